@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace gw {
+
+// The tool's home folder (`Dir_Exe`) and its four sub-folders.
+struct Folders {
+    QString Dir_Exe;
+    QString Dir_Master;
+    QString Dir_Projects;
+    QString Dir_Setting;
+    QString Dir_Language;
+
+    static Folders under(const QString &dirExe);
+    // Creates each sub-folder that does not exist (one level); failures are
+    // left to the file operations that later need the folder.
+    void createSubFolders() const;
+};
+
+// Where the tool keeps its files: `homeOption` (--home) if given, else the
+// environment variable GWCONFIG_HOME, else the executable's folder when it
+// is writable, else the user's data folder.
+QString resolveHome(const QString &homeOption, const QString &executableDir);
+
+} // namespace gw

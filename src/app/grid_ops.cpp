@@ -1,0 +1,1 @@
+#include "app/grid_ops.h"

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace gw {
+
+class UserPrompt;
+class LanguageTable;
+
+// The text cells of an editable map grid. Row 0 holds the headings and
+// column 0 the row number; data rows are 1..rowCount()-1, visible data
+// columns 1..visibleColumnCount()-1 and hidden columns follow them
+// (visibleColumnCount()..visibleColumnCount()+hiddenColumnCount()-1).
+// A data cell of a check-box column carries a check box whose state is kept
+// beside its text. Grids driven by the plain row operations keep their
+// check-box columns as "Y"/"N" texts instead and ignore that state.
+// Out-of-range cells read as empty and ignore writes.
+class GridTable {
+public:
+    GridTable(int rowCount, int visibleColumnCount, int hiddenColumnCount = 0);
+
+    int rowCount() const { return m_rows; }
+    int visibleColumnCount() const { return m_visible; }
+    int hiddenColumnCount() const { return m_hidden; }
+    int allColumnCount() const { return m_visible + m_hidden; }
+
+    QString text(int row, int column) const;
+    void setText(int row, int column, const QString &text);
+    bool hasCheckBox(int row, int column) const;
+    bool isChecked(int row, int column) const;
+    void setChecked(int row, int column, bool checked);
+    // Declares a check-box column: every data cell of it carries a check box.
+    void setCheckColumn(int column, bool isCheckColumn = true);
+    bool isCheckColumn(int column) const;
+
+    bool isDataRow(int row) const { return row >= 1 && row < m_rows; }
+
+private:
+    struct Cell {
+        QString text;
+        bool checked = false;
+    };
+    bool contains(int row, int column) const;
+    Cell *cell(int row, int column);
+    const Cell *cell(int row, int column) const;
+
+    int m_rows;
+    int m_visible;
+    int m_hidden;
+    std::vector<Cell> m_cells;
+    std::vector<bool> m_checkColumns;
+};
+
+// The row clipboard shared by every map dialog for the whole run.
+struct RowClipboard {
+    QStringList texts;
+    QList<bool> checkFlags;
+};
+
+// Row operations on data row `row` (1..rowCount()-1; other rows are ignored).
+// The plain ones act on the visible data columns and move texts only; the
+// *_Mark and *_Check ones act on all data columns, hidden ones included, and
+// the *_Check ones move check states where a cell carries a check box.
+// None of them changes the row count or column 0.
+void Grid_Delete_Row(GridTable &grid, int row);
+void Grid_Insert_Row(GridTable &grid, int row);
+void Grid_Copy_Row(const GridTable &grid, int row, RowClipboard &clipboard);
+// Pastes the clipboard into the row. `copied` is the calling dialog's Do_Copy
+// flag. Refuses (with a message) a paste before a copy or a clipboard of
+// another width, and asks before overwriting a used row.
+// Returns true when the row was pasted.
+bool Grid_Paste_Row(GridTable &grid, int row, bool copied, const RowClipboard &clipboard, const LanguageTable &texts,
+                    UserPrompt &prompt);
+void Grid_Insert_Row_Mark(GridTable &grid, int row, bool mark);
+void Grid_Delete_Row_Check(GridTable &grid, int row, bool mark);
+void Grid_Insert_Row_Check(GridTable &grid, int row, bool mark);
+void Grid_Copy_Row_Check(const GridTable &grid, int row, RowClipboard &clipboard);
+bool Grid_Paste_Row_Check(GridTable &grid, int row, bool copied, const RowClipboard &clipboard,
+                          const LanguageTable &texts, UserPrompt &prompt);
+
+} // namespace gw

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace gw {
+
+// Decodes a text file the way files from other tools arrive here: a
+// byte-order mark selects UTF-8 or UTF-16; without one, bytes that are valid
+// UTF-8 are read as UTF-8, anything else as Windows-1252.
+QString decodeTextFile(const QByteArray &bytes);
+
+QString fromWindows1252(const QByteArray &bytes);
+
+} // namespace gw

@@ -1,0 +1,124 @@
+#include "app/ui/dialog_frame.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/comon.h"
+
+namespace gw {
+
+QString houseStyleSheet()
+{
+    return QStringLiteral(
+        "QDialog, QWidget#TFDizureduvoeFirmWare { background-color: rgb(248, 247, 237); }"
+        "QWidget#P_Title { background-color: rgb(255, 255, 255); border-bottom: 1px solid rgb(200, 196, 180); }"
+        "QWidget#P_Button, QWidget#P_Bottom { background-color: rgb(236, 233, 216); border-top: 1px solid rgb(200, 196, 180); }"
+        "QLabel#L_SW_Code { color: rgb(128, 128, 128); font-size: 20pt; font-weight: bold; }"
+        "QLabel#L_SW_Desc { color: rgb(128, 128, 128); font-weight: bold; }"
+        "QPushButton { background-color: rgb(252, 251, 246); border: 1px solid rgb(170, 166, 150); border-radius: 3px;"
+        "  padding: 5px 12px; min-height: 20px; }"
+        "QPushButton:hover { background-color: rgb(255, 255, 0); }"
+        "QPushButton:pressed { background-color: rgb(255, 128, 0); }"
+        "QPushButton:focus { border: 1px solid rgb(90, 90, 90); }"
+        "QPushButton:disabled { color: rgb(160, 160, 160); }");
+}
+
+QFont houseFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setPointSize(9);
+    return font;
+}
+
+void applyHouseStyle(QWidget &window)
+{
+    window.setFont(houseFont());
+    window.setStyleSheet(houseStyleSheet());
+}
+
+QPushButton *makeButton(const QString &objectName, QStyle::StandardPixmap icon, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(QApplication::style()->standardIcon(icon));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void centreOnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+DialogFrame::DialogFrame(const Comon &comon, const QString &objectName, QWidget *parent, TitlePanel titlePanel)
+    : QDialog(parent), m_comon(comon)
+{
+    setObjectName(objectName);
+    setModal(true);
+    applyHouseStyle(*this);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    if (titlePanel == TitlePanel::Shown) {
+        auto *panel = new QWidget(this);
+        panel->setObjectName(QStringLiteral("P_Title"));
+        panel->setAttribute(Qt::WA_StyledBackground);
+        auto *titleLayout = new QVBoxLayout(panel);
+        titleLayout->setContentsMargins(16, 10, 16, 10);
+        titleLayout->setSpacing(2);
+        L_SW_Code = new QLabel(comon.variant.configuratorCode(), panel);
+        L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
+        L_SW_Desc = new QLabel(panel);
+        L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
+        titleLayout->addWidget(L_SW_Code);
+        titleLayout->addWidget(L_SW_Desc);
+        outer->addWidget(panel);
+    }
+
+    auto *content = new QWidget(this);
+    m_body = new QVBoxLayout(content);
+    m_body->setContentsMargins(16, 12, 16, 12);
+    outer->addWidget(content, 1);
+
+    auto *buttonPanel = new QWidget(this);
+    buttonPanel->setObjectName(QStringLiteral("P_Button"));
+    buttonPanel->setAttribute(Qt::WA_StyledBackground);
+    m_buttons = new QHBoxLayout(buttonPanel);
+    m_buttons->setContentsMargins(16, 8, 16, 8);
+    m_buttons->addStretch(1);
+    outer->addWidget(buttonPanel);
+}
+
+QPushButton *DialogFrame::addButton(const QString &objectName, QStyle::StandardPixmap icon)
+{
+    QPushButton *button = makeButton(objectName, icon, this);
+    m_buttons->addWidget(button);
+    return button;
+}
+
+void DialogFrame::setSubtitle(const QString &text)
+{
+    if (L_SW_Desc)
+        L_SW_Desc->setText(text);
+}
+
+void DialogFrame::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    centreOnScreen(*this);
+}
+
+} // namespace gw

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QStyle>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace gw {
+
+class Comon;
+
+// The look every window of the tool shares: background, font, buttons that
+// turn yellow under the mouse and orange while pressed.
+QString houseStyleSheet();
+QFont houseFont();
+void applyHouseStyle(QWidget &window);
+// A push button with a picture, as every dialog uses.
+QPushButton *makeButton(const QString &objectName, QStyle::StandardPixmap icon, QWidget *parent);
+// Moves a top-level window to the centre of its screen.
+void centreOnScreen(QWidget &window);
+
+// The shared dialog frame: a title panel (P_Title) with the configurator
+// code (L_SW_Code) and the dialog's subtitle (L_SW_Desc), the dialog's own
+// controls, and a button panel (P_Button). Opens centred on the screen.
+class DialogFrame : public QDialog {
+    Q_OBJECT
+public:
+    enum class TitlePanel { Shown, Hidden };
+    DialogFrame(const Comon &comon, const QString &objectName, QWidget *parent = nullptr,
+                TitlePanel titlePanel = TitlePanel::Shown);
+
+protected:
+    QVBoxLayout *body() const { return m_body; }
+    QPushButton *addButton(const QString &objectName, QStyle::StandardPixmap icon);
+    void setSubtitle(const QString &text);
+    void showEvent(QShowEvent *event) override;
+
+    const Comon &m_comon;
+    QLabel *L_SW_Code = nullptr;
+    QLabel *L_SW_Desc = nullptr;
+
+private:
+    QVBoxLayout *m_body = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
+};
+
+} // namespace gw

@@ -1,0 +1,1 @@
+#include "app/ui/edit_grid.h"

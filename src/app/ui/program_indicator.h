@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/start_program.h"
+
+class QWidget;
+
+namespace gw {
+
+// Runs an external program through Start_Program while a small modal window
+// says what runs and for how long: the windows repaint but take no input.
+ProgramOutcome runProgramWithIndicator(QWidget *parent, const ProgramCall &call, int waitMs = kProgramWaitMs);
+
+} // namespace gw

@@ -1,0 +1,1 @@
+#include "app/value_text.h"

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace gw {
+
+// The workflow steps a variant offers after steps 1 to 3, one button each.
+enum class Step {
+    DefineOffset,
+    ProfinetXml,
+    BacnetAccess,
+    SetBdtAccess,
+    BacnetObjectMap,
+    SetBacnetAccess,
+    Iec61850Access,
+    TlsKnownCertificates,
+    UpdateDevice,
+};
+
+enum class UpdateDialogKind { Ethernet, Can, Usb };
+
+// One row of the product variant table: everything that differs between the
+// gateway products built from these sources. Rows are looked up by number;
+// a number without a row gets the variant-0 row.
+class Variant {
+public:
+    static constexpr int kCount = 15;
+    static constexpr int kPrimary = 7;
+
+    // The row of `number`, or the variant-0 row when there is none.
+    static Variant lookup(int number);
+
+    int number() const { return m_number; }
+    QString configuratorCode() const;
+    QString deviceCode() const;
+    QString manualCode() const;
+    QString version() const;
+    QString description() const;      // L_SW_Desc of the main window
+    QString aboutDescription() const; // the information box's own wording
+    QString firstSide() const;
+    QString secondSide() const;
+    QString title() const;            // main window title
+
+    QList<Step> stepsAfterStep3() const;
+    bool hasPingDevice() const;
+    UpdateDialogKind updateDialog() const;
+    QString updaterProgram() const;
+    QString firmwareImage() const;
+    QStringList bankFiles() const;
+    QString settingsBaseName() const;
+    bool hasCanopenFiles() const; // PDO/SDO access files exist
+
+    // Maker's web site: one constant used by every link of the tool.
+    static QString makerWebAddress();
+    static QString makerHost();
+    QString homePageLink() const; // "/HOME/default.asp?frompg=<code>"
+    QString downloadLink() const; // "/Home/download/download.asp#<device code>"
+
+private:
+    explicit Variant(int number) : m_number(number) {}
+    int m_number;
+};
+
+} // namespace gw

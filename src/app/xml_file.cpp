@@ -1,0 +1,47 @@
+#include "app/xml_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace gw {
+
+FileResult loadXmlFile(const QString &path, QDomDocument &doc)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::failure(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    int line = 0, column = 0;
+    if (!doc.setContent(file.readAll(), &error, &line, &column))
+        return FileResult::failure(QStringLiteral("%1 is not a valid XML file (line %2, column %3): %4")
+                                       .arg(QDir::toNativeSeparators(path))
+                                       .arg(line)
+                                       .arg(column)
+                                       .arg(error));
+    return {};
+}
+
+FileResult saveFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return {};
+}
+
+FileResult saveXmlFile(const QString &path, const QDomDocument &doc)
+{
+    return saveFileAtomically(path, doc.toByteArray(-1));
+}
+
+QDomElement appendTextElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text)
+{
+    QDomElement element = doc.createElement(name);
+    if (!text.isEmpty())
+        element.appendChild(doc.createTextNode(text));
+    parent.appendChild(element);
+    return element;
+}
+
+} // namespace gw

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QString>
+
+namespace gw {
+
+// Result of reading or writing one file; `message` names the file and the
+// problem so that it can be shown as it stands.
+struct FileResult {
+    bool ok = true;
+    QString message;
+    static FileResult failure(QString message) { return {false, std::move(message)}; }
+    explicit operator bool() const { return ok; }
+};
+
+// Loads an XML file into `doc`. A file that does not exist, cannot be read or
+// is not well-formed gives a failure naming the file (and the parser's line
+// and column).
+FileResult loadXmlFile(const QString &path, QDomDocument &doc);
+
+// Writes the document without declaration and without indentation through
+// QSaveFile: on failure the previous file stays whole.
+FileResult saveXmlFile(const QString &path, const QDomDocument &doc);
+
+// Writes bytes through QSaveFile.
+FileResult saveFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Appends <name>text</name> to `parent` and returns the new element.
+QDomElement appendTextElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text);
+
+} // namespace gw

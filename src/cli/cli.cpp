@@ -1,0 +1,72 @@
+#include "cli/cli.h"
+
+#include "app/folders.h"
+
+namespace gw::cli {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+} // namespace
+
+Invocation parseInvocation(const QStringList &arguments)
+{
+    Invocation inv;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QStringLiteral("--home")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                inv.error = QStringLiteral("--home needs a folder");
+                return inv;
+            }
+            inv.home = arguments[++i];
+        } else if (a.startsWith(QStringLiteral("--home="))) {
+            inv.home = a.mid(7);
+        } else {
+            inv.arguments << a;
+        }
+    }
+    return inv;
+}
+
+QString helpText(const Variant &variant)
+{
+    return QStringLiteral(
+               "Usage: gwconfig [--home DIR] [COMMAND]\n"
+               "\n"
+               "%1 (%2 %3)\n"
+               "Without a command the configurator window opens.\n"
+               "\n"
+               "Commands:\n"
+               "  --version      print the configurator code and version\n"
+               "  --help         print this help\n"
+               "\n"
+               "Options:\n"
+               "  --home DIR     keep settings, projects and languages in DIR instead of the\n"
+               "                 executable's folder (also: environment variable GWCONFIG_HOME)\n")
+        .arg(variant.title(), variant.configuratorCode(), variant.version());
+}
+
+int execute(const Variant &variant, const Invocation &invocation, const QString &executableDir, QTextStream &out,
+            QTextStream &err)
+{
+    if (!invocation.error.isEmpty()) {
+        err << "gwconfig: " << invocation.error << "\n" << helpText(variant);
+        return kUsageError;
+    }
+    const QString command = invocation.arguments.value(0);
+    if (command == QStringLiteral("--version")) {
+        out << variant.configuratorCode() << ' ' << variant.version() << '\n';
+        return 0;
+    }
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") || command.isEmpty()) {
+        out << helpText(variant);
+        return 0;
+    }
+    Q_UNUSED(executableDir); // the home folder of the project commands
+    err << "gwconfig: unknown command '" << command << "'\n\n" << helpText(variant);
+    return kUsageError;
+}
+
+} // namespace gw::cli

@@ -1,0 +1,182 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/comon.h"
+#include "app/ui/about_dialog.h"
+#include "app/ui/main_window.h"
+#include "app/ui/open_conf_dialog.h"
+#include "app/ui/saveproj_dialog.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_home.h"
+
+using namespace gw;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    static QStringList names(const QList<QPushButton *> &row)
+    {
+        QStringList out;
+        for (QPushButton *b : row)
+            out << b->objectName();
+        return out;
+    }
+
+    static QStringList visibleStepLabels(const QWidget &window)
+    {
+        QStringList out;
+        for (const char *name : {"Label2", "Label3", "Label4", "Label5", "Label6", "Label8", "Label9"}) {
+            auto *label = window.findChild<QLabel *>(name);
+            if (label && !label->isHidden())
+                out << label->text();
+        }
+        return out;
+    }
+
+private slots:
+    void variantSevenShowsSevenSteps()
+    {
+        test::TempHome home;
+        Comon comon(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCOMPARE(window.windowTitle(), QString("Veltra - Configurator CFM408 -  BACnet /  PROFIBUS Master"));
+        const auto rows = window.visibleStepRows();
+        QCOMPARE(rows.size(), 7);
+        QCOMPARE(names(rows[0]), QStringList({"New", "open"}));
+        QCOMPARE(names(rows[1]), QStringList({"btn_Prm_Gen", "Btn_Ping"}));
+        QCOMPARE(names(rows[2]), QStringList({"btn_Network"}));
+        QCOMPARE(names(rows[3]), QStringList({"Btn_BACnet_Access"}));
+        QCOMPARE(names(rows[4]), QStringList({"Btn_BACnet_BDT_Access"}));
+        QCOMPARE(names(rows[5]), QStringList({"Btn_BACnet_Object_Map"}));
+        QCOMPARE(names(rows[6]), QStringList({"LbButton2"}));
+        QCOMPARE(rows[5][0]->text(), QString("BACnet Object Map"));
+        QCOMPARE(visibleStepLabels(window),
+                 QStringList({"Step 1", "Step 2", "Step 3", "Step 4", "Step 5", "Step 6", "Step 7"}));
+        QCOMPARE(window.findChild<QLabel *>("L_Name_Conf")->text(), QString("None Configuration Opened "));
+        QCOMPARE(window.findChild<QLabel *>("L_Name_Conf_L2")->text(),
+                 QString("Use Step1 to open or create new configuration"));
+
+        const QString shots = qEnvironmentVariable("GWCONFIG_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            window.grab().save(shots + "/main_window_variant7.png");
+    }
+
+    void otherVariantsShowTheirOwnSteps()
+    {
+        test::TempHome home;
+        Comon comon(Variant::lookup(14), home.path());
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        window.show();
+        const auto rows = window.visibleStepRows();
+        QCOMPARE(rows.size(), 6);
+        QCOMPARE(names(rows[1]), QStringList({"btn_Prm_Gen"})); // no Ping Device
+        QCOMPARE(names(rows[3]), QStringList({"Btn_IEC61850_Access"}));
+        QCOMPARE(names(rows[4]), QStringList({"Btn_TLS_List_Certificates"}));
+        QCOMPARE(names(rows[5]), QStringList({"LbButton2"}));
+        QCOMPARE(visibleStepLabels(window).size(), 6);
+
+        test::TempHome home0;
+        Comon comon0(Variant::lookup(0), home0.path());
+        TFDizureduvoeFirmWare window0(comon0, &prompt);
+        window0.show();
+        const auto rows0 = window0.visibleStepRows();
+        QCOMPARE(rows0.size(), 4);
+        QCOMPARE(names(rows0[3]), QStringList({"LbButton2"}));
+        QCOMPARE(visibleStepLabels(window0), QStringList({"Step 1", "Step 2", "Step 3", "Step 4"}));
+    }
+
+    void newConfigurationCreatesAndShowsTheProject()
+    {
+        test::TempHome home;
+        Comon comon(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        auto *dialog = window.findChild<TFsaveproj *>();
+        QVERIFY(dialog);
+        dialog->show();
+        auto *edit = dialog->findChild<QLineEdit *>("E_New_Proj");
+        auto *ok = dialog->findChild<QPushButton *>("Btn_OK");
+
+        QTest::keyClicks(edit, "../escape");
+        ok->click();
+        QCOMPARE(prompt.shown, QStringList({"error: Name project not valid"}));
+        QVERIFY(dialog->isVisible());
+
+        edit->setText("Boiler House");
+        ok->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(QFileInfo(home.file("PROJECTS/Boiler House/bin")).isDir());
+        QVERIFY(!QFileInfo::exists(home.file("escape")));
+        QCOMPARE(comon.settings.Project_Name, QString("Boiler House"));
+    }
+
+    void openConfigurationNeverAcceptsWithoutAProject()
+    {
+        test::TempHome home;
+        Comon comon(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        auto *dialog = window.findChild<TFOpenConf *>();
+        dialog->show();
+        auto *ok = dialog->findChild<QPushButton *>("Btn_OK");
+        QVERIFY(!ok->isEnabled());
+        QVERIFY(!ok->toolTip().isEmpty());
+        dialog->hide();
+
+        QDir().mkpath(home.file("PROJECTS/Chiller"));
+        dialog->show();
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(dialog->Name_Conf, QString("Chiller"));
+        QDir(home.file("PROJECTS/Chiller")).removeRecursively();
+        ok->click();
+        QCOMPARE(prompt.shown.value(0), QString("error: Project not valid"));
+        QVERIFY(!ok->isEnabled());
+    }
+
+    void optionsOfVariantFourOnlyInforms()
+    {
+        test::TempHome home;
+        Comon comon(Variant::lookup(4), home.path());
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        window.findChild<QPushButton *>("Btn_Opz")->click();
+        QCOMPARE(prompt.shown, QStringList({"information: This Option is not yet availabe"}));
+    }
+
+    void closingWritesTheSettings()
+    {
+        test::TempHome home;
+        Comon comon(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        window.show();
+        window.findChild<QPushButton *>("btn_Exit")->click();
+        QVERIFY(home.read("gwcfg_pbm_eth.xml").startsWith("<Conf_Settings><lastproj>"));
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    void aboutBoxShowsTheVariant()
+    {
+        test::TempHome home;
+        Comon comon(Variant::lookup(7), home.path());
+        TFAbout about(comon);
+        about.show();
+        QCOMPARE(about.windowTitle(), QString("About..."));
+        QCOMPARE(about.findChild<QLabel *>("L_Description")->text(), QString("BACnet / PROFIBUS Master - Converter"));
+        QCOMPARE(about.findChild<QLabel *>("L_Version")->text(), QString("1.201"));
+        QCOMPARE(about.findChild<QLabel *>("L_Code")->text(), QString("CFM408"));
+        QCOMPARE(about.findChild<QLabel *>("L_Document")->text(), QString("UMM408"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
