@@ -1,1 +1,107 @@
 #include "app/value_text.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSerialPortInfo>
+#include <algorithm>
+#include <cmath>
+
+namespace gw {
+
+namespace {
+
+// A byte written as plain decimal digits. QString::toInt alone would also
+// take a sign and surrounding blanks, which an address part may not have.
+bool readByte(QStringView part, int &value)
+{
+    if (part.isEmpty() || !std::all_of(part.begin(), part.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
+        return false;
+    bool ok = false;
+    value = part.toInt(&ok, 10);
+    return ok && value <= 255;
+}
+
+} // namespace
+
+IpParts Split_IP(const QString &text)
+{
+    IpParts result;
+    QString rest = text.trimmed();
+    for (int k = 0; k < 3; ++k) {
+        const qsizetype dot = rest.indexOf(u'.');
+        if (dot < 0)
+            return result;
+        result.parts[k] = rest.left(dot).trimmed();
+        rest = rest.mid(dot + 1).trimmed();
+    }
+    result.parts[3] = rest;
+    int value = 0;
+    result.valid = std::all_of(result.parts.begin(), result.parts.end(),
+                               [&value](const QString &part) { return readByte(part, value); });
+    return result;
+}
+
+IpBytes IP_To_Bytes(const QString &text, const std::array<std::uint8_t, 4> &previous)
+{
+    IpBytes result{previous, false};
+    if (text.isEmpty()) {
+        result.error = true;
+        return result;
+    }
+    QStringView rest(text);
+    for (int k = 0; k < 4; ++k) {
+        const qsizetype dot = rest.indexOf(u'.');
+        // Without a dot, a middle part is empty; the last part is the whole rest.
+        const QStringView part = k == 3 ? rest : (dot < 0 ? QStringView() : rest.left(dot));
+        int value = 0;
+        if (readByte(part, value)) {
+            result.bytes[k] = static_cast<std::uint8_t>(value);
+        } else {
+            result.bytes[k] = 0;
+            result.error = true;
+        }
+        if (dot >= 0)
+            rest = rest.mid(dot + 1);
+    }
+    return result;
+}
+
+QStringList Enum_COM_Ports()
+{
+    QStringList names;
+    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
+        names.append(port.portName());
+    names.removeDuplicates();
+    // "ttyS2" before "ttyS10": digits compare by value.
+    QCollator collator(QLocale::c());
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(), collator);
+    return names;
+}
+
+QChar Decimal_Separator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    if (!point.isEmpty() && (point.front() == u'.' || point.front() == u','))
+        return point.front();
+    return u',';
+}
+
+FloatResult Str_To_Float(const QString &text, QChar separator)
+{
+    // Both marks are taken as the separator; the number is then read in the
+    // C format, whose decimal point is '.', so no group separator is taken.
+    const QChar mark = separator == u'.' ? u'.' : u',';
+    QString normalized = text;
+    normalized.replace(mark == u'.' ? u',' : u'.', mark);
+    normalized.replace(mark, u'.');
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const float value = c.toFloat(normalized, &ok);
+    if (!ok || !std::isfinite(value))
+        return {};
+    return {value, true};
+}
+
+} // namespace gw

@@ -1,1 +1,49 @@
 #pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace gw {
+
+// The four parts of a dotted IPv4 address as typed, each trimmed; parts the
+// split did not reach stay empty. `valid` when there are exactly four parts,
+// each a decimal integer from 0 to 255.
+struct IpParts {
+    std::array<QString, 4> parts;
+    bool valid = false;
+};
+
+IpParts Split_IP(const QString &text);
+
+struct IpBytes {
+    std::array<std::uint8_t, 4> bytes{};
+    bool error = false;
+};
+
+// Reads a dotted address into four bytes without any trimming. A part that
+// is missing, not a decimal integer or above 255 gives byte 0 and sets
+// `error`; the other parts are still read. An empty text sets `error` and
+// returns `previous` unchanged.
+IpBytes IP_To_Bytes(const QString &text, const std::array<std::uint8_t, 4> &previous = {});
+
+// The serial ports the system offers, by the system's port name, in natural
+// order ("ttyS2" before "ttyS10", "COM3" before "COM12").
+QStringList Enum_COM_Ports();
+
+// The user's decimal separator: '.' or ','; anything else gives ','.
+QChar Decimal_Separator();
+
+struct FloatResult {
+    float value = 1.0f;
+    bool ok = false;
+};
+
+// Reads a decimal number written with either ',' or '.' as the decimal
+// separator (both are taken as `separator`); no group separators. A text
+// that is not a finite single-precision number gives 1.0 and false.
+FloatResult Str_To_Float(const QString &text, QChar separator);
+
+} // namespace gw

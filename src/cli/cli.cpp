@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "app/folders.h"
+#include "cli/gsd_command.h"
 
 namespace gw::cli {
 
@@ -64,6 +65,8 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
         out << helpText(variant);
         return 0;
     }
+    if (command == QStringLiteral("gsd"))
+        return gsdCommand(invocation.arguments.mid(1), out, err);
     Q_UNUSED(executableDir); // the home folder of the project commands
     err << "gwconfig: unknown command '" << command << "'\n\n" << helpText(variant);
     return kUsageError;

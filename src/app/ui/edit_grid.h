@@ -1,1 +1,125 @@
 #pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+
+#include "app/grid_ops.h"
+
+class QAction;
+
+namespace gw {
+
+class LanguageTable;
+class UserPrompt;
+
+// Shows a GridTable: its row 0 as the column headings, column 0 as the row
+// headings, data row r as view row r-1 and data column c as view column c-1.
+// Check-box columns show a check box: from the cells' check states when
+// `checkStates` is on, else from their "Y"/"N" texts (a toggle writes "Y"
+// or "N"), which is how the grids of the plain row operations keep them.
+class GridTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridTableModel(GridTable &grid, QObject *parent = nullptr);
+
+    GridTable &grid() const { return m_grid; }
+    void setCheckStates(bool checkStates);
+    bool checkStates() const { return m_checkStates; }
+    // Tool tips of the column headings, one per data column from column 1.
+    void setHeadingHints(const QStringList &hints);
+    // Tells the views that the grid changed behind the model's back.
+    void refresh();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    // The user changed a cell through a view.
+    void cellEdited();
+
+private:
+    bool isCheckCell(const QModelIndex &index) const;
+
+    GridTable &m_grid;
+    bool m_checkStates = false;
+    QStringList m_hints;
+};
+
+// The editable grid of the map dialogs: a table view over a GridTable with
+// the row operations (delete, insert, copy, paste) on the current row, in
+// its context menu, under keyboard shortcuts and as slots for the dialog's
+// buttons. The dialog owns the GridTable; the clipboard is the one shared by
+// every dialog, and the widget keeps the dialog's Do_Copy flag.
+class EditGrid : public QTableView {
+    Q_OBJECT
+public:
+    enum class RowOperations {
+        Plain,           // Grid_Delete_Row, Grid_Insert_Row, Grid_Copy_Row, Grid_Paste_Row
+        PlainInsertMark, // as Plain, but inserts with Grid_Insert_Row_Mark
+        CheckBoxes,      // the *_Check operations; check-box columns show check states
+    };
+
+    EditGrid(GridTable &grid, RowClipboard &clipboard, const LanguageTable &texts, UserPrompt &prompt,
+             QWidget *parent = nullptr);
+
+    void setRowOperations(RowOperations operations, bool mark = false);
+    RowOperations rowOperations() const { return m_operations; }
+    // The captions of the four row actions; an action with an empty caption
+    // is not offered (neither in the menu nor by its shortcut).
+    void setActionTexts(const QString &deleteRow, const QString &insertRow, const QString &copyRow,
+                        const QString &pasteRow);
+    // When set, deleting asks this text followed by the row number first.
+    void setDeleteQuestion(const QString &text) { m_deleteQuestion = text; }
+
+    bool doCopy() const { return m_doCopy; }
+    void setDoCopy(bool doCopy) { m_doCopy = doCopy; }
+
+    // The current data row (1..), 0 when there is none.
+    int currentGridRow() const;
+    void setCurrentGridRow(int row);
+
+    GridTableModel *gridModel() const { return m_model; }
+    QAction *deleteRowAction() const { return m_delete; }
+    QAction *insertRowAction() const { return m_insert; }
+    QAction *copyRowAction() const { return m_copy; }
+    QAction *pasteRowAction() const { return m_paste; }
+
+    // Shows the grid again after the dialog changed it.
+    void refresh();
+
+public slots:
+    void deleteRow();
+    void insertRow();
+    void copyRow();
+    void pasteRow();
+
+signals:
+    // A row operation or an edit changed the grid.
+    void gridChanged();
+
+private:
+    QAction *addRowAction(const QKeySequence &shortcut, void (EditGrid::*slot)());
+    void commitEditor();
+    void operationDone();
+
+    GridTable &m_grid;
+    RowClipboard &m_clipboard;
+    const LanguageTable &m_texts;
+    UserPrompt &m_prompt;
+    GridTableModel *m_model;
+    RowOperations m_operations = RowOperations::Plain;
+    bool m_mark = false;
+    bool m_doCopy = false;
+    QString m_deleteQuestion;
+    QAction *m_delete;
+    QAction *m_insert;
+    QAction *m_copy;
+    QAction *m_paste;
+};
+
+} // namespace gw
