@@ -32,7 +32,12 @@ FileResult saveFileAtomically(const QString &path, const QByteArray &bytes)
 
 FileResult saveXmlFile(const QString &path, const QDomDocument &doc)
 {
-    return saveFileAtomically(path, doc.toByteArray(-1));
+    QByteArray bytes = doc.toByteArray(-1);
+    // QDom ends a comment with a line break even without indentation; the
+    // files end right after their last node.
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    return saveFileAtomically(path, bytes);
 }
 
 QDomElement appendTextElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/qt_printers.h"
+
 namespace gw::test {
 
 // A fresh temporary home folder for one test.

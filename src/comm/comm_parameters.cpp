@@ -1,0 +1,141 @@
+#include "comm/comm_parameters.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "comm/secret_store.h"
+
+namespace gw {
+
+namespace {
+
+constexpr int kEtherNetIpPort = 44818;
+
+bool readsAsOne(const QString &text)
+{
+    bool ok = false;
+    return text.toInt(&ok, 10) == 1 && ok;
+}
+
+// The editor's reading of one element's text.
+QString editorValue(const PargenElement &e, const QString &text)
+{
+    switch (e.kind) {
+    case ValueKind::Flag:
+        return text == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0");
+    case ValueKind::NumericFlag:
+        return readsAsOne(text) ? QStringLiteral("1") : QStringLiteral("0");
+    case ValueKind::Choice: {
+        bool ok = false;
+        const int code = text.toInt(&ok, 10);
+        // A code that no entry of the list has cannot be shown: the default.
+        return ok && code >= 0 && code < choiceCount(e.list) ? QString::number(code) : e.editorDefault;
+    }
+    case ValueKind::Number:
+    case ValueKind::Text:
+    case ValueKind::Secret:
+        break;
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<QString> rootChildText(const QDomDocument &doc, const QString &name)
+{
+    const QDomElement e = doc.documentElement().firstChildElement(name);
+    if (e.isNull())
+        return std::nullopt;
+    return e.text();
+}
+
+CommParameters::CommParameters(const Variant &variant) : m_variant(variant)
+{
+    for (const PargenElement &e : pargenElements(variant))
+        m_values.insert(e.name, e.noFileValue);
+    if (variant.number() == 7)
+        m_values.insert(kMstpDescLimit, m_values.value("BACnet_Desc_Chars_Limit"));
+    applyFixedValues();
+}
+
+void CommParameters::setValue(const QString &name, const QString &text)
+{
+    m_values.insert(name, text);
+    applyFixedValues();
+}
+
+void CommParameters::applyFixedValues()
+{
+    if (m_variant.number() == 4)
+        m_values.insert(QStringLiteral("Eth_PORT"), QString::number(kEtherNetIpPort));
+}
+
+int CommParameters::bacnetType() const { return choice(QStringLiteral("BACnet_Type")); }
+
+FileResult CommParameters::fromDocument(const QDomDocument &doc, const SecretStore &secrets, const QString &path)
+{
+    for (const PargenElement &e : pargenElements(m_variant)) {
+        const std::optional<QString> text = rootChildText(doc, e.name);
+        if (!text) {
+            m_values.insert(e.name, e.editorDefault);
+            continue;
+        }
+        if (e.kind == ValueKind::Secret) {
+            const SecretStore::Result plain = secrets.reveal(*text);
+            if (!plain.ok)
+                return FileResult::failure(QStringLiteral("%1: the element %2 cannot be decrypted: %3")
+                                               .arg(QDir::toNativeSeparators(path), e.name, plain.message));
+            m_values.insert(e.name, plain.text);
+            continue;
+        }
+        m_values.insert(e.name, editorValue(e, *text));
+    }
+    if (m_variant.number() == 7)
+        m_values.insert(kMstpDescLimit, m_values.value("BACnet_Desc_Chars_Limit"));
+    applyFixedValues();
+    return {};
+}
+
+FileResult CommParameters::toDocument(const SecretStore &secrets, QDomDocument &doc) const
+{
+    doc = QDomDocument();
+    QDomElement root = doc.createElement(QStringLiteral("Par_Gen"));
+    doc.appendChild(root);
+    doc.appendChild(doc.createComment(pargenVersionComment(m_variant)));
+    const int type = m_variant.number() == 7 ? bacnetType() : kBacnetIp;
+    for (const PargenElement &e : pargenElements(m_variant, type)) {
+        QString text = m_values.value(e.name);
+        if (e.name == QLatin1String("BACnet_Desc_Chars_Limit") && type == kBacnetMstp)
+            text = m_values.value(kMstpDescLimit);
+        if (e.kind == ValueKind::Secret) {
+            const SecretStore::Result sealed = secrets.seal(text);
+            if (!sealed.ok)
+                return FileResult::failure(QStringLiteral("The element %1 cannot be encrypted: %2").arg(e.name, sealed.message));
+            text = sealed.text;
+        }
+        appendTextElement(doc, root, e.name, text);
+    }
+    return {};
+}
+
+CommLoad loadCommParameters(const QString &path, const Variant &variant, const SecretStore &secrets)
+{
+    CommLoad load{{}, CommParameters(variant)};
+    if (!QFile::exists(path))
+        return load;
+    QDomDocument doc;
+    load.result = loadXmlFile(path, doc);
+    if (load.result)
+        load.result = load.parameters.fromDocument(doc, secrets, path);
+    return load;
+}
+
+FileResult saveCommParameters(const QString &path, const CommParameters &parameters, const SecretStore &secrets)
+{
+    QDomDocument doc;
+    if (const FileResult built = parameters.toDocument(secrets, doc); !built)
+        return built;
+    return saveXmlFile(path, doc);
+}
+
+} // namespace gw
