@@ -55,6 +55,7 @@ int runCommandLine(const gw::Variant &variant, const gw::cli::Invocation &invoca
 
 int main(int argc, char **argv)
 {
+    QCoreApplication::setApplicationName(QStringLiteral("gwconfig"));
     const gw::Variant variant = gw::Variant::lookup(kProductVariant);
     const gw::cli::Invocation invocation = gw::cli::parseInvocation(argumentsAfterProgram(argc, argv));
     const QString exeDir = executableDir(argv[0]);
@@ -74,7 +75,6 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("gwconfig"));
     QApplication::setApplicationDisplayName(QStringLiteral("Veltra Configurator ") + variant.configuratorCode());
     gw::Comon comon(variant, gw::resolveHome(invocation.home, exeDir));
     gw::TFDizureduvoeFirmWare window(comon);

@@ -39,6 +39,12 @@ void Comon::setProject(const QString &displayName, const QString &folderName)
     set_files();
 }
 
+void Comon::useProjectFolder(const QString &folder)
+{
+    Project_Dir = QDir::cleanPath(folder);
+    set_files();
+}
+
 void Comon::set_files()
 {
     const auto path = [this](const char *name) { return Project_Dir + u'/' + QLatin1String(name); };

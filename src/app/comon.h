@@ -51,6 +51,8 @@ public:
     // `Project_Name` becomes `displayName`.
     void setProject(const QString &displayName, const QString &folderName);
     void set_files();
+    // Works on the project in `folder` (a command-line caller's project).
+    void useProjectFolder(const QString &folder);
     FileResult Save_Setting() const;
 
     bool hasProject() const { return !settings.Project_Name.isEmpty(); }

@@ -1,6 +1,8 @@
 #include "cli/cli.h"
 
+#include "app/comon.h"
 #include "app/folders.h"
+#include "cli/check_command.h"
 #include "cli/gsd_command.h"
 
 namespace gw::cli {
@@ -42,6 +44,9 @@ QString helpText(const Variant &variant)
                "Commands:\n"
                "  --version      print the configurator code and version\n"
                "  --help         print this help\n"
+               "  check PROJECT_DIR\n"
+               "                 run the checks of the dialogs against the project's saved files\n"
+               "                 and print each failure; exit 1 when one fails\n"
                "\n"
                "Options:\n"
                "  --home DIR     keep settings, projects and languages in DIR instead of the\n"
@@ -67,7 +72,11 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
     }
     if (command == QStringLiteral("gsd"))
         return gsdCommand(invocation.arguments.mid(1), out, err);
-    Q_UNUSED(executableDir); // the home folder of the project commands
+    if (command == QStringLiteral("check")) {
+        Comon comon(variant, resolveHome(invocation.home, executableDir));
+        comon.startUp();
+        return checkCommand(comon, invocation.arguments.mid(1), out, err);
+    }
     err << "gwconfig: unknown command '" << command << "'\n\n" << helpText(variant);
     return kUsageError;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
+#include "support/temp_home.h"
 
 namespace {
 
@@ -50,6 +51,33 @@ TEST(Cli, HomeOptionIsTakenOut)
     const gw::cli::Invocation inv = gw::cli::parseInvocation({"--home=/a", "check", "P"});
     EXPECT_EQ(inv.home, "/a");
     EXPECT_EQ(inv.arguments, QStringList({"check", "P"}));
+}
+
+TEST(CliCheck, ReportsEveryCommunicationFailure)
+{
+    gw::test::TempHome home;
+    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_ID>0</Profi_ID><BACnet_Ser_Network>0</BACnet_Ser_Network></Par_Gen>");
+    const CliRun bad = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_EQ(bad.out, "Set Communication: Error!! PROFIBUS Device ID must be between 1 and 125.\n"
+                       "Set Communication: Error BACnet!! Network must be between 1 and 65534\n");
+
+    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_ID>3</Profi_ID></Par_Gen>");
+    const CliRun good = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
+    EXPECT_EQ(good.code, 0);
+    EXPECT_EQ(good.out, "");
+}
+
+TEST(CliCheck, UnreadableFileAndMissingFolder)
+{
+    gw::test::TempHome home;
+    home.write("PROJECTS/P/pargen.xml", "<Par_Gen>");
+    const CliRun broken = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
+    EXPECT_EQ(broken.code, 1);
+    EXPECT_TRUE(broken.err.contains("pargen.xml"));
+    const CliRun missing = run({"--home", home.path(), "check", home.file("PROJECTS/none")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains("is not a project folder"));
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include "app/ui/message_box_prompt.h"
 #include "app/ui/open_conf_dialog.h"
 #include "app/ui/saveproj_dialog.h"
+#include "comm/secret_store.h"
+#include "comm/ui/pargen_dialog.h"
 
 namespace gw {
 
@@ -166,11 +168,12 @@ void TFDizureduvoeFirmWare::buildSteps()
 
     connect(New, &QPushButton::clicked, this, &TFDizureduvoeFirmWare::NewClick);
     connect(open, &QPushButton::clicked, this, &TFDizureduvoeFirmWare::openClick);
-    for (QPushButton *button : {btn_Prm_Gen, Btn_Ping, btn_Network})
-        connect(button, &QPushButton::clicked, this, [this, button] { dispatchStep(button); });
-    for (QPushButton *button : m_variantButtons)
-        if (button != m_variantButtons.value(Step::UpdateDevice))
-            connect(button, &QPushButton::clicked, this, [this, button] { dispatchStep(button); });
+    connect(btn_Prm_Gen, &QPushButton::clicked, this, [this] {
+        dispatchStep([this] {
+            if (m_pargen->Carica_XML())
+                m_pargen->exec();
+        });
+    });
 
     auto *outer = static_cast<QVBoxLayout *>(layout());
     outer->addWidget(area);
@@ -242,6 +245,7 @@ void TFDizureduvoeFirmWare::createDialogs()
 {
     m_saveproj = new TFsaveproj(m_comon, m_prompt, this);
     m_about = new TFAbout(m_comon, this);
+    m_pargen = new TFpargen(m_comon, m_prompt, SecretStore::user(), this);
     m_openConf = new TFOpenConf(m_comon, m_prompt, this);
 }
 
@@ -272,6 +276,7 @@ void TFDizureduvoeFirmWare::Change_Language()
 {
     Set_Lang();
     m_saveproj->Set_Lang();
+    m_pargen->Set_Lang();
     m_openConf->Set_Lang();
 }
 
@@ -316,14 +321,13 @@ void TFDizureduvoeFirmWare::openClick()
     refreshProjectLabels();
 }
 
-void TFDizureduvoeFirmWare::dispatchStep(QPushButton *button)
+void TFDizureduvoeFirmWare::dispatchStep(const std::function<void()> &openDialog)
 {
     if (m_comon.Project_Dir.isEmpty()) {
         m_prompt.information(m_comon.text(21));
         return;
     }
-    // The dialogs of the steps are added here as they are built.
-    Q_UNUSED(button);
+    openDialog();
 }
 
 void TFDizureduvoeFirmWare::Btn_OpzClick()

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "app/variant.h"
@@ -18,6 +19,7 @@ class UserPrompt;
 class TFAbout;
 class TFOpenConf;
 class TFsaveproj;
+class TFpargen;
 
 // The main window: the workflow steps of the variant, one button per step,
 // the project labels, information, options and exit.
@@ -49,8 +51,8 @@ private:
 
     void NewClick();
     void openClick();
-    // Steps that open one dialog on the open project.
-    void dispatchStep(QPushButton *button);
+    // Steps that open a dialog on the open project.
+    void dispatchStep(const std::function<void()> &openDialog);
     void Btn_OpzClick();
 
     Comon &m_comon;
@@ -80,6 +82,7 @@ private:
     TFsaveproj *m_saveproj = nullptr;
     TFAbout *m_about = nullptr;
     TFOpenConf *m_openConf = nullptr;
+    TFpargen *m_pargen = nullptr;
 };
 
 } // namespace gw

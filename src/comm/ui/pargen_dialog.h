@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <memory>
+
+#include "app/ui/dialog_frame.h"
+#include "comm/comm_parameters.h"
+#include "comm/secret_store.h"
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace gw {
+
+class UserPrompt;
+
+// Set Communication: edits the project's pargen.xml. The groups are those of
+// the variant; the checks and the file belong to CommParameters.
+class TFpargen : public DialogFrame {
+    Q_OBJECT
+public:
+    TFpargen(const Comon &comon, UserPrompt &prompt, SecretStore secrets, QWidget *parent = nullptr);
+    ~TFpargen() override;
+
+    // Loads the project's file into the fields. A file that cannot be read
+    // is reported and false is returned: the dialog must not open.
+    bool Carica_XML();
+    void Set_Lang();
+    bool Is_Change() const { return m_isChange; }
+
+public slots:
+    void reject() override; // Cancel, Esc: asks before dropping changes
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Binding;
+    class Builder;
+
+    void bitbtn1_Click();
+    void Move_GroupBoxs();
+    void fillFields();
+    void readFields(CommParameters &parameters) const;
+    void On_Change();
+
+    UserPrompt &m_prompt;
+    SecretStore m_secrets;
+    CommParameters m_parameters;
+    QList<Binding> m_bindings;
+    QList<std::pair<int, QWidget *>> m_texts;        // language text index → control
+    QMap<QLineEdit *, QLineEdit *> m_nextOctet;      // the "." key moves along these chains
+    QList<QLineEdit *> m_octets;                     // "." is never typed into these
+    QMap<QString, QGroupBox *> m_groups;
+    QWidget *m_bacnetIpOnly = nullptr; // rows of the BACnet group shown only for BACnet/IP
+    QWidget *m_tlsFields = nullptr;    // shown while TLS is enabled
+    QLabel *m_descLabel = nullptr;
+    QPushButton *Btn_OK = nullptr;
+    QPushButton *Btn_Cancel = nullptr;
+    bool m_isChange = false;
+    bool m_filling = false;
+};
+
+} // namespace gw

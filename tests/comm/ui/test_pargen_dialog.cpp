@@ -1,0 +1,195 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/comon.h"
+#include "comm/ui/pargen_dialog.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_home.h"
+
+using namespace gw;
+
+class TestPargenDialog : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        explicit Fixture(int variant) : comon(Variant::lookup(variant), home.path())
+        {
+            comon.startUp();
+            dialog = std::make_unique<TFpargen>(comon, prompt, SecretStore(home.file("key/secret.key")));
+        }
+        template <typename T> T *child(const char *name) const
+        {
+            T *w = dialog->findChild<T *>(name);
+            if (!w)
+                qFatal("no child %s", name);
+            return w;
+        }
+        void click(const char *button) const { child<QPushButton>(button)->click(); }
+
+        test::TempHome home;
+        Comon comon;
+        test::ScriptedPrompt prompt;
+        std::unique_ptr<TFpargen> dialog;
+    };
+
+private slots:
+    void variantSevenMstpIsSaved()
+    {
+        Fixture f(7);
+        QVERIFY(f.dialog->Carica_XML());
+        f.dialog->show();
+        QVERIFY(!f.child<QGroupBox>("GB_BACnet_Slave_Serial")->isVisible());
+        QCOMPARE(f.child<QLineEdit>("E_Pro_ID")->text(), QString("20"));
+        QCOMPARE(f.child<QComboBox>("CB_Pro_Baud")->currentText(), QString("115.2K"));
+
+        auto *type = f.child<QComboBox>("CB_BACnet_Type");
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Down);
+        QCOMPARE(type->currentIndex(), 1);
+        QVERIFY(f.child<QGroupBox>("GB_BACnet_Slave_Serial")->isVisible());
+        QCOMPARE(f.child<QGroupBox>("GB_BACnet")->title(), QString(" Ethernet "));
+        QVERIFY(!f.child<QLineEdit>("E_BACnet_Port")->isVisible());
+
+        auto *name = f.child<QLineEdit>("E_BACnet_Slave_Ser_Name_Station");
+        name->clear();
+        QTest::keyClicks(name, "Boiler-Room-One-Two");
+        QCOMPARE(name->text(), QString("boiler-room-one")); // lower case, 15 characters
+        auto *mac = f.child<QLineEdit>("E_BACnet_Slave_Ser_ID");
+        mac->clear();
+        QTest::keyClicks(mac, "12x");
+        f.child<QCheckBox>("CB_BACnet_MSTP_Desc_Limit")->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.dialog->height(), f.dialog->sizeHint().height());
+        if (const QString shots = qEnvironmentVariable("GWCONFIG_SCREENSHOT_DIR"); !shots.isEmpty())
+            f.dialog->grab().save(shots + "/pargen_variant7_mstp.png");
+        f.click("bitbtn1");
+
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(f.prompt.shown.isEmpty());
+        const QByteArray file = f.home.read("PROJECTS/pargen.xml");
+        QVERIFY(file.contains("<BACnet_Type>1</BACnet_Type>"));
+        QVERIFY(file.contains("<BACnet_Ser_NAME_STA>boiler-room-one</BACnet_Ser_NAME_STA>"));
+        QVERIFY(file.contains("<BACnet_Ser_ID>12</BACnet_Ser_ID>"));
+        QVERIFY(file.contains("<BACnet_Ser_Network>1</BACnet_Ser_Network><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>"));
+    }
+
+    void dotMovesAlongTheAddress()
+    {
+        Fixture f(7);
+        QVERIFY(f.dialog->Carica_XML());
+        f.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        auto *ip2 = f.child<QLineEdit>("E_BACnet_IP2");
+        ip2->setFocus();
+        QTest::keyClick(ip2, Qt::Key_Period);
+        QCOMPARE(ip2->text(), QString("168"));
+        QCOMPARE(QApplication::focusWidget(), f.child<QLineEdit>("E_BACnet_IP3"));
+        auto *last = f.child<QLineEdit>("E_BACnet_GAT4");
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Period);
+        QCOMPARE(last->text(), QString("1"));
+        QCOMPARE(QApplication::focusWidget(), last);
+    }
+
+    void failedCheckShowsItsMessageAndWritesNothing()
+    {
+        Fixture f(7);
+        QVERIFY(f.dialog->Carica_XML());
+        f.dialog->show();
+        f.child<QLineEdit>("E_BACnet_Port")->setText("10000");
+        f.click("bitbtn1");
+        QCOMPARE(f.prompt.shown,
+                 QStringList({"error: Error!! BACnet Port must be between 0 and 65535 and different from 10000"}));
+        QVERIFY(f.dialog->isVisible());
+        QVERIFY(!QFile::exists(f.home.file("PROJECTS/pargen.xml")));
+    }
+
+    void cancelAsksOnlyAfterAChange()
+    {
+        Fixture f(7);
+        QVERIFY(f.dialog->Carica_XML());
+        f.dialog->show();
+        f.click("Btn_Cancel");
+        QVERIFY(f.prompt.shown.isEmpty());
+        QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+
+        QVERIFY(f.dialog->Carica_XML());
+        f.dialog->show();
+        QTest::keyClicks(f.child<QLineEdit>("E_Pro_ID"), "1");
+        f.prompt.answers = {false};
+        f.click("Btn_Cancel");
+        QCOMPARE(f.prompt.shown, QStringList({"question: Do you want to exit without saving changes?"}));
+        QVERIFY(f.dialog->isVisible());
+    }
+
+    void malformedFileKeepsTheDialogClosed()
+    {
+        Fixture f(7);
+        f.home.write("PROJECTS/pargen.xml", "<Par_Gen><Profi_ID>");
+        QVERIFY(!f.dialog->Carica_XML());
+        QCOMPARE(f.prompt.shown.size(), 1);
+        QVERIFY(f.prompt.shown[0].startsWith("error: "));
+        QVERIFY(f.prompt.shown[0].contains("pargen.xml"));
+        QCOMPARE(f.home.read("PROJECTS/pargen.xml"), QByteArray("<Par_Gen><Profi_ID>"));
+    }
+
+    void tlsFieldsFollowTheEnableBox()
+    {
+        Fixture f(14);
+        QVERIFY(f.dialog->Carica_XML());
+        f.dialog->show();
+        auto *keyPassword = f.child<QLineEdit>("E_TLS_Server_Key_Pass");
+        QVERIFY(!keyPassword->isVisible());
+        f.child<QCheckBox>("CB_TLS_Server_Enable")->click();
+        QVERIFY(keyPassword->isVisible());
+        QCOMPARE(keyPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(f.child<QLineEdit>("E_IEC61850_Server_Password")->echoMode(), QLineEdit::Password);
+        keyPassword->setText("pw-123");
+        f.click("bitbtn1");
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        const QByteArray file = f.home.read("PROJECTS/pargen.xml");
+        QVERIFY(file.contains("<TLS_Server_Enable>1</TLS_Server_Enable>"));
+        QVERIFY(!file.contains("pw-123"));
+    }
+
+    void everyVariantBuildsItsGroups()
+    {
+        const QList<QStringList> groups = {
+            {"GB_PROFIBUS_MASTER", "GB_Modbus_Slave", "GB_Ethernet_Prog"},
+            {"GB_PROFIBUS_MASTER", "GB_Modbus_TCP_Slave"},
+            {"GB_PROFIBUS_MASTER", "GB_Ethernet"},
+            {"GB_PROFIBUS_MASTER", "GB_Ethernet"},
+            {"GB_PROFIBUS_MASTER", "GB_EtherNetIP"},
+            {"GB_PROFIBUS_MASTER", "GB_DeviceNet_Slave", "GB_Ethernet_Prog"},
+            {"GB_PROFIBUS_MASTER", "GB_PROFINET"},
+            {"GB_PROFIBUS_MASTER", "GB_BACnet_Type", "GB_BACnet_Slave_Serial", "GB_BACnet"},
+            {"GB_PROFIBUS_MASTER", "GB_CANopen", "GB_Ethernet_Prog"},
+            {"GB_PROFIBUS_MASTER"},
+            {"GB_PROFIBUS_MASTER", "GB_DeviceNet_Slave"},
+            {"GB_PROFIBUS_MASTER", "GB_CAN", "GB_Ethernet_Prog"},
+            {"GB_PROFIBUS_MASTER", "GB_CAN"},
+            {"GB_PROFIBUS_MASTER", "GB_CANopen"},
+            {"GB_PROFIBUS_MASTER", "GB_IEC61850_Server", "GB_TLS_Server"},
+        };
+        for (int v = 0; v < Variant::kCount; ++v) {
+            Fixture f(v);
+            QStringList names;
+            for (QGroupBox *g : f.dialog->findChildren<QGroupBox *>())
+                names << g->objectName();
+            QCOMPARE(names, groups[v]);
+            // Defaults pass the checks and are written as they were loaded.
+            QVERIFY(f.dialog->Carica_XML());
+            f.dialog->show();
+            f.click("bitbtn1");
+            QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+            QVERIFY(f.prompt.shown.isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestPargenDialog)
+#include "test_pargen_dialog.moc"
