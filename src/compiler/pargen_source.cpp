@@ -1,0 +1,63 @@
+#include "compiler/pargen_source.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/xml_file.h"
+#include "comm/comm_parameters.h"
+#include "compiler/compile_error.h"
+
+namespace gw {
+
+std::optional<qint32> decimal(const QString &text)
+{
+    bool ok = false;
+    const qint32 n = text.toInt(&ok, 10);
+    return ok ? std::optional<qint32>(n) : std::nullopt;
+}
+
+PargenSource::PargenSource(const QString &path) : m_path(path), m_exists(QFile::exists(path))
+{
+    if (!m_exists)
+        return;
+    if (const FileResult loaded = loadXmlFile(path, m_doc); !loaded)
+        throw CompileError(loaded.message);
+}
+
+std::optional<QString> PargenSource::text(const QString &name) const
+{
+    return m_exists ? rootChildText(m_doc, name) : std::nullopt;
+}
+
+qint32 PargenSource::mandatory(const QString &name) const
+{
+    const QString file = QFileInfo(m_path).fileName();
+    const std::optional<QString> t = text(name);
+    if (!t)
+        throw CompileError(QStringLiteral("%1: the element %2 is missing").arg(file, name));
+    const std::optional<qint32> n = decimal(*t);
+    if (!n)
+        throw CompileError(QStringLiteral("%1: the element %2 holds \"%3\", which is not a number").arg(file, name, *t));
+    return *n;
+}
+
+qint32 PargenSource::number(const QString &name, qint32 fallback) const
+{
+    const std::optional<QString> t = text(name);
+    return t ? decimal(*t).value_or(fallback) : fallback;
+}
+
+std::uint32_t PargenSource::unsignedNumber(const QString &name, std::uint32_t fallback) const
+{
+    bool ok = false;
+    const qint64 n = text(name).value_or(QString()).toLongLong(&ok, 10);
+    return ok && n >= 0 && n <= 0xFFFFFFFFLL ? static_cast<std::uint32_t>(n) : fallback;
+}
+
+QString PargenSource::string(const QString &name, const QString &fallback) const
+{
+    return text(name).value_or(fallback);
+}
+
+} // namespace gw
