@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+#include "app/xml_file.h"
+
+namespace gw {
+
+struct Device;
+class Variant;
+
+// One BACnet object mapped onto a slave's input data (read list) or output
+// data (write list). Every field is text, kept exactly as typed.
+struct TBACnet_Rule {
+    QString DataType;
+    QString EngUnit;
+    QString Position;
+    QString StartBit;
+    QString Length;
+    QString Swap = QStringLiteral("N");
+    QString Mnemonic;
+    bool operator==(const TBACnet_Rule &) const = default;
+};
+
+// BACnet_SetAccess.xml: the read rules of every slave, then the write rules
+// of every slave, in network order, each row carrying its slave's address.
+namespace bacnet_set_access {
+
+// Rebuilds the whole file; the comment after the root carries the
+// variant's version.
+FileResult write(const QString &path, const std::vector<Device> &devices, const Variant &variant);
+
+// Appends the rows of the file to the lists of the slaves whose ID they
+// name; rows naming no slave, or with a missing, non-numeric or negative
+// ID_PROFIBUS, are dropped. A missing file leaves the lists as they are; a
+// file that is not well-formed is a failure.
+FileResult read(const QString &path, std::vector<Device> &devices);
+
+} // namespace bacnet_set_access
+
+} // namespace gw

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QJsonObject>
+
+#include "profibus/gsd_file.h"
+
+namespace gw {
+
+// The decoded description of a GSD file as JSON, with the model's field
+// names and texts exactly as the model holds them.
+QJsonObject gsdToJson(const TGSD_File &gsd);
+
+} // namespace gw
