@@ -1,0 +1,303 @@
+#include "compiler/profibus_image.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+
+#include "app/comon.h"
+#include "app/xml_file.h"
+#include "compiler/compile_error.h"
+#include "compiler/pargen_source.h"
+#include "profibus/gsd_file.h"
+#include "profibus/gsd_number.h"
+
+namespace gw {
+
+namespace {
+
+constexpr int kHandEnteredMax = 237;
+constexpr std::uint8_t kStatusLockAndWatchdog = 0x88;
+constexpr std::uint8_t kStatusSync = 0x20;
+constexpr std::uint8_t kStatusFreeze = 0x10;
+constexpr std::uint8_t kMinimumStationDelay = 11;
+
+struct Station {
+    std::uint8_t kind = NoStation;
+    std::uint8_t flags = 0;
+    std::uint16_t timeout = 0;
+    std::uint16_t minSlaveInterval = 0;
+    QByteArray prm;
+    QByteArray cfg;
+    std::uint8_t outputs = 0;
+    bool configured() const { return kind == ConfiguredSlave || kind == SlaveReadsConfiguration; }
+};
+
+QDomDocument loadOrRaise(const QString &path)
+{
+    QDomDocument doc;
+    if (const FileResult loaded = loadXmlFile(path, doc); !loaded)
+        throw CompileError(loaded.message);
+    return doc;
+}
+
+// Reads the elements of one <Device> of Net_Profi.xml, naming the slave in
+// every error.
+class SlaveReader {
+public:
+    SlaveReader(const QDomElement &slave, int position) : m_slave(slave), m_position(position) {}
+
+    QDomElement element(const QString &name) const { return m_slave.firstChildElement(name); }
+    bool has(const QString &name) const { return !element(name).isNull(); }
+
+    QDomElement required(const QString &name) const
+    {
+        const QDomElement e = element(name);
+        if (e.isNull())
+            raise(QStringLiteral("the element %1 is missing").arg(name));
+        return e;
+    }
+
+    qint32 mandatory(const QString &name) const
+    {
+        const QString text = required(name).text();
+        const std::optional<qint32> n = decimal(text);
+        if (!n)
+            raise(QStringLiteral("the element %1 holds \"%2\", which is not a number").arg(name, text));
+        return *n;
+    }
+
+    qint32 number(const QString &name, qint32 fallback) const
+    {
+        const QDomElement e = element(name);
+        return e.isNull() ? fallback : decimal(e.text()).value_or(fallback);
+    }
+
+    bool isOne(const QString &name) const { return element(name).text() == QStringLiteral("1"); }
+
+    [[noreturn]] void raise(const QString &problem) const
+    {
+        QString slave = QStringLiteral("slave %1").arg(m_position + 1);
+        if (const std::optional<qint32> id = decimal(element(QStringLiteral("ID")).text()))
+            slave += QStringLiteral(" (address %1)").arg(*id);
+        throw CompileError(QStringLiteral("Net_Profi.xml, %1: %2").arg(slave, problem));
+    }
+
+private:
+    QDomElement m_slave;
+    int m_position;
+};
+
+// The decimal texts of the children of `list`; nullopt when one does not convert.
+std::optional<QByteArray> byteChildren(const QDomElement &list)
+{
+    QByteArray bytes;
+    for (QDomElement child = list.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const std::optional<qint32> n = decimal(child.text());
+        if (!n)
+            return std::nullopt;
+        bytes.append(static_cast<char>(*n & 0xFF));
+    }
+    return bytes;
+}
+
+std::uint8_t watchdogFactor(const QDomDocument &options, const QString &name, std::uint8_t fallback)
+{
+    const QDomElement e = options.documentElement().firstChildElement(QStringLiteral("WD_Time")).firstChildElement(name);
+    if (e.isNull())
+        return fallback;
+    return static_cast<std::uint8_t>(gsdToInt32(e.text()).value_or(fallback) & 0xFF);
+}
+
+// The text directly inside an element, without that of its children.
+QString ownText(const QDomElement &e)
+{
+    QString text;
+    for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling())
+        if (n.isText())
+            text += n.toText().data();
+    return text;
+}
+
+// The selected modules of a slave, rebuilt from the GSD catalogue.
+std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd)
+{
+    std::vector<TModule> modules;
+    const QDomElement prmList = r.element(QStringLiteral("Mod_Sel_Prm"));
+    QDomElement prm = prmList.firstChildElement(QStringLiteral("Module"));
+    for (QDomElement m = r.required(QStringLiteral("Mod_Sel")).firstChildElement(QStringLiteral("Module")); !m.isNull();
+         m = m.nextSiblingElement(QStringLiteral("Module")), prm = prm.nextSiblingElement(QStringLiteral("Module"))) {
+        // The older form holds the reference as the element's own text.
+        const std::int32_t reference =
+            decimal(ownText(m)).value_or(decimal(m.firstChildElement(QStringLiteral("Refer")).text()).value_or(0));
+        if (reference >= kManualModuleReference) {
+            TModule manual;
+            manual.Module_Reference = reference;
+            manual.Mod_Name = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
+            manual.Len_Config = std::clamp(decimal(m.firstChildElement(QStringLiteral("Len_Conf_Mod")).text()).value_or(0), 0,
+                                           kGsdConfigBytes);
+            int i = 0;
+            for (QDomElement b = m.firstChildElement(QStringLiteral("Data_Conf_Mod")).firstChildElement();
+                 !b.isNull() && i < kGsdConfigBytes; b = b.nextSiblingElement())
+                manual.Config[i++] = static_cast<std::uint8_t>(decimal(b.text()).value_or(0) & 0xFF);
+            modules.push_back(manual);
+            continue;
+        }
+        std::optional<TModule> module = gsd.Copy_Module(gsd.Get_Index_from_RefNum(reference));
+        if (!module)
+            continue; // no longer in the catalogue
+        if (!prm.isNull()) {
+            const int length = std::clamp(decimal(prm.firstChildElement(QStringLiteral("Len_Data_Prm")).text()).value_or(0), 0,
+                                          kGsdPrmBytes);
+            int i = 0;
+            for (QDomElement d = prm.firstChildElement(QStringLiteral("Data_Prm")).firstChildElement();
+                 !d.isNull() && i < length; d = d.nextSiblingElement())
+                module->Ext_User_Prm_Data_Modify[i++] = static_cast<std::uint8_t>(decimal(d.text()).value_or(0) & 0xFF);
+        }
+        modules.push_back(*module);
+    }
+    return modules;
+}
+
+// A file name of the project's GSD_File folder; never a path elsewhere.
+QString gsdPath(const SlaveReader &r, const QString &projectDir)
+{
+    const QString name = r.required(QStringLiteral("Name_GSD")).text();
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QStringLiteral(".."))
+        r.raise(QStringLiteral("the GSD file name \"%1\" is not a file name").arg(name));
+    return projectDir + QStringLiteral("/GSD_File/") + name;
+}
+
+void compileSlave(const SlaveReader &r, const Variant &variant, const QString &projectDir, std::uint8_t wd1,
+                  std::uint8_t wd2, std::array<Station, kStationCount> &stations, QList<SlaveData> &slaves)
+{
+    const int v = variant.number();
+    const qint32 address = r.mandatory(QStringLiteral("ID"));
+    if (address < 0 || address >= kStationCount)
+        r.raise(QStringLiteral("the address %1 is outside 0..127").arg(address));
+    Station &s = stations[static_cast<size_t>(address)];
+    s = Station{};
+
+    const qint32 sync = r.number(QStringLiteral("Enable_Sync"), 0);
+    const qint32 freeze = r.number(QStringLiteral("Enable_Freeze"), 0);
+    s.flags = static_cast<std::uint8_t>(r.number(QStringLiteral("Reset_Data_PROFI"), 0));
+    if (v != 7 && v != 11 && v != 12 && r.isOne(QStringLiteral("Send_in_Broadcast")))
+        s.flags += 2;
+    if (r.number(QStringLiteral("Reset_Data_Modbus"), 0) == 1 && v != 8 && v != 13)
+        s.timeout = static_cast<std::uint16_t>((r.number(QStringLiteral("TO_Modbus"), 1000) + 127) / 128);
+
+    const bool handEntered = r.isOne(QStringLiteral("Use_Usr_PRM_Manually"));
+    const int handLength = std::clamp(r.number(QStringLiteral("Len_Usr_PRM_Manually"), 0), 0, kHandEnteredMax);
+    QByteArray handBytes;
+    for (QDomElement b = r.element(QStringLiteral("Data_Usr_PRM_Manually")).firstChildElement();
+         !b.isNull() && handBytes.size() < kHandEnteredMax; b = b.nextSiblingElement())
+        handBytes.append(static_cast<char>(decimal(b.text()).value_or(0) & 0xFF));
+    handBytes.resize(kHandEnteredMax, '\0');
+
+    r.required(QStringLiteral("Mod_Conf_readed_from_Dev"));
+    s.kind = r.isOne(QStringLiteral("Mod_Conf_readed_from_Dev")) ? SlaveReadsConfiguration : ConfiguredSlave;
+    const qint32 ident = r.mandatory(QStringLiteral("Index_N"));
+    r.mandatory(QStringLiteral("Prm_Data_Len"));
+
+    std::optional<QByteArray> user = byteChildren(r.element(QStringLiteral("Prm_Data_Modify")));
+    if (!user || user->isEmpty()) {
+        user = byteChildren(r.required(QStringLiteral("Prm_Data")));
+        if (!user)
+            r.raise(QStringLiteral("the element Prm_Data holds a byte that is not a number"));
+    }
+    s.prm = QByteArray(7, '\0') + *user;
+
+    const qint32 outputs = r.mandatory(QStringLiteral("Num_Out"));
+    const qint32 inputs = variant.number() == 4 || variant.number() == 5 || variant.number() == 10
+                              ? r.mandatory(QStringLiteral("Num_Inp"))
+                              : 0;
+    s.outputs = static_cast<std::uint8_t>(outputs & 0xFF);
+
+    const QString gsdFile = gsdPath(r, projectDir);
+    TGSD_File gsd;
+    if (QFileInfo(gsdFile).isFile() && gsd.parse(gsdFile)) {
+        if (handEntered)
+            s.prm = QByteArray(7, '\0') + handBytes.left(handLength);
+        s.prm[0] = static_cast<char>(kStatusLockAndWatchdog | (gsd.Sync_Mode_supp && sync == 1 ? kStatusSync : 0)
+                                     | (gsd.Freeze_Mode_supp && freeze == 1 ? kStatusFreeze : 0));
+        s.prm[1] = static_cast<char>(wd1);
+        s.prm[2] = static_cast<char>(wd2);
+        s.prm[3] = static_cast<char>(kMinimumStationDelay);
+        s.prm[4] = static_cast<char>((ident >> 8) & 0xFF);
+        s.prm[5] = static_cast<char>(ident & 0xFF);
+        for (const TModule &m : selectedModules(r, gsd)) {
+            for (int i = 0; i < m.Len_Config && i < kGsdConfigBytes; ++i)
+                s.cfg.append(static_cast<char>(m.Config[static_cast<size_t>(i)]));
+            if (!handEntered && m.Module_Reference < kManualModuleReference)
+                for (int i = 0; i < m.Ext_Module_Prm_Data_Len && i < kGsdPrmBytes; ++i)
+                    s.prm.append(static_cast<char>(m.Ext_User_Prm_Data_Modify[static_cast<size_t>(i)]));
+        }
+    }
+    s.minSlaveInterval = static_cast<std::uint16_t>(r.mandatory(QStringLiteral("Min_Slave_Intervall")));
+    slaves << SlaveData{address, inputs, outputs};
+}
+
+// A string of the per-slave area: its length byte, then its bytes.
+void appendString(QByteArray &area, const QByteArray &bytes)
+{
+    if (bytes.size() > 255)
+        throw CompileError(QStringLiteral("A slave's parameter or configuration data holds %1 bytes; at most 255 fit.")
+                               .arg(bytes.size()));
+    area.append(static_cast<char>(bytes.size()));
+    area.append(bytes);
+}
+
+} // namespace
+
+ProfibusImageResult BuildProfibusImage(const Variant &variant, const ProjectFiles &files, const QString &projectDir,
+                                       std::uint8_t masterAddress)
+{
+    std::array<Station, kStationCount> stations{};
+    if (masterAddress < kStationCount)
+        stations[masterAddress].kind = OwnMaster;
+
+    std::uint8_t wd1 = 30, wd2 = 10;
+    if (QFile::exists(files.File_Profi_Opt)) {
+        const QDomDocument options = loadOrRaise(files.File_Profi_Opt);
+        wd1 = watchdogFactor(options, QStringLiteral("WD_Fact1"), 30);
+        wd2 = watchdogFactor(options, QStringLiteral("WD_Fact2"), 10);
+    }
+
+    ProfibusImageResult result;
+    if (QFile::exists(files.File_Net_Profi)) {
+        const QDomDocument network = loadOrRaise(files.File_Net_Profi);
+        int position = 0;
+        for (QDomElement slave = network.documentElement().firstChildElement(); !slave.isNull();
+             slave = slave.nextSiblingElement(), ++position)
+            compileSlave(SlaveReader(slave, position), variant, projectDir, wd1, wd2, stations, result.slaves);
+    }
+
+    // Table, then the strings of each configured slave in address order;
+    // every address points at the length byte of its string.
+    ByteImage table(kStationTableSize);
+    QByteArray area;
+    std::uint32_t running = variant.number() == 14 ? kSlaveDataAddressV14 : kSlaveDataAddress;
+    for (int a = 0; a < kStationCount; ++a) {
+        const Station &s = stations[static_cast<size_t>(a)];
+        const qsizetype entry = a * kStationEntrySize;
+        table.u8(entry, s.kind);
+        table.u8(entry + 1, s.flags);
+        table.u16(entry + 2, s.timeout);
+        table.u16(entry + 6, s.minSlaveInterval);
+        if (!s.configured())
+            continue;
+        table.u32(entry + 8, running);
+        running += static_cast<std::uint32_t>(s.prm.size() + 1);
+        table.u32(entry + 12, running);
+        running += static_cast<std::uint32_t>(s.cfg.size() + 1);
+        table.u32(entry + 16, running);
+        running += s.outputs + 1u;
+        appendString(area, s.prm);
+        appendString(area, s.cfg);
+        appendString(area, QByteArray(s.outputs, '\0'));
+    }
+    result.image = table.bytes() + area;
+    return result;
+}
+
+} // namespace gw

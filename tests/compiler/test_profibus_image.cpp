@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "app/comon.h"
+#include "compiler/compile_error.h"
+#include "compiler/profibus_image.h"
+#include "support/temp_home.h"
+
+using namespace gw;
+
+namespace {
+
+const char *const kGsd = "#Profibus_DP\n"
+                         "GSD_Revision = 1\n"
+                         "Vendor_Name = \"Test\"\n"
+                         "Model_Name = \"Slave\"\n"
+                         "Ident_Number = 0x1234\n"
+                         "Sync_Mode_supp = 1\n"
+                         "Freeze_Mode_supp = 0\n"
+                         "Max_User_Prm_Data_Len = 3\n"
+                         "Ext_User_Prm_Data_Const(0) = 0x00,0x01,0x02\n"
+                         "Module = \"In 2 bytes\" 0x11\n"
+                         "1\n"
+                         "EndModule\n"
+                         "Module = \"Out 4 bytes\" 0x23\n"
+                         "2\n"
+                         "Ext_Module_Prm_Data_Len = 2\n"
+                         "Ext_User_Prm_Data_Const(0) = 0xAA,0xBB\n"
+                         "EndModule\n";
+
+struct SlaveSpec {
+    int id;
+    QList<int> modules; // references; 268435455 adds a manual module with bytes 0x50 0x51
+    int outputs;
+    QString extra;      // further elements
+    QString gsd = QStringLiteral("test.gsd");
+};
+
+QString slaveXml(const SlaveSpec &s)
+{
+    QString modules, prms;
+    for (int ref : s.modules) {
+        if (ref == 268435455)
+            modules += "<Module><Refer>268435455</Refer><Desc_Mod>Manual</Desc_Mod><Len_Conf_Mod>2</Len_Conf_Mod>"
+                       "<Data_Conf_Mod><Byte_Conf>80</Byte_Conf><Byte_Conf>81</Byte_Conf></Data_Conf_Mod></Module>";
+        else
+            modules += QString("<Module><Refer>%1</Refer><Desc_Mod/><Len_Conf_Mod>0</Len_Conf_Mod><Data_Conf_Mod/></Module>").arg(ref);
+        prms += ref == 2 ? "<Module><Len_Data_Prm>2</Len_Data_Prm><Data_Prm><Data>204</Data><Data>221</Data></Data_Prm></Module>"
+                         : "<Module><Len_Data_Prm>0</Len_Data_Prm><Data_Prm/></Module>";
+    }
+    return QString("<Device><ID>%1</ID><Enable_Sync>1</Enable_Sync><Enable_Freeze>1</Enable_Freeze>"
+                   "<Name_GSD>%2</Name_GSD><Model_N>\"Slave\"</Model_N><Vendor_N>\"Test\"</Vendor_N><Index_N>4660</Index_N>"
+                   "<Prm_Data_Len>3</Prm_Data_Len><Prm_Data><Prm>0</Prm><Prm>1</Prm><Prm>2</Prm></Prm_Data>"
+                   "<Prm_Data_Modify><Prm>7</Prm><Prm>8</Prm><Prm>9</Prm></Prm_Data_Modify>"
+                   "<Num_Inp>2</Num_Inp><Num_Out>%3</Num_Out><Mod_Sel>%4</Mod_Sel><Mod_Sel_Prm>%5</Mod_Sel_Prm>"
+                   "<Min_Slave_Intervall>6</Min_Slave_Intervall><Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev>%6</Device>")
+        .arg(s.id)
+        .arg(s.gsd)
+        .arg(s.outputs)
+        .arg(modules, prms, s.extra);
+}
+
+class ProfibusImage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        comon.useProjectFolder(home.path());
+        home.write("GSD_File/test.gsd", kGsd);
+    }
+
+    void network(const QList<SlaveSpec> &slaves)
+    {
+        QString xml = "<NETWORK_PROFIBUS>";
+        for (const SlaveSpec &s : slaves)
+            xml += slaveXml(s);
+        home.write("Net_Profi.xml", (xml + "</NETWORK_PROFIBUS>").toUtf8());
+    }
+
+    ByteImage build(std::uint8_t master = kNoMaster, int variant = 7) const
+    {
+        const ProfibusImageResult r = BuildProfibusImage(Variant::lookup(variant), comon.files, home.path(), master);
+        ByteImage image(r.image.size());
+        image.put(0, r.image);
+        return image;
+    }
+
+    static constexpr std::uint8_t kNoMaster = 255;
+    test::TempHome home;
+    Comon comon{Variant::lookup(7), home.path()};
+};
+
+TEST_F(ProfibusImage, EmptyNetworkMarksOnlyTheMaster)
+{
+    const ByteImage image = build(2);
+    ASSERT_EQ(image.size(), 2560);
+    for (int a = 0; a < 128; ++a)
+        EXPECT_EQ(image.at(a * 20), a == 2 ? 1 : 0) << a;
+    EXPECT_EQ(image.byteSum(0, 2560), 1u);
+}
+
+TEST_F(ProfibusImage, TwoSlavesGetTheirStringsAndAddresses)
+{
+    network({{5, {2, 1, 1, 1}, 0, {}}, {3, {1, 1}, 8, {}}});
+    home.write("Profi_Opt.xml", "<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>0x1E</WD_Fact1><WD_Fact2>12</WD_Fact2></WD_Time></PROFIBUS_OPTIONS>");
+    const ByteImage image = build(3 /* replaced by the slave */);
+    ASSERT_EQ(image.size(), 2560 + 11 + 3 + 9 + 13 + 5 + 1);
+
+    const qsizetype e3 = 3 * 20, e5 = 5 * 20;
+    EXPECT_EQ(image.at(e3), 4);
+    EXPECT_EQ(image.u16At(e3 + 6), 6);
+    EXPECT_EQ(image.u32At(e3 + 8), 0x69200u);
+    EXPECT_EQ(image.u32At(e3 + 12), 0x6920Bu);
+    EXPECT_EQ(image.u32At(e3 + 16), 0x6920Eu);
+    EXPECT_EQ(image.u32At(e5 + 8), 0x69217u);
+    EXPECT_EQ(image.u32At(e5 + 12), 0x69224u);
+    EXPECT_EQ(image.u32At(e5 + 16), 0x69229u);
+
+    // Slave 3: Prm = header + the user's bytes; Cfg = two input modules; 8 output bytes.
+    EXPECT_EQ(image.bytes().mid(2560, 11), QByteArray("\x0A\xA8\x1E\x0C\x0B\x12\x34\x00\x07\x08\x09", 11));
+    EXPECT_EQ(image.bytes().mid(2571, 3), QByteArray("\x02\x11\x11", 3));
+    EXPECT_EQ(image.bytes().mid(2574, 9), QByteArray("\x08\0\0\0\0\0\0\0\0", 9));
+    // Slave 5: the output module brings its two parameter bytes as saved.
+    EXPECT_EQ(image.bytes().mid(2583, 13), QByteArray("\x0C\xA8\x1E\x0C\x0B\x12\x34\x00\x07\x08\x09\xCC\xDD", 13));
+    EXPECT_EQ(image.bytes().mid(2596, 5), QByteArray("\x04\x23\x11\x11\x11", 5));
+    EXPECT_EQ(image.bytes().mid(2601, 1), QByteArray("\x00", 1));
+}
+
+TEST_F(ProfibusImage, HandEnteredParametersAndManualModules)
+{
+    network({{4, {2, 268435455}, 0,
+              "<Use_Usr_PRM_Manually>1</Use_Usr_PRM_Manually><Len_Usr_PRM_Manually>2</Len_Usr_PRM_Manually>"
+              "<Data_Usr_PRM_Manually><Byte_PRM>1</Byte_PRM><Byte_PRM>2</Byte_PRM><Byte_PRM>3</Byte_PRM></Data_Usr_PRM_Manually>"}});
+    const ByteImage image = build();
+    // Hand-entered bytes replace user and module parameters.
+    EXPECT_EQ(image.bytes().mid(2560, 10), QByteArray("\x09\xA8\x1E\x0A\x0B\x12\x34\x00\x01\x02", 10));
+    EXPECT_EQ(image.bytes().mid(2570, 4), QByteArray("\x03\x23\x50\x51", 4));
+}
+
+TEST_F(ProfibusImage, OlderModuleFormHoldsJustTheReference)
+{
+    QString xml = slaveXml({7, {1}, 0, {}});
+    xml.replace(QRegularExpression("<Mod_Sel>.*</Mod_Sel>"), "<Mod_Sel><Module>2</Module><Module>1</Module></Mod_Sel>");
+    home.write("Net_Profi.xml", ("<NETWORK_PROFIBUS>" + xml + "</NETWORK_PROFIBUS>").toUtf8());
+    const ByteImage image = build();
+    // Module 2 gets its saved bytes (first Mod_Sel_Prm entry); its configuration comes first.
+    EXPECT_EQ(image.bytes().mid(2560 + 13, 3), QByteArray("\x02\x23\x11", 3));
+}
+
+TEST_F(ProfibusImage, MissingGsdKeepsAZeroHeaderAndNoModules)
+{
+    SlaveSpec s{9, {1}, 2, {}};
+    s.gsd = "gone.gsd";
+    network({s});
+    const ByteImage image = build();
+    EXPECT_EQ(image.bytes().mid(2560, 11), QByteArray("\x0A\0\0\0\0\0\0\0\x07\x08\x09", 11));
+    EXPECT_EQ(image.bytes().mid(2571, 1), QByteArray("\x00", 1));
+}
+
+TEST_F(ProfibusImage, StationFlagsPerVariant)
+{
+    const QString options = "<Reset_Data_PROFI>1</Reset_Data_PROFI><Reset_Data_Modbus>1</Reset_Data_Modbus>"
+                            "<TO_Modbus>1000</TO_Modbus><Send_in_Broadcast>1</Send_in_Broadcast>";
+    network({{6, {1}, 0, options}});
+    EXPECT_EQ(build(255, 7).at(121), 1);  // broadcast not read in variant 7
+    EXPECT_EQ(build(255, 7).u16At(122), 8);
+    EXPECT_EQ(build(255, 0).at(121), 3);
+    EXPECT_EQ(build(255, 8).u16At(122), 0);
+    EXPECT_EQ(build(255, 14).u32At(128), 0x80A00u);
+}
+
+struct BadSlaveCase {
+    const char *name;
+    QString from;
+    QString to;
+    const char *message;
+};
+
+class ProfibusImageErrors : public ProfibusImage, public ::testing::WithParamInterface<BadSlaveCase> {};
+
+TEST_P(ProfibusImageErrors, NameTheSlaveAndTheElement)
+{
+    QString xml = "<NETWORK_PROFIBUS>" + slaveXml({1, {1}, 0, {}}) + slaveXml({3, {1}, 0, {}}) + "</NETWORK_PROFIBUS>";
+    const qsizetype second = xml.indexOf("<Device><ID>3");
+    xml = xml.left(second) + xml.mid(second).replace(GetParam().from, GetParam().to);
+    home.write("Net_Profi.xml", xml.toUtf8());
+    try {
+        build();
+        FAIL() << "no error";
+    } catch (const CompileError &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfibusImageErrors,
+    ::testing::Values(
+        BadSlaveCase{"MissingMinInterval", "<Min_Slave_Intervall>6</Min_Slave_Intervall>", "",
+                     "Net_Profi.xml, slave 2 (address 3): the element Min_Slave_Intervall is missing"},
+        BadSlaveCase{"OutputsNotANumber", "<Num_Out>0</Num_Out>", "<Num_Out>x</Num_Out>",
+                     "Net_Profi.xml, slave 2 (address 3): the element Num_Out holds \"x\", which is not a number"},
+        BadSlaveCase{"AddressTooHigh", "<ID>3</ID>", "<ID>128</ID>",
+                     "Net_Profi.xml, slave 2 (address 128): the address 128 is outside 0..127"},
+        BadSlaveCase{"GsdNameLeavesTheFolder", "<Name_GSD>test.gsd</Name_GSD>", "<Name_GSD>../test.gsd</Name_GSD>",
+                     "Net_Profi.xml, slave 2 (address 3): the GSD file name \"../test.gsd\" is not a file name"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
