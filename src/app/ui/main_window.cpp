@@ -16,6 +16,8 @@
 #include "app/ui/message_box_prompt.h"
 #include "app/ui/open_conf_dialog.h"
 #include "app/ui/saveproj_dialog.h"
+#include "app/ui/setting_dialog.h"
+#include "app/version_check.h"
 #include "comm/secret_store.h"
 #include "comm/ui/pargen_dialog.h"
 
@@ -24,6 +26,7 @@ namespace gw {
 namespace {
 
 constexpr int kFirstCheckMs = 60000;
+constexpr int kLaterChecksMs = 7200000;
 constexpr int kStepButtonWidth = 170;
 
 // The buttons of the steps after step 3: object name and caption (a text
@@ -75,8 +78,11 @@ TFDizureduvoeFirmWare::TFDizureduvoeFirmWare(Comon &comon, UserPrompt *prompt, Q
     Timer_Update = new QTimer(this);
     Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
     Timer_Update->setInterval(kFirstCheckMs);
-    if (m_comon.settings.Internet_Enabled && m_comon.settings.Update_Check_Enabled)
-        Timer_Update->start();
+    m_updateCheck = new Check_Version(m_comon.variant, this);
+    m_updateCheck->setObjectName(QStringLiteral("Check_Version"));
+    connect(Timer_Update, &QTimer::timeout, this, &TFDizureduvoeFirmWare::Timer_UpdateTimer);
+    connect(m_updateCheck, &Check_Version::finished, this, &TFDizureduvoeFirmWare::periodicCheckFinished);
+    setUpdateTimer(m_comon.settings.Internet_Enabled && m_comon.settings.Update_Check_Enabled);
 
     Set_Lang();
     createDialogs();
@@ -247,6 +253,8 @@ void TFDizureduvoeFirmWare::createDialogs()
     m_about = new TFAbout(m_comon, this);
     m_pargen = new TFpargen(m_comon, m_prompt, SecretStore::user(), this);
     m_openConf = new TFOpenConf(m_comon, m_prompt, this);
+    m_setting = new TFSetting(m_comon, m_prompt, this);
+    connect(m_setting, &TFSetting::languageChanged, this, &TFDizureduvoeFirmWare::Change_Language);
 }
 
 void TFDizureduvoeFirmWare::Set_Lang()
@@ -278,6 +286,7 @@ void TFDizureduvoeFirmWare::Change_Language()
     m_saveproj->Set_Lang();
     m_pargen->Set_Lang();
     m_openConf->Set_Lang();
+    m_setting->Set_Lang();
 }
 
 void TFDizureduvoeFirmWare::refreshProjectLabels()
@@ -336,9 +345,39 @@ void TFDizureduvoeFirmWare::Btn_OpzClick()
         m_prompt.information(m_comon.text(712));
         return;
     }
-    // The options dialog opens here; the settings are written whatever it returns.
+    if (m_setting->exec() == QDialog::Accepted)
+        setUpdateTimer(m_comon.settings.Internet_Enabled && m_comon.settings.Update_Check_Enabled);
+    // Written whatever the dialog returned: a language chosen there is kept.
     if (const FileResult saved = m_comon.Save_Setting(); !saved)
         m_prompt.error(saved.message);
+}
+
+void TFDizureduvoeFirmWare::setUpdateTimer(bool enabled)
+{
+    if (!enabled) {
+        Timer_Update->stop();
+        m_updateCheck->cancel();
+        return;
+    }
+    // A timer already running keeps its schedule; a check in flight
+    // re-arms the timer itself when it ends.
+    if (!Timer_Update->isActive() && !m_updateCheck->isRunning())
+        Timer_Update->start();
+}
+
+void TFDizureduvoeFirmWare::Timer_UpdateTimer()
+{
+    Timer_Update->stop();
+    m_updateCheck->start(m_comon.settings.Internet_Enabled);
+}
+
+void TFDizureduvoeFirmWare::periodicCheckFinished(bool newer)
+{
+    LL_Update->setVisible(newer);
+    Timer_Update->setInterval(kLaterChecksMs);
+    // The options may have switched the check off while the request ran.
+    if (m_comon.settings.Internet_Enabled && m_comon.settings.Update_Check_Enabled)
+        Timer_Update->start();
 }
 
 void TFDizureduvoeFirmWare::closeEvent(QCloseEvent *event)

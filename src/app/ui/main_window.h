@@ -16,10 +16,12 @@ namespace gw {
 
 class Comon;
 class UserPrompt;
+class Check_Version;
 class TFAbout;
 class TFOpenConf;
 class TFsaveproj;
 class TFpargen;
+class TFSetting;
 
 // The main window: the workflow steps of the variant, one button per step,
 // the project labels, information, options and exit.
@@ -54,6 +56,10 @@ private:
     // Steps that open a dialog on the open project.
     void dispatchStep(const std::function<void()> &openDialog);
     void Btn_OpzClick();
+    // The periodic new-version check runs exactly while both flags are on.
+    void setUpdateTimer(bool enabled);
+    void Timer_UpdateTimer();
+    void periodicCheckFinished(bool newer);
 
     Comon &m_comon;
     std::unique_ptr<UserPrompt> m_ownPrompt;
@@ -78,11 +84,13 @@ private:
     QLabel *Label1 = nullptr;
     QLabel *LL_Update = nullptr;
     QTimer *Timer_Update = nullptr;
+    Check_Version *m_updateCheck = nullptr;
 
     TFsaveproj *m_saveproj = nullptr;
     TFAbout *m_about = nullptr;
     TFOpenConf *m_openConf = nullptr;
     TFpargen *m_pargen = nullptr;
+    TFSetting *m_setting = nullptr;
 };
 
 } // namespace gw

@@ -1,0 +1,75 @@
+#include "app/language_pages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "app/language_table.h"
+
+namespace gw {
+
+QStringList listLanguageFiles(const QString &dirLanguage)
+{
+    // The language loader asks for "<name>.lng" exactly, so the suffix is
+    // matched with its case.
+    const QFileInfoList entries =
+        QDir(dirLanguage, QStringLiteral("*.lng"), QDir::NoSort, QDir::Files | QDir::CaseSensitive).entryInfoList();
+    QStringList names;
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().size() <= 4 || !(entry.permissions() & QFileDevice::WriteOwner))
+            continue;
+        names << entry.fileName();
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
+}
+
+void LanguagePages::load()
+{
+    SL_Languages = listLanguageFiles(m_dirLanguage);
+    Show_Page = 1;
+}
+
+void LanguagePages::next()
+{
+    if (Show_Page + 1 <= pageCount())
+        ++Show_Page;
+}
+
+void LanguagePages::prev()
+{
+    if (Show_Page - 1 >= 1)
+        --Show_Page;
+}
+
+QString LanguagePages::flagPicture(const QString &languageName) const
+{
+    for (const QString &candidate : {languageName + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
+        const QString path = m_dirLanguage + u'/' + candidate;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
+LanguagePages::Page LanguagePages::page(const LanguageTable &texts, const QString &languageName) const
+{
+    Page page;
+    const int pages = pageCount();
+    page.selectedLabel = texts.text(371) + languageName;
+    page.pageLabel = texts.text(372) + QString::number(Show_Page) + texts.text(373) + QString::number(pages);
+    page.prevVisible = Show_Page > 1;
+    page.nextVisible = Show_Page < pages;
+    const qsizetype first = qsizetype(kSlots) * (Show_Page - 1);
+    const qsizetype used = std::clamp<qsizetype>(SL_Languages.size() - first, 0, kSlots);
+    for (qsizetype k = 0; k < used; ++k) {
+        const QString name = SL_Languages.at(first + k).chopped(4);
+        page.entries.append(Slot{name, flagPicture(name)});
+    }
+    return page;
+}
+
+} // namespace gw

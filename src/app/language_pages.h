@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace gw {
+
+class LanguageTable;
+
+// The language files the options dialog offers, six to a page. Keeps the
+// list (`SL_Languages`) and the page shown (`Show_Page`, from 1) while the
+// dialog lives.
+class LanguagePages {
+public:
+    static constexpr int kSlots = 6;
+
+    // One slot of a page: the language name and its flag picture, empty
+    // when there is none to show.
+    struct Slot {
+        QString name;
+        QString picture;
+        bool operator==(const Slot &) const = default;
+    };
+
+    // What the language page shows for `Show_Page`.
+    struct Page {
+        QString selectedLabel; // text 371 + the selected language
+        QString pageLabel;     // "Page" + p + " / " + page count
+        QList<Slot> entries;    // the used slots only; the others are hidden
+        bool prevVisible = false;
+        bool nextVisible = false;
+    };
+
+    explicit LanguagePages(QString dirLanguage) : m_dirLanguage(std::move(dirLanguage)) {}
+
+    // Lists the language files again and goes back to page 1.
+    void load();
+    int pageCount() const { return static_cast<int>((SL_Languages.size() + kSlots - 1) / kSlots); }
+    // Move one page on or back; nothing happens past either end.
+    void next();
+    void prev();
+    Page page(const LanguageTable &texts, const QString &languageName) const;
+
+    QStringList SL_Languages; // file names, with ".lng"
+    int Show_Page = 1;
+
+private:
+    QString flagPicture(const QString &languageName) const;
+
+    QString m_dirLanguage;
+};
+
+// The "*.lng" files of `dirLanguage`, sorted without regard to case. Folders
+// and files without write permission for their owner (read-only files) are
+// left out, as are hidden files.
+QStringList listLanguageFiles(const QString &dirLanguage);
+
+} // namespace gw

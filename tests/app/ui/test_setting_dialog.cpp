@@ -1,0 +1,460 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/comon.h"
+#include "app/ui/main_window.h"
+#include "app/ui/setting_dialog.h"
+#include "app/version_check.h"
+#include "support/local_http_server.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_home.h"
+
+using namespace gw;
+
+namespace {
+
+constexpr int kWaitMs = 20000; // only keeps a broken build from hanging
+
+const char *const kLink =
+    "<a href=\"https://www.veltra.example/Home/download/download.asp#GWM408\">"
+    "New Version Available. Click Here for more Details</a>";
+
+// A German language file overriding a few of the options texts and the
+// main window's Options hint.
+const QByteArray kDeutsch = "STR19 =Optionen\n"
+                            "STR367 =Software-Optionen\n"
+                            "STR371 =\xc2\xb6Sprache: \xc2\xb6\n"
+                            "STR383 =Abbrechen\n";
+
+QByteArray settingsXml(bool internet, bool update)
+{
+    return "<Conf_Settings><Settings><INTERNET><ENABLE_INTERNET>" + QByteArray(internet ? "1" : "0") +
+           "</ENABLE_INTERNET><ENABLE_UPDATE>" + QByteArray(update ? "1" : "0") +
+           "</ENABLE_UPDATE></INTERNET></Settings></Conf_Settings>";
+}
+
+void writeFlag(const test::TempHome &home, const QString &name, Qt::GlobalColor colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QDir().mkpath(home.file("LANGUAGE"));
+    image.save(home.file("LANGUAGE/" + name), "BMP");
+}
+
+QColor iconColour(const QToolButton *button)
+{
+    return button->icon().pixmap(QSize(32, 22)).toImage().pixelColor(4, 4);
+}
+
+// The options dialog on its own, over a started-up home.
+struct Fixture {
+    explicit Fixture(bool internet = false, bool update = false) : comon(Variant::lookup(7), home.path())
+    {
+        comon.startUp();
+        comon.settings.Internet_Enabled = internet;
+        comon.settings.Update_Check_Enabled = update;
+        dialog = std::make_unique<TFSetting>(comon, prompt);
+        // The main window does this through Change_Language.
+        QObject::connect(dialog.get(), &TFSetting::languageChanged, dialog.get(), &TFSetting::Set_Lang);
+    }
+    template <typename T = QWidget> T *child(const QString &name) const
+    {
+        T *w = dialog->findChild<T *>(name);
+        if (!w)
+            qFatal("no child %s", qPrintable(name));
+        return w;
+    }
+    void click(const QString &name) const { child<QAbstractButton>(name)->click(); }
+    QString subtitle() const { return child<QLabel>("L_SW_Desc")->text(); }
+    QStringList shownSlots() const
+    {
+        QStringList out;
+        for (int k = 0; k < 6; ++k)
+            if (auto *slot = child<QToolButton>(QStringLiteral("Btn_Lang%1").arg(k)); slot->isVisible())
+                out << slot->text();
+        return out;
+    }
+
+    test::TempHome home;
+    Comon comon;
+    test::ScriptedPrompt prompt;
+    std::unique_ptr<TFSetting> dialog;
+};
+
+// Presses Options on the main window and, while the dialog is open, clicks
+// the named controls in order. The dialog is closed in any case so a
+// failing test cannot hang.
+void runOptions(TFDizureduvoeFirmWare &window, const QStringList &clicks)
+{
+    QTimer::singleShot(0, &window, [&window, clicks] {
+        auto *dialog = window.findChild<TFSetting *>();
+        for (const QString &name : clicks)
+            if (auto *button = dialog->findChild<QAbstractButton *>(name))
+                button->click();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    window.findChild<QPushButton *>("Btn_Opz")->click();
+}
+
+} // namespace
+
+class TestSettingDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheMainPageWithTheFlags_data()
+    {
+        QTest::addColumn<bool>("internet");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<bool>("updateBoxEnabled");
+        QTest::addColumn<bool>("checkButtonEnabled");
+        QTest::newRow("both off") << false << false << false << false;
+        QTest::newRow("internet only") << true << false << true << false;
+        QTest::newRow("both on") << true << true << true << true;
+        QTest::newRow("update without internet") << false << true << false << false;
+    }
+
+    void showsTheMainPageWithTheFlags()
+    {
+        QFETCH(bool, internet);
+        QFETCH(bool, update);
+        Fixture f(internet, update);
+        f.dialog->show();
+        QCOMPARE(f.dialog->windowTitle(), QString("Software Options"));
+        QCOMPARE(f.subtitle(), QString("Software Options"));
+        QCOMPARE(f.child<QLabel>("L_SW_Code")->text(), QString("CFM408"));
+        QCOMPARE(f.child<QStackedWidget>("P_Pages")->currentWidget()->objectName(), QString("P_Main"));
+        QCOMPARE(f.child<QPushButton>("Btn_Language")->text(), QString("Language"));
+        QCOMPARE(f.child<QPushButton>("Btn_Connection")->text(), QString("Connection Options"));
+
+        f.click("Btn_Connection");
+        QCOMPARE(f.subtitle(), QString("Connection Options"));
+        QCOMPARE(f.child<QCheckBox>("CB_Internet")->isChecked(), internet);
+        QCOMPARE(f.child<QCheckBox>("CB_Update")->isChecked(), update);
+        QTEST(f.child<QCheckBox>("CB_Update")->isEnabled(), "updateBoxEnabled");
+        QTEST(f.child<QPushButton>("Btn_Check_Update")->isEnabled(), "checkButtonEnabled");
+        QVERIFY(!f.child<QLabel>("LL_Check_Update")->isVisible());
+        f.click("Btn_Back_Connection");
+        QCOMPARE(f.subtitle(), QString("Software Options"));
+        QCOMPARE(f.child<QStackedWidget>("P_Pages")->currentWidget()->objectName(), QString("P_Main"));
+    }
+
+    void enablingRuleFollowsEveryClick()
+    {
+        Fixture f;
+        f.dialog->show();
+        f.click("Btn_Connection");
+        auto *internet = f.child<QCheckBox>("CB_Internet");
+        auto *update = f.child<QCheckBox>("CB_Update");
+        auto *check = f.child<QPushButton>("Btn_Check_Update");
+
+        struct Step {
+            const char *click;
+            bool updateEnabled;
+            bool checkEnabled;
+        };
+        const Step steps[] = {
+            {"CB_Update", false, false},   // disabled: the click does nothing
+            {"CB_Internet", true, false},  // Internet on: the periodic box opens
+            {"CB_Update", true, true},     // both ticked: the manual check opens
+            {"CB_Internet", false, false}, // Internet off closes both
+            {"CB_Internet", true, true},   // and on again reopens both (the tick stayed)
+            {"CB_Update", true, false},
+        };
+        for (const Step &step : steps) {
+            f.click(step.click);
+            QCOMPARE(update->isEnabled(), step.updateEnabled);
+            QCOMPARE(check->isEnabled(), step.checkEnabled);
+            QCOMPARE(check->isEnabled(), internet->isChecked() && update->isChecked());
+        }
+    }
+
+    void languagePagesShowSixAtATimeWithFlags()
+    {
+        Fixture f;
+        for (int i = 1; i <= 14; ++i)
+            f.home.write(QStringLiteral("LANGUAGE/Lang%1.lng").arg(i, 2, 10, QLatin1Char('0')), "STR2 =x");
+        writeFlag(f.home, "Lang01.bmp", Qt::red);
+        writeFlag(f.home, "DefaultFlag.bmp", Qt::blue);
+        f.dialog->show();
+        f.click("Btn_Language");
+
+        QCOMPARE(f.subtitle(), QString("Select Language"));
+        QCOMPARE(f.child<QLabel>("L_Selected_Language")->text(), QString("Selected Language : English"));
+        QCOMPARE(f.child<QLabel>("L_Page")->text(), QString("Page1 / 3"));
+        QCOMPARE(f.shownSlots(), QStringList({"Lang01", "Lang02", "Lang03", "Lang04", "Lang05", "Lang06"}));
+        QVERIFY(!f.child("Btn_Prev")->isVisible());
+        QVERIFY(f.child("Btn_Next")->isVisible());
+        QCOMPARE(f.child<QPushButton>("Btn_Prev")->toolTip(), QString("Previous Page"));
+        QCOMPARE(f.child<QPushButton>("Btn_Next")->toolTip(), QString("Next Page"));
+        QCOMPARE(f.child<QPushButton>("Btn_Back_Language")->toolTip(), QString("Back to Software Options"));
+        QCOMPARE(iconColour(f.child<QToolButton>("Btn_Lang0")), QColor(Qt::red));
+        QCOMPARE(iconColour(f.child<QToolButton>("Btn_Lang1")), QColor(Qt::blue));
+        if (const QString shots = qEnvironmentVariable("GWCONFIG_SCREENSHOT_DIR"); !shots.isEmpty())
+            f.dialog->grab().save(shots + "/setting_language_page.png");
+
+        f.click("Btn_Next");
+        f.click("Btn_Next");
+        QCOMPARE(f.child<QLabel>("L_Page")->text(), QString("Page3 / 3"));
+        QCOMPARE(f.shownSlots(), QStringList({"Lang13", "Lang14"}));
+        QVERIFY(f.child("Btn_Prev")->isVisible());
+        QVERIFY(!f.child("Btn_Next")->isVisible());
+        f.click("Btn_Prev");
+        QCOMPARE(f.child<QLabel>("L_Page")->text(), QString("Page2 / 3"));
+        QCOMPARE(f.shownSlots().value(0), QString("Lang07"));
+
+        // Without any picture the slot shows the name alone; opening the
+        // page lists the folder again and starts at page 1.
+        QFile::remove(f.home.file("LANGUAGE/DefaultFlag.bmp"));
+        f.click("Btn_Back_Language");
+        QCOMPARE(f.subtitle(), QString("Software Options"));
+        f.click("Btn_Language");
+        QCOMPARE(f.child<QLabel>("L_Page")->text(), QString("Page1 / 3"));
+        QCOMPARE(iconColour(f.child<QToolButton>("Btn_Lang0")), QColor(Qt::red));
+        QVERIFY(f.child<QToolButton>("Btn_Lang1")->icon().isNull());
+    }
+
+    void choosingALanguageAppliesItAtOnce()
+    {
+        Fixture f;
+        f.home.write("LANGUAGE/Deutsch.lng", kDeutsch);
+        f.home.write("LANGUAGE/English.lng", "");
+        QSignalSpy changed(f.dialog.get(), &TFSetting::languageChanged);
+        f.dialog->show();
+        f.click("Btn_Language");
+        QCOMPARE(f.shownSlots(), QStringList({"Deutsch", "English"}));
+
+        f.prompt.answers = {false};
+        f.click("Btn_Lang0");
+        QCOMPARE(f.prompt.shown, QStringList({"question: Do you want to change the Language from English to Deutsch?"}));
+        QCOMPARE(f.comon.settings.Language_Name, QString("English"));
+        QCOMPARE(changed.count(), 0);
+
+        f.prompt.answers = {true};
+        f.click("Btn_Lang0");
+        QCOMPARE(f.comon.settings.Language_Name, QString("Deutsch"));
+        QCOMPARE(f.comon.text(367), QString("Software-Optionen"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(f.dialog->windowTitle(), QString("Software-Optionen"));
+        QCOMPARE(f.child<QLabel>("L_Selected_Language")->text(), QString("Sprache: Deutsch"));
+        QCOMPARE(f.child<QPushButton>("Btn_Cancel")->text(), QString("Abbrechen"));
+
+        // Back to English: texts the German file set return to the defaults.
+        f.click("Btn_Lang1");
+        QCOMPARE(f.prompt.shown.last(), QString("question: Do you want to change the Language from Deutsch to English?"));
+        QCOMPARE(f.dialog->windowTitle(), QString("Software Options"));
+        QCOMPARE(f.child<QLabel>("L_Selected_Language")->text(), QString("Selected Language : English"));
+    }
+
+    void okTakesTheFlagsCancelLeavesThem_data()
+    {
+        QTest::addColumn<bool>("internet");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<bool>("internetAfter");
+        QTest::addColumn<bool>("updateAfter");
+        QTest::newRow("tick both, OK") << false << false
+                                       << QStringList{"Btn_Connection", "CB_Internet", "CB_Update", "Btn_OK"} << true
+                                       << true;
+        QTest::newRow("tick both, Cancel") << false << false
+                                           << QStringList{"Btn_Connection", "CB_Internet", "CB_Update", "Btn_Cancel"}
+                                           << false << false;
+        QTest::newRow("untick Internet, OK: the disabled box keeps its tick")
+            << true << true << QStringList{"Btn_Connection", "CB_Internet", "Btn_OK"} << false << true;
+        QTest::newRow("language only, OK") << true << false << QStringList{"Btn_Language", "Btn_Lang0", "Btn_OK"}
+                                           << true << false;
+        QTest::newRow("back from the connection page, OK")
+            << false << false << QStringList{"Btn_Connection", "CB_Internet", "Btn_Back_Connection", "Btn_OK"} << true
+            << false;
+    }
+
+    void okTakesTheFlagsCancelLeavesThem()
+    {
+        QFETCH(bool, internet);
+        QFETCH(bool, update);
+        QFETCH(QStringList, clicks);
+        Fixture f(internet, update);
+        f.home.write("LANGUAGE/Deutsch.lng", kDeutsch);
+        f.dialog->show();
+        for (const QString &name : clicks)
+            f.click(name);
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.dialog->result(), int(clicks.last() == "Btn_OK" ? QDialog::Accepted : QDialog::Rejected));
+        QTEST(f.comon.settings.Internet_Enabled, "internetAfter");
+        QTEST(f.comon.settings.Update_Check_Enabled, "updateAfter");
+
+        // The next showing starts from the flags, whatever was ticked before.
+        f.dialog->show();
+        f.click("Btn_Connection");
+        QCOMPARE(f.child<QCheckBox>("CB_Internet")->isChecked(), f.comon.settings.Internet_Enabled);
+        QCOMPARE(f.child<QCheckBox>("CB_Update")->isChecked(), f.comon.settings.Update_Check_Enabled);
+    }
+
+    void checkAvailableUpdateShowsTheOutcome()
+    {
+        test::LocalHttpServer server;
+        test::ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
+        Fixture f(true, true);
+        auto *check = f.child<QPushButton>("Btn_Check_Update");
+        auto *link = f.child<QLabel>("LL_Check_Update");
+        QSignalSpy done(f.dialog->findChild<Check_Version *>(), &Check_Version::finished);
+        f.dialog->show();
+        f.click("Btn_Connection");
+
+        struct Round {
+            QByteArray answer;
+            QString label;
+            Qt::TextFormat format;
+        };
+        const Round rounds[] = {
+            {"VER. 1.202", QString::fromLatin1(kLink), Qt::RichText},
+            {"VER. 1.201", "No Update Available", Qt::PlainText},
+            {"ver. 0.000", "No Update Available", Qt::PlainText},
+        };
+        for (const Round &round : rounds) {
+            server.answer("200 OK", round.answer);
+            check->click();
+            QVERIFY(!check->isEnabled()); // one check at a time
+            QVERIFY(done.wait(kWaitMs));
+            QCOMPARE(link->text(), round.label);
+            QCOMPARE(link->textFormat(), round.format);
+            QVERIFY(link->isVisible());
+            QVERIFY(check->isEnabled());
+        }
+        QCOMPARE(server.requests.size(), 3);
+        QVERIFY(server.requests[0].startsWith("GET /home/download/GetversionSW.asp?nomesw=CFM408 "));
+
+        f.click("Btn_Back_Connection");
+        f.click("Btn_Connection");
+        QVERIFY(!link->isVisible());
+    }
+
+    void closingDuringACheckDropsIt()
+    {
+        test::LocalHttpServer server;
+        test::ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
+        server.beSilent();
+        Fixture f(true, true);
+        auto *checker = f.dialog->findChild<Check_Version *>();
+        f.dialog->show();
+        f.click("Btn_Connection");
+        f.click("Btn_Check_Update");
+        QVERIFY(checker->isRunning());
+        f.click("Btn_Cancel");
+        QVERIFY(!checker->isRunning());
+
+        f.dialog->show();
+        f.click("Btn_Connection");
+        QVERIFY(f.child<QPushButton>("Btn_Check_Update")->isEnabled());
+    }
+
+    // Main window: the options change the timer and the settings file.
+    void optionsSetTheTimerAndWriteTheSettings_data()
+    {
+        QTest::addColumn<bool>("internet");
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<bool>("timerAfter");
+        QTest::addColumn<QByteArray>("flagsWritten");
+        const QStringList tickBoth{"Btn_Connection", "CB_Internet", "CB_Update"};
+        QTest::newRow("both on by OK") << false << false << (tickBoth + QStringList{"Btn_OK"}) << true
+                                       << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>1");
+        QTest::newRow("cancelled") << false << false << (tickBoth + QStringList{"Btn_Cancel"}) << false
+                                   << QByteArray("<ENABLE_INTERNET>0</ENABLE_INTERNET><ENABLE_UPDATE>0");
+        QTest::newRow("Internet without the periodic check")
+            << false << false << QStringList{"Btn_Connection", "CB_Internet", "Btn_OK"} << false
+            << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>0");
+        QTest::newRow("periodic check off by OK")
+            << true << true << QStringList{"Btn_Connection", "CB_Update", "Btn_OK"} << false
+            << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>0");
+        QTest::newRow("Internet off by OK") << true << true << QStringList{"Btn_Connection", "CB_Internet", "Btn_OK"}
+                                            << false
+                                            << QByteArray("<ENABLE_INTERNET>0</ENABLE_INTERNET><ENABLE_UPDATE>1");
+        QTest::newRow("Internet alone at start, OK") << true << false << QStringList{"Btn_OK"} << false
+                                                     << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>0");
+        QTest::newRow("periodic check off, cancelled")
+            << true << true << QStringList{"Btn_Connection", "CB_Update", "Btn_Cancel"} << true
+            << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>1");
+    }
+
+    void optionsSetTheTimerAndWriteTheSettings()
+    {
+        QFETCH(bool, internet);
+        QFETCH(bool, update);
+        QFETCH(QStringList, clicks);
+        test::TempHome home;
+        if (internet || update)
+            home.write("gwcfg_pbm_eth.xml", settingsXml(internet, update));
+        Comon comon(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        auto *timer = window.findChild<QTimer *>("Timer_Update");
+        QCOMPARE(timer->isActive(), internet && update);
+        QCOMPARE(timer->interval(), 60000);
+
+        runOptions(window, clicks);
+        QTEST(timer->isActive(), "timerAfter");
+        QCOMPARE(timer->interval(), 60000);
+        QFETCH(QByteArray, flagsWritten);
+        QVERIFY2(home.read("gwcfg_pbm_eth.xml").contains(flagsWritten), home.read("gwcfg_pbm_eth.xml").constData());
+        QVERIFY(prompt.shown.isEmpty());
+    }
+
+    void languageChosenThenCancelledIsKeptEverywhere()
+    {
+        test::TempHome home;
+        home.write("LANGUAGE/Deutsch.lng", kDeutsch);
+        Comon comon(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        runOptions(window, {"Btn_Language", "Btn_Lang0", "Btn_Cancel"});
+
+        QCOMPARE(prompt.shown, QStringList({"question: Do you want to change the Language from English to Deutsch?"}));
+        QCOMPARE(comon.settings.Language_Name, QString("Deutsch"));
+        QVERIFY(home.read("gwcfg_pbm_eth.xml").contains("<LANGUAGE>Deutsch</LANGUAGE>"));
+        QCOMPARE(window.findChild<QPushButton *>("Btn_Opz")->toolTip(), QString("Optionen"));
+        QCOMPARE(window.findChild<TFSetting *>()->windowTitle(), QString("Software-Optionen"));
+    }
+
+    void periodicCheckShowsOrHidesTheLink()
+    {
+        test::LocalHttpServer server;
+        test::ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
+        test::TempHome home;
+        home.write("gwcfg_pbm_eth.xml", settingsXml(true, true));
+        Comon comon(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        auto *timer = window.findChild<QTimer *>("Timer_Update");
+        auto *link = window.findChild<QLabel *>("LL_Update");
+        auto *checker = window.findChild<Check_Version *>("Check_Version", Qt::FindDirectChildrenOnly);
+        QVERIFY(checker);
+        QSignalSpy done(checker, &Check_Version::finished);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 60000);
+        QVERIFY(link->isHidden());
+        QCOMPARE(link->text(), QString::fromLatin1(kLink));
+
+        const std::pair<QByteArray, bool> rounds[] = {{"VER. 1.202", true}, {"VER. 1.201", false}};
+        for (const auto &[answer, shown] : rounds) {
+            server.answer("200 OK", answer);
+            timer->setInterval(0); // let it fire now instead of after the wait
+            QVERIFY(done.wait(kWaitMs));
+            QCOMPARE(!link->isHidden(), shown);
+            QVERIFY(timer->isActive());
+            QCOMPARE(timer->interval(), 7200000);
+        }
+        QCOMPARE(server.requests.size(), 2);
+    }
+};
+
+QTEST_MAIN(TestSettingDialog)
+#include "test_setting_dialog.moc"
