@@ -1,0 +1,175 @@
+#include "compiler/bacnet_image.h"
+
+#include <QDomDocument>
+#include <QFile>
+
+#include "app/value_text.h"
+#include "app/xml_file.h"
+#include "compiler/compile_error.h"
+#include "compiler/general_block.h"
+#include "compiler/pargen_source.h"
+
+namespace gw {
+
+namespace {
+
+constexpr qsizetype kTableArea = 120;
+constexpr qsizetype kRecordsOffset = 256;
+
+QDomDocument loadOrRaise(const QString &path)
+{
+    QDomDocument doc;
+    if (const FileResult loaded = loadXmlFile(path, doc); !loaded)
+        throw CompileError(loaded.message);
+    return doc;
+}
+
+QDomElement requiredSection(const QDomDocument &doc, const QString &name)
+{
+    const QDomElement e = doc.documentElement().firstChildElement(name);
+    if (e.isNull())
+        throw CompileError(QStringLiteral("BACnet_SetAccess.xml: the element %1 is missing").arg(name));
+    return e;
+}
+
+// An integer attribute of a map row; anything else stops the compilation.
+qint32 integerAttribute(const QDomElement &row, const QString &section, int ordinal, const QString &name)
+{
+    const QString text = row.attribute(name);
+    const std::optional<qint32> n = decimal(text);
+    if (!n)
+        throw CompileError(QStringLiteral("BACnet_SetAccess.xml, %1 row %2: the attribute %3 holds \"%4\", which is not a number")
+                               .arg(section)
+                               .arg(ordinal)
+                               .arg(name, text));
+    return *n;
+}
+
+std::uint32_t addressNumber(const QString &text)
+{
+    const IpBytes ip = IP_To_Bytes(text);
+    if (ip.error)
+        return 0;
+    return (std::uint32_t(ip.bytes[0]) << 24) | (std::uint32_t(ip.bytes[1]) << 16) | (std::uint32_t(ip.bytes[2]) << 8)
+           | ip.bytes[3];
+}
+
+} // namespace
+
+const std::array<const char *, kBacnetTypeCount> &bacnetTypeNames()
+{
+    static const std::array<const char *, kBacnetTypeCount> names = {
+        "ANALOG INPUT",      "ANALOG OUT",         "BINARY INPUT",      "BINARY OUT",
+        "LARGE ANALOG VALUE", "DATETIME VALUE",    "POSITIVE INTEGER VALUE", "CHARACTERSTRING VALUE",
+        "INTEGER VALUE",     "MULTI STATE INPUT",  "MULTI STATE OUTPUT", "MULTI STATE VALUE",
+        "ANALOG VALUE",      "BINARY VALUE",       "LIFE SAFETY POINT", "LIFE SAFETY ZONE",
+        "ACCESS DOOR",       "ACCUMULATOR",
+    };
+    return names;
+}
+
+BacnetImage::BacnetImage(bool longDescriptions)
+    : m_longDescriptions(longDescriptions),
+      m_capacity(longDescriptions ? 1023 : 2047),
+      m_records(m_capacity * kBacnetRecordSize),
+      m_text(kBacnetTextAreaSize),
+      m_table(kTableArea)
+{
+}
+
+std::uint32_t BacnetImage::textAreaAddress() const
+{
+    return kBank2LoadAddress + kRecordsOffset + static_cast<std::uint32_t>(m_capacity * kBacnetRecordSize);
+}
+
+void BacnetImage::addObject(const QDomElement &row, int type, bool write, int ordinal, int sectionRow)
+{
+    if (m_objects >= m_capacity)
+        throw CompileError(QStringLiteral("BACnet_SetAccess.xml maps more objects than the gateway holds (%1 with "
+                                          "descriptions of %2 characters)")
+                               .arg(m_capacity)
+                               .arg(descriptionLimit()));
+    const QString section = write ? QStringLiteral("BACnet_in_Write") : QStringLiteral("BACnet_in_Read");
+    const qsizetype r = qsizetype(m_objects) * kBacnetRecordSize;
+    m_records.u32(r, static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, QStringLiteral("Position"))));
+    m_records.u16(r + 4, static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, QStringLiteral("Eng_Unit"))));
+    m_records.u8(r + 6, static_cast<std::uint32_t>(decimal(row.attribute(QStringLiteral("Length"))).value_or(0)));
+    m_records.u8(r + 7, (write ? 1u : 0u) | (row.attribute(QStringLiteral("Swap")) == QStringLiteral("Y") ? 2u : 0u));
+    m_records.u16(r + 12, static_cast<std::uint32_t>(ordinal));
+    m_records.u8(r + 14, static_cast<std::uint32_t>(decimal(row.attribute(QStringLiteral("Bit"))).value_or(0)));
+    m_records.u8(r + 15, static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, QStringLiteral("ID_PROFIBUS"))));
+
+    const QString mnemonic = row.attribute(QStringLiteral("Mnemonic")).left(descriptionLimit());
+    if (mnemonic.isEmpty()) {
+        m_records.u32(r + 8, textAreaAddress());
+    } else {
+        m_records.u32(r + 8, textAreaAddress() + static_cast<std::uint32_t>(m_textPosition));
+        m_text.text(m_textPosition, mnemonic, mnemonic.size() + 1);
+        m_textPosition += mnemonic.size() + 1;
+    }
+    ++m_counts[static_cast<size_t>(type)];
+    ++m_objects;
+}
+
+void BacnetImage::CompileBacnetObjects(const QString &setAccessPath)
+{
+    if (!QFile::exists(setAccessPath))
+        return;
+    const QDomDocument doc = loadOrRaise(setAccessPath);
+    const QDomElement read = requiredSection(doc, QStringLiteral("BACnet_in_Read"));
+    const QDomElement write = requiredSection(doc, QStringLiteral("BACnet_in_Write"));
+    const auto rows = [](const QDomElement &section) {
+        QList<QDomElement> list;
+        for (QDomElement row = section.firstChildElement(QStringLiteral("row")); !row.isNull();
+             row = row.nextSiblingElement(QStringLiteral("row")))
+            list << row;
+        return list;
+    };
+    const QList<QDomElement> readRows = rows(read);
+    const QList<QDomElement> writeRows = rows(write);
+    for (int t = 0; t < kBacnetTypeCount; ++t) {
+        const QString name = QLatin1String(bacnetTypeNames()[static_cast<size_t>(t)]);
+        for (int i = 0; i < readRows.size(); ++i)
+            if (readRows[i].attribute(QStringLiteral("Data_Type")).toUpper() == name)
+                addObject(readRows[i], t, false, i + 1, i + 1);
+        for (int i = 0; i < writeRows.size(); ++i)
+            if (writeRows[i].attribute(QStringLiteral("Data_Type")).toUpper() == name)
+                addObject(writeRows[i], t, true, i + 1 + static_cast<int>(readRows.size()), i + 1);
+    }
+}
+
+void BacnetImage::CompileBdt(const QString &bdtPath)
+{
+    if (!QFile::exists(bdtPath))
+        return;
+    const QDomDocument doc = loadOrRaise(bdtPath);
+    int i = 0;
+    for (QDomElement row = doc.documentElement().firstChildElement(); !row.isNull(); row = row.nextSiblingElement(), ++i) {
+        if (i >= kBdtEntries)
+            throw CompileError(QStringLiteral("BACnet_BDT.xml holds more than %1 rows").arg(kBdtEntries));
+        const qsizetype e = i * kBdtEntrySize;
+        m_table.u8(e, row.attribute(QStringLiteral("Enable")).toUpper() == QStringLiteral("Y") ? 1 : 0);
+        m_table.u16(e + 2, static_cast<std::uint32_t>(decimal(row.attribute(QStringLiteral("Port"))).value_or(0)));
+        m_table.u32(e + 4, addressNumber(row.attribute(QStringLiteral("IP_Address"))));
+        m_table.u32(e + 8, addressNumber(row.attribute(QStringLiteral("SubNet_Mask"))));
+    }
+}
+
+QByteArray BacnetImage::SerialiseBacnetImage() const
+{
+    ByteImage image(kBacnetImageSize);
+    image.put(0, m_table.bytes());
+    image.put(kRecordsOffset, m_records.bytes());
+    image.put(kRecordsOffset + m_records.size(), m_text.bytes());
+    return image.bytes();
+}
+
+void storeBacnetCounts(ByteImage &block, const std::array<std::uint32_t, kBacnetTypeCount> &counts)
+{
+    for (int t = 0; t < 9; ++t)
+        block.u32(v7::kCountsTypes0To8 + 4 * t, counts[static_cast<size_t>(t)]);
+    for (int t = 9; t < kBacnetTypeCount; ++t)
+        block.u32(v7::kCountsTypes9To17 + 4 * (t - 9), counts[static_cast<size_t>(t)]);
+}
+
+} // namespace gw

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDomElement>
+#include <array>
+#include <cstdint>
+
+#include "compiler/byte_image.h"
+
+namespace gw {
+
+class PargenSource;
+
+inline constexpr int kBacnetTypeCount = 18;
+inline constexpr qsizetype kBacnetImageSize = 67840;
+inline constexpr qsizetype kBacnetTextAreaSize = 34816;
+inline constexpr qsizetype kBacnetRecordSize = 16;
+inline constexpr int kBacnetRecordSlots = 2048;
+inline constexpr int kBdtEntries = 10;
+inline constexpr qsizetype kBdtEntrySize = 12;
+inline constexpr std::uint32_t kBank2LoadAddress = 0x4F700;
+
+// The type names in compile order; the index is the type number.
+const std::array<const char *, kBacnetTypeCount> &bacnetTypeNames();
+
+// The BACnet side of variant 7 (bank2.bin): the broadcast distribution
+// table, the object records and the text area of their descriptions.
+class BacnetImage {
+public:
+    // Object capacity and description length: 2047 objects of 16
+    // characters, or 1023 of 32.
+    explicit BacnetImage(bool longDescriptions = false);
+
+    int capacity() const { return m_capacity; }
+    int descriptionLimit() const { return m_longDescriptions ? 32 : 16; }
+    std::uint32_t textAreaAddress() const;
+    const std::array<std::uint32_t, kBacnetTypeCount> &counts() const { return m_counts; }
+    int objectCount() const { return m_objects; }
+
+    // Reads BACnet_SetAccess.xml; a missing file gives no objects. Raises
+    // CompileError on missing sections, non-integer numbers or more objects
+    // than the gateway holds.
+    void CompileBacnetObjects(const QString &setAccessPath);
+    // Reads BACnet_BDT.xml into the ten table entries; a missing file leaves
+    // them zero. More than ten rows raise CompileError.
+    void CompileBdt(const QString &bdtPath);
+    QByteArray SerialiseBacnetImage() const;
+
+private:
+    // `ordinal` counts read rows first, then write rows; `sectionRow` is the
+    // row's place in its own section (for messages).
+    void addObject(const QDomElement &row, int type, bool write, int ordinal, int sectionRow);
+
+    bool m_longDescriptions;
+    int m_capacity;
+    int m_objects = 0;
+    ByteImage m_records;
+    ByteImage m_text;
+    qsizetype m_textPosition = 1;
+    ByteImage m_table;
+    std::array<std::uint32_t, kBacnetTypeCount> m_counts{};
+};
+
+// Stores the 18 counts into the variant-7 general block.
+void storeBacnetCounts(ByteImage &generalBlock, const std::array<std::uint32_t, kBacnetTypeCount> &counts);
+
+} // namespace gw

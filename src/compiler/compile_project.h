@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "app/xml_file.h"
+
+namespace gw {
+
+class Comon;
+
+struct BankFile {
+    QString name; // "bank.bin", "bank2.bin", ...
+    QByteArray bytes;
+};
+
+struct CompileResult {
+    bool ok = false;
+    QString message; // why the compilation stopped: the file and the element
+    QList<BankFile> files;
+};
+
+// Builds the bank images of the variant from the open project's files.
+// Nothing is written; a failure names the file and the element.
+CompileResult CompileProject(const Comon &comon);
+
+// Writes the images into the project's bin folder, each file replaced whole
+// through QSaveFile. A file that cannot be written is reported: the images
+// must not reach the updater then.
+FileResult WriteBankFiles(const QString &projectDir, const QList<BankFile> &files);
+
+} // namespace gw
