@@ -3,6 +3,7 @@
 #include "app/comon.h"
 #include "app/folders.h"
 #include "cli/check_command.h"
+#include "cli/compile_command.h"
 #include "cli/gsd_command.h"
 
 namespace gw::cli {
@@ -44,6 +45,10 @@ QString helpText(const Variant &variant)
                "Commands:\n"
                "  --version      print the configurator code and version\n"
                "  --help         print this help\n"
+               "  compile PROJECT_DIR\n"
+               "                 compile the project into PROJECT_DIR/bin/bank*.bin; one line per file\n"
+               "  dump BANK_FILE a readable decoding of a bank file\n"
+               "  gsd FILE       the decoded GSD file as JSON\n"
                "  check PROJECT_DIR\n"
                "                 run the checks of the dialogs against the project's saved files\n"
                "                 and print each failure; exit 1 when one fails\n"
@@ -72,10 +77,14 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
     }
     if (command == QStringLiteral("gsd"))
         return gsdCommand(invocation.arguments.mid(1), out, err);
-    if (command == QStringLiteral("check")) {
+    if (command == QStringLiteral("dump"))
+        return dumpCommand(variant, invocation.arguments.mid(1), out, err);
+    if (command == QStringLiteral("check") || command == QStringLiteral("compile")) {
         Comon comon(variant, resolveHome(invocation.home, executableDir));
         comon.startUp();
-        return checkCommand(comon, invocation.arguments.mid(1), out, err);
+        const QStringList rest = invocation.arguments.mid(1);
+        return command == QStringLiteral("check") ? checkCommand(comon, rest, out, err)
+                                                  : compileCommand(comon, rest, out, err);
     }
     err << "gwconfig: unknown command '" << command << "'\n\n" << helpText(variant);
     return kUsageError;

@@ -80,4 +80,31 @@ TEST(CliCheck, UnreadableFileAndMissingFolder)
     EXPECT_TRUE(missing.err.contains("is not a project folder"));
 }
 
+TEST(CliCompile, WritesTheBankFilesAndDumpDecodesThem)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    home.write("PROJECTS/P/BACnet_SetAccess.xml",
+               "<BACnet_SetAccess><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" ID_PROFIBUS=\"3\" "
+               "Position=\"0\" Bit=\"\" Length=\"2\" Swap=\"N\" Mnemonic=\"Flow\"/></BACnet_in_Read><BACnet_in_Write/>"
+               "</BACnet_SetAccess>");
+    const CliRun compiled = run({"--home", home.path(), "compile", project});
+    ASSERT_EQ(compiled.code, 0) << compiled.err.toStdString();
+    EXPECT_EQ(compiled.out, "bank.bin 4608\nbank2.bin 67840\n");
+    EXPECT_EQ(home.read("PROJECTS/P/bin/bank.bin").size(), 4608);
+
+    const CliRun general = run({"dump", home.file("PROJECTS/P/bin/bank.bin")});
+    EXPECT_EQ(general.code, 0);
+    EXPECT_TRUE(general.out.contains("object counts            1 0 0"));
+    EXPECT_TRUE(general.out.contains("(correct)"));
+    const CliRun objects = run({"dump", home.file("PROJECTS/P/bin/bank2.bin")});
+    EXPECT_TRUE(objects.out.contains("0: ordinal 1 read  slave 3 position 0 bit 0 length 2 unit 62 \"Flow\""));
+
+    home.write("PROJECTS/P/pargen.xml", "<Par_Gen/>");
+    const CliRun failed = run({"--home", home.path(), "compile", project});
+    EXPECT_EQ(failed.code, 1);
+    EXPECT_EQ(failed.err, "pargen.xml: the element Profi_ID is missing\n");
+    EXPECT_EQ(home.read("PROJECTS/P/bin/bank.bin").size(), 4608);
+}
+
 } // namespace

@@ -1,0 +1,53 @@
+#include "cli/compile_command.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/comon.h"
+#include "compiler/bank_dump.h"
+#include "compiler/compile_project.h"
+
+namespace gw::cli {
+
+int compileCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.size() != 1) {
+        err << "usage: gwconfig compile PROJECT_DIR\n";
+        return 2;
+    }
+    if (!QFileInfo(arguments[0]).isDir()) {
+        err << "gwconfig: " << QDir::toNativeSeparators(arguments[0]) << " is not a project folder\n";
+        return 1;
+    }
+    comon.useProjectFolder(QFileInfo(arguments[0]).absoluteFilePath());
+    const CompileResult compiled = CompileProject(comon);
+    if (!compiled.ok) {
+        err << compiled.message << '\n';
+        return 1;
+    }
+    if (const FileResult written = WriteBankFiles(comon.Project_Dir, compiled.files); !written) {
+        err << written.message << '\n';
+        return 1;
+    }
+    for (const BankFile &file : compiled.files)
+        out << file.name << ' ' << file.bytes.size() << '\n';
+    return 0;
+}
+
+int dumpCommand(const Variant &variant, const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.size() != 1) {
+        err << "usage: gwconfig dump BANK_FILE\n";
+        return 2;
+    }
+    QFile file(arguments[0]);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "gwconfig: cannot read " << QDir::toNativeSeparators(arguments[0]) << ": " << file.errorString() << '\n';
+        return 1;
+    }
+    out << dumpBankFile(file.readAll(), variant);
+    return 0;
+}
+
+} // namespace gw::cli

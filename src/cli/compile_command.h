@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace gw {
+class Comon;
+class Variant;
+}
+
+namespace gw::cli {
+
+// `gwconfig compile PROJECT_DIR`: the bank files as Update Device writes them.
+int compileCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+// `gwconfig dump BANK_FILE`: a readable decoding of a bank file.
+int dumpCommand(const Variant &variant, const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+} // namespace gw::cli

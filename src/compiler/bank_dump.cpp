@@ -1,0 +1,182 @@
+#include "compiler/bank_dump.h"
+
+#include <QTextStream>
+
+#include "compiler/bacnet_image.h"
+#include "compiler/byte_image.h"
+#include "compiler/profibus_image.h"
+
+namespace gw {
+
+namespace {
+
+QString hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ')).toUpper(); }
+
+QString octets(const ByteImage &b, qsizetype offset)
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(b.at(offset)).arg(b.at(offset + 1)).arg(b.at(offset + 2)).arg(b.at(offset + 3));
+}
+
+QString zeroEnded(const ByteImage &b, qsizetype offset, qsizetype width)
+{
+    QString s;
+    for (qsizetype i = 0; i < width && offset + i < b.size() && b.at(offset + i) != 0; ++i)
+        s += QChar(b.at(offset + i));
+    return s;
+}
+
+void checksum(QTextStream &out, const ByteImage &b)
+{
+    const bool ok = b.u32At(kChecksumOffset) == b.byteSum(0, kChecksumOffset);
+    out << "  checksum                 " << b.u32At(kChecksumOffset) << (ok ? " (correct)" : " (WRONG)") << '\n';
+}
+
+void generalBlockV7(QTextStream &out, const ByteImage &b)
+{
+    out << "General block\n"
+        << "  format constant          " << b.u32At(0) << '\n'
+        << "  MS/TP bit rate           " << b.u32At(12) << '\n'
+        << "  MS/TP data bits          " << b.u16At(16) << '\n'
+        << "  MS/TP parity             " << b.u16At(18) << '\n'
+        << "  MS/TP stop bits          " << b.u32At(20) << '\n'
+        << "  IP address               " << octets(b, 40) << '\n'
+        << "  subnet mask              " << octets(b, 44) << '\n'
+        << "  gateway                  " << octets(b, 48) << '\n'
+        << "  product code             " << b.u16At(58) << '\n'
+        << "  BACnet UDP port          " << b.u16At(104) << '\n'
+        << "  BACnet device identifier " << b.u32At(168) << '\n'
+        << "  MS/TP device instance    " << b.u32At(328) << '\n'
+        << "  MS/TP MAC address        " << b.at(332) << '\n'
+        << "  Max Master               " << b.at(333) << '\n'
+        << "  Max Info Frames          " << b.at(334) << '\n'
+        << "  MS/TP network            " << b.u16At(336) << '\n'
+        << "  BACnet device name       \"" << zeroEnded(b, 588, 16) << "\"\n"
+        << "  BACnet flags             " << b.u32At(604) << " (BBMD " << ((b.u32At(604) & 1) ? "on" : "off")
+        << ", FDR " << ((b.u32At(604) & 2) ? "on" : "off") << ")\n"
+        << "  bank2 load address       0x" << QString::number(b.u32At(608), 16).toUpper() << '\n'
+        << "  PROFIBUS master address  " << b.at(620) << '\n'
+        << "  PROFIBUS bit rate        " << b.u32At(624) << '\n'
+        << "  object counts            ";
+    for (int t = 0; t < kBacnetTypeCount; ++t)
+        out << (t ? " " : "") << b.u32At(t < 9 ? 132 + 4 * t : 288 + 4 * (t - 9));
+    out << '\n';
+    checksum(out, b);
+}
+
+void generalBlockStream(QTextStream &out, const ByteImage &b)
+{
+    out << "General block\n"
+        << "  fieldbus bit rate        " << b.u32At(0) << '\n'
+        << "  serial bit rate          " << b.u32At(8) << '\n'
+        << "  serial parity            " << b.u32At(12) << '\n'
+        << "  DeviceNet MAC ID         " << b.u32At(24) << '\n'
+        << "  IP address               " << octets(b, 40) << '\n'
+        << "  subnet mask              " << octets(b, 44) << '\n'
+        << "  gateway                  " << octets(b, 48) << '\n'
+        << "  port                     " << b.u16At(54) << '\n'
+        << "  PROFIBUS master address  " << b.at(58) << '\n'
+        << "  product code             " << b.at(59) << '\n'
+        << "  PROFIBUS bit rate        " << b.u32At(60) << '\n'
+        << "  companion address        " << octets(b, 72) << " port " << b.u16At(76) << '\n'
+        << "  PROFIBUS slave mode      " << b.at(78) << '\n'
+        << "  flags                    0x" << QString::number(b.u32At(80), 16).toUpper() << '\n'
+        << "  Modbus answer delay      " << b.u32At(340) << '\n'
+        << "  station name             \"" << zeroEnded(b, 344, 16) << "\"\n"
+        << "  data sizes               " << b.u32At(360) << ", " << b.u32At(364) << '\n';
+    checksum(out, b);
+}
+
+// The string at a device address of the per-slave area: its length byte and bytes.
+QByteArray stringAt(const ByteImage &image, std::uint32_t address, std::uint32_t areaAddress)
+{
+    const qsizetype offset = kStationTableSize + (qsizetype(address) - qsizetype(areaAddress));
+    if (address < areaAddress || offset >= image.size())
+        return {};
+    return image.bytes().mid(offset + 1, image.at(offset));
+}
+
+void stations(QTextStream &out, const ByteImage &p, std::uint32_t areaAddress)
+{
+    out << "PROFIBUS stations\n";
+    for (int a = 0; a < kStationCount; ++a) {
+        const qsizetype e = a * kStationEntrySize;
+        const int kind = p.at(e);
+        if (kind == NoStation)
+            continue;
+        if (kind == OwnMaster) {
+            out << "  " << a << ": gateway master\n";
+            continue;
+        }
+        out << "  " << a << ": slave" << (kind == SlaveReadsConfiguration ? " (configuration read from the device)" : "")
+            << ", flags " << p.at(e + 1) << ", time-out " << p.u16At(e + 2) << " x 128 ms, min slave interval "
+            << p.u16At(e + 6) << '\n'
+            << "      Prm " << hex(stringAt(p, p.u32At(e + 8), areaAddress)) << '\n'
+            << "      Cfg " << hex(stringAt(p, p.u32At(e + 12), areaAddress)) << '\n'
+            << "      output bytes " << p.at(p.u32At(e + 16) - areaAddress + kStationTableSize) << '\n';
+    }
+}
+
+void bacnetImage(QTextStream &out, const ByteImage &b)
+{
+    out << "Broadcast distribution table\n";
+    for (int i = 0; i < kBdtEntries; ++i) {
+        const qsizetype e = i * kBdtEntrySize;
+        if (b.bytes().mid(e, kBdtEntrySize) == QByteArray(kBdtEntrySize, '\0'))
+            continue;
+        const auto address = [&](qsizetype o) {
+            return QStringLiteral("%1.%2.%3.%4").arg(b.at(o + 3)).arg(b.at(o + 2)).arg(b.at(o + 1)).arg(b.at(o));
+        };
+        out << "  " << i + 1 << ": " << (b.at(e) ? "enabled " : "disabled") << ' ' << address(e + 4) << " mask "
+            << address(e + 8) << " port " << b.u16At(e + 2) << '\n';
+    }
+    // The text area follows N records (2047, or 1023 with 32-character
+    // descriptions); the first object's text is the area's first or second byte.
+    const std::uint32_t firstText = b.u32At(256 + 8);
+    const std::uint32_t longArea = BacnetImage(true).textAreaAddress();
+    const bool longTexts = firstText == longArea || firstText == longArea + 1;
+    const BacnetImage layout(longTexts);
+    const std::uint32_t textAddress = layout.textAreaAddress();
+    const qsizetype textOffset = 256 + qsizetype(layout.capacity()) * kBacnetRecordSize;
+    out << "BACnet objects (descriptions up to " << layout.descriptionLimit() << " characters)\n";
+    for (int i = 0; i < layout.capacity(); ++i) {
+        const qsizetype r = 256 + qsizetype(i) * kBacnetRecordSize;
+        if (b.u16At(r + 12) == 0)
+            break;
+        out << "  " << i << ": ordinal " << b.u16At(r + 12) << (b.at(r + 7) & 1 ? " write" : " read ") << " slave "
+            << b.at(r + 15) << " position " << b.u32At(r) << " bit " << b.at(r + 14) << " length " << b.at(r + 6)
+            << " unit " << b.u16At(r + 4) << (b.at(r + 7) & 2 ? " swapped" : "") << " \""
+            << zeroEnded(b, textOffset + (qsizetype(b.u32At(r + 8)) - textAddress), 33) << "\"\n";
+    }
+}
+
+} // namespace
+
+QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
+{
+    QString text;
+    QTextStream out(&text);
+    ByteImage b(bytes.size());
+    b.put(0, bytes);
+    if (bytes.size() == kBacnetImageSize && variant.number() == 7) {
+        bacnetImage(out, b);
+        return text;
+    }
+    if (bytes.size() < kBlockSize) {
+        out << "Not a bank file: " << bytes.size() << " bytes\n";
+        return text;
+    }
+    ByteImage general(kBlockSize);
+    general.put(0, bytes.left(kBlockSize));
+    if (variant.number() == 7)
+        generalBlockV7(out, general);
+    else
+        generalBlockStream(out, general);
+    if (bytes.size() >= kBlockSize + kStationTableSize) {
+        ByteImage profibus(bytes.size() - kBlockSize);
+        profibus.put(0, bytes.mid(kBlockSize));
+        stations(out, profibus, kSlaveDataAddress);
+    }
+    return text;
+}
+
+} // namespace gw
