@@ -19,6 +19,7 @@
 #include "app/ui/setting_dialog.h"
 #include "app/version_check.h"
 #include "comm/secret_store.h"
+#include "compiler/compile_project.h"
 #include "comm/ui/pargen_dialog.h"
 
 namespace gw {
@@ -174,6 +175,8 @@ void TFDizureduvoeFirmWare::buildSteps()
 
     connect(New, &QPushButton::clicked, this, &TFDizureduvoeFirmWare::NewClick);
     connect(open, &QPushButton::clicked, this, &TFDizureduvoeFirmWare::openClick);
+    connect(m_variantButtons.value(Step::UpdateDevice), &QPushButton::clicked, this,
+            &TFDizureduvoeFirmWare::LbButton2Click);
     connect(btn_Prm_Gen, &QPushButton::clicked, this, [this] {
         dispatchStep([this] {
             if (m_pargen->Carica_XML())
@@ -337,6 +340,23 @@ void TFDizureduvoeFirmWare::dispatchStep(const std::function<void()> &openDialog
         return;
     }
     openDialog();
+}
+
+// Update Device: compile, write the bank files, then the update dialog. A
+// compilation error or a bank file that cannot be written ends the road
+// before anything reaches the updater.
+void TFDizureduvoeFirmWare::LbButton2Click()
+{
+    const CompileResult compiled = CompileProject(m_comon);
+    if (!compiled.ok) {
+        m_prompt.error(compiled.message);
+        return;
+    }
+    if (const FileResult written = WriteBankFiles(m_comon.Project_Dir, compiled.files); !written) {
+        m_prompt.error(written.message);
+        return;
+    }
+    // The update dialogs open here.
 }
 
 void TFDizureduvoeFirmWare::Btn_OpzClick()

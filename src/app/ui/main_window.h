@@ -56,6 +56,7 @@ private:
     // Steps that open a dialog on the open project.
     void dispatchStep(const std::function<void()> &openDialog);
     void Btn_OpzClick();
+    void LbButton2Click();
     // The periodic new-version check runs exactly while both flags are on.
     void setUpdateTimer(bool enabled);
     void Timer_UpdateTimer();

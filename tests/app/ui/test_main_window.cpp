@@ -164,6 +164,25 @@ private slots:
         QVERIFY(prompt.shown.isEmpty());
     }
 
+    void updateDeviceWritesTheBankFilesOrSaysWhyNot()
+    {
+        test::TempHome home;
+        Comon comon(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        home.write("PROJECTS/pargen.xml", "<Par_Gen><Profi_ID>x</Profi_ID></Par_Gen>");
+        window.findChild<QPushButton *>("LbButton2")->click();
+        QCOMPARE(prompt.shown, QStringList({"error: pargen.xml: the element Profi_ID holds \"x\", which is not a number"}));
+        QVERIFY(!QFile::exists(home.file("PROJECTS/bin/bank.bin")));
+
+        QFile::remove(home.file("PROJECTS/pargen.xml"));
+        prompt.shown.clear();
+        window.findChild<QPushButton *>("LbButton2")->click();
+        QVERIFY(prompt.shown.isEmpty());
+        QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560);
+        QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 67840);
+    }
+
     void aboutBoxShowsTheVariant()
     {
         test::TempHome home;
