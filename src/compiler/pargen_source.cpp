@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "app/xml_file.h"
 #include "comm/comm_parameters.h"
@@ -12,6 +13,10 @@ namespace gw {
 
 std::optional<qint32> decimal(const QString &text)
 {
+    // An optional sign and digits, nothing else: no blanks, no hexadecimal.
+    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
     bool ok = false;
     const qint32 n = text.toInt(&ok, 10);
     return ok ? std::optional<qint32>(n) : std::nullopt;
@@ -50,8 +55,10 @@ qint32 PargenSource::number(const QString &name, qint32 fallback) const
 
 std::uint32_t PargenSource::unsignedNumber(const QString &name, std::uint32_t fallback) const
 {
+    static const QRegularExpression form(QStringLiteral("^[+]?[0-9]+$"));
+    const QString t = text(name).value_or(QString());
     bool ok = false;
-    const qint64 n = text(name).value_or(QString()).toLongLong(&ok, 10);
+    const qint64 n = form.match(t).hasMatch() ? t.toLongLong(&ok, 10) : -1;
     return ok && n >= 0 && n <= 0xFFFFFFFFLL ? static_cast<std::uint32_t>(n) : fallback;
 }
 

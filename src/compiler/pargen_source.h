@@ -33,7 +33,8 @@ private:
     QDomDocument m_doc;
 };
 
-// A 32-bit decimal integer as the compiler reads numbers.
+// A 32-bit decimal integer as the compiler reads numbers: an optional sign
+// and digits.
 std::optional<qint32> decimal(const QString &text);
 
 } // namespace gw

@@ -17,6 +17,8 @@ namespace gw {
 namespace {
 
 constexpr int kHandEnteredMax = 237;
+constexpr int kHighestSlaveAddress = 126;
+constexpr qsizetype kProfibusStringMax = 244; // Set_Prm and Chk_Cfg data
 constexpr std::uint8_t kStatusLockAndWatchdog = 0x88;
 constexpr std::uint8_t kStatusSync = 0x20;
 constexpr std::uint8_t kStatusFreeze = 0x10;
@@ -173,8 +175,8 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
 {
     const int v = variant.number();
     const qint32 address = r.mandatory(QStringLiteral("ID"));
-    if (address < 0 || address >= kStationCount)
-        r.raise(QStringLiteral("the address %1 is outside 0..127").arg(address));
+    if (address < 0 || address > kHighestSlaveAddress)
+        r.raise(QStringLiteral("the address %1 is outside 0..%2").arg(address).arg(kHighestSlaveAddress));
     Station &s = stations[static_cast<size_t>(address)];
     s = Station{};
 
@@ -233,16 +235,22 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
                     s.prm.append(static_cast<char>(m.Ext_User_Prm_Data_Modify[static_cast<size_t>(i)]));
         }
     }
+    if (s.prm.size() > kProfibusStringMax)
+        r.raise(QStringLiteral("the parameter data hold %1 bytes, more than the %2 PROFIBUS allows")
+                    .arg(s.prm.size())
+                    .arg(kProfibusStringMax));
+    if (s.cfg.size() > kProfibusStringMax)
+        r.raise(QStringLiteral("the configuration data hold %1 bytes, more than the %2 PROFIBUS allows")
+                    .arg(s.cfg.size())
+                    .arg(kProfibusStringMax));
     s.minSlaveInterval = static_cast<std::uint16_t>(r.mandatory(QStringLiteral("Min_Slave_Intervall")));
     slaves << SlaveData{address, inputs, outputs};
 }
 
-// A string of the per-slave area: its length byte, then its bytes.
+// A string of the per-slave area: its length byte, then its bytes (at most
+// 244, checked per slave).
 void appendString(QByteArray &area, const QByteArray &bytes)
 {
-    if (bytes.size() > 255)
-        throw CompileError(QStringLiteral("A slave's parameter or configuration data holds %1 bytes; at most 255 fit.")
-                               .arg(bytes.size()));
     area.append(static_cast<char>(bytes.size()));
     area.append(bytes);
 }
