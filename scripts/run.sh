@@ -9,8 +9,12 @@ cmake --build --preset release
 
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "gwconfig was built (build/gwconfig), but this machine has no display to show its window."
-  echo "Start it on a desktop, or use the command line:"
+  echo "Compiling the example project examples/boiler_house without a window instead:"
   echo
-  exec build/gwconfig --help
+  build/gwconfig compile examples/boiler_house
+  echo
+  echo "The bank files are in examples/boiler_house/bin; 'build/gwconfig dump FILE' decodes them."
+  echo "Start gwconfig on a desktop for the window, or see 'build/gwconfig --help'."
+  exit 0
 fi
 exec build/gwconfig "$@"

@@ -213,6 +213,7 @@ TEST(GsdFixtures, FileEndingInABareSemicolon)
 {
     const auto gsd = load(fixture("cotara__profibusRedwill/RedwillP.gsd"));
     EXPECT_EQ(gsd->Modules_List.size(), 3u);
+    ASSERT_FALSE(gsd->File_GSD.isEmpty());
     EXPECT_EQ(gsd->File_GSD.last(), ";");
 }
 
