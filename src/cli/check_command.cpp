@@ -7,6 +7,7 @@
 #include "comm/comm_checks.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
+#include "compiler/compile_project.h"
 
 namespace gw::cli {
 
@@ -26,6 +27,29 @@ bool checkCommunication(const Comon &comon, QStringList &failures, QTextStream &
     return true;
 }
 
+// What Update Device would do with the saved files: a compilation error, a
+// module left out; the cut device name is only reported.
+void checkCompilation(const Comon &comon, QStringList &failures, QStringList &notes)
+{
+    const CompileResult compiled = CompileProject(comon);
+    if (!compiled.ok) {
+        failures << QStringLiteral("Update Device: ") + compiled.message;
+        return;
+    }
+    for (const QString &warning : compiled.warnings)
+        failures << QStringLiteral("Update Device: ") + warning;
+    if (comon.variant.number() != 7)
+        return;
+    const CommLoad load = loadCommParameters(comon.files.File_Pargen, comon.variant, SecretStore::user());
+    const QString name = load.parameters.value(load.parameters.bacnetType() == kBacnetIp
+                                                   ? QStringLiteral("BACnet_Device_Name")
+                                                   : QStringLiteral("BACnet_Ser_NAME_STA"));
+    if (name.size() > 16)
+        notes << QStringLiteral("Note: the BACnet device name \"%1\" has %2 characters; the gateway keeps the first 16.")
+                     .arg(name)
+                     .arg(name.size());
+}
+
 } // namespace
 
 int checkCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -41,10 +65,11 @@ int checkCommand(Comon &comon, const QStringList &arguments, QTextStream &out, Q
     }
     comon.useProjectFolder(project.absoluteFilePath());
 
-    QStringList failures;
-    bool readable = checkCommunication(comon, failures, err);
-    for (const QString &failure : failures)
-        out << failure << '\n';
+    QStringList failures, notes;
+    const bool readable = checkCommunication(comon, failures, err);
+    checkCompilation(comon, failures, notes);
+    for (const QString &line : failures + notes)
+        out << line << '\n';
     return readable && failures.isEmpty() ? 0 : 1;
 }
 

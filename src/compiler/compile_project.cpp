@@ -13,7 +13,7 @@ namespace gw {
 
 namespace {
 
-QList<BankFile> compileVariant7(const Comon &comon)
+QList<BankFile> compileVariant7(const Comon &comon, QStringList &warnings)
 {
     const ProjectFiles &f = comon.files;
     ByteImage general = initialGeneralBlockV7();
@@ -28,17 +28,19 @@ QList<BankFile> compileVariant7(const Comon &comon)
     general.u32(v7::kBank2LoadAddress, v7::kBank2Address);
 
     const ProfibusImageResult profibus = BuildProfibusImage(comon.variant, f, comon.Project_Dir, master);
+    warnings << profibus.warnings;
     storeBlockChecksum(general);
     return {{QStringLiteral("bank.bin"), general.bytes() + profibus.image},
             {QStringLiteral("bank2.bin"), bacnet.SerialiseBacnetImage()}};
 }
 
-QList<BankFile> compileStreamVariant(const Comon &comon)
+QList<BankFile> compileStreamVariant(const Comon &comon, QStringList &warnings)
 {
     std::uint8_t master = kNoMaster;
     const ByteImage general =
         buildStreamGeneralBlock(comon.variant, PargenSource(comon.files.File_Pargen), comon.files.File_Net_Profi, master);
     const ProfibusImageResult profibus = BuildProfibusImage(comon.variant, comon.files, comon.Project_Dir, master);
+    warnings << profibus.warnings;
     return {{QStringLiteral("bank.bin"), general.bytes() + profibus.image}};
 }
 
@@ -50,10 +52,10 @@ CompileResult CompileProject(const Comon &comon)
     try {
         switch (comon.variant.number()) {
         case 7:
-            result.files = compileVariant7(comon);
+            result.files = compileVariant7(comon, result.warnings);
             break;
         case 0: case 1: case 2: case 3: case 6: case 9:
-            result.files = compileStreamVariant(comon);
+            result.files = compileStreamVariant(comon, result.warnings);
             break;
         default:
             // The second images of these products (data offsets, CANopen, CAN,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include "app/xml_file.h"
@@ -18,6 +19,7 @@ struct CompileResult {
     bool ok = false;
     QString message; // why the compilation stopped: the file and the element
     QList<BankFile> files;
+    QStringList warnings; // what compiled differently from the project files
 };
 
 // Builds the bank images of the variant from the open project's files.

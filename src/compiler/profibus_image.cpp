@@ -77,13 +77,16 @@ public:
 
     bool isOne(const QString &name) const { return element(name).text() == QStringLiteral("1"); }
 
-    [[noreturn]] void raise(const QString &problem) const
+    // "Net_Profi.xml, slave 2 (address 3): <problem>"
+    QString describe(const QString &problem) const
     {
         QString slave = QStringLiteral("slave %1").arg(m_position + 1);
         if (const std::optional<qint32> id = decimal(element(QStringLiteral("ID")).text()))
             slave += QStringLiteral(" (address %1)").arg(*id);
-        throw CompileError(QStringLiteral("Net_Profi.xml, %1: %2").arg(slave, problem));
+        return QStringLiteral("Net_Profi.xml, %1: %2").arg(slave, problem);
     }
+
+    [[noreturn]] void raise(const QString &problem) const { throw CompileError(describe(problem)); }
 
 private:
     QDomElement m_slave;
@@ -122,7 +125,7 @@ QString ownText(const QDomElement &e)
 }
 
 // The selected modules of a slave, rebuilt from the GSD catalogue.
-std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd)
+std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd, QStringList &warnings)
 {
     std::vector<TModule> modules;
     const QDomElement prmList = r.element(QStringLiteral("Mod_Sel_Prm"));
@@ -146,8 +149,12 @@ std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd)
             continue;
         }
         std::optional<TModule> module = gsd.Copy_Module(gsd.Get_Index_from_RefNum(reference));
-        if (!module)
-            continue; // no longer in the catalogue
+        if (!module) {
+            warnings << r.describe(QStringLiteral("the module with reference %1 is not in the GSD file %2; it is left out")
+                                       .arg(reference)
+                                       .arg(QFileInfo(gsd.NameFile_GSD).fileName()));
+            continue;
+        }
         if (!prm.isNull()) {
             const int length = std::clamp(decimal(prm.firstChildElement(QStringLiteral("Len_Data_Prm")).text()).value_or(0), 0,
                                           kGsdPrmBytes);
@@ -171,7 +178,7 @@ QString gsdPath(const SlaveReader &r, const QString &projectDir)
 }
 
 void compileSlave(const SlaveReader &r, const Variant &variant, const QString &projectDir, std::uint8_t wd1,
-                  std::uint8_t wd2, std::array<Station, kStationCount> &stations, QList<SlaveData> &slaves)
+                  std::uint8_t wd2, std::array<Station, kStationCount> &stations, ProfibusImageResult &result)
 {
     const int v = variant.number();
     const qint32 address = r.mandatory(QStringLiteral("ID"));
@@ -227,7 +234,7 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
         s.prm[3] = static_cast<char>(kMinimumStationDelay);
         s.prm[4] = static_cast<char>((ident >> 8) & 0xFF);
         s.prm[5] = static_cast<char>(ident & 0xFF);
-        for (const TModule &m : selectedModules(r, gsd)) {
+        for (const TModule &m : selectedModules(r, gsd, result.warnings)) {
             for (int i = 0; i < m.Len_Config && i < kGsdConfigBytes; ++i)
                 s.cfg.append(static_cast<char>(m.Config[static_cast<size_t>(i)]));
             if (!handEntered && m.Module_Reference < kManualModuleReference)
@@ -244,7 +251,7 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
                     .arg(s.cfg.size())
                     .arg(kProfibusStringMax));
     s.minSlaveInterval = static_cast<std::uint16_t>(r.mandatory(QStringLiteral("Min_Slave_Intervall")));
-    slaves << SlaveData{address, inputs, outputs};
+    result.slaves << SlaveData{address, inputs, outputs};
 }
 
 // A string of the per-slave area: its length byte, then its bytes (at most
@@ -277,7 +284,7 @@ ProfibusImageResult BuildProfibusImage(const Variant &variant, const ProjectFile
         int position = 0;
         for (QDomElement slave = network.documentElement().firstChildElement(); !slave.isNull();
              slave = slave.nextSiblingElement(), ++position)
-            compileSlave(SlaveReader(slave, position), variant, projectDir, wd1, wd2, stations, result.slaves);
+            compileSlave(SlaveReader(slave, position), variant, projectDir, wd1, wd2, stations, result);
     }
 
     // Table, then the strings of each configured slave in address order;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <cstdint>
 
 #include "app/variant.h"
@@ -29,6 +30,7 @@ struct SlaveData {
 struct ProfibusImageResult {
     QByteArray image;
     QList<SlaveData> slaves;
+    QStringList warnings; // modules left out because their GSD file no longer has them
 };
 
 // The compiled PROFIBUS network: the 128-station table and, behind it, the

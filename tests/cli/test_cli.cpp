@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
+#include "comm/comm_parameters.h"
+#include "comm/secret_store.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -53,19 +55,42 @@ TEST(Cli, HomeOptionIsTakenOut)
     EXPECT_EQ(inv.arguments, QStringList({"check", "P"}));
 }
 
-TEST(CliCheck, ReportsEveryCommunicationFailure)
+void writePargen(const gw::test::TempHome &home, const QList<std::pair<QString, QString>> &edits)
+{
+    QDir().mkpath(home.file("PROJECTS/P"));
+    gw::CommParameters p(gw::Variant::lookup(7));
+    for (const auto &[name, value] : edits)
+        p.setValue(name, value);
+    ASSERT_TRUE(gw::saveCommParameters(home.file("PROJECTS/P/pargen.xml"), p, gw::SecretStore(home.file("key"))));
+}
+
+TEST(CliCheck, ReportsEveryFailure)
 {
     gw::test::TempHome home;
-    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_ID>0</Profi_ID><BACnet_Ser_Network>0</BACnet_Ser_Network></Par_Gen>");
+    writePargen(home, {{"Profi_ID", "0"}, {"BACnet_Ser_Network", "0"}, {"BACnet_Device_Name", "boiler_house_number_one"}});
     const CliRun bad = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_EQ(bad.out, "Set Communication: Error!! PROFIBUS Device ID must be between 1 and 125.\n"
-                       "Set Communication: Error BACnet!! Network must be between 1 and 65534\n");
+                       "Set Communication: Error BACnet!! Network must be between 1 and 65534\n"
+                       "Note: the BACnet device name \"boiler_house_number_one\" has 23 characters; the gateway keeps "
+                       "the first 16.\n");
 
-    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_ID>3</Profi_ID></Par_Gen>");
+    writePargen(home, {{"Profi_ID", "3"}});
     const CliRun good = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
     EXPECT_EQ(good.code, 0);
     EXPECT_EQ(good.out, "");
+
+    // A module its GSD file no longer has would be left out of the device.
+    home.write("PROJECTS/P/GSD_File/s.gsd", "#Profibus_DP\nModule = \"In\" 0x10\n1\nEndModule\n");
+    home.write("PROJECTS/P/Net_Profi.xml",
+               "<NETWORK_PROFIBUS><Device><ID>4</ID><Name_GSD>s.gsd</Name_GSD><Model_N/><Vendor_N/><Index_N>1</Index_N>"
+               "<Prm_Data_Len>0</Prm_Data_Len><Prm_Data/><Num_Inp>1</Num_Inp><Num_Out>0</Num_Out><Mod_Sel><Module>"
+               "<Refer>9</Refer></Module></Mod_Sel><Min_Slave_Intervall>1</Min_Slave_Intervall>"
+               "<Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev></Device></NETWORK_PROFIBUS>");
+    const CliRun module = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
+    EXPECT_EQ(module.code, 1);
+    EXPECT_EQ(module.out, "Update Device: Net_Profi.xml, slave 1 (address 4): the module with reference 9 is not in the "
+                          "GSD file s.gsd; it is left out\n");
 }
 
 TEST(CliCheck, UnreadableFileAndMissingFolder)
