@@ -10,17 +10,6 @@ namespace {
 
 const QChar kPilcrow(0x00B6);
 
-// Trims characters with code <= 32 from both ends, as the file format asks
-// (QString::trimmed would also take other Unicode blanks).
-QStringView trimControl(QStringView s)
-{
-    qsizetype begin = 0, end = s.size();
-    while (begin < end && s[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && s[end - 1].unicode() <= 32)
-        --end;
-    return s.mid(begin, end - begin);
-}
 
 } // namespace
 

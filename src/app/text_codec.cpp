@@ -38,6 +38,16 @@ QString fromWindows1252(const QByteArray &bytes)
     return out;
 }
 
+QStringView trimControl(QStringView s)
+{
+    qsizetype begin = 0, end = s.size();
+    while (begin < end && s[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && s[end - 1].unicode() <= 32)
+        --end;
+    return s.mid(begin, end - begin);
+}
+
 QString decodeTextFile(const QByteArray &bytes)
 {
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))

@@ -12,4 +12,8 @@ QString decodeTextFile(const QByteArray &bytes);
 
 QString fromWindows1252(const QByteArray &bytes);
 
+// Blanks and control characters (code <= 32) off both ends; other Unicode
+// blanks are part of the text.
+QStringView trimControl(QStringView text);
+
 } // namespace gw

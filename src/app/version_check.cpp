@@ -12,17 +12,6 @@ namespace gw {
 
 namespace {
 
-// Blanks and control characters (code <= 32) off both ends; other Unicode
-// blanks are part of the text.
-QStringView trimControl(QStringView s)
-{
-    qsizetype begin = 0, end = s.size();
-    while (begin < end && s[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && s[end - 1].unicode() <= 32)
-        --end;
-    return s.mid(begin, end - begin);
-}
 
 // A decimal integer: an optional sign, then ASCII digits only.
 bool readDecimal(QStringView digits, int &value)
