@@ -1,0 +1,140 @@
+#include "profibus/network_editor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "app/comon.h"
+#include "app/language_table.h"
+#include "app/user_prompt.h"
+#include "app/xml_file.h"
+#include "profibus/module_dialogs.h"
+
+namespace gw {
+
+namespace {
+
+bool hasModbusId(const Variant &variant) { return variant.number() == 0 || variant.number() == 1; }
+
+QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+} // namespace
+
+QString networkRootText(const Variant &variant, const LanguageTable &texts)
+{
+    return variant.deviceCode() + QLatin1Char(' ') + texts.text(variant.number() == 3 ? 187 : 186);
+}
+
+QString slaveNodeText(const Device &device, const Variant &variant, const LanguageTable &texts)
+{
+    QString text = device.Model_N + texts.text(174) + QString::number(device.ID);
+    if (hasModbusId(variant))
+        text += texts.text(175) + QString::number(device.ID_Modbus);
+    return text;
+}
+
+QStringList slavePropertyTexts(const Device &device, const LanguageTable &texts)
+{
+    QStringList prm;
+    for (std::int32_t v : device.Prm_Data)
+        prm << QStringLiteral("0x") + hexByte(v);
+    return {
+        texts.text(176) + device.Model_N,
+        texts.text(177) + device.Vendor_N,
+        texts.text(178) + QStringLiteral("%1").arg(device.Index_N & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(),
+        texts.text(179) + QString::number(device.Prm_Data.size()),
+        texts.text(180) + prm.join(QLatin1Char(',')),
+        texts.text(181) + QString::number(device.Num_Inp),
+        texts.text(182) + QString::number(device.Num_Out),
+        texts.text(device.Mod_Conf_readed_from_Slave ? 183 : 184),
+        texts.text(977) + device.Nome_GDS,
+    };
+}
+
+std::optional<QString> check_IDs(const std::vector<Device> &devices, const Variant &variant,
+                                 const LanguageTable &texts)
+{
+    const auto duplicate = [&](auto key, int first, int second) -> std::optional<QString> {
+        for (size_t i = 0; i < devices.size(); ++i)
+            for (size_t j = 0; j < devices.size(); ++j)
+                if (j != i && key(devices[i]) == key(devices[j]))
+                    return texts.text(first) + quoted(devices[i].Model_N) + texts.text(second)
+                        + quoted(devices[j].Model_N);
+        return std::nullopt;
+    };
+    if (auto failure = duplicate([](const Device &d) { return d.ID; }, 188, 189))
+        return failure;
+    if (hasModbusId(variant))
+        if (auto failure = duplicate([](const Device &d) { return d.ID_Modbus; }, 190, 191))
+            return failure;
+    const auto broadcast = std::count_if(devices.begin(), devices.end(),
+                                         [](const Device &d) { return d.Send_in_Broadcast; });
+    if (broadcast > 1)
+        return texts.text(877);
+    return std::nullopt;
+}
+
+QString gsdFolder(const QString &projectDir) { return projectDir + QStringLiteral("/GSD_File"); }
+
+std::optional<QString> copyGsdIntoProject(const QString &chosen, const QString &gsdDir, const LanguageTable &texts,
+                                          UserPrompt &prompt)
+{
+    const QString target = gsdDir + QLatin1Char('/') + QFileInfo(chosen).fileName();
+    if (QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()).compare(QDir::cleanPath(QFileInfo(target).absoluteFilePath()),
+                                                                       Qt::CaseInsensitive)
+        == 0)
+        return target;
+    if (QFileInfo::exists(target) && !prompt.question(texts.text(185)))
+        return std::nullopt;
+    QFile source(chosen);
+    if (!source.open(QIODevice::ReadOnly)) {
+        prompt.error(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(chosen), source.errorString()));
+        return std::nullopt;
+    }
+    // Written whole or not at all, so a failed copy keeps the other slaves' file.
+    if (FileResult r = saveFileAtomically(target, source.readAll()); !r) {
+        prompt.error(r.message);
+        return std::nullopt;
+    }
+    return target;
+}
+
+std::optional<QString> slaveGsdPath(const QString &projectDir, const Device &device)
+{
+    const QString name = device.Nome_GDS;
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == u"."
+        || name == u"..")
+        return std::nullopt;
+    return gsdFolder(projectDir) + QLatin1Char('/') + name;
+}
+
+QStringList slaveCheckFailures(const Device &device, const LanguageTable &texts)
+{
+    QStringList failures;
+    if (device.ID < 0 || device.ID > 126)
+        failures << texts.text(333);
+    if (device.Reset_Data_Modbus == 1 && (device.TO_Modbus < 100 || device.TO_Modbus > 8000000))
+        failures << texts.text(332);
+    if (device.Send_in_Broadcast && device.Num_Inp != 0)
+        failures << texts.text(876);
+    return failures;
+}
+
+QStringList networkCheckFailures(const Comon &comon)
+{
+    ProfibusNetwork network;
+    network.clear();
+    if (FileResult r = network.Carica_XML(comon.files, comon.variant); !r)
+        return {r.message};
+    QStringList failures;
+    if (auto failure = check_IDs(network.Devices, comon.variant, comon.language))
+        failures << *failure;
+    for (const Device &d : network.Devices)
+        for (const QString &f : slaveCheckFailures(d, comon.language))
+            failures << slaveNodeText(d, comon.variant, comon.language) + QStringLiteral(": ") + f;
+    return failures;
+}
+
+} // namespace gw

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "app/comon.h"
+#include "profibus/network_editor.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using namespace gw;
+
+Device slave(const char *model, int id, int idModbus = 0, bool broadcast = false)
+{
+    Device d;
+    d.Model_N = model;
+    d.ID = id;
+    d.ID_Modbus = idModbus;
+    d.Send_in_Broadcast = broadcast;
+    return d;
+}
+
+struct CheckCase {
+    const char *name;
+    int variant;
+    std::vector<Device> devices;
+    const char *message; // nullptr: passes
+};
+
+class CheckIds : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckIds, FirstFailureAsShown)
+{
+    const CheckCase &c = GetParam();
+    const LanguageTable texts;
+    const auto failure = check_IDs(c.devices, Variant::lookup(c.variant), texts);
+    EXPECT_EQ(failure.value_or("(passes)"), c.message ? QString::fromUtf8(c.message) : QString("(passes)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckIds,
+    ::testing::Values(
+        CheckCase{"Empty", 7, {}, nullptr},
+        CheckCase{"Distinct", 7, {slave("A", 5), slave("B", 6)}, nullptr},
+        CheckCase{"SameAddress", 7, {slave("A", 5), slave("C", 7), slave("B", 5)},
+                  "Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\""},
+        CheckCase{"ModbusIgnoredInVariant7", 7, {slave("A", 5, 1), slave("B", 6, 1)}, nullptr},
+        CheckCase{"SameModbusAddress", 0, {slave("A", 5, 1), slave("B", 6, 1)},
+                  "Error!! Device \"A\" has the same Modbus ID of the device \"B\""},
+        CheckCase{"ProfibusBeforeModbus", 1, {slave("A", 5, 1), slave("B", 5, 1)},
+                  "Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\""},
+        CheckCase{"OneBroadcast", 7, {slave("A", 5, 0, true), slave("B", 6)}, nullptr},
+        CheckCase{"TwoBroadcasts", 7, {slave("A", 5, 0, true), slave("B", 6, 0, true)},
+                  "Error!! Only one device can have the Send in Broadcast option selected"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NetworkTree, NodeTexts)
+{
+    const LanguageTable texts;
+    Device d = slave("\"ET 200\"", 12, 40);
+    d.Vendor_N = "Siemens";
+    d.Index_N = 0x80B;
+    d.Prm_Data = {0, 0x1A, 255};
+    d.Num_Inp = 3;
+    d.Num_Out = 4;
+    d.Nome_GDS = "SI0280B5.GSE";
+    EXPECT_EQ(networkRootText(Variant::lookup(7), texts), Variant::lookup(7).deviceCode() + " PROFIBUS MASTER");
+    EXPECT_TRUE(networkRootText(Variant::lookup(3), texts).endsWith(" PROFIBUS SLAVES SIMULATED"));
+    EXPECT_EQ(slaveNodeText(d, Variant::lookup(7), texts), "\"ET 200\" - ID : 12");
+    EXPECT_EQ(slaveNodeText(d, Variant::lookup(0), texts), "\"ET 200\" - ID : 12 - ID Modbus : 40");
+    EXPECT_EQ(slavePropertyTexts(d, texts),
+              QStringList({"Model Name : \"ET 200\"", "Vendor Name : Siemens", "Ident Number : 0x080B",
+                           "Prm Data Len : 3", "Prm Data : 0x00,0x1A,0xFF", "Number Input : 3", "Number Output : 4",
+                           "Modules Conf. : Configured from GSD file", "GSD File Name : SI0280B5.GSE"}));
+    d.Mod_Conf_readed_from_Slave = true;
+    EXPECT_EQ(slavePropertyTexts(d, texts)[7], "Modules Conf. : Readed from device");
+}
+
+struct GsdCopy {
+    GsdCopy()
+    {
+        home.write("outside/DEV.GSD", "new");
+        home.write("project/GSD_File/DEV.GSD", "old");
+    }
+    QString gsdDir() const { return home.file("project/GSD_File"); }
+    test::TempHome home;
+    LanguageTable texts;
+    test::ScriptedPrompt prompt;
+};
+
+TEST(AddSlaveGsdCopy, SameFolderCopiesNothingAndAsksNothing)
+{
+    GsdCopy c;
+    const auto path = copyGsdIntoProject(c.home.file("project/GSD_File/dev.gsd"), c.gsdDir(), c.texts, c.prompt);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_TRUE(c.prompt.shown.isEmpty());
+    EXPECT_EQ(c.home.read("project/GSD_File/DEV.GSD"), "old");
+}
+
+TEST(AddSlaveGsdCopy, SameNameAsksAndNoKeepsTheCopy)
+{
+    GsdCopy c;
+    c.prompt.answers = {false};
+    EXPECT_FALSE(copyGsdIntoProject(c.home.file("outside/DEV.GSD"), c.gsdDir(), c.texts, c.prompt).has_value());
+    EXPECT_EQ(c.prompt.shown, QStringList("question: " + c.texts.text(185)));
+    EXPECT_EQ(c.home.read("project/GSD_File/DEV.GSD"), "old");
+
+    c.prompt.answers = {true};
+    const auto path = copyGsdIntoProject(c.home.file("outside/DEV.GSD"), c.gsdDir(), c.texts, c.prompt);
+    EXPECT_EQ(path.value_or(""), c.gsdDir() + "/DEV.GSD");
+    EXPECT_EQ(c.home.read("project/GSD_File/DEV.GSD"), "new");
+}
+
+TEST(AddSlaveGsdCopy, NewFileIsCopiedAndUnreadableSourceIsReported)
+{
+    GsdCopy c;
+    c.home.write("outside/OTHER.GSD", "other");
+    EXPECT_TRUE(copyGsdIntoProject(c.home.file("outside/OTHER.GSD"), c.gsdDir(), c.texts, c.prompt).has_value());
+    EXPECT_EQ(c.home.read("project/GSD_File/OTHER.GSD"), "other");
+    EXPECT_TRUE(c.prompt.shown.isEmpty());
+
+    EXPECT_FALSE(copyGsdIntoProject(c.home.file("outside/NONE.GSD"), c.gsdDir(), c.texts, c.prompt).has_value());
+    ASSERT_EQ(c.prompt.shown.size(), 1);
+    EXPECT_TRUE(c.prompt.shown[0].startsWith("error: ")) << c.prompt.shown[0].toStdString();
+}
+
+TEST(SlaveGsdPath, StoredNameStaysInTheFolder)
+{
+    Device d;
+    d.Nome_GDS = "DEV.GSD";
+    EXPECT_EQ(slaveGsdPath("/p", d).value_or(""), "/p/GSD_File/DEV.GSD");
+    for (const char *bad : {"", "..", "../x.gsd", "a\\b.gsd"}) {
+        d.Nome_GDS = bad;
+        EXPECT_FALSE(slaveGsdPath("/p", d).has_value()) << bad;
+    }
+}
+
+TEST(NetworkCheck, ReportsTheEditorsChecksFromTheSavedFiles)
+{
+    test::TempHome home;
+    Comon comon(Variant::lookup(7), home.path());
+    comon.useProjectFolder(home.file("project"));
+    QDir().mkpath(comon.Project_Dir);
+    EXPECT_TRUE(networkCheckFailures(comon).isEmpty()); // no files: an empty network
+
+    ProfibusNetwork net;
+    Device a = slave("A", 5), b = slave("B", 5), c = slave("C", 130);
+    b.Send_in_Broadcast = true;
+    b.Num_Inp = 2;
+    c.Reset_Data_Modbus = 1;
+    c.TO_Modbus = 50;
+    net.Devices = {a, b, c};
+    ASSERT_TRUE(net.Salva_XML(comon.files, comon.variant));
+    EXPECT_EQ(networkCheckFailures(comon),
+              QStringList({"Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\"",
+                           "B - ID : 5: " + comon.text(876), "C - ID : 130: " + comon.text(333),
+                           "C - ID : 130: " + comon.text(332)}));
+
+    home.write("project/Net_Profi.xml", "<NETWORK_PROFIBUS><Device>");
+    const QStringList broken = networkCheckFailures(comon);
+    ASSERT_EQ(broken.size(), 1);
+    EXPECT_TRUE(broken[0].contains("Net_Profi.xml"));
+}
+
+} // namespace
