@@ -8,6 +8,8 @@
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
 #include "compiler/compile_project.h"
+#include "maps/bacnet_checks.h"
+#include "profibus/network_editor.h"
 
 namespace gw::cli {
 
@@ -67,6 +69,9 @@ int checkCommand(Comon &comon, const QStringList &arguments, QTextStream &out, Q
 
     QStringList failures, notes;
     const bool readable = checkCommunication(comon, failures, err);
+    for (const QString &failure : networkCheckFailures(comon))
+        failures << QStringLiteral("PROFIBUS Network: ") + failure;
+    failures << bacnetCheckFailures(comon);
     checkCompilation(comon, failures, notes);
     for (const QString &line : failures + notes)
         out << line << '\n';

@@ -48,6 +48,8 @@ QString helpText(const Variant &variant)
                "  compile PROJECT_DIR\n"
                "                 compile the project into PROJECT_DIR/bin/bank*.bin; one line per file\n"
                "  dump BANK_FILE a readable decoding of a bank file\n"
+               "  export-objects PROJECT_DIR OUTPUT.csv\n"
+               "                 the BACnet object map as a semicolon-separated table\n"
                "  gsd FILE       the decoded GSD file as JSON\n"
                "  check PROJECT_DIR\n"
                "                 run the checks of the dialogs against the project's saved files\n"
@@ -79,13 +81,16 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
         return gsdCommand(invocation.arguments.mid(1), out, err);
     if (command == QStringLiteral("dump"))
         return dumpCommand(variant, invocation.arguments.mid(1), out, err);
-    if (command == QStringLiteral("check") || command == QStringLiteral("compile")) {
-        Comon comon(variant, resolveHome(invocation.home, executableDir));
-        comon.startUp();
-        const QStringList rest = invocation.arguments.mid(1);
-        return command == QStringLiteral("check") ? checkCommand(comon, rest, out, err)
-                                                  : compileCommand(comon, rest, out, err);
-    }
+    const QStringList rest = invocation.arguments.mid(1);
+    using ProjectCommand = int (*)(Comon &, const QStringList &, QTextStream &, QTextStream &);
+    const std::pair<const char *, ProjectCommand> projectCommands[] = {
+        {"check", checkCommand}, {"compile", compileCommand}, {"export-objects", exportObjectsCommand}};
+    for (const auto &[name, run] : projectCommands)
+        if (command == QLatin1String(name)) {
+            Comon comon(variant, resolveHome(invocation.home, executableDir));
+            comon.startUp();
+            return run(comon, rest, out, err);
+        }
     err << "gwconfig: unknown command '" << command << "'\n\n" << helpText(variant);
     return kUsageError;
 }

@@ -7,6 +7,7 @@
 #include "app/comon.h"
 #include "compiler/bank_dump.h"
 #include "compiler/compile_project.h"
+#include "maps/object_map_export.h"
 
 namespace gw::cli {
 
@@ -32,6 +33,25 @@ int compileCommand(Comon &comon, const QStringList &arguments, QTextStream &out,
     }
     for (const BankFile &file : compiled.files)
         out << file.name << ' ' << file.bytes.size() << '\n';
+    return 0;
+}
+
+int exportObjectsCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.size() != 2) {
+        err << "usage: gwconfig export-objects PROJECT_DIR OUTPUT.csv\n";
+        return 2;
+    }
+    if (!QFileInfo(arguments[0]).isDir()) {
+        err << "gwconfig: " << QDir::toNativeSeparators(arguments[0]) << " is not a project folder\n";
+        return 1;
+    }
+    comon.useProjectFolder(QFileInfo(arguments[0]).absoluteFilePath());
+    if (const FileResult written = exportObjectMap(comon, arguments[1]); !written) {
+        err << written.message << '\n';
+        return 1;
+    }
+    out << QDir::toNativeSeparators(arguments[1]) << '\n';
     return 0;
 }
 

@@ -16,4 +16,7 @@ int compileCommand(Comon &comon, const QStringList &arguments, QTextStream &out,
 // `gwconfig dump BANK_FILE`: a readable decoding of a bank file.
 int dumpCommand(const Variant &variant, const QStringList &arguments, QTextStream &out, QTextStream &err);
 
+// `gwconfig export-objects PROJECT_DIR OUTPUT.csv`: the BACnet object map.
+int exportObjectsCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err);
+
 } // namespace gw::cli

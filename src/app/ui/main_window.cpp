@@ -20,6 +20,13 @@
 #include "app/version_check.h"
 #include "comm/secret_store.h"
 #include "compiler/compile_project.h"
+#include "maps/bacnet_access.h"
+#include "maps/ui/bacnet_access_dialog.h"
+#include "maps/ui/bdt_dialog.h"
+#include "maps/ui/object_map_dialog.h"
+#include "profibus/ui/module_dialogs.h"
+#include "profibus/ui/network_dialog.h"
+#include "profibus/ui/slave_dialog.h"
 #include "comm/ui/pargen_dialog.h"
 
 namespace gw {
@@ -177,6 +184,12 @@ void TFDizureduvoeFirmWare::buildSteps()
     connect(open, &QPushButton::clicked, this, &TFDizureduvoeFirmWare::openClick);
     connect(m_variantButtons.value(Step::UpdateDevice), &QPushButton::clicked, this,
             &TFDizureduvoeFirmWare::LbButton2Click);
+    connect(btn_Network, &QPushButton::clicked, this, [this] {
+        dispatchStep([this] {
+            if (m_network->Carica_XML())
+                m_network->exec();
+        });
+    });
     connect(btn_Prm_Gen, &QPushButton::clicked, this, [this] {
         dispatchStep([this] {
             if (m_pargen->Carica_XML())
@@ -255,9 +268,38 @@ void TFDizureduvoeFirmWare::createDialogs()
     m_saveproj = new TFsaveproj(m_comon, m_prompt, this);
     m_about = new TFAbout(m_comon, this);
     m_pargen = new TFpargen(m_comon, m_prompt, SecretStore::user(), this);
+    // The editors of the network: the small dialogs first, as the slave
+    // editor and the network editor open them.
+    m_masterOptions = new TFMasterOptions(m_comon, this);
+    m_addModule = new TFAddModule(m_comon, m_prompt, this);
+    m_addUsrPrm = new TFAddUsrPrm(m_comon, m_prompt, this);
+    m_moveModule = new TFMoveModule(m_comon, this);
+    m_slaveEditor = new TFProfi_Dev(m_comon, m_prompt, m_addModule, m_addUsrPrm, m_moveModule, this);
+    m_network = new TFPROFI_Network(m_comon, m_prompt, m_slaveEditor, m_masterOptions, this);
     m_openConf = new TFOpenConf(m_comon, m_prompt, this);
     m_setting = new TFSetting(m_comon, m_prompt, this);
     connect(m_setting, &TFSetting::languageChanged, this, &TFDizureduvoeFirmWare::Change_Language);
+    if (m_comon.variant.number() == 7)
+        createBacnetDialogs();
+}
+
+// The BACnet side of variant 7: the object access map (opened by the network
+// editor for one slave, and read-only from the main window) and the
+// broadcast distribution table.
+void TFDizureduvoeFirmWare::createBacnetDialogs()
+{
+    m_bacnetAccess = new TFBACnetSetAccess(m_comon, m_prompt, this);
+    m_bdt = new TFBACnet_BDT(m_comon, m_prompt, this);
+    m_network->setBacnetAccessHook([this](Device &device) {
+        const int others = bacnet_access::objectCount(m_network->network().Devices) - bacnet_access::objectCount(device);
+        m_bacnetAccess->editDevice(device, others);
+    });
+    connect(m_variantButtons.value(Step::BacnetAccess), &QPushButton::clicked, this,
+            [this] { dispatchStep([this] { m_bacnetAccess->viewSaved(); }); });
+    connect(m_variantButtons.value(Step::SetBdtAccess), &QPushButton::clicked, this,
+            [this] { dispatchStep([this] { m_bdt->execute(); }); });
+    connect(m_variantButtons.value(Step::BacnetObjectMap), &QPushButton::clicked, this,
+            [this] { dispatchStep([this] { runObjectMapExport(this, m_comon, m_prompt); }); });
 }
 
 void TFDizureduvoeFirmWare::Set_Lang()
@@ -288,6 +330,12 @@ void TFDizureduvoeFirmWare::Change_Language()
     Set_Lang();
     m_saveproj->Set_Lang();
     m_pargen->Set_Lang();
+    m_network->Set_Lang();
+    m_slaveEditor->Set_Lang();
+    m_masterOptions->Set_Lang();
+    m_addModule->Set_Lang();
+    m_addUsrPrm->Set_Lang();
+    m_moveModule->Set_Lang();
     m_openConf->Set_Lang();
     m_setting->Set_Lang();
 }

@@ -21,6 +21,14 @@ class TFAbout;
 class TFOpenConf;
 class TFsaveproj;
 class TFpargen;
+class TFBACnetSetAccess;
+class TFBACnet_BDT;
+class TFPROFI_Network;
+class TFProfi_Dev;
+class TFMasterOptions;
+class TFAddModule;
+class TFAddUsrPrm;
+class TFMoveModule;
 class TFSetting;
 
 // The main window: the workflow steps of the variant, one button per step,
@@ -47,6 +55,7 @@ private:
     void buildSteps();
     void buildBottom();
     void createDialogs();
+    void createBacnetDialogs();
     void refreshProjectLabels();
     QPushButton *stepButton(const QString &objectName);
     void placeVariantSteps();
@@ -91,6 +100,14 @@ private:
     TFAbout *m_about = nullptr;
     TFOpenConf *m_openConf = nullptr;
     TFpargen *m_pargen = nullptr;
+    TFBACnetSetAccess *m_bacnetAccess = nullptr;
+    TFBACnet_BDT *m_bdt = nullptr;
+    TFPROFI_Network *m_network = nullptr;
+    TFProfi_Dev *m_slaveEditor = nullptr;
+    TFMasterOptions *m_masterOptions = nullptr;
+    TFAddModule *m_addModule = nullptr;
+    TFAddUsrPrm *m_addUsrPrm = nullptr;
+    TFMoveModule *m_moveModule = nullptr;
     TFSetting *m_setting = nullptr;
 };
 

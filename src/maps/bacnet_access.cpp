@@ -1,0 +1,242 @@
+#include "maps/bacnet_access.h"
+
+#include <QDomDocument>
+#include <QFileInfo>
+
+#include "app/language_table.h"
+#include "app/xml_file.h"
+#include "comm/comm_parameters.h"
+#include "maps/bacnet_units.h"
+#include "profibus/network.h"
+
+namespace gw::bacnet_access {
+
+namespace {
+
+struct ReadType {
+    const char *name;
+    int minLength; // 0: no length bound
+    int maxLength;
+    int message;   // language text of the length message, -1: built here
+};
+
+const ReadType kReadTypes[] = {
+    {"Analog Input", 1, 4, 937},
+    {"Analog Value", 1, 4, -1},
+    {"Binary Input", 0, 0, -1},
+    {"Binary Value", 0, 0, -1},
+    {"Positive Integer Value", 1, 4, 938},
+    {"Large Analog Value", 1, 8, 939},
+    {"Integer Value", 0, 0, -1},
+    {"Multi State Input", 1, 4, -1},
+    {"Multi State Value", 1, 4, -1},
+    {"Life Safety Point", 1, 2, -1},
+    {"Life Safety Zone", 1, 2, -1},
+    {"Access Door", 1, 1, -1},
+    {"Accumulator", 1, 4, -1},
+};
+
+struct WriteType {
+    const char *name;
+    const char *length;
+};
+
+const WriteType kWriteTypes[] = {
+    {"Analog Out", "4"},
+    {"Analog Value", "4"},
+    {"Binary Out", "1"},
+    {"Binary Value", "1"},
+    {"Positive Integer Value", "4"},
+    {"Large Analog Value", "8"},
+    {"Integer Value", "4"},
+    {"Multi State Output", "4"},
+    {"Multi State Value", "4"},
+    {"Access Door", "1"},
+};
+
+const char *const kObjectTypes[kObjectTypeCount] = {
+    "ANALOG INPUT",      "ANALOG OUT",          "BINARY INPUT",       "BINARY OUT",
+    "LARGE ANALOG VALUE", "DATETIME VALUE",     "POSITIVE INTEGER VALUE", "CHARACTERSTRING VALUE",
+    "INTEGER VALUE",     "MULTI STATE INPUT",   "MULTI STATE OUTPUT", "MULTI STATE VALUE",
+    "ANALOG VALUE",      "BINARY VALUE",        "LIFE SAFETY POINT",  "LIFE SAFETY ZONE",
+    "ACCESS DOOR",       "ACCUMULATOR",
+};
+
+// The language table has no text for these length messages; they keep the
+// wording of texts 937..939.
+QString lengthMessage(const ReadType &type, const LanguageTable &texts)
+{
+    if (type.message >= 0)
+        return texts.text(type.message);
+    if (type.minLength == type.maxLength)
+        return QStringLiteral("!! [BACnet in Read] Length with variable \"%1\" must be %2")
+            .arg(QLatin1String(type.name))
+            .arg(type.minLength);
+    return QStringLiteral("!! [BACnet in Read] Length with variable \"%1\" must be between %2 and %3")
+        .arg(QLatin1String(type.name))
+        .arg(type.minLength)
+        .arg(type.maxLength);
+}
+
+const ReadType *readType(const QString &name)
+{
+    for (const ReadType &t : kReadTypes)
+        if (name == QLatin1String(t.name))
+            return &t;
+    return nullptr;
+}
+
+// The message texts of one side.
+struct SideTexts {
+    int unit, position, bit, tooMany;
+    const char *bitType;
+};
+constexpr SideTexts kReadTexts{433, 434, 435, 436, "Binary Input"};
+constexpr SideTexts kWriteTexts{437, 438, 439, 440, "Binary Out"};
+
+qint64 decimalOr(const QString &cell, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 n = cell.toLongLong(&ok, 10);
+    return ok ? n : fallback;
+}
+
+// The first failure of one row, without the "Error row N" lead.
+std::optional<QString> rowFailure(const TBACnet_Rule &r, Side side, int nBytes, const LanguageTable &texts)
+{
+    const SideTexts &t = side == Side::Read ? kReadTexts : kWriteTexts;
+    const qint64 unit = decimalOr(r.EngUnit, -1);
+    if (unit < 0 || unit > 65535)
+        return texts.text(t.unit);
+    const qint64 p = decimalOr(r.Position, -1);
+    if (p < 0 || p > nBytes - 1)
+        return texts.text(t.position) + QString::number(nBytes - 1);
+    qint64 last = p;
+    if (r.DataType == QLatin1String(t.bitType)) {
+        // The message promises 0..7, and the gateway stores the bit as a
+        // number: a typed "9" is as wrong as an empty cell.
+        const qint64 bit = decimalOr(r.StartBit, -1);
+        if (bit < 0 || bit > 7)
+            return texts.text(t.bit);
+    } else {
+        const qint64 length = decimalOr(r.Length, 0);
+        if (side == Side::Read) {
+            if (const ReadType *type = readType(r.DataType);
+                type && type->minLength > 0 && (length < type->minLength || length > type->maxLength))
+                return lengthMessage(*type, texts);
+        }
+        last = p + length - 1;
+    }
+    if (last >= nBytes)
+        return texts.text(t.tooMany);
+    return std::nullopt;
+}
+
+void checkSide(const QList<NumberedRule> &rules, Side side, int nBytes, const LanguageTable &texts,
+               QStringList &failures)
+{
+    for (const NumberedRule &n : rules) {
+        if (n.rule.DataType.trimmed().isEmpty())
+            continue;
+        if (const std::optional<QString> failure = rowFailure(n.rule, side, nBytes, texts))
+            failures << texts.text(432) + QString::number(n.row) + *failure;
+    }
+}
+
+} // namespace
+
+QStringList dataTypes(Side side)
+{
+    QStringList names;
+    if (side == Side::Read) {
+        for (const ReadType &t : kReadTypes)
+            names << QLatin1String(t.name);
+    } else {
+        for (const WriteType &t : kWriteTypes)
+            names << QLatin1String(t.name);
+    }
+    return names;
+}
+
+QString writeLengthFor(const QString &dataType)
+{
+    for (const WriteType &t : kWriteTypes)
+        if (dataType.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(t.length);
+    return {};
+}
+
+int objectTypeIndex(const QString &dataType)
+{
+    const QString upper = dataType.toUpper();
+    for (int i = 0; i < kObjectTypeCount; ++i)
+        if (upper == QLatin1String(kObjectTypes[i]))
+            return i;
+    return -1;
+}
+
+int objectCapacity(bool longDescriptions)
+{
+    return longDescriptions ? kObjectCapacityLongDescriptions : kObjectCapacity;
+}
+
+bool longDescriptions(const QString &pargenPath)
+{
+    if (!QFileInfo::exists(pargenPath))
+        return false;
+    QDomDocument doc;
+    if (!loadXmlFile(pargenPath, doc))
+        return false;
+    return rootChildText(doc, QStringLiteral("BACnet_Desc_Chars_Limit")) == QStringLiteral("1");
+}
+
+int objectCount(const QList<TBACnet_Rule> &rules)
+{
+    return static_cast<int>(
+        std::count_if(rules.begin(), rules.end(), [](const TBACnet_Rule &r) { return objectTypeIndex(r.DataType) >= 0; }));
+}
+
+int objectCount(const Device &device)
+{
+    return objectCount(device.BACnet_Object_Read_List) + objectCount(device.BACnet_Object_Write_List);
+}
+
+int objectCount(const std::vector<Device> &devices)
+{
+    int n = 0;
+    for (const Device &d : devices)
+        n += objectCount(d);
+    return n;
+}
+
+std::optional<QString> capacityFailure(int objects, int capacity)
+{
+    if (objects <= capacity)
+        return std::nullopt;
+    return QStringLiteral("!! Too many BACnet objects: %1 are mapped, the gateway holds at most %2%3")
+        .arg(objects)
+        .arg(capacity)
+        .arg(capacity == kObjectCapacityLongDescriptions
+                 ? QStringLiteral(" with descriptions of up to 32 characters")
+                 : QString());
+}
+
+QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedRule> &write, int nByteIn,
+                          int nByteOut, const LanguageTable &texts)
+{
+    QStringList failures;
+    checkSide(read, Side::Read, nByteIn, texts, failures);
+    checkSide(write, Side::Write, nByteOut, texts, failures);
+    return failures;
+}
+
+QList<NumberedRule> numbered(const QList<TBACnet_Rule> &rules)
+{
+    QList<NumberedRule> list;
+    int row = 0;
+    for (const TBACnet_Rule &r : rules)
+        list << NumberedRule{++row, r};
+    return list;
+}
+
+} // namespace gw::bacnet_access

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "profibus/bacnet_set_access.h"
+
+namespace gw {
+
+class LanguageTable;
+struct Device;
+
+// The rules of the BACnet object access map: the object types each side
+// offers, the checks run on OK for one slave's two lists, and the number of
+// objects the gateway can hold.
+namespace bacnet_access {
+
+enum class Side { Read, Write };
+
+// The object types offered on each side, in the order of the choice list.
+QStringList dataTypes(Side side);
+// The Length filled in when a write-side type is chosen (names compared
+// without regard to case); empty for any other name.
+QString writeLengthFor(const QString &dataType);
+
+// The 18 object types the gateway numbers and stores, in its order; a type
+// is matched on its upper-case form. -1 for a name that is not one of them.
+int objectTypeIndex(const QString &dataType);
+inline constexpr int kObjectTypeCount = 18;
+
+// Objects the gateway holds: 2047, or 1023 when descriptions may have 32
+// characters.
+inline constexpr int kObjectCapacity = 2047;
+inline constexpr int kObjectCapacityLongDescriptions = 1023;
+int objectCapacity(bool longDescriptions);
+// Reads BACnet_Desc_Chars_Limit of pargen.xml as the compiler does: set
+// only when the text is exactly "1"; a missing or unreadable file gives not set.
+bool longDescriptions(const QString &pargenPath);
+
+// The rules of a list that become gateway objects (known types only).
+int objectCount(const QList<TBACnet_Rule> &rules);
+int objectCount(const Device &device);
+int objectCount(const std::vector<Device> &devices);
+
+// The refusal of more objects than the gateway holds, or none.
+std::optional<QString> capacityFailure(int objects, int capacity);
+
+// One slave's lists as the dialog checks them: every rule whose trimmed
+// Data Type is not empty, with the grid row it stands in.
+struct NumberedRule {
+    int row = 0;
+    TBACnet_Rule rule;
+};
+
+// The checks on OK for one slave: the read rules against `nByteIn`, then the
+// write rules against `nByteOut`. One message per failing row (the first
+// check that row fails), in the order the dialog reports them.
+QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedRule> &write, int nByteIn,
+                          int nByteOut, const LanguageTable &texts);
+
+// Numbers the rules of a list 1, 2, … as the dialog's rows.
+QList<NumberedRule> numbered(const QList<TBACnet_Rule> &rules);
+
+} // namespace bacnet_access
+
+} // namespace gw

@@ -1,0 +1,152 @@
+#include "maps/bacnet_bdt.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QXmlStreamWriter>
+
+#include "app/grid_ops.h"
+#include "app/language_table.h"
+#include "app/value_text.h"
+#include "app/variant.h"
+
+namespace gw::bacnet_bdt {
+
+namespace {
+
+const QString kRoot = QStringLiteral("BACnet_BDT");
+const QString kRow = QStringLiteral("row");
+
+const QString kAttributes[] = {QStringLiteral("Enable"), QStringLiteral("IP_Address"), QStringLiteral("SubNet_Mask"),
+                               QStringLiteral("Port"), QStringLiteral("Mnemonic")};
+
+QString *field(BdtRow &row, int column)
+{
+    switch (column) {
+    case Enable: return &row.Enable;
+    case IP_Address: return &row.IP_Address;
+    case SubNet_Mask: return &row.SubNet_Mask;
+    case Port: return &row.Port;
+    case Mnemonic: return &row.Mnemonic;
+    default: return nullptr;
+    }
+}
+
+const QString &field(const BdtRow &row, int column) { return *field(const_cast<BdtRow &>(row), column); }
+
+std::optional<int> rowFailure(const BdtRow &row)
+{
+    if (row.IP_Address.trimmed().isEmpty() || row.Enable.toUpper() != QLatin1String("Y"))
+        return std::nullopt;
+    if (IP_To_Bytes(row.IP_Address).error)
+        return 1326;
+    if (IP_To_Bytes(row.SubNet_Mask).error)
+        return 1327;
+    bool ok = false;
+    const int port = row.Port.toInt(&ok, 10);
+    if (!ok || port < 0 || port > 65535)
+        return 1328;
+    return std::nullopt;
+}
+
+BdtRow rowAt(const GridTable &grid, int r)
+{
+    BdtRow row;
+    for (int c = Enable; c < ColumnCount; ++c)
+        *field(row, c) = grid.text(r, c);
+    return row;
+}
+
+} // namespace
+
+BdtLoad read(const QString &path)
+{
+    BdtLoad load;
+    if (!QFileInfo::exists(path))
+        return load;
+    QDomDocument doc;
+    if (load.result = loadXmlFile(path, doc); !load.result)
+        return load;
+    const QDomElement root = doc.documentElement();
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        BdtRow row;
+        row.Enable = e.attribute(kAttributes[0], QStringLiteral("Y"));
+        for (int c = IP_Address; c < ColumnCount; ++c)
+            *field(row, c) = e.attribute(kAttributes[c - 1]);
+        load.rows << row;
+    }
+    if (load.rows.size() > kRows)
+        load.result = FileResult::failure(tooManyRowsMessage(path, static_cast<int>(load.rows.size())));
+    return load;
+}
+
+FileResult write(const QString &path, const QList<BdtRow> &rows, const Variant &variant)
+{
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.setAutoFormatting(false);
+    w.writeStartElement(kRoot);
+    for (const BdtRow &row : rows) {
+        // QXmlStreamWriter keeps the attributes in the order written.
+        w.writeEmptyElement(kRow);
+        for (int c = Enable; c < ColumnCount; ++c)
+            w.writeAttribute(kAttributes[c - 1], field(row, c));
+    }
+    w.writeEndElement();
+    w.writeComment(QStringLiteral("SW_VERSION = ") + variant.version());
+    return saveFileAtomically(path, bytes);
+}
+
+GridTable makeGrid()
+{
+    GridTable grid(kRows + 1, ColumnCount);
+    grid.setCheckColumn(Enable);
+    return grid;
+}
+
+void fillGrid(GridTable &grid, const QList<BdtRow> &rows)
+{
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        const BdtRow row = r - 1 < rows.size() ? rows[r - 1] : BdtRow{};
+        grid.setText(r, 0, QString::number(r));
+        for (int c = Enable; c < ColumnCount; ++c)
+            grid.setText(r, c, field(row, c));
+    }
+}
+
+QList<BdtRow> usedRows(const GridTable &grid)
+{
+    QList<BdtRow> rows;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        if (!grid.text(r, IP_Address).trimmed().isEmpty())
+            rows << rowAt(grid, r);
+    return rows;
+}
+
+QStringList checkFailures(const GridTable &grid, const LanguageTable &texts)
+{
+    QStringList failures;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        if (const std::optional<int> failure = rowFailure(rowAt(grid, r)))
+            failures << texts.text(1325) + QString::number(r) + texts.text(*failure);
+    return failures;
+}
+
+QStringList fileCheckFailures(const QList<BdtRow> &rows, const LanguageTable &texts)
+{
+    QStringList failures;
+    for (int r = 0; r < rows.size(); ++r)
+        if (const std::optional<int> failure = rowFailure(rows[r]))
+            failures << texts.text(1325) + QString::number(r + 1) + texts.text(*failure);
+    return failures;
+}
+
+QString tooManyRowsMessage(const QString &path, int rows)
+{
+    return QStringLiteral("%1: %2 rows, but the broadcast distribution table holds at most %3")
+        .arg(QDir::toNativeSeparators(path))
+        .arg(rows)
+        .arg(kRows);
+}
+
+} // namespace gw::bacnet_bdt

@@ -1,0 +1,111 @@
+#include "maps/bacnet_checks.h"
+
+#include <QDomDocument>
+#include <QFileInfo>
+
+#include "app/comon.h"
+#include "maps/bacnet_access.h"
+#include "maps/bacnet_bdt.h"
+#include "profibus/network.h"
+
+namespace gw {
+
+namespace {
+
+const QString kAccess = QStringLiteral("BACnet Access");
+
+// Rows of the map that name no slave of the network: the network editor
+// drops them on its next load, the compiler would still store them.
+void orphanRows(const QDomElement &root, const std::vector<Device> &devices, QStringList &failures)
+{
+    for (const QString &section : {QStringLiteral("BACnet_in_Read"), QStringLiteral("BACnet_in_Write")}) {
+        int n = 0;
+        const QDomElement s = root.firstChildElement(section);
+        for (QDomElement row = s.firstChildElement(QStringLiteral("row")); !row.isNull();
+             row = row.nextSiblingElement(QStringLiteral("row"))) {
+            ++n;
+            const QString id = row.attribute(QStringLiteral("ID_PROFIBUS"));
+            bool ok = false;
+            const int address = id.trimmed().toInt(&ok, 10);
+            const bool found = ok && address >= 0 &&
+                               std::any_of(devices.begin(), devices.end(), [address](const Device &d) { return d.ID == address; });
+            if (!found)
+                failures << kAccess + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS \"%3\")")
+                                          .arg(section)
+                                          .arg(n)
+                                          .arg(id);
+        }
+    }
+}
+
+int compiledObjects(const QDomElement &root)
+{
+    int count = 0;
+    for (const QString &section : {QStringLiteral("BACnet_in_Read"), QStringLiteral("BACnet_in_Write")}) {
+        const QDomElement s = root.firstChildElement(section);
+        for (QDomElement row = s.firstChildElement(QStringLiteral("row")); !row.isNull();
+             row = row.nextSiblingElement(QStringLiteral("row")))
+            if (bacnet_access::objectTypeIndex(row.attribute(QStringLiteral("Data_Type"))) >= 0)
+                ++count;
+    }
+    return count;
+}
+
+void checkAccessMap(const Comon &comon, QStringList &failures)
+{
+    const QString &path = comon.files.File_BACnet_SetAccess;
+    if (!QFileInfo::exists(path))
+        return;
+    QDomDocument doc;
+    if (FileResult r = loadXmlFile(path, doc); !r) {
+        failures << kAccess + QStringLiteral(": ") + r.message;
+        return;
+    }
+    std::vector<Device> devices;
+    if (QFileInfo::exists(comon.files.File_Net_Profi)) {
+        if (FileResult r = readNetProfi(comon.files.File_Net_Profi, comon.variant, devices); !r) {
+            failures << kAccess + QStringLiteral(": ") + r.message;
+            return;
+        }
+    }
+    // The slaves' lists as the network editor hands them to the dialog.
+    if (FileResult r = bacnet_set_access::read(path, devices); !r) {
+        failures << kAccess + QStringLiteral(": ") + r.message;
+        return;
+    }
+    for (const Device &d : devices) {
+        const QStringList slave = bacnet_access::checkFailures(bacnet_access::numbered(d.BACnet_Object_Read_List),
+                                                               bacnet_access::numbered(d.BACnet_Object_Write_List),
+                                                               d.Num_Inp, d.Num_Out, comon.language);
+        for (const QString &failure : slave)
+            failures << kAccess + QStringLiteral(", PROFIBUS slave %1: ").arg(d.ID) + failure;
+    }
+    orphanRows(doc.documentElement(), devices, failures);
+    const int capacity = bacnet_access::objectCapacity(bacnet_access::longDescriptions(comon.files.File_Pargen));
+    if (const auto failure = bacnet_access::capacityFailure(compiledObjects(doc.documentElement()), capacity))
+        failures << kAccess + QStringLiteral(": ") + *failure;
+}
+
+void checkBdt(const Comon &comon, QStringList &failures)
+{
+    const QString lead = comon.text(1103).trimmed() + QStringLiteral(": ");
+    const bacnet_bdt::BdtLoad load = bacnet_bdt::read(comon.files.File_BACnet_BDT);
+    if (!load.result)
+        failures << lead + load.result.message;
+    for (const QString &failure : bacnet_bdt::fileCheckFailures(load.rows, comon.language))
+        failures << lead + failure;
+}
+
+} // namespace
+
+QStringList bacnetCheckFailures(const Comon &comon)
+{
+    QStringList failures;
+    if (!comon.variant.stepsAfterStep3().contains(Step::SetBdtAccess))
+        return failures;
+    checkAccessMap(comon, failures);
+    checkBdt(comon, failures);
+    return failures;
+}
+
+} // namespace gw

@@ -1,0 +1,123 @@
+#include "maps/object_map_export.h"
+
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QHash>
+#include <array>
+
+#include "app/comon.h"
+#include "app/text_codec.h"
+#include "app/user_prompt.h"
+#include "maps/bacnet_access.h"
+#include "maps/bacnet_units.h"
+
+namespace gw::object_map_export {
+
+namespace {
+
+constexpr int kNameLength = 16;
+
+void appendSection(const QDomElement &root, const QString &section, const QString &direction,
+                   std::array<int, bacnet_access::kObjectTypeCount> &counters, const LanguageTable &texts,
+                   QList<Entry> &entries)
+{
+    const QDomElement s = root.firstChildElement(section);
+    for (QDomElement row = s.firstChildElement(QStringLiteral("row")); !row.isNull();
+         row = row.nextSiblingElement(QStringLiteral("row"))) {
+        Entry e;
+        e.Type_Var = row.attribute(QStringLiteral("Data_Type"));
+        if (const int type = bacnet_access::objectTypeIndex(e.Type_Var); type >= 0)
+            e.Instance = QString::number(counters[static_cast<std::size_t>(type)]++);
+        const int unit = unitNumberOf(row.attribute(QStringLiteral("Eng_Unit")));
+        e.Unit_Var = bacnet_units::unitText(unit) >= 0
+                         ? Desc_Unit(texts, unit)
+                         : Desc_Unit(texts, unit) + QStringLiteral(" (") + QString::number(unit) + QLatin1Char(')');
+        e.Read_Write = direction;
+        e.Name_Var_BACnet = row.attribute(QStringLiteral("Mnemonic")).left(kNameLength);
+        entries << e;
+    }
+}
+
+// Windows-1252, the 8-bit character set the table is read with on the
+// engineering PCs; characters it lacks become '?'.
+QByteArray toWindows1252(const QString &text)
+{
+    static const QHash<char16_t, char> table = [] {
+        QHash<char16_t, char> t;
+        for (int b = 0; b < 256; ++b) {
+            const QString c = fromWindows1252(QByteArray(1, static_cast<char>(b)));
+            if (c.size() == 1)
+                t.insert(c.at(0).unicode(), static_cast<char>(b));
+        }
+        return t;
+    }();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text)
+        bytes += table.value(c.unicode(), '?');
+    return bytes;
+}
+
+} // namespace
+
+EntryLoad buildEntries(const QString &setAccessPath, const LanguageTable &texts)
+{
+    EntryLoad load;
+    if (!QFileInfo::exists(setAccessPath))
+        return load;
+    QDomDocument doc;
+    if (load.result = loadXmlFile(setAccessPath, doc); !load.result)
+        return load;
+    std::array<int, bacnet_access::kObjectTypeCount> counters{};
+    const QDomElement root = doc.documentElement();
+    appendSection(root, QStringLiteral("BACnet_in_Read"), QStringLiteral("Read"), counters, texts, load.entries);
+    appendSection(root, QStringLiteral("BACnet_in_Write"), QStringLiteral("Write"), counters, texts, load.entries);
+    return load;
+}
+
+QByteArray csvBytes(const QList<Entry> &entries)
+{
+    QString text = QStringLiteral("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n");
+    for (const Entry &e : entries)
+        text += e.Name_Var_BACnet + QStringLiteral("; ") + e.Instance + QStringLiteral("; ") + e.Type_Var +
+                QStringLiteral("; ") + e.Unit_Var + QLatin1Char(';') + e.Read_Write + QStringLiteral(";\r\n");
+    return toWindows1252(text);
+}
+
+QString withCsvExtension(const QString &fileName)
+{
+    return fileName.right(4).toUpper() == QLatin1String(".CSV") ? fileName : fileName + QStringLiteral(".csv");
+}
+
+} // namespace gw::object_map_export
+
+namespace gw {
+
+FileResult exportObjectMap(const Comon &comon, const QString &csvPath)
+{
+    const object_map_export::EntryLoad load =
+        object_map_export::buildEntries(comon.files.File_BACnet_SetAccess, comon.language);
+    if (!load.result)
+        return load.result;
+    return saveFileAtomically(csvPath, object_map_export::csvBytes(load.entries));
+}
+
+} // namespace gw
+
+namespace gw {
+
+bool BACnet_Objects_Map(const Comon &comon, UserPrompt &prompt, const QString &chosenName)
+{
+    if (chosenName.isEmpty())
+        return false;
+    const QString path = object_map_export::withCsvExtension(chosenName);
+    if (QFileInfo::exists(path) && !prompt.question(comon.text(940)))
+        return false;
+    if (FileResult r = exportObjectMap(comon, path); !r) {
+        prompt.error(r.message);
+        return false;
+    }
+    return true;
+}
+
+} // namespace gw

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "app/xml_file.h"
+
+namespace gw {
+
+class Comon;
+class LanguageTable;
+
+// The BACnet object map of a saved project as a semicolon-separated table:
+// one line per row of BACnet_SetAccess.xml, read rows first, with the
+// instance number the gateway gives the object within its type.
+namespace object_map_export {
+
+struct Entry {
+    QString Name_Var_BACnet;
+    QString Instance;
+    QString Type_Var;
+    QString Unit_Var;
+    QString Read_Write;
+    bool operator==(const Entry &) const = default;
+};
+
+struct EntryLoad {
+    FileResult result;
+    QList<Entry> entries;
+};
+
+// The entries of BACnet_SetAccess.xml; a missing file gives none, a file
+// that is not well-formed is a failure naming it.
+EntryLoad buildEntries(const QString &setAccessPath, const LanguageTable &texts);
+// The file's bytes: heading and one line per entry, CR LF, Windows-1252.
+QByteArray csvBytes(const QList<Entry> &entries);
+
+// A chosen file name with ".csv" appended unless it already ends so (any case).
+QString withCsvExtension(const QString &fileName);
+
+} // namespace object_map_export
+
+// Writes the object map of the open project (variant 7) to `csvPath`,
+// replacing any file there. Nothing is written when the map cannot be read.
+FileResult exportObjectMap(const Comon &comon, const QString &csvPath);
+
+class UserPrompt;
+
+// The step "BACnet Object Map" after the user chose a file name: ".csv" is
+// appended when missing, an existing file is overwritten only after the
+// user agreed, a failure is shown. True when the file was written.
+bool BACnet_Objects_Map(const Comon &comon, UserPrompt &prompt, const QString &chosenName);
+
+} // namespace gw

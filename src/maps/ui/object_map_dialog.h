@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+namespace gw {
+
+class Comon;
+class UserPrompt;
+
+// The main window's step "BACnet Object Map": asks where to save the table
+// (the project folder first), then exports it. True when a file was written.
+bool runObjectMapExport(QWidget *parent, const Comon &comon, UserPrompt &prompt);
+
+} // namespace gw

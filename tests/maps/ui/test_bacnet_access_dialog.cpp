@@ -1,0 +1,262 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/comon.h"
+#include "app/ui/edit_grid.h"
+#include "maps/ui/bacnet_access_dialog.h"
+#include "maps/ui/eng_unit_dialog.h"
+#include "profibus/network.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_home.h"
+
+using namespace gw;
+using C = TFBACnetSetAccess::Column;
+
+class TestBacnetAccessDialog : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        Fixture() : comon(Variant::lookup(7), home.path())
+        {
+            comon.useProjectFolder(home.path());
+            dialog = std::make_unique<TFBACnetSetAccess>(comon, prompt);
+            read = dialog->findChild<EditGrid *>("ACG_BACnet_in_Read");
+            write = dialog->findChild<EditGrid *>("ACG_BACnet_in_Write");
+        }
+        static QModelIndex at(EditGrid *grid, int row, int column) { return grid->model()->index(row - 1, column - 1); }
+        static void type(EditGrid *grid, int row, int column, const QString &text)
+        {
+            grid->model()->setData(at(grid, row, column), text);
+        }
+        static QString cell(EditGrid *grid, int row, int column) { return at(grid, row, column).data(Qt::EditRole).toString(); }
+        QPushButton *button(const char *name) const { return dialog->findChild<QPushButton *>(name); }
+
+        test::TempHome home;
+        Comon comon;
+        test::ScriptedPrompt prompt;
+        std::unique_ptr<TFBACnetSetAccess> dialog;
+        EditGrid *read = nullptr;
+        EditGrid *write = nullptr;
+    };
+
+    static Device slave()
+    {
+        Device d;
+        d.ID = 5;
+        d.Num_Inp = 12;
+        d.Num_Out = 4;
+        TBACnet_Rule r;
+        r.DataType = "Analog Input";
+        r.EngUnit = "62";
+        r.Position = "0";
+        r.Length = "2";
+        r.Mnemonic = "Boiler";
+        d.BACnet_Object_Read_List = {r};
+        return d;
+    }
+
+    // Chooses a text in the choice list the delegate opens on the cell.
+    static void choose(EditGrid *grid, int row, int column, const QString &text)
+    {
+        const QModelIndex index = Fixture::at(grid, row, column);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        auto *combo = grid->viewport()->findChild<QComboBox *>();
+        QVERIFY(combo);
+        const int i = combo->findText(text);
+        QVERIFY2(i >= 0, qPrintable(text));
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+        // The closed editor goes only when deferred deletes run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private slots:
+    void editModeMapsObjectsOntoTheSlaveAndTheNetworkSavesThem()
+    {
+        Fixture f;
+        Device d = slave();
+        QVERIFY(f.dialog->openEdit(d));
+        f.dialog->show();
+        QVERIFY(f.read->isColumnHidden(C::IdProfibus - 1));
+        QVERIFY(f.button("Btn_Cancel")->isVisible());
+        QCOMPARE(f.cell(f.read, 1, C::Mnemonic), QString("Boiler"));
+        QCOMPARE(f.cell(f.read, 2, C::N), QString());           // column 0 is the row heading
+        QCOMPARE(f.read->model()->headerData(1, Qt::Vertical).toString(), QString("2"));
+
+        f.dialog->findChild<QTabWidget *>()->setCurrentIndex(1);
+        choose(f.write, 1, C::DataType, "Binary Out");
+        QCOMPARE(f.cell(f.write, 1, C::Length), QString("1"));
+        choose(f.write, 1, C::Position, "3");
+        choose(f.write, 1, C::StartBit, "7");
+        f.type(f.write, 1, C::EngUnit, "95");
+        f.type(f.write, 1, C::Mnemonic, "Pump");
+        f.write->model()->setData(f.at(f.write, 1, C::Swap), Qt::Checked, Qt::CheckStateRole);
+        // The position list ends at the slave's last output byte.
+        f.write->edit(f.at(f.write, 2, C::Position));
+        auto *positions = f.write->viewport()->findChild<QComboBox *>();
+        QVERIFY(positions);
+        QCOMPARE(positions->count(), 4);
+        QTest::keyClick(positions, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        f.button("Btn_OK")->click();
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(f.prompt.shown.isEmpty());
+        d.BACnet_Object_Read_List = f.dialog->readRules();
+        d.BACnet_Object_Write_List = f.dialog->writeRules();
+
+        ProfibusNetwork network;
+        network.Devices = {d};
+        QVERIFY(network.Salva_XML(f.comon.files, f.comon.variant));
+        QCOMPARE(f.home.read("BACnet_SetAccess.xml"),
+                 QByteArray("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+                            "ID_PROFIBUS=\"5\" Position=\"0\" Bit=\"\" Length=\"2\" Swap=\"N\" Mnemonic=\"Boiler\"/>"
+                            "</BACnet_in_Read><BACnet_in_Write><row Data_Type=\"Binary Out\" Eng_Unit=\"95\" "
+                            "ID_PROFIBUS=\"5\" Position=\"3\" Bit=\"7\" Length=\"1\" Swap=\"Y\" Mnemonic=\"Pump\"/>"
+                            "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.201-->"));
+
+        // View mode from the main window shows the same rows, read-only.
+        QVERIFY(f.dialog->openView());
+        f.dialog->show();
+        QVERIFY(!f.read->isColumnHidden(C::IdProfibus - 1));
+        QVERIFY(!f.button("Btn_Cancel")->isVisible());
+        QVERIFY(!f.button("Btn_Delete_Row")->isVisible());
+        QCOMPARE(f.read->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(f.dialog->findChild<QTabWidget *>()->currentIndex(), 0);
+        QCOMPARE(f.cell(f.write, 1, C::IdProfibus), QString("5"));
+        QCOMPARE(f.cell(f.write, 1, C::StartBit), QString("7"));
+        QCOMPARE(f.cell(f.read, 1, C::Mnemonic), QString("Boiler"));
+        f.type(f.read, 1, C::Mnemonic, "changed");
+        f.button("Btn_OK")->click();
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(f.home.read("BACnet_SetAccess.xml").contains("Boiler"));
+    }
+
+    void failedCheckLeavesTheListsAlone()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->openEdit(slave()));
+        f.dialog->show();
+        f.type(f.read, 3, C::DataType, "Large Analog Value");
+        f.type(f.read, 3, C::EngUnit, "1");
+        f.type(f.read, 3, C::Position, "0");
+        f.type(f.read, 3, C::Length, "9");
+        f.button("Btn_OK")->click();
+        QCOMPARE(f.prompt.shown,
+                 QStringList({"error: Error row 3!! [BACnet in Read] Length with variable \"Large Analog Value\" "
+                              "must be between 1 and 8"}));
+        QVERIFY(f.dialog->isVisible());
+
+        // The gap in row 2 does not drop row 3.
+        f.type(f.read, 3, C::Length, "8");
+        f.button("Btn_OK")->click();
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.dialog->readRules().size(), 2);
+    }
+
+    void deleteRowAsksAndMovesTheRowsUp()
+    {
+        Fixture f;
+        Device d = slave();
+        d.BACnet_Object_Read_List << d.BACnet_Object_Read_List[0];
+        d.BACnet_Object_Read_List[1].Mnemonic = "second";
+        QVERIFY(f.dialog->openEdit(d));
+        f.dialog->show();
+        f.read->setCurrentGridRow(1);
+        f.prompt.answers = {false, true};
+        f.button("Btn_Delete_Row")->click();
+        QCOMPARE(f.cell(f.read, 1, C::Mnemonic), QString("Boiler"));
+        f.button("Btn_Delete_Row")->click();
+        QCOMPARE(f.prompt.shown, QStringList({"question: Are you sure to delete the Row number 1",
+                                              "question: Are you sure to delete the Row number 1"}));
+        QCOMPARE(f.cell(f.read, 1, C::Mnemonic), QString("second"));
+        QCOMPARE(f.dialog->readRules().size(), 1);
+    }
+
+    void tooManyObjectsAreRefused()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->openEdit(slave(), 2046));
+        f.dialog->show();
+        f.button("Btn_OK")->click();
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+
+        f.home.write("pargen.xml", "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
+        QVERIFY(f.dialog->openEdit(slave(), 1023));
+        f.dialog->show();
+        f.button("Btn_OK")->click();
+        QCOMPARE(f.prompt.shown, QStringList({"error: !! Too many BACnet objects: 1024 are mapped, the gateway holds at "
+                                              "most 1023 with descriptions of up to 32 characters"}));
+        QVERIFY(f.dialog->isVisible());
+
+        Device big = slave();
+        for (int i = 0; i <= TFBACnetSetAccess::kDataRows; ++i)
+            big.BACnet_Object_Write_List << TBACnet_Rule{};
+        f.prompt.shown.clear();
+        QVERIFY(!f.dialog->openEdit(big));
+        QCOMPARE(f.prompt.shown, QStringList({"error: PROFIBUS slave 5 has 2001 BACnet objects in one list; the lists "
+                                              "hold at most 2000"}));
+    }
+
+    void doubleClickOnAUnitOpensThePicker()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->openEdit(slave()));
+        f.dialog->show();
+        TFBACnet_Eng_Unit *picker = f.dialog->unitPicker();
+        QString descriptionShown;
+        QTimer::singleShot(0, picker, [&] {
+            descriptionShown = picker->findChild<QLabel *>("L_Desc_EU")->text();
+            auto *categories = picker->findChild<QComboBox *>("CB_Select_Type");
+            QCOMPARE(categories->currentIndex(), -1);
+            QCOMPARE(picker->findChild<QComboBox *>("CB_Select_Unit")->count(), 0);
+            categories->setCurrentIndex(1);
+            emit categories->activated(1);
+            picker->findChild<QComboBox *>("CB_Select_Unit")->setCurrentIndex(2);
+            picker->findChild<QPushButton *>("Btn_Select_EU")->click();
+            QCOMPARE(picker->findChild<QLabel *>("L_Desc_EU")->text(), QString("-> square-feet"));
+            picker->findChild<QPushButton *>("Btn_OK")->click();
+        });
+        emit f.read->doubleClicked(f.at(f.read, 1, C::EngUnit));
+        QCOMPARE(descriptionShown, QString("-> degrees-Celsius"));
+        QCOMPARE(f.cell(f.read, 1, C::EngUnit), QString("1"));
+
+        // A number typed by hand comes back as typed; Cancel keeps the cell.
+        QTimer::singleShot(0, picker, [&] {
+            QCOMPARE(picker->findChild<QComboBox *>("CB_Select_Unit")->count(), 4); // the category stays
+            picker->findChild<QLineEdit *>("E_Selected_EU")->setText("300");
+            picker->findChild<QPushButton *>("Btn_OK")->click();
+        });
+        emit f.read->doubleClicked(f.at(f.read, 1, C::EngUnit));
+        QCOMPARE(f.cell(f.read, 1, C::EngUnit), QString("300"));
+        QTimer::singleShot(0, picker, [&] {
+            descriptionShown = picker->findChild<QLabel *>("L_Desc_EU")->text();
+            picker->findChild<QLineEdit *>("E_Selected_EU")->setText("7");
+            picker->findChild<QPushButton *>("Btn_Cancel")->click();
+        });
+        emit f.read->doubleClicked(f.at(f.read, 1, C::EngUnit));
+        QCOMPARE(descriptionShown, QString("-> unknown"));
+        QCOMPARE(f.cell(f.read, 1, C::EngUnit), QString("300"));
+    }
+
+    void pickerWithoutCategoryGivesUnitZero()
+    {
+        Fixture f;
+        TFBACnet_Eng_Unit *picker = f.dialog->unitPicker();
+        picker->setUnit("abc");
+        picker->show();
+        QCOMPARE(picker->findChild<QLabel *>("L_Desc_EU")->text(), QString("-> unknown"));
+        picker->findChild<QPushButton *>("Btn_Select_EU")->click();
+        QCOMPARE(picker->selectedUnit(), QString("0"));
+        QCOMPARE(picker->findChild<QLabel *>("L_Desc_EU")->text(), QString("-> square-meters"));
+    }
+};
+
+QTEST_MAIN(TestBacnetAccessDialog)
+#include "test_bacnet_access_dialog.moc"
