@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "cli/check_command.h"
 #include "cli/compile_command.h"
+#include "update/ping.h"
 #include "cli/gsd_command.h"
 
 namespace gw::cli {
@@ -51,6 +52,7 @@ QString helpText(const Variant &variant)
                "  export-objects PROJECT_DIR OUTPUT.csv\n"
                "                 the BACnet object map as a semicolon-separated table\n"
                "  gsd FILE       the decoded GSD file as JSON\n"
+               "  ping ADDRESS   one echo request; exit 0 found, 1 not found, 2 error\n"
                "  check PROJECT_DIR\n"
                "                 run the checks of the dialogs against the project's saved files\n"
                "                 and print each failure; exit 1 when one fails\n"
@@ -79,6 +81,17 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
     }
     if (command == QStringLiteral("gsd"))
         return gsdCommand(invocation.arguments.mid(1), out, err);
+    if (command == QStringLiteral("ping")) {
+        if (invocation.arguments.size() != 2) {
+            err << "usage: gwconfig ping ADDRESS\n";
+            return kUsageError;
+        }
+        Comon comon(variant, resolveHome(invocation.home, executableDir));
+        comon.startUp();
+        const PingOutcome outcome = pingOnce(invocation.arguments[1]);
+        out << outcome.title(comon) << '\n' << outcome.message(comon) << '\n';
+        return static_cast<int>(outcome.kind);
+    }
     if (command == QStringLiteral("dump"))
         return dumpCommand(variant, invocation.arguments.mid(1), out, err);
     const QStringList rest = invocation.arguments.mid(1);

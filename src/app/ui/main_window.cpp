@@ -25,6 +25,10 @@
 #include "maps/ui/bdt_dialog.h"
 #include "maps/ui/object_map_dialog.h"
 #include "profibus/ui/module_dialogs.h"
+#include "update/ui/boot_serial_dialogs.h"
+#include "update/ui/boot_tcp_dialog.h"
+#include "update/ui/ping_dialog.h"
+#include "update/updater_parameters.h"
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
 #include "comm/ui/pargen_dialog.h"
@@ -184,6 +188,7 @@ void TFDizureduvoeFirmWare::buildSteps()
     connect(open, &QPushButton::clicked, this, &TFDizureduvoeFirmWare::openClick);
     connect(m_variantButtons.value(Step::UpdateDevice), &QPushButton::clicked, this,
             &TFDizureduvoeFirmWare::LbButton2Click);
+    connect(Btn_Ping, &QPushButton::clicked, this, [this] { dispatchStep([this] { m_pingExecute->exec(); }); });
     connect(btn_Network, &QPushButton::clicked, this, [this] {
         dispatchStep([this] {
             if (m_network->Carica_XML())
@@ -268,6 +273,7 @@ void TFDizureduvoeFirmWare::createDialogs()
     m_saveproj = new TFsaveproj(m_comon, m_prompt, this);
     m_about = new TFAbout(m_comon, this);
     m_pargen = new TFpargen(m_comon, m_prompt, SecretStore::user(), this);
+    m_bootTcp = new TFBootTCP(m_comon, m_prompt, {}, {}, this);
     // The editors of the network: the small dialogs first, as the slave
     // editor and the network editor open them.
     m_masterOptions = new TFMasterOptions(m_comon, this);
@@ -276,11 +282,15 @@ void TFDizureduvoeFirmWare::createDialogs()
     m_moveModule = new TFMoveModule(m_comon, this);
     m_slaveEditor = new TFProfi_Dev(m_comon, m_prompt, m_addModule, m_addUsrPrm, m_moveModule, this);
     m_network = new TFPROFI_Network(m_comon, m_prompt, m_slaveEditor, m_masterOptions, this);
+    m_pingResult = new TFPing(this);
     m_openConf = new TFOpenConf(m_comon, m_prompt, this);
+    m_pingExecute = new TFPingExecute(m_comon, *m_pingResult, {}, this);
     m_setting = new TFSetting(m_comon, m_prompt, this);
     connect(m_setting, &TFSetting::languageChanged, this, &TFDizureduvoeFirmWare::Change_Language);
     if (m_comon.variant.number() == 7)
         createBacnetDialogs();
+    m_bootCan = new TFBootCAN(m_comon, m_prompt, {}, {}, this);
+    m_boot = new TFBoot(m_comon, m_prompt, {}, {}, this);
 }
 
 // The BACnet side of variant 7: the object access map (opened by the network
@@ -330,6 +340,7 @@ void TFDizureduvoeFirmWare::Change_Language()
     Set_Lang();
     m_saveproj->Set_Lang();
     m_pargen->Set_Lang();
+    m_bootTcp->Set_Lang();
     m_network->Set_Lang();
     m_slaveEditor->Set_Lang();
     m_masterOptions->Set_Lang();
@@ -337,6 +348,7 @@ void TFDizureduvoeFirmWare::Change_Language()
     m_addUsrPrm->Set_Lang();
     m_moveModule->Set_Lang();
     m_openConf->Set_Lang();
+    m_pingExecute->Set_Lang();
     m_setting->Set_Lang();
 }
 
@@ -404,7 +416,19 @@ void TFDizureduvoeFirmWare::LbButton2Click()
         m_prompt.error(written.message);
         return;
     }
-    // The update dialogs open here.
+    if (m_comon.variant.number() == 7)
+        m_bootTcp->BACnetType = Get_Type_BACnet(m_comon.files.File_Pargen);
+    switch (m_comon.variant.updateDialog()) {
+    case UpdateDialogKind::Can:
+        m_bootCan->exec();
+        break;
+    case UpdateDialogKind::Usb:
+        m_boot->exec();
+        break;
+    case UpdateDialogKind::Ethernet:
+        m_bootTcp->exec();
+        break;
+    }
 }
 
 void TFDizureduvoeFirmWare::Btn_OpzClick()

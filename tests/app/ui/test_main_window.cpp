@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+#include <QTimer>
 
 #include "app/comon.h"
 #include "app/ui/about_dialog.h"
@@ -177,7 +178,16 @@ private slots:
 
         QFile::remove(home.file("PROJECTS/pargen.xml"));
         prompt.shown.clear();
+        // The Ethernet update dialog opens after the bank files: close it.
+        QString opened;
+        QTimer::singleShot(0, &window, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = dialog->objectName();
+                dialog->reject();
+            }
+        });
         window.findChild<QPushButton *>("LbButton2")->click();
+        QCOMPARE(opened, QString("TFBootTCP"));
         QVERIFY(prompt.shown.isEmpty());
         QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560);
         QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 67840);
