@@ -13,6 +13,7 @@
 #include "app/ui/program_indicator.h"
 #include "app/user_prompt.h"
 #include "app/value_text.h"
+#include "update/ui/update_pages.h"
 
 namespace gw {
 
@@ -65,29 +66,18 @@ TFBootCAN::TFBootCAN(const Comon &comon, UserPrompt &prompt, PortLister ports, P
     CB_BaudRate = new QComboBox(portPage);
     CB_BaudRate->setObjectName(QStringLiteral("CB_BaudRate"));
     p->addWidget(CB_BaudRate);
-    auto *buttons = new QHBoxLayout;
-    B_Cancel = makeButton(QStringLiteral("B_Cancel"), QStyle::SP_DialogCancelButton, portPage);
-    B_Next = makeButton(QStringLiteral("B_Next"), QStyle::SP_ArrowRight, portPage);
-    buttons->addStretch(1);
-    buttons->addWidget(B_Cancel);
-    buttons->addWidget(B_Next);
-    p->addLayout(buttons);
+    addCancelNextRow(p, portPage, B_Cancel, B_Next);
 
     auto *optionsPage = new QWidget(m_pages);
     optionsPage->setObjectName(QStringLiteral("P_Options"));
     auto *o = new QVBoxLayout(optionsPage);
     L_Options = new QLabel(optionsPage);
     o->addWidget(L_Options);
-    const auto box = [&](QCheckBox *&b, const char *name) {
-        b = new QCheckBox(optionsPage);
-        b->setObjectName(QLatin1String(name));
-        b->setChecked(true);
-        o->addWidget(b);
-    };
-    box(CB_Firmware, "CB_Firmware");
-    box(CB_ReadFirmware, "CB_ReadFirmware");
-    box(CB_Configuration, "CB_Configuration");
-    box(CB_ReadConfiguration, "CB_ReadConfiguration");
+    addOptionBoxes(o, optionsPage,
+                   {{&CB_Firmware, "CB_Firmware"},
+                    {&CB_ReadFirmware, "CB_ReadFirmware"},
+                    {&CB_Configuration, "CB_Configuration"},
+                    {&CB_ReadConfiguration, "CB_ReadConfiguration"}});
     B_Execute = makeButton(QStringLiteral("B_Execute"), QStyle::SP_DialogApplyButton, optionsPage);
     o->addWidget(B_Execute);
 

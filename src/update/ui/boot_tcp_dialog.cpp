@@ -13,6 +13,7 @@
 #include "app/ui/program_indicator.h"
 #include "app/user_prompt.h"
 #include "app/value_text.h"
+#include "update/ui/update_pages.h"
 
 namespace gw {
 
@@ -47,29 +48,18 @@ TFBootTCP::TFBootTCP(Comon &comon, UserPrompt &prompt, PingTools pingTools, Prog
     pingRow->addWidget(B_Ping);
     pingRow->addWidget(L_Result, 1);
     a->addLayout(pingRow);
-    auto *addressButtons = new QHBoxLayout;
-    B_Cancel = makeButton(QStringLiteral("B_Cancel"), QStyle::SP_DialogCancelButton, addressPage);
-    B_Next = makeButton(QStringLiteral("B_Next"), QStyle::SP_ArrowRight, addressPage);
-    addressButtons->addStretch(1);
-    addressButtons->addWidget(B_Cancel);
-    addressButtons->addWidget(B_Next);
-    a->addLayout(addressButtons);
+    addCancelNextRow(a, addressPage, B_Cancel, B_Next);
 
     auto *optionsPage = new QWidget(m_pages);
     optionsPage->setObjectName(QStringLiteral("P_Options"));
     auto *o = new QVBoxLayout(optionsPage);
     L_Options = new QLabel(optionsPage);
     o->addWidget(L_Options);
-    const auto box = [&](QCheckBox *&b, const char *name) {
-        b = new QCheckBox(optionsPage);
-        b->setObjectName(QLatin1String(name));
-        b->setChecked(true);
-        o->addWidget(b);
-    };
-    box(CB_Firmware, "CB_Firmware");
-    box(CB_ReadFirmware, "CB_ReadFirmware");
-    box(CB_Project, "CB_Project");
-    box(CB_ReadProject, "CB_ReadProject");
+    addOptionBoxes(o, optionsPage,
+                   {{&CB_Firmware, "CB_Firmware"},
+                    {&CB_ReadFirmware, "CB_ReadFirmware"},
+                    {&CB_Project, "CB_Project"},
+                    {&CB_ReadProject, "CB_ReadProject"}});
     B_Execute = makeButton(QStringLiteral("B_Execute"), QStyle::SP_DialogApplyButton, optionsPage);
     o->addWidget(B_Execute);
 
