@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "cli/check_command.h"
 #include "cli/compile_command.h"
+#include "cli/update_command.h"
 #include "update/ping.h"
 #include "cli/gsd_command.h"
 
@@ -53,6 +54,9 @@ QString helpText(const Variant &variant)
                "                 the BACnet object map as a semicolon-separated table\n"
                "  gsd FILE       the decoded GSD file as JSON\n"
                "  ping ADDRESS   one echo request; exit 0 found, 1 not found, 2 error\n"
+               "  update PROJECT_DIR --ip A.B.C.D [--firmware] [--read-firmware] [--configuration]\n"
+               "         [--read-configuration] [--ping]\n"
+               "                 compile, then start the updater as the Ethernet update dialog does\n"
                "  check PROJECT_DIR\n"
                "                 run the checks of the dialogs against the project's saved files\n"
                "                 and print each failure; exit 1 when one fails\n"
@@ -97,7 +101,10 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
     const QStringList rest = invocation.arguments.mid(1);
     using ProjectCommand = int (*)(Comon &, const QStringList &, QTextStream &, QTextStream &);
     const std::pair<const char *, ProjectCommand> projectCommands[] = {
-        {"check", checkCommand}, {"compile", compileCommand}, {"export-objects", exportObjectsCommand}};
+        {"check", checkCommand},
+        {"compile", compileCommand},
+        {"export-objects", exportObjectsCommand},
+        {"update", updateCommand}};
     for (const auto &[name, run] : projectCommands)
         if (command == QLatin1String(name)) {
             Comon comon(variant, resolveHome(invocation.home, executableDir));

@@ -93,6 +93,25 @@ TEST(CliCheck, ReportsEveryFailure)
                           "GSD file s.gsd; it is left out\n");
 }
 
+TEST(CliUpdate, CompilesWritesTheParameterFileAndStartsTheUpdater)
+{
+    gw::test::TempHome home;
+    QDir().mkpath(home.file("PROJECTS/P"));
+    const CliRun missing = run({"--home", home.path(), "update", home.file("PROJECTS/P"), "--ip", "127.0.0.1"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains("could not be started")) << missing.err.toStdString();
+    EXPECT_EQ(home.read("PROJECTS/P/bin/bank2.bin").size(), 67840);
+
+    home.write("Ethernet_Update.exe", "#!/bin/sh\nls Ethernet_Update.xml > ran.txt\nexit 0\n");
+    QFile::setPermissions(home.file("Ethernet_Update.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const CliRun ok = run({"--home", home.path(), "update", home.file("PROJECTS/P"), "--ip", "127.0.0.1", "--firmware"});
+    EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
+    EXPECT_EQ(home.read("ran.txt"), "Ethernet_Update.xml\n");
+
+    EXPECT_EQ(run({"--home", home.path(), "update", home.file("PROJECTS/P"), "--ip", "300.1.1.1"}).code, 2);
+    EXPECT_EQ(run({"--home", home.path(), "update", home.file("PROJECTS/P")}).code, 2);
+}
+
 TEST(CliCheck, UnreadableFileAndMissingFolder)
 {
     gw::test::TempHome home;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace gw {
+class Comon;
+}
+
+namespace gw::cli {
+
+// `gwconfig update PROJECT_DIR --ip A.B.C.D [--firmware] [--read-firmware]
+// [--configuration] [--read-configuration] [--ping]`: the Update Device road
+// without dialogs, as the Ethernet update dialog runs it.
+int updateCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err);
+
+} // namespace gw::cli
