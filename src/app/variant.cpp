@@ -123,6 +123,20 @@ QString Variant::settingsBaseName() const
     return m_number <= 1 ? QStringLiteral("gwcfg_pbm_mbs") : QStringLiteral("gwcfg_pbm_eth");
 }
 
+QString Variant::protectionCode(bool bacnetMstp) const
+{
+    switch (m_number) {
+    case 6:
+        return QLatin1String(protection::kVariant6);
+    case 7:
+        return QLatin1String(bacnetMstp ? protection::kVariant7BacnetMstp : protection::kVariant7Bacnet);
+    case 14:
+        return QLatin1String(protection::kVariant14);
+    default:
+        return {};
+    }
+}
+
 bool Variant::hasCanopenFiles() const { return m_number == 8 || m_number == 13; }
 
 QString Variant::makerHost() { return QStringLiteral("www.veltra.example"); }

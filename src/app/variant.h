@@ -21,6 +21,15 @@ enum class Step {
 
 enum class UpdateDialogKind { Ethernet, Can, Usb };
 
+// Product protection codes written into the updater's parameter file: the
+// firmware family the device must accept.
+namespace protection {
+inline constexpr const char *kVariant6 = "0x1A6";
+inline constexpr const char *kVariant7BacnetMstp = "0x2B7"; // BACnet type 1
+inline constexpr const char *kVariant7Bacnet = "0x2B8";     // every other BACnet type
+inline constexpr const char *kVariant14 = "0x3CE";
+} // namespace protection
+
 // One row of the product variant table: everything that differs between the
 // gateway products built from these sources. Rows are looked up by number;
 // a number without a row gets the variant-0 row.
@@ -50,6 +59,8 @@ public:
     QString firmwareImage() const;
     QStringList bankFiles() const;
     QString settingsBaseName() const;
+    // Empty for the variants whose updater takes no parameter file.
+    QString protectionCode(bool bacnetMstp) const;
     bool hasCanopenFiles() const; // PDO/SDO access files exist
 
     // Maker's web site: one constant used by every link of the tool.

@@ -108,17 +108,7 @@ bool usesParameterFile(const Variant &variant)
 
 QString protectionCode(const Variant &variant, int bacnetType)
 {
-    switch (variant.number()) {
-    case 6:
-        return QLatin1String(protection::kVariant6);
-    case 7:
-        return QLatin1String(bacnetType == kBacnetTypeMstp ? protection::kVariant7BacnetMstp
-                                                           : protection::kVariant7Bacnet);
-    case 14:
-        return QLatin1String(protection::kVariant14);
-    default:
-        return {};
-    }
+    return variant.protectionCode(bacnetType == kBacnetTypeMstp);
 }
 
 int Get_Type_BACnet(const QString &pargenPath)

@@ -19,14 +19,6 @@ struct UpdateOptions {
     bool operator==(const UpdateOptions &) const = default;
 };
 
-// Product protection codes written into Ethernet_Update.xml: the firmware
-// family the device must accept.
-namespace protection {
-inline constexpr const char *kVariant6 = "0x1A6";
-inline constexpr const char *kVariant7BacnetMstp = "0x2B7"; // BACnet type 1
-inline constexpr const char *kVariant7Bacnet = "0x2B8";     // every other BACnet type
-inline constexpr const char *kVariant14 = "0x3CE";
-} // namespace protection
 
 inline constexpr int kBacnetTypeMstp = 1;
 
@@ -34,8 +26,8 @@ inline constexpr int kBacnetTypeMstp = 1;
 // file rather than from its command line.
 bool usesParameterFile(const Variant &variant);
 
-// The protection code of the variant; empty for variants without a
-// parameter file.
+// The protection code of the variant (its row of the variant table); empty
+// for variants without a parameter file.
 QString protectionCode(const Variant &variant, int bacnetType);
 
 // The BACnet type of a project: BACnet_Type under the root of its

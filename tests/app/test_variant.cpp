@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include "app/variant.h"
 
 using gw::Step;
@@ -98,6 +101,16 @@ TEST(Variant, PrimaryVariantIdentityAndLinks)
     EXPECT_TRUE(v.homePageLink().startsWith(Variant::makerWebAddress()));
     EXPECT_TRUE(v.homePageLink().endsWith("/HOME/default.asp?frompg=CFM408"));
     EXPECT_TRUE(v.downloadLink().endsWith("/Home/download/download.asp#GWM408"));
+}
+
+TEST(Variant, ProtectionCodesAreDistinctHexCodes)
+{
+    const QStringList codes{Variant::lookup(6).protectionCode(false), Variant::lookup(7).protectionCode(false),
+                            Variant::lookup(7).protectionCode(true), Variant::lookup(14).protectionCode(false)};
+    for (const QString &code : codes)
+        EXPECT_TRUE(QRegularExpression("^0x[0-9A-F]{2,3}$").match(code).hasMatch()) << code.toStdString();
+    EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), 4);
+    EXPECT_TRUE(Variant::lookup(0).protectionCode(false).isEmpty());
 }
 
 } // namespace
