@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest>
 #include <QTimer>
 
@@ -9,7 +11,11 @@
 #include "app/ui/about_dialog.h"
 #include "app/ui/main_window.h"
 #include "app/ui/open_conf_dialog.h"
+#include "app/ui/edit_grid.h"
 #include "app/ui/saveproj_dialog.h"
+#include "maps/ui/bacnet_access_dialog.h"
+#include "profibus/ui/network_dialog.h"
+#include "profibus/ui/slave_dialog.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
 
@@ -36,6 +42,40 @@ private:
                 out << label->text();
         }
         return out;
+    }
+
+    template <typename T> static T *child(QObject *parent, const char *name)
+    {
+        T *w = parent->findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no child %s", name);
+        return w;
+    }
+
+    static void click(QObject *parent, const char *button) { child<QPushButton>(parent, button)->click(); }
+
+    // Runs `action` on the modal dialog that `trigger` opens.
+    static void whileModal(const std::function<void()> &trigger, std::function<void()> action)
+    {
+        QTimer::singleShot(0, std::move(action));
+        trigger();
+    }
+
+    // Fills one grid row of the access dialog; columns from Data Type on.
+    static void fillRow(EditGrid *grid, int row, const QStringList &cells)
+    {
+        for (int i = 0; i < cells.size(); ++i) {
+            const QModelIndex index = grid->model()->index(row, TFBACnetSetAccess::DataType - 1 + i);
+            if (TFBACnetSetAccess::DataType + i == TFBACnetSetAccess::Swap)
+                grid->model()->setData(index, cells[i] == "Y" ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+            else
+                grid->model()->setData(index, cells[i]);
+        }
+    }
+
+    static QString cell(EditGrid *grid, int row, int column)
+    {
+        return grid->model()->index(row, column - 1).data(Qt::EditRole).toString();
     }
 
 private slots:
@@ -191,6 +231,77 @@ private slots:
         QVERIFY(prompt.shown.isEmpty());
         QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560);
         QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 67840);
+    }
+
+    // The whole BACnet road of variant 7: a slave added in the network editor,
+    // two objects mapped onto it through "Set BACnet Access", OK in both
+    // dialogs, then the same rows read-only from the main window's step.
+    void objectsMappedThroughTheNetworkEditorShowInViewMode()
+    {
+        test::TempHome home;
+        Comon comon(Variant::lookup(7), home.path());
+        QDir().mkpath(home.file("PROJECTS/Plant"));
+        test::ScriptedPrompt prompt;
+        TFDizureduvoeFirmWare window(comon, &prompt);
+        comon.setProject("Plant", "Plant");
+        window.show();
+        auto *network = window.findChild<TFPROFI_Network *>();
+        auto *slave = window.findChild<TFProfi_Dev *>();
+        auto *access = window.findChild<TFBACnetSetAccess *>();
+        QVERIFY(network && slave && access);
+        network->setGsdFileChooser([](const QString &) {
+            return QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/abb_acs880_pb_slave.gsd");
+        });
+        auto *read = child<EditGrid>(access, "ACG_BACnet_in_Read");
+        auto *write = child<EditGrid>(access, "ACG_BACnet_in_Write");
+
+        bool accessOpened = false;
+        bool savedBeforeOk = true;
+        whileModal([&] { click(&window, "btn_Network"); }, [&] {
+            whileModal([&] { click(network, "Btn_Add"); }, [&] {
+                child<QLineEdit>(slave, "E_ID")->setText("5");
+                child<QTableWidget>(slave, "ASG_Ava")->setCurrentCell(0, 0); // 0xF3 0xF1: 12 bytes each way
+                click(slave, "Btn_Add_Mod");
+                click(slave, "Btn_OK");
+            });
+            auto *tree = child<QTreeWidget>(network, "TW");
+            tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+            whileModal([&] { click(network, "Btn_BACnet"); }, [&] {
+                accessOpened = access->isVisible() && !access->onlyView();
+                fillRow(read, 0, {"Analog Input", "62", "", "0", "", "2", "N", "Flow"});
+                fillRow(write, 0, {"Binary Out", "95", "", "3", "7", "1", "Y", "Pump"});
+                click(access, "Btn_OK");
+            });
+            savedBeforeOk = QFile::exists(home.file("PROJECTS/Plant/BACnet_SetAccess.xml"));
+            click(network, "Btn_OK");
+        });
+        QVERIFY(accessOpened);
+        QVERIFY(!savedBeforeOk); // only the network editor's OK saves
+        QCOMPARE(prompt.shown, QStringList());
+        QCOMPARE(home.read("PROJECTS/Plant/BACnet_SetAccess.xml"),
+                 QByteArray("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+                            "ID_PROFIBUS=\"5\" Position=\"0\" Bit=\"\" Length=\"2\" Swap=\"N\" Mnemonic=\"Flow\"/>"
+                            "</BACnet_in_Read><BACnet_in_Write><row Data_Type=\"Binary Out\" Eng_Unit=\"95\" "
+                            "ID_PROFIBUS=\"5\" Position=\"3\" Bit=\"7\" Length=\"1\" Swap=\"Y\" Mnemonic=\"Pump\"/>"
+                            "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.201-->"));
+
+        // Only values are gathered while the dialog is modal, so that a
+        // failed comparison cannot leave it open.
+        QStringList viewed;
+        bool readOnly = false;
+        whileModal([&] { click(&window, "Btn_BACnet_Access"); }, [&] {
+            readOnly = access->onlyView() && read->editTriggers() == QAbstractItemView::NoEditTriggers &&
+                       write->editTriggers() == QAbstractItemView::NoEditTriggers &&
+                       !child<QPushButton>(access, "Btn_Cancel")->isVisible();
+            for (EditGrid *grid : {read, write})
+                for (int column = TFBACnetSetAccess::DataType; column < TFBACnetSetAccess::ColumnCount; ++column)
+                    viewed << cell(grid, 0, column);
+            viewed << cell(read, 1, TFBACnetSetAccess::DataType);
+            click(access, "Btn_OK");
+        });
+        QVERIFY(readOnly);
+        QCOMPARE(viewed, QStringList({"Analog Input", "62", "5", "0", "", "2", "N", "Flow", //
+                                      "Binary Out", "95", "5", "3", "7", "1", "Y", "Pump", ""}));
     }
 
     void aboutBoxShowsTheVariant()
