@@ -7,6 +7,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "app/comon.h"
 #include "compiler/compile_project.h"
@@ -76,29 +77,63 @@ MaximalProject &project()
     return p;
 }
 
+gw::CompileResult compile(benchmark::State &state)
+{
+    gw::CompileResult r = gw::CompileProject(project().comon);
+    if (!r.ok)
+        state.SkipWithError(r.message.toStdString().c_str());
+    return r;
+}
+
+qsizetype parseWithDom()
+{
+    qsizetype nodes = 0;
+    for (const char *name : {"pargen.xml", "Net_Profi.xml", "BACnet_SetAccess.xml", "BACnet_BDT.xml"}) {
+        QFile f(project().path(name));
+        f.open(QIODevice::ReadOnly);
+        QDomDocument doc;
+        doc.setContent(f.readAll());
+        nodes += doc.documentElement().childNodes().size();
+    }
+    return nodes;
+}
+
 void CompileMaximalProject(benchmark::State &state)
 {
-    for (auto _ : state) {
-        const gw::CompileResult r = gw::CompileProject(project().comon);
-        if (!r.ok)
-            state.SkipWithError(r.message.toStdString().c_str());
-        benchmark::DoNotOptimize(r.files);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compile(state).files);
 }
 BENCHMARK(CompileMaximalProject)->Unit(benchmark::kMillisecond);
 
 void ParseTheSameXml(benchmark::State &state)
 {
     for (auto _ : state)
-        for (const char *name : {"pargen.xml", "Net_Profi.xml", "BACnet_SetAccess.xml", "BACnet_BDT.xml"}) {
-            QFile f(project().path(name));
-            f.open(QIODevice::ReadOnly);
-            QDomDocument doc;
-            doc.setContent(f.readAll());
-            benchmark::DoNotOptimize(doc);
-        }
+        benchmark::DoNotOptimize(parseWithDom());
 }
 BENCHMARK(ParseTheSameXml)->Unit(benchmark::kMillisecond);
+
+// Both in one run, interleaved so that both see the same cache and clock
+// conditions; the counter "ratio" is compile time over parse time (goal:
+// at most 2), "compile_ms" the compile alone (goal: well under 100).
+void CompileOverParse(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration parsing{}, compiling{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(parseWithDom());
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(compile(state).files);
+        const auto t2 = Clock::now();
+        parsing += t1 - t0;
+        compiling += t2 - t1;
+    }
+    const double iterations = double(state.iterations());
+    state.counters["parse_ms"] = std::chrono::duration<double, std::milli>(parsing).count() / iterations;
+    state.counters["compile_ms"] = std::chrono::duration<double, std::milli>(compiling).count() / iterations;
+    state.counters["ratio"] = double(compiling.count()) / double(parsing.count());
+}
+BENCHMARK(CompileOverParse)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

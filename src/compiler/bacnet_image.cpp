@@ -1,10 +1,10 @@
 #include "compiler/bacnet_image.h"
 
-#include <QDomDocument>
 #include <QFile>
+#include <algorithm>
 
 #include "app/value_text.h"
-#include "app/xml_file.h"
+#include "app/xml_tree.h"
 #include "compiler/compile_error.h"
 #include "compiler/general_block.h"
 #include "compiler/pargen_source.h"
@@ -16,26 +16,24 @@ namespace {
 constexpr qsizetype kTableArea = 120;
 constexpr qsizetype kRecordsOffset = 256;
 
-QDomDocument loadOrRaise(const QString &path)
+void loadOrRaise(XmlTree &tree, const QString &path)
 {
-    QDomDocument doc;
-    if (const FileResult loaded = loadXmlFile(path, doc); !loaded)
+    if (const FileResult loaded = tree.load(path); !loaded)
         throw CompileError(loaded.message);
-    return doc;
 }
 
-QDomElement requiredSection(const QDomDocument &doc, const QString &name)
+XmlElement requiredSection(const XmlTree &tree, const QString &name)
 {
-    const QDomElement e = doc.documentElement().firstChildElement(name);
+    const XmlElement e = tree.documentElement().firstChildElement(name);
     if (e.isNull())
         throw CompileError(QStringLiteral("BACnet_SetAccess.xml: the element %1 is missing").arg(name));
     return e;
 }
 
 // An integer attribute of a map row; anything else stops the compilation.
-qint32 integerAttribute(const QDomElement &row, const QString &section, int ordinal, const QString &name)
+qint32 integerAttribute(const XmlElement &row, const QString &section, int ordinal, const QString &name)
 {
-    const QString text = row.attribute(name);
+    const QStringView text = row.attribute(name);
     const std::optional<qint32> n = decimal(text);
     if (!n)
         throw CompileError(QStringLiteral("BACnet_SetAccess.xml, %1 row %2: the attribute %3 holds \"%4\", which is not a number")
@@ -45,9 +43,28 @@ qint32 integerAttribute(const QDomElement &row, const QString &section, int ordi
     return *n;
 }
 
-std::uint32_t addressNumber(const QString &text)
+// The rows of one map section with the type number of each (-1 for a type
+// the gateway does not know).
+struct MapRow {
+    XmlElement element;
+    int type = -1;
+};
+
+QList<MapRow> mapRows(const XmlElement &section)
 {
-    const IpBytes ip = IP_To_Bytes(text);
+    QList<MapRow> rows;
+    for (XmlElement row = section.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row")) {
+        const QString type = row.attribute(u"Data_Type").toString().toUpper();
+        const auto &names = bacnetTypeNames();
+        const auto found = std::find_if(names.begin(), names.end(), [&](const char *n) { return type == QLatin1String(n); });
+        rows << MapRow{row, found == names.end() ? -1 : int(found - names.begin())};
+    }
+    return rows;
+}
+
+std::uint32_t addressNumber(QStringView text)
+{
+    const IpBytes ip = IP_To_Bytes(text.toString());
     if (ip.error)
         return 0;
     return (std::uint32_t(ip.bytes[0]) << 24) | (std::uint32_t(ip.bytes[1]) << 16) | (std::uint32_t(ip.bytes[2]) << 8)
@@ -82,7 +99,7 @@ std::uint32_t BacnetImage::textAreaAddress() const
     return kBank2LoadAddress + kRecordsOffset + static_cast<std::uint32_t>(m_capacity * kBacnetRecordSize);
 }
 
-void BacnetImage::addObject(const QDomElement &row, int type, bool write, int ordinal, int sectionRow)
+void BacnetImage::addObject(const XmlElement &row, int type, bool write, int ordinal, int sectionRow)
 {
     if (m_objects >= m_capacity)
         throw CompileError(QStringLiteral("BACnet_SetAccess.xml maps more objects than the gateway holds (%1 with "
@@ -93,13 +110,13 @@ void BacnetImage::addObject(const QDomElement &row, int type, bool write, int or
     const qsizetype r = qsizetype(m_objects) * kBacnetRecordSize;
     m_records.u32(r, static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, QStringLiteral("Position"))));
     m_records.u16(r + 4, static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, QStringLiteral("Eng_Unit"))));
-    m_records.u8(r + 6, static_cast<std::uint32_t>(decimal(row.attribute(QStringLiteral("Length"))).value_or(0)));
-    m_records.u8(r + 7, (write ? 1u : 0u) | (row.attribute(QStringLiteral("Swap")) == QStringLiteral("Y") ? 2u : 0u));
+    m_records.u8(r + 6, static_cast<std::uint32_t>(decimal(row.attribute(u"Length")).value_or(0)));
+    m_records.u8(r + 7, (write ? 1u : 0u) | (row.attribute(u"Swap") == u"Y" ? 2u : 0u));
     m_records.u16(r + 12, static_cast<std::uint32_t>(ordinal));
-    m_records.u8(r + 14, static_cast<std::uint32_t>(decimal(row.attribute(QStringLiteral("Bit"))).value_or(0)));
+    m_records.u8(r + 14, static_cast<std::uint32_t>(decimal(row.attribute(u"Bit")).value_or(0)));
     m_records.u8(r + 15, static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, QStringLiteral("ID_PROFIBUS"))));
 
-    const QString mnemonic = row.attribute(QStringLiteral("Mnemonic")).left(descriptionLimit());
+    const QString mnemonic = row.attribute(u"Mnemonic").left(descriptionLimit()).toString();
     if (mnemonic.isEmpty()) {
         m_records.u32(r + 8, textAreaAddress());
     } else {
@@ -115,26 +132,17 @@ void BacnetImage::CompileBacnetObjects(const QString &setAccessPath)
 {
     if (!QFile::exists(setAccessPath))
         return;
-    const QDomDocument doc = loadOrRaise(setAccessPath);
-    const QDomElement read = requiredSection(doc, QStringLiteral("BACnet_in_Read"));
-    const QDomElement write = requiredSection(doc, QStringLiteral("BACnet_in_Write"));
-    const auto rows = [](const QDomElement &section) {
-        QList<QDomElement> list;
-        for (QDomElement row = section.firstChildElement(QStringLiteral("row")); !row.isNull();
-             row = row.nextSiblingElement(QStringLiteral("row")))
-            list << row;
-        return list;
-    };
-    const QList<QDomElement> readRows = rows(read);
-    const QList<QDomElement> writeRows = rows(write);
+    XmlTree doc;
+    loadOrRaise(doc, setAccessPath);
+    const QList<MapRow> readRows = mapRows(requiredSection(doc, QStringLiteral("BACnet_in_Read")));
+    const QList<MapRow> writeRows = mapRows(requiredSection(doc, QStringLiteral("BACnet_in_Write")));
     for (int t = 0; t < kBacnetTypeCount; ++t) {
-        const QString name = QLatin1String(bacnetTypeNames()[static_cast<size_t>(t)]);
         for (int i = 0; i < readRows.size(); ++i)
-            if (readRows[i].attribute(QStringLiteral("Data_Type")).toUpper() == name)
-                addObject(readRows[i], t, false, i + 1, i + 1);
+            if (readRows[i].type == t)
+                addObject(readRows[i].element, t, false, i + 1, i + 1);
         for (int i = 0; i < writeRows.size(); ++i)
-            if (writeRows[i].attribute(QStringLiteral("Data_Type")).toUpper() == name)
-                addObject(writeRows[i], t, true, i + 1 + static_cast<int>(readRows.size()), i + 1);
+            if (writeRows[i].type == t)
+                addObject(writeRows[i].element, t, true, i + 1 + static_cast<int>(readRows.size()), i + 1);
     }
 }
 
@@ -142,16 +150,17 @@ void BacnetImage::CompileBdt(const QString &bdtPath)
 {
     if (!QFile::exists(bdtPath))
         return;
-    const QDomDocument doc = loadOrRaise(bdtPath);
+    XmlTree doc;
+    loadOrRaise(doc, bdtPath);
     int i = 0;
-    for (QDomElement row = doc.documentElement().firstChildElement(); !row.isNull(); row = row.nextSiblingElement(), ++i) {
+    for (XmlElement row = doc.documentElement().firstChildElement(); !row.isNull(); row = row.nextSiblingElement(), ++i) {
         if (i >= kBdtEntries)
             throw CompileError(QStringLiteral("BACnet_BDT.xml holds more than %1 rows").arg(kBdtEntries));
         const qsizetype e = i * kBdtEntrySize;
-        m_table.u8(e, row.attribute(QStringLiteral("Enable")).toUpper() == QStringLiteral("Y") ? 1 : 0);
-        m_table.u16(e + 2, static_cast<std::uint32_t>(decimal(row.attribute(QStringLiteral("Port"))).value_or(0)));
-        m_table.u32(e + 4, addressNumber(row.attribute(QStringLiteral("IP_Address"))));
-        m_table.u32(e + 8, addressNumber(row.attribute(QStringLiteral("SubNet_Mask"))));
+        m_table.u8(e, row.attribute(u"Enable").toString().toUpper() == u"Y" ? 1 : 0);
+        m_table.u16(e + 2, static_cast<std::uint32_t>(decimal(row.attribute(u"Port")).value_or(0)));
+        m_table.u32(e + 4, addressNumber(row.attribute(u"IP_Address")));
+        m_table.u32(e + 8, addressNumber(row.attribute(u"SubNet_Mask")));
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDomElement>
 #include <array>
 #include <cstdint>
 
@@ -9,6 +8,7 @@
 namespace gw {
 
 class PargenSource;
+class XmlElement;
 
 inline constexpr int kBacnetTypeCount = 18;
 inline constexpr qsizetype kBacnetImageSize = 67840;
@@ -48,7 +48,7 @@ public:
 private:
     // `ordinal` counts read rows first, then write rows; `sectionRow` is the
     // row's place in its own section (for messages).
-    void addObject(const QDomElement &row, int type, bool write, int ordinal, int sectionRow);
+    void addObject(const XmlElement &row, int type, bool write, int ordinal, int sectionRow);
 
     bool m_longDescriptions;
     int m_capacity;

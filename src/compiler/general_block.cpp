@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/xml_file.h"
+#include "app/xml_tree.h"
 #include "compiler/compile_error.h"
 #include "compiler/pargen_source.h"
 
@@ -50,13 +50,13 @@ QByteArray modbusAddressMap(const QString &netProfiPath)
     QByteArray map(256, char(255));
     if (!QFile::exists(netProfiPath))
         return map;
-    QDomDocument doc;
-    if (const FileResult loaded = loadXmlFile(netProfiPath, doc); !loaded)
+    XmlTree doc;
+    if (const FileResult loaded = doc.load(netProfiPath); !loaded)
         throw CompileError(loaded.message);
-    for (QDomElement slave = doc.documentElement().firstChildElement(QStringLiteral("Device")); !slave.isNull();
-         slave = slave.nextSiblingElement(QStringLiteral("Device"))) {
-        const std::uint8_t id = decimal(slave.firstChildElement(QStringLiteral("ID")).text()).value_or(1000) & 0xFF;
-        const QDomElement modbus = slave.firstChildElement(QStringLiteral("ID_Modbus"));
+    for (XmlElement slave = doc.documentElement().firstChildElement(u"Device"); !slave.isNull();
+         slave = slave.nextSiblingElement(u"Device")) {
+        const std::uint8_t id = decimal(slave.firstChildElement(u"ID").text()).value_or(1000) & 0xFF;
+        const XmlElement modbus = slave.firstChildElement(u"ID_Modbus");
         const std::uint8_t modbusId = (modbus.isNull() ? id : decimal(modbus.text()).value_or(id)) & 0xFF;
         if (id <= 126)
             map[modbusId] = static_cast<char>(id);

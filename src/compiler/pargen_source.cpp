@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <algorithm>
 
 #include "app/xml_file.h"
 #include "comm/comm_parameters.h"
@@ -11,11 +11,22 @@
 
 namespace gw {
 
-std::optional<qint32> decimal(const QString &text)
+namespace {
+
+// An optional sign (only "+" when `allowMinus` is false) and digits,
+// nothing else: no blanks, no hexadecimal.
+bool isDecimalForm(QStringView text, bool allowMinus)
 {
-    // An optional sign and digits, nothing else: no blanks, no hexadecimal.
-    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!form.match(text).hasMatch())
+    if (!text.isEmpty() && (text.front() == u'+' || (allowMinus && text.front() == u'-')))
+        text = text.mid(1);
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+std::optional<qint32> decimal(QStringView text)
+{
+    if (!isDecimalForm(text, true))
         return std::nullopt;
     bool ok = false;
     const qint32 n = text.toInt(&ok, 10);
@@ -55,10 +66,9 @@ qint32 PargenSource::number(const QString &name, qint32 fallback) const
 
 std::uint32_t PargenSource::unsignedNumber(const QString &name, std::uint32_t fallback) const
 {
-    static const QRegularExpression form(QStringLiteral("^[+]?[0-9]+$"));
     const QString t = text(name).value_or(QString());
     bool ok = false;
-    const qint64 n = form.match(t).hasMatch() ? t.toLongLong(&ok, 10) : -1;
+    const qint64 n = isDecimalForm(t, false) ? t.toLongLong(&ok, 10) : -1;
     return ok && n >= 0 && n <= 0xFFFFFFFFLL ? static_cast<std::uint32_t>(n) : fallback;
 }
 

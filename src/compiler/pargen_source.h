@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 
@@ -35,6 +36,6 @@ private:
 
 // A 32-bit decimal integer as the compiler reads numbers: an optional sign
 // and digits.
-std::optional<qint32> decimal(const QString &text);
+std::optional<qint32> decimal(QStringView text);
 
 } // namespace gw

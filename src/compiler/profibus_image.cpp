@@ -1,12 +1,13 @@
 #include "compiler/profibus_image.h"
 
-#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <array>
+#include <map>
+#include <memory>
 
 #include "app/comon.h"
-#include "app/xml_file.h"
+#include "app/xml_tree.h"
 #include "compiler/compile_error.h"
 #include "compiler/pargen_source.h"
 #include "profibus/gsd_file.h"
@@ -35,26 +36,24 @@ struct Station {
     bool configured() const { return kind == ConfiguredSlave || kind == SlaveReadsConfiguration; }
 };
 
-QDomDocument loadOrRaise(const QString &path)
+void loadOrRaise(XmlTree &tree, const QString &path)
 {
-    QDomDocument doc;
-    if (const FileResult loaded = loadXmlFile(path, doc); !loaded)
+    if (const FileResult loaded = tree.load(path); !loaded)
         throw CompileError(loaded.message);
-    return doc;
 }
 
 // Reads the elements of one <Device> of Net_Profi.xml, naming the slave in
 // every error.
 class SlaveReader {
 public:
-    SlaveReader(const QDomElement &slave, int position) : m_slave(slave), m_position(position) {}
+    SlaveReader(const XmlElement &slave, int position) : m_slave(slave), m_position(position) {}
 
-    QDomElement element(const QString &name) const { return m_slave.firstChildElement(name); }
+    XmlElement element(const QString &name) const { return m_slave.firstChildElement(name); }
     bool has(const QString &name) const { return !element(name).isNull(); }
 
-    QDomElement required(const QString &name) const
+    XmlElement required(const QString &name) const
     {
-        const QDomElement e = element(name);
+        const XmlElement e = element(name);
         if (e.isNull())
             raise(QStringLiteral("the element %1 is missing").arg(name));
         return e;
@@ -71,7 +70,7 @@ public:
 
     qint32 number(const QString &name, qint32 fallback) const
     {
-        const QDomElement e = element(name);
+        const XmlElement e = element(name);
         return e.isNull() ? fallback : decimal(e.text()).value_or(fallback);
     }
 
@@ -89,15 +88,15 @@ public:
     [[noreturn]] void raise(const QString &problem) const { throw CompileError(describe(problem)); }
 
 private:
-    QDomElement m_slave;
+    XmlElement m_slave;
     int m_position;
 };
 
 // The decimal texts of the children of `list`; nullopt when one does not convert.
-std::optional<QByteArray> byteChildren(const QDomElement &list)
+std::optional<QByteArray> byteChildren(const XmlElement &list)
 {
     QByteArray bytes;
-    for (QDomElement child = list.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    for (XmlElement child = list.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const std::optional<qint32> n = decimal(child.text());
         if (!n)
             return std::nullopt;
@@ -106,35 +105,25 @@ std::optional<QByteArray> byteChildren(const QDomElement &list)
     return bytes;
 }
 
-std::uint8_t watchdogFactor(const QDomDocument &options, const QString &name, std::uint8_t fallback)
+std::uint8_t watchdogFactor(const XmlTree &options, const QString &name, std::uint8_t fallback)
 {
-    const QDomElement e = options.documentElement().firstChildElement(QStringLiteral("WD_Time")).firstChildElement(name);
+    const XmlElement e = options.documentElement().firstChildElement(QStringLiteral("WD_Time")).firstChildElement(name);
     if (e.isNull())
         return fallback;
     return static_cast<std::uint8_t>(gsdToInt32(e.text()).value_or(fallback) & 0xFF);
-}
-
-// The text directly inside an element, without that of its children.
-QString ownText(const QDomElement &e)
-{
-    QString text;
-    for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling())
-        if (n.isText())
-            text += n.toText().data();
-    return text;
 }
 
 // The selected modules of a slave, rebuilt from the GSD catalogue.
 std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd, QStringList &warnings)
 {
     std::vector<TModule> modules;
-    const QDomElement prmList = r.element(QStringLiteral("Mod_Sel_Prm"));
-    QDomElement prm = prmList.firstChildElement(QStringLiteral("Module"));
-    for (QDomElement m = r.required(QStringLiteral("Mod_Sel")).firstChildElement(QStringLiteral("Module")); !m.isNull();
+    const XmlElement prmList = r.element(QStringLiteral("Mod_Sel_Prm"));
+    XmlElement prm = prmList.firstChildElement(QStringLiteral("Module"));
+    for (XmlElement m = r.required(QStringLiteral("Mod_Sel")).firstChildElement(QStringLiteral("Module")); !m.isNull();
          m = m.nextSiblingElement(QStringLiteral("Module")), prm = prm.nextSiblingElement(QStringLiteral("Module"))) {
         // The older form holds the reference as the element's own text.
         const std::int32_t reference =
-            decimal(ownText(m)).value_or(decimal(m.firstChildElement(QStringLiteral("Refer")).text()).value_or(0));
+            decimal(m.ownText()).value_or(decimal(m.firstChildElement(QStringLiteral("Refer")).text()).value_or(0));
         if (reference >= kManualModuleReference) {
             TModule manual;
             manual.Module_Reference = reference;
@@ -142,7 +131,7 @@ std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd,
             manual.Len_Config = std::clamp(decimal(m.firstChildElement(QStringLiteral("Len_Conf_Mod")).text()).value_or(0), 0,
                                            kGsdConfigBytes);
             int i = 0;
-            for (QDomElement b = m.firstChildElement(QStringLiteral("Data_Conf_Mod")).firstChildElement();
+            for (XmlElement b = m.firstChildElement(QStringLiteral("Data_Conf_Mod")).firstChildElement();
                  !b.isNull() && i < kGsdConfigBytes; b = b.nextSiblingElement())
                 manual.Config[i++] = static_cast<std::uint8_t>(decimal(b.text()).value_or(0) & 0xFF);
             modules.push_back(manual);
@@ -159,7 +148,7 @@ std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd,
             const int length = std::clamp(decimal(prm.firstChildElement(QStringLiteral("Len_Data_Prm")).text()).value_or(0), 0,
                                           kGsdPrmBytes);
             int i = 0;
-            for (QDomElement d = prm.firstChildElement(QStringLiteral("Data_Prm")).firstChildElement();
+            for (XmlElement d = prm.firstChildElement(QStringLiteral("Data_Prm")).firstChildElement();
                  !d.isNull() && i < length; d = d.nextSiblingElement())
                 module->Ext_User_Prm_Data_Modify[i++] = static_cast<std::uint8_t>(decimal(d.text()).value_or(0) & 0xFF);
         }
@@ -167,6 +156,27 @@ std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd,
     }
     return modules;
 }
+
+// The GSD files of one compilation, each parsed once however many slaves
+// use it.
+class GsdCache {
+public:
+    // The parsed file, or nullptr when it is missing or cannot be parsed.
+    const TGSD_File *find(const QString &path)
+    {
+        auto it = m_files.find(path);
+        if (it == m_files.end()) {
+            auto gsd = std::make_unique<TGSD_File>();
+            if (!QFileInfo(path).isFile() || !gsd->parse(path))
+                gsd.reset();
+            it = m_files.emplace(path, std::move(gsd)).first;
+        }
+        return it->second.get();
+    }
+
+private:
+    std::map<QString, std::unique_ptr<TGSD_File>> m_files;
+};
 
 // A file name of the project's GSD_File folder; never a path elsewhere.
 QString gsdPath(const SlaveReader &r, const QString &projectDir)
@@ -177,8 +187,9 @@ QString gsdPath(const SlaveReader &r, const QString &projectDir)
     return projectDir + QStringLiteral("/GSD_File/") + name;
 }
 
-void compileSlave(const SlaveReader &r, const Variant &variant, const QString &projectDir, std::uint8_t wd1,
-                  std::uint8_t wd2, std::array<Station, kStationCount> &stations, ProfibusImageResult &result)
+void compileSlave(const SlaveReader &r, const Variant &variant, const QString &projectDir, GsdCache &gsdFiles,
+                  std::uint8_t wd1, std::uint8_t wd2, std::array<Station, kStationCount> &stations,
+                  ProfibusImageResult &result)
 {
     const int v = variant.number();
     const qint32 address = r.mandatory(QStringLiteral("ID"));
@@ -198,7 +209,7 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
     const bool handEntered = r.isOne(QStringLiteral("Use_Usr_PRM_Manually"));
     const int handLength = std::clamp(r.number(QStringLiteral("Len_Usr_PRM_Manually"), 0), 0, kHandEnteredMax);
     QByteArray handBytes;
-    for (QDomElement b = r.element(QStringLiteral("Data_Usr_PRM_Manually")).firstChildElement();
+    for (XmlElement b = r.element(QStringLiteral("Data_Usr_PRM_Manually")).firstChildElement();
          !b.isNull() && handBytes.size() < kHandEnteredMax; b = b.nextSiblingElement())
         handBytes.append(static_cast<char>(decimal(b.text()).value_or(0) & 0xFF));
     handBytes.resize(kHandEnteredMax, '\0');
@@ -222,19 +233,17 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
                               : 0;
     s.outputs = static_cast<std::uint8_t>(outputs & 0xFF);
 
-    const QString gsdFile = gsdPath(r, projectDir);
-    TGSD_File gsd;
-    if (QFileInfo(gsdFile).isFile() && gsd.parse(gsdFile)) {
+    if (const TGSD_File *gsd = gsdFiles.find(gsdPath(r, projectDir))) {
         if (handEntered)
             s.prm = QByteArray(7, '\0') + handBytes.left(handLength);
-        s.prm[0] = static_cast<char>(kStatusLockAndWatchdog | (gsd.Sync_Mode_supp && sync == 1 ? kStatusSync : 0)
-                                     | (gsd.Freeze_Mode_supp && freeze == 1 ? kStatusFreeze : 0));
+        s.prm[0] = static_cast<char>(kStatusLockAndWatchdog | (gsd->Sync_Mode_supp && sync == 1 ? kStatusSync : 0)
+                                     | (gsd->Freeze_Mode_supp && freeze == 1 ? kStatusFreeze : 0));
         s.prm[1] = static_cast<char>(wd1);
         s.prm[2] = static_cast<char>(wd2);
         s.prm[3] = static_cast<char>(kMinimumStationDelay);
         s.prm[4] = static_cast<char>((ident >> 8) & 0xFF);
         s.prm[5] = static_cast<char>(ident & 0xFF);
-        for (const TModule &m : selectedModules(r, gsd, result.warnings)) {
+        for (const TModule &m : selectedModules(r, *gsd, result.warnings)) {
             for (int i = 0; i < m.Len_Config && i < kGsdConfigBytes; ++i)
                 s.cfg.append(static_cast<char>(m.Config[static_cast<size_t>(i)]));
             if (!handEntered && m.Module_Reference < kManualModuleReference)
@@ -273,18 +282,21 @@ ProfibusImageResult BuildProfibusImage(const Variant &variant, const ProjectFile
 
     std::uint8_t wd1 = 30, wd2 = 10;
     if (QFile::exists(files.File_Profi_Opt)) {
-        const QDomDocument options = loadOrRaise(files.File_Profi_Opt);
+        XmlTree options;
+        loadOrRaise(options, files.File_Profi_Opt);
         wd1 = watchdogFactor(options, QStringLiteral("WD_Fact1"), 30);
         wd2 = watchdogFactor(options, QStringLiteral("WD_Fact2"), 10);
     }
 
     ProfibusImageResult result;
     if (QFile::exists(files.File_Net_Profi)) {
-        const QDomDocument network = loadOrRaise(files.File_Net_Profi);
+        XmlTree network;
+        loadOrRaise(network, files.File_Net_Profi);
+        GsdCache gsdFiles;
         int position = 0;
-        for (QDomElement slave = network.documentElement().firstChildElement(); !slave.isNull();
+        for (XmlElement slave = network.documentElement().firstChildElement(); !slave.isNull();
              slave = slave.nextSiblingElement(), ++position)
-            compileSlave(SlaveReader(slave, position), variant, projectDir, wd1, wd2, stations, result);
+            compileSlave(SlaveReader(slave, position), variant, projectDir, gsdFiles, wd1, wd2, stations, result);
     }
 
     // Table, then the strings of each configured slave in address order;

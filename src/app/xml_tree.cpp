@@ -1,0 +1,166 @@
+#include "app/xml_tree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+
+namespace gw {
+
+QStringView XmlElement::name() const
+{
+    return isNull() ? QStringView() : QStringView(m_tree->m_names[size_t(m_tree->m_nodes[size_t(m_index)].name)]);
+}
+
+QStringView XmlElement::ownText() const
+{
+    if (isNull())
+        return {};
+    const XmlTree::Node &n = m_tree->m_nodes[size_t(m_index)];
+    return QStringView(m_tree->m_text).mid(n.textStart, n.textLength);
+}
+
+QString XmlElement::text() const
+{
+    QString out;
+    if (!isNull())
+        m_tree->appendAllText(m_index, out);
+    return out;
+}
+
+QStringView XmlElement::attribute(QStringView name) const
+{
+    if (isNull())
+        return {};
+    for (const QXmlStreamAttribute &a : m_tree->m_nodes[size_t(m_index)].attributes)
+        if (a.qualifiedName() == name)
+            return a.value();
+    return {};
+}
+
+XmlElement XmlElement::nextNamed(int from, QStringView name) const
+{
+    for (int i = from; i >= 0; i = m_tree->m_nodes[size_t(i)].next)
+        if (name.isEmpty() || m_tree->m_names[size_t(m_tree->m_nodes[size_t(i)].name)] == name)
+            return XmlElement(m_tree, i);
+    return {};
+}
+
+XmlElement XmlElement::firstChildElement(QStringView name) const
+{
+    return isNull() ? XmlElement() : nextNamed(m_tree->m_nodes[size_t(m_index)].firstChild, name);
+}
+
+XmlElement XmlElement::nextSiblingElement(QStringView name) const
+{
+    return isNull() ? XmlElement() : nextNamed(m_tree->m_nodes[size_t(m_index)].next, name);
+}
+
+FileResult XmlTree::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::failure(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString error;
+    int line = 0, column = 0;
+    if (!parse(file.readAll(), &error, &line, &column))
+        return FileResult::failure(QStringLiteral("%1 is not a valid XML file (line %2, column %3): %4")
+                                       .arg(QDir::toNativeSeparators(path))
+                                       .arg(line)
+                                       .arg(column)
+                                       .arg(error));
+    return {};
+}
+
+bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *column)
+{
+    m_nodes.clear();
+    m_names.clear();
+    m_text.clear();
+    // Project files hold one element per 16 bytes or more.
+    m_nodes.reserve(size_t(bytes.size() / 16 + 1));
+    QXmlStreamReader reader(bytes);
+    int current = -1;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            startElement(reader, current);
+            break;
+        case QXmlStreamReader::EndElement:
+            current = m_nodes[size_t(current)].parent;
+            break;
+        case QXmlStreamReader::Characters:
+            if (current >= 0 && (reader.isCDATA() || !reader.isWhitespace()))
+                appendText(current, reader.text());
+            break;
+        default:
+            break;
+        }
+    }
+    if (!reader.hasError())
+        return true;
+    if (error)
+        *error = reader.errorString();
+    if (line)
+        *line = int(reader.lineNumber());
+    if (column)
+        *column = int(reader.columnNumber());
+    m_nodes.clear();
+    return false;
+}
+
+int XmlTree::internName(QStringView name)
+{
+    // A project file uses a few dozen element names.
+    for (size_t i = m_names.size(); i-- > 0;)
+        if (m_names[i] == name)
+            return int(i);
+    m_names.push_back(name.toString());
+    return int(m_names.size() - 1);
+}
+
+void XmlTree::startElement(const QXmlStreamReader &reader, int &current)
+{
+    const int index = int(m_nodes.size());
+    Node node;
+    node.name = internName(reader.name());
+    node.parent = current;
+    node.textStart = m_text.size();
+    if (!reader.attributes().isEmpty())
+        node.attributes = reader.attributes();
+    m_nodes.push_back(std::move(node));
+    if (current >= 0) {
+        Node &parent = m_nodes[size_t(current)];
+        if (parent.lastChild >= 0)
+            m_nodes[size_t(parent.lastChild)].next = index;
+        else
+            parent.firstChild = index;
+        parent.lastChild = index;
+    }
+    current = index;
+}
+
+void XmlTree::appendText(int index, QStringView text)
+{
+    Node &n = m_nodes[size_t(index)];
+    // Text on both sides of a child element: move the first part to the end
+    // so that the element's own text stays one piece.
+    if (n.textStart + n.textLength != m_text.size()) {
+        const QString before = m_text.mid(n.textStart, n.textLength);
+        n.textStart = m_text.size();
+        m_text += before;
+    }
+    m_text += text;
+    n.textLength += text.size();
+}
+
+void XmlTree::appendAllText(int index, QString &out) const
+{
+    // Own text comes first, then the children's: the order of the document
+    // for elements that hold either text or children, as project files do.
+    const Node &n = m_nodes[size_t(index)];
+    out += QStringView(m_text).mid(n.textStart, n.textLength);
+    for (int c = n.firstChild; c >= 0; c = m_nodes[size_t(c)].next)
+        appendAllText(c, out);
+}
+
+} // namespace gw

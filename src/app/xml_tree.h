@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <QXmlStreamAttributes>
+#include <vector>
+
+#include "app/xml_file.h"
+
+namespace gw {
+
+class XmlTree;
+
+// One element of an XmlTree; a null element stands for "not there" as
+// QDomElement's does, so lookups can be chained.
+class XmlElement {
+public:
+    XmlElement() = default;
+
+    bool isNull() const { return m_tree == nullptr; }
+    QStringView name() const;
+    // The text directly inside the element, without that of its children.
+    QStringView ownText() const;
+    // All text inside the element, its children's included (QDomElement::text).
+    QString text() const;
+    // An attribute's value; empty when the element does not have it.
+    QStringView attribute(QStringView name) const;
+
+    // The first child element (with that name, when one is given).
+    XmlElement firstChildElement(QStringView name = {}) const;
+    // The next sibling element (with that name, when one is given).
+    XmlElement nextSiblingElement(QStringView name = {}) const;
+
+private:
+    friend class XmlTree;
+    XmlElement(const XmlTree *tree, int index) : m_tree(tree), m_index(index) {}
+    XmlElement nextNamed(int from, QStringView name) const;
+
+    const XmlTree *m_tree = nullptr;
+    int m_index = -1;
+};
+
+// A read-only XML document for the large project files the compiler reads:
+// elements, attributes and text in one flat array, built with
+// QXmlStreamReader. Whitespace-only text is dropped, comments and processing
+// instructions are skipped, as QDomDocument does by default.
+class XmlTree {
+public:
+    // Reads and parses a file; failures name the file as loadXmlFile does.
+    FileResult load(const QString &path);
+    // Parses bytes; on failure the parser's message, line and column.
+    bool parse(const QByteArray &bytes, QString *error = nullptr, int *line = nullptr, int *column = nullptr);
+
+    XmlElement documentElement() const { return m_nodes.empty() ? XmlElement() : XmlElement(this, 0); }
+
+private:
+    friend class XmlElement;
+    struct Node {
+        int name = -1;
+        int parent = -1;
+        int firstChild = -1;
+        int lastChild = -1;
+        int next = -1;
+        qsizetype textStart = 0;
+        qsizetype textLength = 0;
+        QXmlStreamAttributes attributes;
+    };
+
+    int internName(QStringView name);
+    void startElement(const QXmlStreamReader &reader, int &current);
+    void appendText(int node, QStringView text);
+    void appendAllText(int node, QString &out) const;
+
+    std::vector<Node> m_nodes;
+    std::vector<QString> m_names;
+    QString m_text; // every element's own text, one after the other
+};
+
+} // namespace gw

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+
+#include "app/xml_file.h"
+#include "app/xml_tree.h"
+#include "support/temp_home.h"
+
+using gw::XmlElement;
+using gw::XmlTree;
+
+namespace {
+
+XmlTree parsed(const QByteArray &bytes)
+{
+    XmlTree tree;
+    EXPECT_TRUE(tree.parse(bytes)) << bytes.constData();
+    return tree;
+}
+
+TEST(XmlTree, WalksElementsAttributesAndText)
+{
+    const XmlTree tree = parsed("<NET><!--c--><Device a=\"1\" b=\"x &amp; y\"><ID>3</ID><ID>4</ID></Device>"
+                                "<Other/><Device><ID> 7 </ID><Name><![CDATA[<raw>]]></Name></Device></NET>");
+    const XmlElement root = tree.documentElement();
+    EXPECT_EQ(root.name(), u"NET");
+
+    const XmlElement first = root.firstChildElement(u"Device");
+    EXPECT_EQ(first.attribute(u"a"), u"1");
+    EXPECT_EQ(first.attribute(u"b"), u"x & y");
+    EXPECT_TRUE(first.attribute(u"missing").isEmpty());
+    EXPECT_EQ(first.firstChildElement(u"ID").text(), "3");
+    EXPECT_EQ(first.firstChildElement(u"ID").nextSiblingElement(u"ID").ownText(), u"4");
+    EXPECT_EQ(first.text(), "34");
+    EXPECT_TRUE(first.ownText().isEmpty());
+
+    EXPECT_EQ(first.nextSiblingElement().name(), u"Other");
+    const XmlElement second = first.nextSiblingElement(u"Device");
+    EXPECT_EQ(second.firstChildElement(u"ID").text(), " 7 ");
+    EXPECT_EQ(second.firstChildElement(u"Name").text(), "<raw>");
+    EXPECT_TRUE(second.nextSiblingElement(u"Device").isNull());
+
+    // A missing element chains to null, as QDomElement does.
+    const XmlElement none = root.firstChildElement(u"Nope").firstChildElement(u"ID");
+    EXPECT_TRUE(none.isNull());
+    EXPECT_TRUE(none.text().isEmpty());
+    EXPECT_TRUE(none.attribute(u"a").isEmpty());
+}
+
+TEST(XmlTree, OwnTextStaysWholeAroundChildrenAndDropsIndentation)
+{
+    const XmlTree tree = parsed("<Mod_Sel>\n  <Module>12<Refer>5</Refer>34</Module>\n  <Module><Refer>6</Refer></Module>\n</Mod_Sel>");
+    const XmlElement older = tree.documentElement().firstChildElement();
+    EXPECT_EQ(older.ownText(), u"1234");
+    EXPECT_EQ(older.firstChildElement(u"Refer").ownText(), u"5");
+    EXPECT_TRUE(tree.documentElement().ownText().isEmpty());
+    EXPECT_TRUE(older.nextSiblingElement().ownText().isEmpty());
+    EXPECT_EQ(older.nextSiblingElement().text(), "6");
+}
+
+// A file that cannot be read gives the same message as the QDom loader.
+TEST(XmlTree, FailuresReadAsTheDomLoaderSaysThem)
+{
+    gw::test::TempHome home;
+    const QList<QByteArray> broken = {"", "<a><b></a>", "<a/><b/>", "<a x=\"1\" x=\"2\"/>", "<a>&nope;</a>", "no xml"};
+    for (const QByteArray &bytes : broken) {
+        home.write("f.xml", bytes);
+        XmlTree tree;
+        QDomDocument doc;
+        const gw::FileResult streamed = tree.load(home.file("f.xml"));
+        const gw::FileResult dom = gw::loadXmlFile(home.file("f.xml"), doc);
+        EXPECT_FALSE(streamed.ok) << bytes.constData();
+        EXPECT_EQ(streamed.message, dom.message) << bytes.constData();
+        EXPECT_TRUE(tree.documentElement().isNull());
+    }
+    XmlTree tree;
+    const gw::FileResult missing = tree.load(home.file("missing.xml"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.message.startsWith("Cannot read ")) << missing.message.toStdString();
+}
+
+} // namespace
