@@ -18,8 +18,12 @@
 #include "profibus/ui/slave_dialog.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
+#include "support/widget_driving.h"
 
 using namespace gw;
+using test::child;
+using test::click;
+using test::whileModal;
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -42,23 +46,6 @@ private:
                 out << label->text();
         }
         return out;
-    }
-
-    template <typename T> static T *child(QObject *parent, const char *name)
-    {
-        T *w = parent->findChild<T *>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no child %s", name);
-        return w;
-    }
-
-    static void click(QObject *parent, const char *button) { child<QPushButton>(parent, button)->click(); }
-
-    // Runs `action` on the modal dialog that `trigger` opens.
-    static void whileModal(const std::function<void()> &trigger, std::function<void()> action)
-    {
-        QTimer::singleShot(0, std::move(action));
-        trigger();
     }
 
     // Fills one grid row of the access dialog; columns from Data Type on.

@@ -19,29 +19,16 @@
 #include "profibus/ui/slave_dialog.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
+#include "support/widget_driving.h"
 
 using namespace gw;
+using test::child;
+using test::click;
+using test::whileModal;
 
 namespace {
 
 const QString kAbbGsd = QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/abb_acs880_pb_slave.gsd");
-
-template <typename T> T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
-}
-
-void click(QObject *parent, const char *button) { child<QPushButton>(parent, button)->click(); }
-
-// Runs `action` on the next modal dialog opened by `trigger`.
-void whileModal(const std::function<void()> &trigger, std::function<void()> action)
-{
-    QTimer::singleShot(0, std::move(action));
-    trigger();
-}
 
 int rowNamed(QTableWidget *grid, int column, const QString &text)
 {
