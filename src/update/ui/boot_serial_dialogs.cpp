@@ -68,21 +68,13 @@ TFBootCAN::TFBootCAN(const Comon &comon, UserPrompt &prompt, PortLister ports, P
     p->addWidget(CB_BaudRate);
     addCancelNextRow(p, portPage, B_Cancel, B_Next);
 
-    auto *optionsPage = new QWidget(m_pages);
-    optionsPage->setObjectName(QStringLiteral("P_Options"));
-    auto *o = new QVBoxLayout(optionsPage);
-    L_Options = new QLabel(optionsPage);
-    o->addWidget(L_Options);
-    addOptionBoxes(o, optionsPage,
+    m_pages->addWidget(portPage);
+    addOptionsPage(m_pages, L_Options,
                    {{&CB_Firmware, "CB_Firmware"},
                     {&CB_ReadFirmware, "CB_ReadFirmware"},
                     {&CB_Configuration, "CB_Configuration"},
-                    {&CB_ReadConfiguration, "CB_ReadConfiguration"}});
-    B_Execute = makeButton(QStringLiteral("B_Execute"), QStyle::SP_DialogApplyButton, optionsPage);
-    o->addWidget(B_Execute);
-
-    m_pages->addWidget(portPage);
-    m_pages->addWidget(optionsPage);
+                    {&CB_ReadConfiguration, "CB_ReadConfiguration"}},
+                   B_Execute);
     body()->addWidget(m_pages);
 
     connect(B_Refresh, &QPushButton::clicked, this, &TFBootCAN::refreshPorts);

@@ -50,21 +50,13 @@ TFBootTCP::TFBootTCP(Comon &comon, UserPrompt &prompt, PingTools pingTools, Prog
     a->addLayout(pingRow);
     addCancelNextRow(a, addressPage, B_Cancel, B_Next);
 
-    auto *optionsPage = new QWidget(m_pages);
-    optionsPage->setObjectName(QStringLiteral("P_Options"));
-    auto *o = new QVBoxLayout(optionsPage);
-    L_Options = new QLabel(optionsPage);
-    o->addWidget(L_Options);
-    addOptionBoxes(o, optionsPage,
+    m_pages->addWidget(addressPage);
+    addOptionsPage(m_pages, L_Options,
                    {{&CB_Firmware, "CB_Firmware"},
                     {&CB_ReadFirmware, "CB_ReadFirmware"},
                     {&CB_Project, "CB_Project"},
-                    {&CB_ReadProject, "CB_ReadProject"}});
-    B_Execute = makeButton(QStringLiteral("B_Execute"), QStyle::SP_DialogApplyButton, optionsPage);
-    o->addWidget(B_Execute);
-
-    m_pages->addWidget(addressPage);
-    m_pages->addWidget(optionsPage);
+                    {&CB_ReadProject, "CB_ReadProject"}},
+                   B_Execute);
     body()->addWidget(m_pages);
 
     connect(B_Ping, &QPushButton::clicked, this, &TFBootTCP::pingClicked);

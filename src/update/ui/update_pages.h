@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <initializer_list>
 #include <utility>
@@ -23,15 +25,25 @@ inline void addCancelNextRow(QVBoxLayout *layout, QWidget *page, QPushButton *&c
     layout->addLayout(row);
 }
 
-// The update options of an update dialog, ticked at first, in this order.
-inline void addOptionBoxes(QVBoxLayout *layout, QWidget *page, std::initializer_list<std::pair<QCheckBox **, const char *>> boxes)
+// The second page of the update dialogs, added to `pages`: a label, the
+// update options (ticked at first, in this order) and the Execute button.
+inline void addOptionsPage(QStackedWidget *pages, QLabel *&label,
+                           std::initializer_list<std::pair<QCheckBox **, const char *>> boxes, QPushButton *&execute)
 {
+    auto *page = new QWidget(pages);
+    page->setObjectName(QStringLiteral("P_Options"));
+    auto *layout = new QVBoxLayout(page);
+    label = new QLabel(page);
+    layout->addWidget(label);
     for (const auto &[box, name] : boxes) {
         *box = new QCheckBox(page);
         (*box)->setObjectName(QLatin1String(name));
         (*box)->setChecked(true);
         layout->addWidget(*box);
     }
+    execute = makeButton(QStringLiteral("B_Execute"), QStyle::SP_DialogApplyButton, page);
+    layout->addWidget(execute);
+    pages->addWidget(page);
 }
 
 } // namespace gw
