@@ -122,7 +122,7 @@ void XmlTree::startElement(const QXmlStreamReader &reader, int &current)
 {
     const int index = int(m_nodes.size());
     Node node;
-    node.name = internName(reader.name());
+    node.name = internName(reader.qualifiedName()); // the tag as written, prefix included
     node.parent = current;
     node.textStart = m_text.size();
     if (!reader.attributes().isEmpty())
