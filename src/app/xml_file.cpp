@@ -6,19 +6,33 @@
 
 namespace gw {
 
-FileResult loadXmlFile(const QString &path, QDomDocument &doc)
+FileResult readWholeFile(const QString &path, QByteArray &bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileResult::failure(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    bytes = file.readAll();
+    return {};
+}
+
+FileResult invalidXmlFile(const QString &path, int line, int column, const QString &error)
+{
+    return FileResult::failure(QStringLiteral("%1 is not a valid XML file (line %2, column %3): %4")
+                                   .arg(QDir::toNativeSeparators(path))
+                                   .arg(line)
+                                   .arg(column)
+                                   .arg(error));
+}
+
+FileResult loadXmlFile(const QString &path, QDomDocument &doc)
+{
+    QByteArray bytes;
+    if (FileResult read = readWholeFile(path, bytes); !read)
+        return read;
     QString error;
     int line = 0, column = 0;
-    if (!doc.setContent(file.readAll(), &error, &line, &column))
-        return FileResult::failure(QStringLiteral("%1 is not a valid XML file (line %2, column %3): %4")
-                                       .arg(QDir::toNativeSeparators(path))
-                                       .arg(line)
-                                       .arg(column)
-                                       .arg(error));
+    if (!doc.setContent(bytes, &error, &line, &column))
+        return invalidXmlFile(path, line, column, error);
     return {};
 }
 

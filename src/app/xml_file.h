@@ -14,6 +14,13 @@ struct FileResult {
     explicit operator bool() const { return ok; }
 };
 
+// Reads a whole file; the failure names the file and the reason.
+FileResult readWholeFile(const QString &path, QByteArray &bytes);
+
+// The failure for a file that is not well-formed XML, with the parser's
+// line, column and message.
+FileResult invalidXmlFile(const QString &path, int line, int column, const QString &error);
+
 // Loads an XML file into `doc`. A file that does not exist, cannot be read or
 // is not well-formed gives a failure naming the file (and the parser's line
 // and column).

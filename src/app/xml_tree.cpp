@@ -1,7 +1,5 @@
 #include "app/xml_tree.h"
 
-#include <QDir>
-#include <QFile>
 #include <QXmlStreamReader>
 
 namespace gw {
@@ -57,17 +55,13 @@ XmlElement XmlElement::nextSiblingElement(QStringView name) const
 
 FileResult XmlTree::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileResult::failure(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QByteArray bytes;
+    if (FileResult read = readWholeFile(path, bytes); !read)
+        return read;
     QString error;
     int line = 0, column = 0;
-    if (!parse(file.readAll(), &error, &line, &column))
-        return FileResult::failure(QStringLiteral("%1 is not a valid XML file (line %2, column %3): %4")
-                                       .arg(QDir::toNativeSeparators(path))
-                                       .arg(line)
-                                       .arg(column)
-                                       .arg(error));
+    if (!parse(bytes, &error, &line, &column))
+        return invalidXmlFile(path, line, column, error);
     return {};
 }
 

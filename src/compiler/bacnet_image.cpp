@@ -16,12 +16,6 @@ namespace {
 constexpr qsizetype kTableArea = 120;
 constexpr qsizetype kRecordsOffset = 256;
 
-void loadOrRaise(XmlTree &tree, const QString &path)
-{
-    if (const FileResult loaded = tree.load(path); !loaded)
-        throw CompileError(loaded.message);
-}
-
 XmlElement requiredSection(const XmlTree &tree, const QString &name)
 {
     const XmlElement e = tree.documentElement().firstChildElement(name);

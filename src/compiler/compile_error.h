@@ -3,6 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "app/xml_tree.h"
+
 namespace gw {
 
 // A project file that stops the compilation: a mandatory element missing or
@@ -15,5 +17,13 @@ public:
 private:
     QString m_message;
 };
+
+// Reads a project file the compiler needs; a file that cannot be read or
+// parsed stops the compilation with the loader's message.
+inline void loadOrRaise(XmlTree &tree, const QString &path)
+{
+    if (const FileResult loaded = tree.load(path); !loaded)
+        throw CompileError(loaded.message);
+}
 
 } // namespace gw

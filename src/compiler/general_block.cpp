@@ -2,7 +2,6 @@
 
 #include <QFile>
 
-#include "app/xml_tree.h"
 #include "compiler/compile_error.h"
 #include "compiler/pargen_source.h"
 
@@ -51,8 +50,7 @@ QByteArray modbusAddressMap(const QString &netProfiPath)
     if (!QFile::exists(netProfiPath))
         return map;
     XmlTree doc;
-    if (const FileResult loaded = doc.load(netProfiPath); !loaded)
-        throw CompileError(loaded.message);
+    loadOrRaise(doc, netProfiPath);
     for (XmlElement slave = doc.documentElement().firstChildElement(u"Device"); !slave.isNull();
          slave = slave.nextSiblingElement(u"Device")) {
         const std::uint8_t id = decimal(slave.firstChildElement(u"ID").text()).value_or(1000) & 0xFF;

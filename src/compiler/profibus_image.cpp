@@ -36,12 +36,6 @@ struct Station {
     bool configured() const { return kind == ConfiguredSlave || kind == SlaveReadsConfiguration; }
 };
 
-void loadOrRaise(XmlTree &tree, const QString &path)
-{
-    if (const FileResult loaded = tree.load(path); !loaded)
-        throw CompileError(loaded.message);
-}
-
 // Reads the elements of one <Device> of Net_Profi.xml, naming the slave in
 // every error.
 class SlaveReader {
