@@ -9,7 +9,7 @@
 
 #include "app/comon.h"
 #include "app/folders.h"
-#include "app/ui/main_window.h"
+#include "shell/main_window.h"
 #include "cli/cli.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/comon.h"
-#include "app/ui/main_window.h"
+#include "shell/main_window.h"
 #include "app/ui/setting_dialog.h"
 #include "app/version_check.h"
 #include "support/local_http_server.h"

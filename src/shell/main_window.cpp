@@ -1,4 +1,4 @@
-#include "app/ui/main_window.h"
+#include "shell/main_window.h"
 
 #include <QCloseEvent>
 #include <QFrame>

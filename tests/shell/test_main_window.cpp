@@ -9,7 +9,7 @@
 
 #include "app/comon.h"
 #include "app/ui/about_dialog.h"
-#include "app/ui/main_window.h"
+#include "shell/main_window.h"
 #include "app/ui/open_conf_dialog.h"
 #include "app/ui/edit_grid.h"
 #include "app/ui/saveproj_dialog.h"
