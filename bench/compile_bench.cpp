@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "compiler/compile_project.h"
 
 namespace {
@@ -62,13 +62,13 @@ public:
                              "<Eth_SM3>255</Eth_SM3><Eth_SM4>0</Eth_SM4><Eth_GAT1>1</Eth_GAT1><Eth_GAT2>2</Eth_GAT2>"
                              "<Eth_GAT3>3</Eth_GAT3><Eth_GAT4>1</Eth_GAT4><Eth_EN_GAT>1</Eth_EN_GAT>"
                              "<BACnet_EN_BBMD>1</BACnet_EN_BBMD></Par_Gen>"));
-        comon.useProjectFolder(m_dir.path());
+        context.useProjectFolder(m_dir.path());
     }
 
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
 
     QTemporaryDir m_dir;
-    gw::Comon comon{gw::Variant::lookup(7), m_dir.path()};
+    gw::AppContext context{gw::Variant::lookup(7), m_dir.path()};
 };
 
 MaximalProject &project()
@@ -79,7 +79,7 @@ MaximalProject &project()
 
 gw::CompileResult compile(benchmark::State &state)
 {
-    gw::CompileResult r = gw::CompileProject(project().comon);
+    gw::CompileResult r = gw::compileProject(project().context);
     if (!r.ok)
         state.SkipWithError(r.message.toStdString().c_str());
     return r;

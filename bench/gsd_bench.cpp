@@ -37,14 +37,14 @@ qsizetype readAndSplit(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    return gw::TGSD_File::splitLines(gw::decodeTextFile(file.readAll())).size();
+    return gw::GsdFile::splitLines(gw::decodeTextFile(file.readAll())).size();
 }
 
 qsizetype decode(const QString &path)
 {
-    gw::TGSD_File gsd;
+    gw::GsdFile gsd;
     gsd.parse(path);
-    return qsizetype(gsd.Modules_List.size()) + gsd.File_GSD.size();
+    return qsizetype(gsd.modules.size()) + gsd.fileLines.size();
 }
 
 void BM_CorpusReadAndSplit(benchmark::State &state)
@@ -128,10 +128,10 @@ void BM_Generated10000Lines(benchmark::State &state)
     file.close();
     qsizetype lines = 0;
     for (auto _ : state) {
-        gw::TGSD_File gsd;
+        gw::GsdFile gsd;
         gsd.parse(path);
-        lines = gsd.File_GSD.size();
-        benchmark::DoNotOptimize(gsd.Modules_List.size());
+        lines = gsd.fileLines.size();
+        benchmark::DoNotOptimize(gsd.modules.size());
     }
     state.counters["lines"] = double(lines);
 }

@@ -17,46 +17,46 @@ namespace {
 
 const gw::Variant kVariant = gw::Variant::lookup(7);
 
-gw::Device benchSlave(int id)
+gw::Slave benchSlave(int id)
 {
-    gw::Device d;
-    d.ID = id;
-    d.ID_Modbus = id;
-    d.Nome_GDS = QStringLiteral("SLAVE%1.GSD").arg(id);
-    d.Model_N = QStringLiteral("\"Bench slave %1\"").arg(id);
-    d.Vendor_N = QStringLiteral("\"Bench\"");
-    d.Index_N = 0x1234;
-    d.Prm_Data_Len = 30;
+    gw::Slave d;
+    d.address = id;
+    d.modbusAddress = id;
+    d.gsdFileName = QStringLiteral("SLAVE%1.GSD").arg(id);
+    d.modelName = QStringLiteral("\"Bench slave %1\"").arg(id);
+    d.vendorName = QStringLiteral("\"Bench\"");
+    d.identNumber = 0x1234;
+    d.prmDataLength = 30;
     for (int i = 0; i < 30; ++i) {
-        d.Prm_Data << i;
-        d.Prm_Data_Modify << 255 - i;
+        d.prmData << i;
+        d.modifiedPrmData << 255 - i;
     }
     for (int m = 0; m < 30; ++m) {
-        gw::TModulo module;
-        module.Riferimanto = m % 3 == 0 ? gw::kManualModuleReference : m + 1;
+        gw::SelectedModule module;
+        module.moduleReference = m % 3 == 0 ? gw::kManualModuleReference : m + 1;
         if (module.isManual()) {
-            module.Desc_Mod = QStringLiteral("Hand %1").arg(m);
-            module.Len_Conf_Mod = 3;
-            module.Data_Conf_Mod[0] = 0xC1;
-            module.Data_Conf_Mod[1] = 0x81;
-            module.Data_Conf_Mod[2] = 0x82;
+            module.name = QStringLiteral("Hand %1").arg(m);
+            module.configLength = 3;
+            module.config[0] = 0xC1;
+            module.config[1] = 0x81;
+            module.config[2] = 0x82;
         }
-        d.Mod_Sel << module;
-        gw::Modulo_Prm_Data prm;
-        prm.Len_User_Prm_Data = 4;
-        prm.User_Prm_Data[1] = std::uint8_t(m);
-        d.Prm_Data_Module << prm;
+        d.selectedModules << module;
+        gw::ModuleParameters prm;
+        prm.length = 4;
+        prm.bytes[1] = std::uint8_t(m);
+        d.moduleParameters << prm;
     }
-    d.Num_Inp = 60;
-    d.Num_Out = 60;
+    d.inputLength = 60;
+    d.outputLength = 60;
     for (int r = 0; r < 4; ++r) {
-        gw::TBACnet_Rule rule;
-        rule.DataType = QStringLiteral("0");
-        rule.Position = QString::number(r * 2 + 1);
-        rule.Length = QStringLiteral("2");
-        rule.Mnemonic = QStringLiteral("AI_%1_%2").arg(id).arg(r);
-        d.BACnet_Object_Read_List << rule;
-        d.BACnet_Object_Write_List << rule;
+        gw::BacnetObjectRule rule;
+        rule.objectType = QStringLiteral("0");
+        rule.position = QString::number(r * 2 + 1);
+        rule.length = QStringLiteral("2");
+        rule.mnemonic = QStringLiteral("AI_%1_%2").arg(id).arg(r);
+        d.bacnetReadRules << rule;
+        d.bacnetWriteRules << rule;
     }
     return d;
 }
@@ -64,12 +64,12 @@ gw::Device benchSlave(int id)
 struct BenchProject {
     BenchProject()
     {
-        files.File_Net_Profi = dir.filePath(QStringLiteral("Net_Profi.xml"));
-        files.File_Profi_Opt = dir.filePath(QStringLiteral("Profi_Opt.xml"));
-        files.File_BACnet_SetAccess = dir.filePath(QStringLiteral("BACnet_SetAccess.xml"));
+        files.network = dir.filePath(QStringLiteral("Net_Profi.xml"));
+        files.masterOptions = dir.filePath(QStringLiteral("Profi_Opt.xml"));
+        files.bacnetAccess = dir.filePath(QStringLiteral("BACnet_SetAccess.xml"));
         for (int id = 0; id < 126; ++id)
-            network.Devices.push_back(benchSlave(id));
-        network.Salva_XML(files, kVariant);
+            network.slaves.push_back(benchSlave(id));
+        network.save(files, kVariant);
     }
     QTemporaryDir dir;
     gw::ProjectFiles files;
@@ -88,9 +88,9 @@ qsizetype loadIntoEditor(const BenchProject &p)
 {
     gw::ProfibusNetwork network;
     network.clear();
-    network.Carica_XML(p.files, kVariant);
+    network.load(p.files, kVariant);
     qsizetype nodes = 0;
-    for (const gw::Device &d : network.Devices) {
+    for (const gw::Slave &d : network.slaves) {
         nodes += gw::slaveNodeText(d, kVariant, p.texts).size();
         nodes += gw::slavePropertyTexts(d, p.texts).size();
     }
@@ -99,7 +99,7 @@ qsizetype loadIntoEditor(const BenchProject &p)
 
 qsizetype plainParse(const BenchProject &p)
 {
-    QFile file(p.files.File_Net_Profi);
+    QFile file(p.files.network);
     file.open(QIODevice::ReadOnly);
     QDomDocument doc;
     doc.setContent(file.readAll());
@@ -118,7 +118,7 @@ void BM_NetworkSave(benchmark::State &state)
 {
     BenchProject &p = project();
     for (auto _ : state)
-        benchmark::DoNotOptimize(p.network.Salva_XML(p.files, kVariant).ok);
+        benchmark::DoNotOptimize(p.network.save(p.files, kVariant).ok);
 }
 BENCHMARK(BM_NetworkSave)->Unit(benchmark::kMillisecond);
 

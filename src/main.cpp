@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/folders.h"
 #include "shell/main_window.h"
 #include "cli/cli.h"
@@ -76,8 +76,8 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Veltra Configurator ") + variant.configuratorCode());
-    gw::Comon comon(variant, gw::resolveHome(invocation.home, exeDir));
-    gw::TFDizureduvoeFirmWare window(comon);
+    gw::AppContext context(variant, gw::resolveHome(invocation.home, exeDir));
+    gw::MainWindow window(context);
     window.show();
     return QApplication::exec();
 }

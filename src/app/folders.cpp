@@ -18,18 +18,18 @@ QString withoutTrailingSeparator(const QString &path)
 Folders Folders::under(const QString &dirExe)
 {
     Folders f;
-    f.Dir_Exe = withoutTrailingSeparator(dirExe);
-    f.Dir_Master = f.Dir_Exe + QStringLiteral("/MASTER");
-    f.Dir_Projects = f.Dir_Exe + QStringLiteral("/PROJECTS");
-    f.Dir_Setting = f.Dir_Exe + QStringLiteral("/SETTING");
-    f.Dir_Language = f.Dir_Exe + QStringLiteral("/LANGUAGE");
+    f.home = withoutTrailingSeparator(dirExe);
+    f.masterDir = f.home + QStringLiteral("/MASTER");
+    f.projectsDir = f.home + QStringLiteral("/PROJECTS");
+    f.settingDir = f.home + QStringLiteral("/SETTING");
+    f.languageDir = f.home + QStringLiteral("/LANGUAGE");
     return f;
 }
 
 void Folders::createSubFolders() const
 {
-    QDir().mkpath(Dir_Exe);
-    for (const QString &dir : {Dir_Master, Dir_Projects, Dir_Setting, Dir_Language})
+    QDir().mkpath(home);
+    for (const QString &dir : {masterDir, projectsDir, settingDir, languageDir})
         QDir().mkdir(dir);
 }
 

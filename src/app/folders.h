@@ -4,13 +4,13 @@
 
 namespace gw {
 
-// The tool's home folder (`Dir_Exe`) and its four sub-folders.
+// The tool's home folder (`home`) and its four sub-folders.
 struct Folders {
-    QString Dir_Exe;
-    QString Dir_Master;
-    QString Dir_Projects;
-    QString Dir_Setting;
-    QString Dir_Language;
+    QString home;
+    QString masterDir;
+    QString projectsDir;
+    QString settingDir;
+    QString languageDir;
 
     static Folders under(const QString &dirExe);
     // Creates each sub-folder that does not exist (one level); failures are

@@ -121,7 +121,7 @@ void insertRow(GridTable &grid, int row, int endColumn, bool withCheckBoxes)
 
 } // namespace
 
-void Grid_Delete_Row(GridTable &grid, int row)
+void deleteRow(GridTable &grid, int row)
 {
     if (!grid.isDataRow(row))
         return;
@@ -129,7 +129,7 @@ void Grid_Delete_Row(GridTable &grid, int row)
     clearTexts(grid, grid.rowCount() - 1, grid.visibleColumnCount());
 }
 
-void Grid_Insert_Row(GridTable &grid, int row)
+void insertRow(GridTable &grid, int row)
 {
     if (!grid.isDataRow(row))
         return;
@@ -137,7 +137,7 @@ void Grid_Insert_Row(GridTable &grid, int row)
     clearTexts(grid, row, grid.visibleColumnCount());
 }
 
-void Grid_Copy_Row(const GridTable &grid, int row, RowClipboard &clipboard)
+void copyRow(const GridTable &grid, int row, RowClipboard &clipboard)
 {
     if (!grid.isDataRow(row))
         return;
@@ -146,7 +146,7 @@ void Grid_Copy_Row(const GridTable &grid, int row, RowClipboard &clipboard)
         clipboard.texts.append(grid.text(row, c));
 }
 
-bool Grid_Paste_Row(GridTable &grid, int row, bool copied, const RowClipboard &clipboard, const LanguageTable &texts,
+bool pasteRow(GridTable &grid, int row, bool copied, const RowClipboard &clipboard, const LanguageTable &texts,
                     UserPrompt &prompt)
 {
     if (!grid.isDataRow(row))
@@ -169,7 +169,7 @@ bool Grid_Paste_Row(GridTable &grid, int row, bool copied, const RowClipboard &c
     return true;
 }
 
-void Grid_Insert_Row_Mark(GridTable &grid, int row, bool mark)
+void insertRowAllColumns(GridTable &grid, int row, bool mark)
 {
     if (!grid.isDataRow(row))
         return;
@@ -179,7 +179,7 @@ void Grid_Insert_Row_Mark(GridTable &grid, int row, bool mark)
         grid.setText(row, 1, QStringLiteral("Y"));
 }
 
-void Grid_Delete_Row_Check(GridTable &grid, int row, bool mark)
+void deleteRowWithChecks(GridTable &grid, int row, bool mark)
 {
     if (!grid.isDataRow(row))
         return;
@@ -187,7 +187,7 @@ void Grid_Delete_Row_Check(GridTable &grid, int row, bool mark)
     resetCheckRow(grid, grid.rowCount() - 1, mark);
 }
 
-void Grid_Insert_Row_Check(GridTable &grid, int row, bool mark)
+void insertRowWithChecks(GridTable &grid, int row, bool mark)
 {
     if (!grid.isDataRow(row))
         return;
@@ -195,7 +195,7 @@ void Grid_Insert_Row_Check(GridTable &grid, int row, bool mark)
     resetCheckRow(grid, row, mark);
 }
 
-void Grid_Copy_Row_Check(const GridTable &grid, int row, RowClipboard &clipboard)
+void copyRowWithChecks(const GridTable &grid, int row, RowClipboard &clipboard)
 {
     if (!grid.isDataRow(row))
         return;
@@ -212,7 +212,7 @@ void Grid_Copy_Row_Check(const GridTable &grid, int row, RowClipboard &clipboard
     }
 }
 
-bool Grid_Paste_Row_Check(GridTable &grid, int row, bool copied, const RowClipboard &clipboard,
+bool pasteRowWithChecks(GridTable &grid, int row, bool copied, const RowClipboard &clipboard,
                           const LanguageTable &texts, UserPrompt &prompt)
 {
     if (!grid.isDataRow(row))

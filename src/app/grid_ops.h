@@ -65,20 +65,20 @@ struct RowClipboard {
 // *_Mark and *_Check ones act on all data columns, hidden ones included, and
 // the *_Check ones move check states where a cell carries a check box.
 // None of them changes the row count or column 0.
-void Grid_Delete_Row(GridTable &grid, int row);
-void Grid_Insert_Row(GridTable &grid, int row);
-void Grid_Copy_Row(const GridTable &grid, int row, RowClipboard &clipboard);
+void deleteRow(GridTable &grid, int row);
+void insertRow(GridTable &grid, int row);
+void copyRow(const GridTable &grid, int row, RowClipboard &clipboard);
 // Pastes the clipboard into the row. `copied` is the calling dialog's Do_Copy
 // flag. Refuses (with a message) a paste before a copy or a clipboard of
 // another width, and asks before overwriting a used row.
 // Returns true when the row was pasted.
-bool Grid_Paste_Row(GridTable &grid, int row, bool copied, const RowClipboard &clipboard, const LanguageTable &texts,
+bool pasteRow(GridTable &grid, int row, bool copied, const RowClipboard &clipboard, const LanguageTable &texts,
                     UserPrompt &prompt);
-void Grid_Insert_Row_Mark(GridTable &grid, int row, bool mark);
-void Grid_Delete_Row_Check(GridTable &grid, int row, bool mark);
-void Grid_Insert_Row_Check(GridTable &grid, int row, bool mark);
-void Grid_Copy_Row_Check(const GridTable &grid, int row, RowClipboard &clipboard);
-bool Grid_Paste_Row_Check(GridTable &grid, int row, bool copied, const RowClipboard &clipboard,
+void insertRowAllColumns(GridTable &grid, int row, bool mark);
+void deleteRowWithChecks(GridTable &grid, int row, bool mark);
+void insertRowWithChecks(GridTable &grid, int row, bool mark);
+void copyRowWithChecks(const GridTable &grid, int row, RowClipboard &clipboard);
+bool pasteRowWithChecks(GridTable &grid, int row, bool copied, const RowClipboard &clipboard,
                           const LanguageTable &texts, UserPrompt &prompt);
 
 } // namespace gw

@@ -29,26 +29,26 @@ QStringList listLanguageFiles(const QString &dirLanguage)
 
 void LanguagePages::load()
 {
-    SL_Languages = listLanguageFiles(m_dirLanguage);
-    Show_Page = 1;
+    languageFiles = listLanguageFiles(m_languageDir);
+    currentPage = 1;
 }
 
 void LanguagePages::next()
 {
-    if (Show_Page + 1 <= pageCount())
-        ++Show_Page;
+    if (currentPage + 1 <= pageCount())
+        ++currentPage;
 }
 
 void LanguagePages::prev()
 {
-    if (Show_Page - 1 >= 1)
-        --Show_Page;
+    if (currentPage - 1 >= 1)
+        --currentPage;
 }
 
 QString LanguagePages::flagPicture(const QString &languageName) const
 {
     for (const QString &candidate : {languageName + QStringLiteral(".bmp"), QStringLiteral("DefaultFlag.bmp")}) {
-        const QString path = m_dirLanguage + u'/' + candidate;
+        const QString path = m_languageDir + u'/' + candidate;
         if (QFileInfo(path).isFile())
             return path;
     }
@@ -60,13 +60,13 @@ LanguagePages::Page LanguagePages::page(const LanguageTable &texts, const QStrin
     Page page;
     const int pages = pageCount();
     page.selectedLabel = texts.text(371) + languageName;
-    page.pageLabel = texts.text(372) + QString::number(Show_Page) + texts.text(373) + QString::number(pages);
-    page.prevVisible = Show_Page > 1;
-    page.nextVisible = Show_Page < pages;
-    const qsizetype first = qsizetype(kSlots) * (Show_Page - 1);
-    const qsizetype used = std::clamp<qsizetype>(SL_Languages.size() - first, 0, kSlots);
+    page.pageLabel = texts.text(372) + QString::number(currentPage) + texts.text(373) + QString::number(pages);
+    page.prevVisible = currentPage > 1;
+    page.nextVisible = currentPage < pages;
+    const qsizetype first = qsizetype(kSlots) * (currentPage - 1);
+    const qsizetype used = std::clamp<qsizetype>(languageFiles.size() - first, 0, kSlots);
     for (qsizetype k = 0; k < used; ++k) {
-        const QString name = SL_Languages.at(first + k).chopped(4);
+        const QString name = languageFiles.at(first + k).chopped(4);
         page.entries.append(Slot{name, flagPicture(name)});
     }
     return page;

@@ -9,7 +9,7 @@ namespace gw {
 class LanguageTable;
 
 // The language files the options dialog offers, six to a page. Keeps the
-// list (`SL_Languages`) and the page shown (`Show_Page`, from 1) while the
+// list (`languageFiles`) and the page shown (`currentPage`, from 1) while the
 // dialog lives.
 class LanguagePages {
 public:
@@ -23,7 +23,7 @@ public:
         bool operator==(const Slot &) const = default;
     };
 
-    // What the language page shows for `Show_Page`.
+    // What the language page shows for `currentPage`.
     struct Page {
         QString selectedLabel; // text 371 + the selected language
         QString pageLabel;     // "Page" + p + " / " + page count
@@ -32,23 +32,23 @@ public:
         bool nextVisible = false;
     };
 
-    explicit LanguagePages(QString dirLanguage) : m_dirLanguage(std::move(dirLanguage)) {}
+    explicit LanguagePages(QString dirLanguage) : m_languageDir(std::move(dirLanguage)) {}
 
     // Lists the language files again and goes back to page 1.
     void load();
-    int pageCount() const { return static_cast<int>((SL_Languages.size() + kSlots - 1) / kSlots); }
+    int pageCount() const { return static_cast<int>((languageFiles.size() + kSlots - 1) / kSlots); }
     // Move one page on or back; nothing happens past either end.
     void next();
     void prev();
     Page page(const LanguageTable &texts, const QString &languageName) const;
 
-    QStringList SL_Languages; // file names, with ".lng"
-    int Show_Page = 1;
+    QStringList languageFiles; // file names, with ".lng"
+    int currentPage = 1;
 
 private:
     QString flagPicture(const QString &languageName) const;
 
-    QString m_dirLanguage;
+    QString m_languageDir;
 };
 
 // The "*.lng" files of `dirLanguage`, sorted without regard to case. Folders

@@ -4,7 +4,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 
 namespace gw {
 
@@ -20,16 +20,16 @@ bool isSafeProjectName(const QString &name)
 
 QString projectFolder(const Folders &folders, const QString &name)
 {
-    return folders.Dir_Projects + u'/' + name;
+    return folders.projectsDir + u'/' + name;
 }
 
-int createProject(Comon &comon, const QString &name)
+int createProject(AppContext &context, const QString &name)
 {
     constexpr int kNameNotValid = 28;
     constexpr int kAlreadyExists = 29;
     if (!isSafeProjectName(name))
         return kNameNotValid;
-    const QString folder = projectFolder(comon.folders, name);
+    const QString folder = projectFolder(context.folders, name);
     if (QFileInfo::exists(folder))
         return kAlreadyExists;
     if (!QDir().mkdir(folder))
@@ -37,14 +37,14 @@ int createProject(Comon &comon, const QString &name)
     // A missing bin folder does not stop the project; the compiler reports
     // it when it cannot write the bank files.
     QDir().mkpath(folder + QStringLiteral("/bin"));
-    comon.setProject(name, name);
+    context.setProject(name, name);
     return 0;
 }
 
 QStringList listProjects(const Folders &folders)
 {
     QStringList names;
-    QDirIterator it(folders.Dir_Projects, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    QDirIterator it(folders.projectsDir, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
         names << it.fileName();
@@ -62,17 +62,17 @@ int preselectedProject(const QStringList &projects, const QString &currentFolder
     return 0;
 }
 
-QString currentProjectFolderName(const Comon &comon)
+QString currentProjectFolderName(const AppContext &context)
 {
-    const QString prefix = comon.folders.Dir_Projects + u'/';
-    return comon.Project_Dir.startsWith(prefix) ? comon.Project_Dir.mid(prefix.size()) : QString();
+    const QString prefix = context.folders.projectsDir + u'/';
+    return context.projectDir.startsWith(prefix) ? context.projectDir.mid(prefix.size()) : QString();
 }
 
-bool openProject(Comon &comon, const QString &name)
+bool openProject(AppContext &context, const QString &name)
 {
-    if (!isSafeProjectName(name) || !QFileInfo(projectFolder(comon.folders, name)).isDir())
+    if (!isSafeProjectName(name) || !QFileInfo(projectFolder(context.folders, name)).isDir())
         return false;
-    comon.setProject(QStringLiteral("\\") + name, name);
+    context.setProject(QStringLiteral("\\") + name, name);
     return true;
 }
 

@@ -7,7 +7,7 @@
 
 namespace gw {
 
-class Comon;
+class AppContext;
 
 // False for a name that would leave the PROJECTS folder: path separators,
 // "." or "..", a drive or absolute path, control characters.
@@ -18,7 +18,7 @@ QString projectFolder(const Folders &folders, const QString &name);
 // New Configuration on OK. Returns 0 when the project was created and made
 // the open project, else the index of the text to show (28 or 29); nothing
 // is created in that case.
-int createProject(Comon &comon, const QString &name);
+int createProject(AppContext &context, const QString &name);
 
 // The project folders under PROJECTS in the order the file system lists them.
 QStringList listProjects(const Folders &folders);
@@ -27,11 +27,11 @@ QStringList listProjects(const Folders &folders);
 // listed (letter case ignored), else the first entry; -1 for an empty list.
 int preselectedProject(const QStringList &projects, const QString &currentFolderName);
 
-// The open project's folder name, empty when Project_Dir is PROJECTS itself.
-QString currentProjectFolderName(const Comon &comon);
+// The open project's folder name, empty when projectDir is PROJECTS itself.
+QString currentProjectFolderName(const AppContext &context);
 
 // Open Configuration on OK: false (and nothing changes) when `name` is not
 // an existing project folder.
-bool openProject(Comon &comon, const QString &name);
+bool openProject(AppContext &context, const QString &name);
 
 } // namespace gw

@@ -15,22 +15,22 @@ ToolSettings fromXml(const QDomDocument &doc)
     ToolSettings s;
     const QDomElement root = doc.documentElement();
     if (root.isNull()) {
-        s.Device_IP.clear();
+        s.deviceIp.clear();
         return s;
     }
-    s.Project_Name = root.firstChildElement(QStringLiteral("lastproj")).firstChildElement(QStringLiteral("projectname")).text();
+    s.projectName = root.firstChildElement(QStringLiteral("lastproj")).firstChildElement(QStringLiteral("projectname")).text();
     const QDomElement settings = root.firstChildElement(QStringLiteral("Settings"));
     if (settings.isNull())
         return s;
     const QDomElement ip = settings.firstChildElement(QStringLiteral("IP_ADDRESS"));
     if (!ip.isNull())
-        s.Device_IP = ip.text();
+        s.deviceIp = ip.text();
     const QDomElement language = settings.firstChildElement(QStringLiteral("LANGUAGE"));
     if (!language.isNull())
-        s.Language_Name = language.text();
+        s.languageName = language.text();
     const QDomElement internet = settings.firstChildElement(QStringLiteral("INTERNET"));
-    s.Internet_Enabled = isOne(internet.firstChildElement(QStringLiteral("ENABLE_INTERNET")));
-    s.Update_Check_Enabled = isOne(internet.firstChildElement(QStringLiteral("ENABLE_UPDATE")));
+    s.internetEnabled = isOne(internet.firstChildElement(QStringLiteral("ENABLE_INTERNET")));
+    s.updateCheckEnabled = isOne(internet.firstChildElement(QStringLiteral("ENABLE_UPDATE")));
     return s;
 }
 
@@ -57,8 +57,8 @@ ToolSettings fromIni(const QByteArray &bytes)
 {
     const QString text = decodeTextFile(bytes);
     ToolSettings s;
-    s.Project_Name = iniValue(text, QStringLiteral("lastproj"), QStringLiteral("projectname"));
-    s.Device_IP = iniValue(text, QStringLiteral("Settings"), QStringLiteral("IP_ADDRESS"));
+    s.projectName = iniValue(text, QStringLiteral("lastproj"), QStringLiteral("projectname"));
+    s.deviceIp = iniValue(text, QStringLiteral("Settings"), QStringLiteral("IP_ADDRESS"));
     return s;
 }
 
@@ -88,15 +88,15 @@ FileResult writeSettings(const QString &dirExe, const QString &baseName, const T
     doc.appendChild(root);
     QDomElement lastproj = doc.createElement(QStringLiteral("lastproj"));
     root.appendChild(lastproj);
-    appendTextElement(doc, lastproj, QStringLiteral("projectname"), s.Project_Name);
+    appendTextElement(doc, lastproj, QStringLiteral("projectname"), s.projectName);
     QDomElement settings = doc.createElement(QStringLiteral("Settings"));
     root.appendChild(settings);
-    appendTextElement(doc, settings, QStringLiteral("IP_ADDRESS"), s.Device_IP);
-    appendTextElement(doc, settings, QStringLiteral("LANGUAGE"), s.Language_Name);
+    appendTextElement(doc, settings, QStringLiteral("IP_ADDRESS"), s.deviceIp);
+    appendTextElement(doc, settings, QStringLiteral("LANGUAGE"), s.languageName);
     QDomElement internet = doc.createElement(QStringLiteral("INTERNET"));
     settings.appendChild(internet);
-    appendTextElement(doc, internet, QStringLiteral("ENABLE_INTERNET"), s.Internet_Enabled ? QStringLiteral("1") : QStringLiteral("0"));
-    appendTextElement(doc, internet, QStringLiteral("ENABLE_UPDATE"), s.Update_Check_Enabled ? QStringLiteral("1") : QStringLiteral("0"));
+    appendTextElement(doc, internet, QStringLiteral("ENABLE_INTERNET"), s.internetEnabled ? QStringLiteral("1") : QStringLiteral("0"));
+    appendTextElement(doc, internet, QStringLiteral("ENABLE_UPDATE"), s.updateCheckEnabled ? QStringLiteral("1") : QStringLiteral("0"));
     return saveXmlFile(settingsXmlPath(dirExe, baseName), doc);
 }
 

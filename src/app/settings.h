@@ -8,11 +8,11 @@ namespace gw {
 
 // The values kept in the tool settings file.
 struct ToolSettings {
-    QString Project_Name;
-    QString Device_IP = QStringLiteral("192.168.2.205");
-    QString Language_Name = QStringLiteral("English");
-    bool Internet_Enabled = false;
-    bool Update_Check_Enabled = false;
+    QString projectName;
+    QString deviceIp = QStringLiteral("192.168.2.205");
+    QString languageName = QStringLiteral("English");
+    bool internetEnabled = false;
+    bool updateCheckEnabled = false;
 
     bool operator==(const ToolSettings &) const = default;
 };

@@ -47,7 +47,7 @@ QString ProgramOutcome::describe(const QString &program) const
                          : QStringLiteral("The program %1 ended with exit code %2.").arg(name).arg(exitCode);
 }
 
-ProgramOutcome Start_Program(const ProgramCall &call, int waitMs, const std::function<void(qint64)> &onTick)
+ProgramOutcome startProgram(const ProgramCall &call, int waitMs, const std::function<void(qint64)> &onTick)
 {
     auto process = std::make_unique<QProcess>();
     process->setProgram(call.program);

@@ -6,7 +6,7 @@
 
 namespace gw {
 
-// What became of an external program started by Start_Program.
+// What became of an external program started by startProgram.
 struct ProgramOutcome {
     enum class Kind { NotStarted, Exited, Crashed, StillRunning };
     Kind kind = Kind::NotStarted;
@@ -31,7 +31,7 @@ inline constexpr int kProgramWaitMs = 150000;
 // `waitMs` have passed. The event loop keeps running meanwhile so windows
 // repaint; `onTick` is called with the elapsed milliseconds about ten times a
 // second. A program still running after the wait is left running.
-ProgramOutcome Start_Program(const ProgramCall &call, int waitMs = kProgramWaitMs,
+ProgramOutcome startProgram(const ProgramCall &call, int waitMs = kProgramWaitMs,
                              const std::function<void(qint64)> &onTick = {});
 
 } // namespace gw

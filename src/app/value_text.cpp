@@ -23,7 +23,7 @@ bool readByte(QStringView part, int &value)
 
 } // namespace
 
-IpParts Split_IP(const QString &text)
+IpParts splitIp(const QString &text)
 {
     IpParts result;
     QString rest = text.trimmed();
@@ -41,7 +41,7 @@ IpParts Split_IP(const QString &text)
     return result;
 }
 
-IpBytes IP_To_Bytes(const QString &text, const std::array<std::uint8_t, 4> &previous)
+IpBytes ipToBytes(const QString &text, const std::array<std::uint8_t, 4> &previous)
 {
     IpBytes result{previous, false};
     if (text.isEmpty()) {
@@ -66,7 +66,7 @@ IpBytes IP_To_Bytes(const QString &text, const std::array<std::uint8_t, 4> &prev
     return result;
 }
 
-QStringList Enum_COM_Ports()
+QStringList serialPorts()
 {
     QStringList names;
     for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
@@ -79,7 +79,7 @@ QStringList Enum_COM_Ports()
     return names;
 }
 
-QChar Decimal_Separator()
+QChar decimalSeparator()
 {
     const QString point = QLocale::system().decimalPoint();
     if (!point.isEmpty() && (point.front() == u'.' || point.front() == u','))
@@ -87,7 +87,7 @@ QChar Decimal_Separator()
     return u',';
 }
 
-FloatResult Str_To_Float(const QString &text, QChar separator)
+FloatResult textToFloat(const QString &text, QChar separator)
 {
     // Both marks are taken as the separator; the number is then read in the
     // C format, whose decimal point is '.', so no group separator is taken.

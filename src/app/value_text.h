@@ -16,7 +16,7 @@ struct IpParts {
     bool valid = false;
 };
 
-IpParts Split_IP(const QString &text);
+IpParts splitIp(const QString &text);
 
 struct IpBytes {
     std::array<std::uint8_t, 4> bytes{};
@@ -27,14 +27,14 @@ struct IpBytes {
 // is missing, not a decimal integer or above 255 gives byte 0 and sets
 // `error`; the other parts are still read. An empty text sets `error` and
 // returns `previous` unchanged.
-IpBytes IP_To_Bytes(const QString &text, const std::array<std::uint8_t, 4> &previous = {});
+IpBytes ipToBytes(const QString &text, const std::array<std::uint8_t, 4> &previous = {});
 
 // The serial ports the system offers, by the system's port name, in natural
 // order ("ttyS2" before "ttyS10", "COM3" before "COM12").
-QStringList Enum_COM_Ports();
+QStringList serialPorts();
 
 // The user's decimal separator: '.' or ','; anything else gives ','.
-QChar Decimal_Separator();
+QChar decimalSeparator();
 
 struct FloatResult {
     float value = 1.0f;
@@ -44,6 +44,6 @@ struct FloatResult {
 // Reads a decimal number written with either ',' or '.' as the decimal
 // separator (both are taken as `separator`); no group separators. A text
 // that is not a finite single-precision number gives 1.0 and false.
-FloatResult Str_To_Float(const QString &text, QChar separator);
+FloatResult textToFloat(const QString &text, QChar separator);
 
 } // namespace gw

@@ -46,7 +46,7 @@ public:
     QString deviceCode() const;
     QString manualCode() const;
     QString version() const;
-    QString description() const;      // L_SW_Desc of the main window
+    QString description() const;      // m_subtitleLabel of the main window
     QString aboutDescription() const; // the information box's own wording
     QString firstSide() const;
     QString secondSide() const;

@@ -37,7 +37,7 @@ bool readDecimal(QStringView digits, int &value)
 
 } // namespace
 
-int Conv_Version(const QString &text)
+int versionNumber(const QString &text)
 {
     const qsizetype blank = text.indexOf(u' ');
     const QStringView number = trimControl(blank < 0 ? QStringView(text) : QStringView(text).mid(blank + 1));
@@ -55,8 +55,8 @@ bool answerNamesNewerVersion(const QString &localVersion, const QString &answer)
     const QString upper = trimmed.toUpper();
     if (upper.isEmpty() || upper == QLatin1String("VER. 0.000"))
         return false;
-    const int local = Conv_Version(localVersion);
-    const int offered = Conv_Version(trimmed);
+    const int local = versionNumber(localVersion);
+    const int offered = versionNumber(trimmed);
     return local != -1 && offered != -1 && local < offered;
 }
 
@@ -79,7 +79,7 @@ QUrl versionQueryUrl(const QString &serverAddress, const QString &configuratorCo
     return url;
 }
 
-Check_Version::Check_Version(Variant variant, QObject *parent) : QObject(parent), m_variant(variant)
+VersionCheck::VersionCheck(Variant variant, QObject *parent) : QObject(parent), m_variant(variant)
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
@@ -88,9 +88,9 @@ Check_Version::Check_Version(Variant variant, QObject *parent) : QObject(parent)
     });
 }
 
-Check_Version::~Check_Version() { cancel(); }
+VersionCheck::~VersionCheck() { cancel(); }
 
-bool Check_Version::start(bool internetAllowed)
+bool VersionCheck::start(bool internetAllowed)
 {
     if (m_running)
         return false;
@@ -137,7 +137,7 @@ bool Check_Version::start(bool internetAllowed)
     return true;
 }
 
-void Check_Version::replyFinished(QNetworkReply *reply)
+void VersionCheck::replyFinished(QNetworkReply *reply)
 {
     reply->deleteLater();
     if (reply != m_reply)
@@ -155,13 +155,13 @@ void Check_Version::replyFinished(QNetworkReply *reply)
     finish(answerNamesNewerVersion(m_variant.version(), answer));
 }
 
-void Check_Version::finish(bool newer)
+void VersionCheck::finish(bool newer)
 {
     m_running = false;
     emit finished(newer);
 }
 
-void Check_Version::cancel()
+void VersionCheck::cancel()
 {
     ++m_generation;
     m_deadline.stop();

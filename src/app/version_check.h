@@ -16,7 +16,7 @@ namespace gw {
 // The number of a version text such as "1.201" or "VER. 1.201": the first,
 // third, fourth and fifth characters of the part after the first blank,
 // read as a decimal integer (1201); -1 when the text gives none.
-int Conv_Version(const QString &text);
+int versionNumber(const QString &text);
 
 // True when the version server's answer names a newer version than
 // `localVersion`. An empty answer and "VER. 0.000" (any letter case) mean
@@ -34,7 +34,7 @@ QUrl versionQueryUrl(const QString &serverAddress, const QString &configuratorCo
 // without blocking; finished() reports the outcome. Every failure (no
 // connection, error status, time-out, an oversized answer) reads as "no
 // newer version", because nothing the user can do depends on the reason.
-class Check_Version : public QObject {
+class VersionCheck : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDefaultTimeoutMs = 10000;
@@ -42,8 +42,8 @@ public:
     // an answer to this question.
     static constexpr qint64 kMaxAnswerBytes = 64 * 1024;
 
-    explicit Check_Version(Variant variant, QObject *parent = nullptr);
-    ~Check_Version() override;
+    explicit VersionCheck(Variant variant, QObject *parent = nullptr);
+    ~VersionCheck() override;
 
     // Whole duration a check may take, connection included.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }

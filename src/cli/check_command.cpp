@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "comm/comm_checks.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
@@ -17,32 +17,32 @@ namespace {
 
 // The Set Communication checks on pargen.xml, loaded as the dialog loads it.
 // Returns false when the file cannot be loaded.
-bool checkCommunication(const Comon &comon, QStringList &failures, QTextStream &err)
+bool checkCommunication(const AppContext &context, QStringList &failures, QTextStream &err)
 {
-    const CommLoad load = loadCommParameters(comon.files.File_Pargen, comon.variant, SecretStore::user());
+    const CommLoad load = loadCommParameters(context.files.commParameters, context.variant, SecretStore::user());
     if (!load.result) {
         err << load.result.message << '\n';
         return false;
     }
     for (int text : commCheckFailures(load.parameters))
-        failures << QStringLiteral("Set Communication: ") + comon.text(text).trimmed();
+        failures << QStringLiteral("Set Communication: ") + context.text(text).trimmed();
     return true;
 }
 
 // What Update Device would do with the saved files: a compilation error, a
 // module left out; the cut device name is only reported.
-void checkCompilation(const Comon &comon, QStringList &failures, QStringList &notes)
+void checkCompilation(const AppContext &context, QStringList &failures, QStringList &notes)
 {
-    const CompileResult compiled = CompileProject(comon);
+    const CompileResult compiled = compileProject(context);
     if (!compiled.ok) {
         failures << QStringLiteral("Update Device: ") + compiled.message;
         return;
     }
     for (const QString &warning : compiled.warnings)
         failures << QStringLiteral("Update Device: ") + warning;
-    if (comon.variant.number() != 7)
+    if (context.variant.number() != 7)
         return;
-    const CommLoad load = loadCommParameters(comon.files.File_Pargen, comon.variant, SecretStore::user());
+    const CommLoad load = loadCommParameters(context.files.commParameters, context.variant, SecretStore::user());
     const QString name = load.parameters.value(load.parameters.bacnetType() == kBacnetIp
                                                    ? QStringLiteral("BACnet_Device_Name")
                                                    : QStringLiteral("BACnet_Ser_NAME_STA"));
@@ -54,7 +54,7 @@ void checkCompilation(const Comon &comon, QStringList &failures, QStringList &no
 
 } // namespace
 
-int checkCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int checkCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     if (arguments.size() != 1) {
         err << "usage: gwconfig check PROJECT_DIR\n";
@@ -65,14 +65,14 @@ int checkCommand(Comon &comon, const QStringList &arguments, QTextStream &out, Q
         err << "gwconfig: " << QDir::toNativeSeparators(arguments[0]) << " is not a project folder\n";
         return 1;
     }
-    comon.useProjectFolder(project.absoluteFilePath());
+    context.useProjectFolder(project.absoluteFilePath());
 
     QStringList failures, notes;
-    const bool readable = checkCommunication(comon, failures, err);
-    for (const QString &failure : networkCheckFailures(comon))
+    const bool readable = checkCommunication(context, failures, err);
+    for (const QString &failure : networkCheckFailures(context))
         failures << QStringLiteral("PROFIBUS Network: ") + failure;
-    failures << bacnetCheckFailures(comon);
-    checkCompilation(comon, failures, notes);
+    failures << bacnetCheckFailures(context);
+    checkCompilation(context, failures, notes);
     for (const QString &line : failures + notes)
         out << line << '\n';
     return readable && failures.isEmpty() ? 0 : 1;

@@ -4,13 +4,13 @@
 #include <QTextStream>
 
 namespace gw {
-class Comon;
+class AppContext;
 }
 
 namespace gw::cli {
 
 // `gwconfig check PROJECT_DIR`: every check the dialogs run on OK, against
 // the saved files; each failure printed as the dialog shows it.
-int checkCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err);
+int checkCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 } // namespace gw::cli

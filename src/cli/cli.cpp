@@ -1,6 +1,6 @@
 #include "cli/cli.h"
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/folders.h"
 #include "cli/check_command.h"
 #include "cli/compile_command.h"
@@ -90,16 +90,16 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
             err << "usage: gwconfig ping ADDRESS\n";
             return kUsageError;
         }
-        Comon comon(variant, resolveHome(invocation.home, executableDir));
-        comon.startUp();
+        AppContext context(variant, resolveHome(invocation.home, executableDir));
+        context.startUp();
         const PingOutcome outcome = pingOnce(invocation.arguments[1]);
-        out << outcome.title(comon) << '\n' << outcome.message(comon) << '\n';
+        out << outcome.title(context) << '\n' << outcome.message(context) << '\n';
         return static_cast<int>(outcome.kind);
     }
     if (command == QStringLiteral("dump"))
         return dumpCommand(variant, invocation.arguments.mid(1), out, err);
     const QStringList rest = invocation.arguments.mid(1);
-    using ProjectCommand = int (*)(Comon &, const QStringList &, QTextStream &, QTextStream &);
+    using ProjectCommand = int (*)(AppContext &, const QStringList &, QTextStream &, QTextStream &);
     const std::pair<const char *, ProjectCommand> projectCommands[] = {
         {"check", checkCommand},
         {"compile", compileCommand},
@@ -107,9 +107,9 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
         {"update", updateCommand}};
     for (const auto &[name, run] : projectCommands)
         if (command == QLatin1String(name)) {
-            Comon comon(variant, resolveHome(invocation.home, executableDir));
-            comon.startUp();
-            return run(comon, rest, out, err);
+            AppContext context(variant, resolveHome(invocation.home, executableDir));
+            context.startUp();
+            return run(context, rest, out, err);
         }
     err << "gwconfig: unknown command '" << command << "'\n\n" << helpText(variant);
     return kUsageError;

@@ -4,14 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "compiler/bank_dump.h"
 #include "compiler/compile_project.h"
 #include "maps/object_map_export.h"
 
 namespace gw::cli {
 
-int compileCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int compileCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     if (arguments.size() != 1) {
         err << "usage: gwconfig compile PROJECT_DIR\n";
@@ -21,13 +21,13 @@ int compileCommand(Comon &comon, const QStringList &arguments, QTextStream &out,
         err << "gwconfig: " << QDir::toNativeSeparators(arguments[0]) << " is not a project folder\n";
         return 1;
     }
-    comon.useProjectFolder(QFileInfo(arguments[0]).absoluteFilePath());
-    const CompileResult compiled = CompileProject(comon);
+    context.useProjectFolder(QFileInfo(arguments[0]).absoluteFilePath());
+    const CompileResult compiled = compileProject(context);
     if (!compiled.ok) {
         err << compiled.message << '\n';
         return 1;
     }
-    if (const FileResult written = WriteBankFiles(comon.Project_Dir, compiled.files); !written) {
+    if (const FileResult written = writeBankFiles(context.projectDir, compiled.files); !written) {
         err << written.message << '\n';
         return 1;
     }
@@ -36,7 +36,7 @@ int compileCommand(Comon &comon, const QStringList &arguments, QTextStream &out,
     return 0;
 }
 
-int exportObjectsCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int exportObjectsCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     if (arguments.size() != 2) {
         err << "usage: gwconfig export-objects PROJECT_DIR OUTPUT.csv\n";
@@ -46,8 +46,8 @@ int exportObjectsCommand(Comon &comon, const QStringList &arguments, QTextStream
         err << "gwconfig: " << QDir::toNativeSeparators(arguments[0]) << " is not a project folder\n";
         return 1;
     }
-    comon.useProjectFolder(QFileInfo(arguments[0]).absoluteFilePath());
-    if (const FileResult written = exportObjectMap(comon, arguments[1]); !written) {
+    context.useProjectFolder(QFileInfo(arguments[0]).absoluteFilePath());
+    if (const FileResult written = exportObjectMap(context, arguments[1]); !written) {
         err << written.message << '\n';
         return 1;
     }

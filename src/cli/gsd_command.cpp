@@ -13,7 +13,7 @@ int gsdCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "Usage: gwconfig gsd FILE\n";
         return 2;
     }
-    TGSD_File gsd;
+    GsdFile gsd;
     if (!gsd.parse(arguments.first())) {
         err << "gwconfig: " << gsd.errorString() << '\n';
         return 1;

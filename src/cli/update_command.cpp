@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/value_text.h"
 #include "update/ping.h"
 #include "update/updater_call.h"
@@ -57,7 +57,7 @@ UpdateArguments parseUpdateArguments(const QStringList &arguments)
 
 } // namespace
 
-int updateCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int updateCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const UpdateArguments a = parseUpdateArguments(arguments);
     if (!a.error.isEmpty()) {
@@ -66,7 +66,7 @@ int updateCommand(Comon &comon, const QStringList &arguments, QTextStream &out, 
                "[--read-configuration] [--ping]\n";
         return kUsage;
     }
-    if (!Split_IP(a.ip).valid) {
+    if (!splitIp(a.ip).valid) {
         err << "gwconfig update: " << a.ip << " is not a valid IP address\n";
         return kUsage;
     }
@@ -74,23 +74,23 @@ int updateCommand(Comon &comon, const QStringList &arguments, QTextStream &out, 
         err << "gwconfig: " << QDir::toNativeSeparators(a.project) << " is not a project folder\n";
         return 1;
     }
-    comon.useProjectFolder(QFileInfo(a.project).absoluteFilePath());
-    if (const FileResult compiled = compileForUpdate(comon); !compiled) {
+    context.useProjectFolder(QFileInfo(a.project).absoluteFilePath());
+    if (const FileResult compiled = compileForUpdate(context); !compiled) {
         err << compiled.message << '\n';
         return 1;
     }
     if (a.ping) {
         const PingOutcome outcome = pingOnce(a.ip);
         if (outcome.kind != PingOutcome::Kind::Found) {
-            err << outcome.title(comon) << '\n' << outcome.message(comon) << '\n';
+            err << outcome.title(context) << '\n' << outcome.message(context) << '\n';
             return 1;
         }
     }
     UpdateRequest request;
     request.ip = a.ip;
     request.options = a.options;
-    request.bacnetType = Get_Type_BACnet(comon.files.File_Pargen);
-    const UpdateRun run = runUpdate(comon, request);
+    request.bacnetType = readBacnetType(context.files.commParameters);
+    const UpdateRun run = runUpdate(context, request);
     (run.succeeded() ? out : err) << run.message() << '\n';
     return run.succeeded() ? 0 : 1;
 }

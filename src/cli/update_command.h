@@ -4,7 +4,7 @@
 #include <QTextStream>
 
 namespace gw {
-class Comon;
+class AppContext;
 }
 
 namespace gw::cli {
@@ -12,6 +12,6 @@ namespace gw::cli {
 // `gwconfig update PROJECT_DIR --ip A.B.C.D [--firmware] [--read-firmware]
 // [--configuration] [--read-configuration] [--ping]`: the Update Device road
 // without dialogs, as the Ethernet update dialog runs it.
-int updateCommand(Comon &comon, const QStringList &arguments, QTextStream &out, QTextStream &err);
+int updateCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 } // namespace gw::cli

@@ -113,7 +113,7 @@ QList<int> commCheckFailures(const CommParameters &parameters)
     return failures;
 }
 
-std::optional<int> Controllo_Dati(const CommParameters &parameters)
+std::optional<int> validate(const CommParameters &parameters)
 {
     for (const RangeCheck &check : checksOf(parameters.variant().number()))
         if (!passes(parameters, check))

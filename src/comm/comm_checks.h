@@ -12,6 +12,6 @@ class CommParameters;
 QList<int> commCheckFailures(const CommParameters &parameters);
 
 // The first failure, as the dialog shows it; none when every check passes.
-std::optional<int> Controllo_Dati(const CommParameters &parameters);
+std::optional<int> validate(const CommParameters &parameters);
 
 } // namespace gw

@@ -18,7 +18,7 @@ bool readsAsOne(const QString &text)
 }
 
 // The editor's reading of one element's text.
-QString editorValue(const PargenElement &e, const QString &text)
+QString editorValue(const CommElement &e, const QString &text)
 {
     switch (e.kind) {
     case ValueKind::Flag:
@@ -51,7 +51,7 @@ std::optional<QString> rootChildText(const QDomDocument &doc, const QString &nam
 
 CommParameters::CommParameters(const Variant &variant) : m_variant(variant)
 {
-    for (const PargenElement &e : pargenElements(variant))
+    for (const CommElement &e : commElements(variant))
         m_values.insert(e.name, e.noFileValue);
     if (variant.number() == 7)
         m_values.insert(kMstpDescLimit, m_values.value("BACnet_Desc_Chars_Limit"));
@@ -74,7 +74,7 @@ int CommParameters::bacnetType() const { return choice(QStringLiteral("BACnet_Ty
 
 FileResult CommParameters::fromDocument(const QDomDocument &doc, const SecretStore &secrets, const QString &path)
 {
-    for (const PargenElement &e : pargenElements(m_variant)) {
+    for (const CommElement &e : commElements(m_variant)) {
         const std::optional<QString> text = rootChildText(doc, e.name);
         if (!text) {
             m_values.insert(e.name, e.editorDefault);
@@ -101,9 +101,9 @@ FileResult CommParameters::toDocument(const SecretStore &secrets, QDomDocument &
     doc = QDomDocument();
     QDomElement root = doc.createElement(QStringLiteral("Par_Gen"));
     doc.appendChild(root);
-    doc.appendChild(doc.createComment(pargenVersionComment(m_variant)));
+    doc.appendChild(doc.createComment(commVersionComment(m_variant)));
     const int type = m_variant.number() == 7 ? bacnetType() : kBacnetIp;
-    for (const PargenElement &e : pargenElements(m_variant, type)) {
+    for (const CommElement &e : commElements(m_variant, type)) {
         QString text = m_values.value(e.name);
         if (e.name == QLatin1String("BACnet_Desc_Chars_Limit") && type == kBacnetMstp)
             text = m_values.value(kMstpDescLimit);

@@ -9,21 +9,21 @@ namespace {
 using K = ValueKind;
 using L = ChoiceList;
 
-PargenElement number(const char *name, const char *value) { return {name, K::Number, L::None, value, value}; }
-PargenElement text(const char *name, const char *value) { return {name, K::Text, L::None, value, value}; }
-PargenElement secret(const char *name) { return {name, K::Secret, L::None, {}, {}}; }
-PargenElement choice(const char *name, ChoiceList list, int code)
+CommElement number(const char *name, const char *value) { return {name, K::Number, L::None, value, value}; }
+CommElement text(const char *name, const char *value) { return {name, K::Text, L::None, value, value}; }
+CommElement secret(const char *name) { return {name, K::Secret, L::None, {}, {}}; }
+CommElement choice(const char *name, ChoiceList list, int code)
 {
     return {name, K::Choice, list, QString::number(code), QString::number(code)};
 }
-PargenElement flag(const char *name, const char *noFile = "0") { return {name, K::Flag, L::None, "0", noFile}; }
-PargenElement numericFlag(const char *name) { return {name, K::NumericFlag, L::None, "0", "0"}; }
+CommElement flag(const char *name, const char *noFile = "0") { return {name, K::Flag, L::None, "0", noFile}; }
+CommElement numericFlag(const char *name) { return {name, K::NumericFlag, L::None, "0", "0"}; }
 
-void octets(QList<PargenElement> &out, const QString &prefix, const QString &suffix, const QStringList &values)
+void octets(QList<CommElement> &out, const QString &prefix, const QString &suffix, const QStringList &values)
 {
     for (int i = 0; i < 4; ++i) {
         const QString v = values[i];
-        out << PargenElement{prefix + QString::number(i + 1) + suffix, K::Number, L::None, v, v};
+        out << CommElement{prefix + QString::number(i + 1) + suffix, K::Number, L::None, v, v};
     }
 }
 
@@ -32,7 +32,7 @@ const QStringList kMask{"255", "255", "255", "0"};
 const QStringList kGateway{"192", "168", "0", "1"};
 
 // IP address, mask, gateway box and gateway of the second side's Ethernet port.
-void addressBlock(QList<PargenElement> &out)
+void addressBlock(QList<CommElement> &out)
 {
     octets(out, "Eth_IP", {}, kIp);
     octets(out, "Eth_SM", {}, kMask);
@@ -41,15 +41,15 @@ void addressBlock(QList<PargenElement> &out)
 }
 
 // The Ethernet port used only to program the device: address and mask.
-void programmingPort(QList<PargenElement> &out)
+void programmingPort(QList<CommElement> &out)
 {
     octets(out, "Eth_IP", {}, kIp);
     octets(out, "Eth_SM", {}, kMask);
 }
 
-void bacnet(QList<PargenElement> &out, int bacnetType)
+void bacnet(QList<CommElement> &out, int bacnetType)
 {
-    const PargenElement descLimit = flag("BACnet_Desc_Chars_Limit");
+    const CommElement descLimit = flag("BACnet_Desc_Chars_Limit");
     out << choice("BACnet_Type", L::BacnetType, kBacnetIp);
     addressBlock(out);
     out << number("Eth_PORT", "47808") << text("BACnet_Device_Name", "bacnet_name1")
@@ -65,19 +65,19 @@ void bacnet(QList<PargenElement> &out, int bacnetType)
         out << descLimit;
 }
 
-void canopen(QList<PargenElement> &out)
+void canopen(QList<CommElement> &out)
 {
     out << number("CANopen_ID", "5") << choice("CANopen_Baud", L::CanBaud, 8) << flag("CANopen_Set_Operational")
         << flag("CANopen_Net_Operational") << number("CANopen_Delay", "10") << number("CANopen_SDO_Timeout", "10000");
 }
 
-void deviceNet(QList<PargenElement> &out)
+void deviceNet(QList<CommElement> &out)
 {
     out << number("DN_ID_Device", "3") << choice("DN_Baud", L::DeviceNetBaud, 2) << number("DN_Num_Byte_IN", "30")
         << number("DN_Num_Byte_OUT", "25");
 }
 
-void iec61850(QList<PargenElement> &out)
+void iec61850(QList<CommElement> &out)
 {
     octets(out, "IEC61850_Server_IP", {}, {"192", "168", "2", "10"});
     octets(out, "IEC61850_Server_SM", {}, kMask);
@@ -91,9 +91,9 @@ void iec61850(QList<PargenElement> &out)
 
 } // namespace
 
-QList<PargenElement> pargenElements(const Variant &variant, int bacnetType)
+QList<CommElement> commElements(const Variant &variant, int bacnetType)
 {
-    QList<PargenElement> out{number("Profi_ID", "20"), choice("Profi_Baud", L::ProfibusBaud, 10)};
+    QList<CommElement> out{number("Profi_ID", "20"), choice("Profi_Baud", L::ProfibusBaud, 10)};
     switch (variant.number()) {
     case 0:
         out << choice("Modbus_Baud", L::SerialBaud, 7) << choice("Modbus_Parity", L::ModbusParity, 0)
@@ -182,7 +182,7 @@ int choiceCount(ChoiceList list)
     return static_cast<int>(choiceEntries(list, defaults).size());
 }
 
-QString pargenVersionComment(const Variant &variant)
+QString commVersionComment(const Variant &variant)
 {
     return QStringLiteral("SW_VERSION = ") + variant.version();
 }

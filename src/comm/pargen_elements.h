@@ -24,7 +24,7 @@ enum class ChoiceList { None, ProfibusBaud, SerialBaud, ModbusParity, MstpParity
 // One element of pargen.xml: its name, what its text holds, and the value
 // the editor gives it when the element is missing (`editorDefault`) or when
 // there is no file at all (`noFileValue`).
-struct PargenElement {
+struct CommElement {
     QString name;
     ValueKind kind = ValueKind::Number;
     ChoiceList list = ChoiceList::None;
@@ -38,13 +38,13 @@ inline constexpr int kBacnetMstp = 1;
 // The elements of a variant in the order the file holds them. In variant 7
 // `BACnet_Desc_Chars_Limit` stands after `BACnet_Device_Identifier` for
 // BACnet/IP and last for BACnet MS/TP.
-QList<PargenElement> pargenElements(const Variant &variant, int bacnetType = kBacnetIp);
+QList<CommElement> commElements(const Variant &variant, int bacnetType = kBacnetIp);
 
 // The entries of a choice list as shown, code 0 first.
 QStringList choiceEntries(ChoiceList list, const LanguageTable &texts);
 int choiceCount(ChoiceList list);
 
 // "SW_VERSION = " and the variant's number, the comment after the root.
-QString pargenVersionComment(const Variant &variant);
+QString commVersionComment(const Variant &variant);
 
 } // namespace gw

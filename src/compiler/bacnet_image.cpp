@@ -58,7 +58,7 @@ QList<MapRow> mapRows(const XmlElement &section)
 
 std::uint32_t addressNumber(QStringView text)
 {
-    const IpBytes ip = IP_To_Bytes(text.toString());
+    const IpBytes ip = ipToBytes(text.toString());
     if (ip.error)
         return 0;
     return (std::uint32_t(ip.bytes[0]) << 24) | (std::uint32_t(ip.bytes[1]) << 16) | (std::uint32_t(ip.bytes[2]) << 8)
@@ -122,7 +122,7 @@ void BacnetImage::addObject(const XmlElement &row, int type, bool write, int ord
     ++m_objects;
 }
 
-void BacnetImage::CompileBacnetObjects(const QString &setAccessPath)
+void BacnetImage::compileObjects(const QString &setAccessPath)
 {
     if (!QFile::exists(setAccessPath))
         return;
@@ -140,7 +140,7 @@ void BacnetImage::CompileBacnetObjects(const QString &setAccessPath)
     }
 }
 
-void BacnetImage::CompileBdt(const QString &bdtPath)
+void BacnetImage::compileBdt(const QString &bdtPath)
 {
     if (!QFile::exists(bdtPath))
         return;
@@ -158,7 +158,7 @@ void BacnetImage::CompileBdt(const QString &bdtPath)
     }
 }
 
-QByteArray BacnetImage::SerialiseBacnetImage() const
+QByteArray BacnetImage::serialise() const
 {
     ByteImage image(kBacnetImageSize);
     image.put(0, m_table.bytes());

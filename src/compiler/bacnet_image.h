@@ -7,7 +7,7 @@
 
 namespace gw {
 
-class PargenSource;
+class CommParametersReader;
 class XmlElement;
 
 inline constexpr int kBacnetTypeCount = 18;
@@ -39,11 +39,11 @@ public:
     // Reads BACnet_SetAccess.xml; a missing file gives no objects. Raises
     // CompileError on missing sections, non-integer numbers or more objects
     // than the gateway holds.
-    void CompileBacnetObjects(const QString &setAccessPath);
+    void compileObjects(const QString &setAccessPath);
     // Reads BACnet_BDT.xml into the ten table entries; a missing file leaves
     // them zero. More than ten rows raise CompileError.
-    void CompileBdt(const QString &bdtPath);
-    QByteArray SerialiseBacnetImage() const;
+    void compileBdt(const QString &bdtPath);
+    QByteArray serialise() const;
 
 private:
     // `ordinal` counts read rows first, then write rows; `sectionRow` is the

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "compiler/bacnet_image.h"
 #include "compiler/compile_error.h"
 #include "compiler/general_block.h"
@@ -13,56 +13,56 @@ namespace gw {
 
 namespace {
 
-QList<BankFile> compileVariant7(const Comon &comon, QStringList &warnings)
+QList<BankFile> compileVariant7(const AppContext &context, QStringList &warnings)
 {
-    const ProjectFiles &f = comon.files;
+    const ProjectFiles &f = context.files;
     ByteImage general = initialGeneralBlockV7();
-    const PargenSource pargen(f.File_Pargen);
-    const std::uint8_t master = buildGeneralBlockV7(general, pargen);
+    const CommParametersReader commParameters(f.commParameters);
+    const std::uint8_t master = buildGeneralBlockV7(general, commParameters);
 
-    BacnetImage bacnet(pargen.isOne(QStringLiteral("BACnet_Desc_Chars_Limit")));
-    bacnet.CompileBacnetObjects(f.File_BACnet_SetAccess);
+    BacnetImage bacnet(commParameters.isOne(QStringLiteral("BACnet_Desc_Chars_Limit")));
+    bacnet.compileObjects(f.bacnetAccess);
     storeBacnetCounts(general, bacnet.counts());
     if (general.u32At(v7::kBacnetFlags) & 1u)
-        bacnet.CompileBdt(f.File_BACnet_BDT);
+        bacnet.compileBdt(f.bacnetBdt);
     general.u32(v7::kBank2LoadAddress, v7::kBank2Address);
 
-    const ProfibusImageResult profibus = BuildProfibusImage(comon.variant, f, comon.Project_Dir, master);
+    const ProfibusImageResult profibus = buildProfibusImage(context.variant, f, context.projectDir, master);
     warnings << profibus.warnings;
     storeBlockChecksum(general);
     return {{QStringLiteral("bank.bin"), general.bytes() + profibus.image},
-            {QStringLiteral("bank2.bin"), bacnet.SerialiseBacnetImage()}};
+            {QStringLiteral("bank2.bin"), bacnet.serialise()}};
 }
 
-QList<BankFile> compileStreamVariant(const Comon &comon, QStringList &warnings)
+QList<BankFile> compileStreamVariant(const AppContext &context, QStringList &warnings)
 {
     std::uint8_t master = kNoMaster;
     const ByteImage general =
-        buildStreamGeneralBlock(comon.variant, PargenSource(comon.files.File_Pargen), comon.files.File_Net_Profi, master);
-    const ProfibusImageResult profibus = BuildProfibusImage(comon.variant, comon.files, comon.Project_Dir, master);
+        buildStreamGeneralBlock(context.variant, CommParametersReader(context.files.commParameters), context.files.network, master);
+    const ProfibusImageResult profibus = buildProfibusImage(context.variant, context.files, context.projectDir, master);
     warnings << profibus.warnings;
     return {{QStringLiteral("bank.bin"), general.bytes() + profibus.image}};
 }
 
 } // namespace
 
-CompileResult CompileProject(const Comon &comon)
+CompileResult compileProject(const AppContext &context)
 {
     CompileResult result;
     try {
-        switch (comon.variant.number()) {
+        switch (context.variant.number()) {
         case 7:
-            result.files = compileVariant7(comon, result.warnings);
+            result.files = compileVariant7(context, result.warnings);
             break;
         case 0: case 1: case 2: case 3: case 6: case 9:
-            result.files = compileStreamVariant(comon, result.warnings);
+            result.files = compileStreamVariant(context, result.warnings);
             break;
         default:
             // The second images of these products (data offsets, CANopen, CAN,
             // IEC 61850) are not compiled by this version: no partial set of
             // bank files may reach a device.
             result.message = QStringLiteral("This version cannot compile the bank files of %1 yet.")
-                                 .arg(comon.variant.configuratorCode());
+                                 .arg(context.variant.configuratorCode());
             return result;
         }
     } catch (const CompileError &e) {
@@ -76,7 +76,7 @@ CompileResult CompileProject(const Comon &comon)
     return result;
 }
 
-FileResult WriteBankFiles(const QString &projectDir, const QList<BankFile> &files)
+FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &files)
 {
     const QString bin = projectDir + QStringLiteral("/bin");
     if (!QDir().mkpath(bin))

@@ -8,7 +8,7 @@
 
 namespace gw {
 
-class Comon;
+class AppContext;
 
 struct BankFile {
     QString name; // "bank.bin", "bank2.bin", ...
@@ -24,11 +24,11 @@ struct CompileResult {
 
 // Builds the bank images of the variant from the open project's files.
 // Nothing is written; a failure names the file and the element.
-CompileResult CompileProject(const Comon &comon);
+CompileResult compileProject(const AppContext &context);
 
 // Writes the images into the project's bin folder, each file replaced whole
 // through QSaveFile. A file that cannot be written is reported: the images
 // must not reach the updater then.
-FileResult WriteBankFiles(const QString &projectDir, const QList<BankFile> &files);
+FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &files);
 
 } // namespace gw

@@ -22,7 +22,7 @@ bool in(int variant, std::initializer_list<int> variants)
 }
 
 // Four mandatory octets "<prefix>1".."<prefix>4" at `offset`.
-void mandatoryOctets(ByteImage &b, qsizetype offset, const PargenSource &p, const QString &prefix)
+void mandatoryOctets(ByteImage &b, qsizetype offset, const CommParametersReader &p, const QString &prefix)
 {
     for (int i = 0; i < 4; ++i)
         b.u8(offset + i, static_cast<u32>(p.mandatory(prefix + QString::number(i + 1))));
@@ -36,7 +36,7 @@ void octets(ByteImage &b, qsizetype offset, std::initializer_list<std::uint8_t> 
 
 // The gateway address when the gateway box is a non-zero number, else 255s;
 // the address and the box are mandatory either way.
-void gateway(ByteImage &b, qsizetype offset, const PargenSource &p)
+void gateway(ByteImage &b, qsizetype offset, const CommParametersReader &p)
 {
     mandatoryOctets(b, offset, p, QStringLiteral("Eth_GAT"));
     if (p.mandatory(QStringLiteral("Eth_EN_GAT")) == 0)
@@ -117,7 +117,7 @@ ByteImage initialGeneralBlockV7()
     return b;
 }
 
-std::uint8_t buildGeneralBlockV7(ByteImage &b, const PargenSource &p)
+std::uint8_t buildGeneralBlockV7(ByteImage &b, const CommParametersReader &p)
 {
     if (!p.exists())
         return kNoMaster;
@@ -153,7 +153,7 @@ std::uint8_t buildGeneralBlockV7(ByteImage &b, const PargenSource &p)
     return master;
 }
 
-ByteImage buildStreamGeneralBlock(const Variant &variant, const PargenSource &p, const QString &netProfiPath,
+ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersReader &p, const QString &netProfiPath,
                                   std::uint8_t &master)
 {
     ByteImage b(kBlockSize);

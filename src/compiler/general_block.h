@@ -7,7 +7,7 @@
 
 namespace gw {
 
-class PargenSource;
+class CommParametersReader;
 
 // Offsets of the variant-7 general block that other compiler steps fill.
 namespace v7 {
@@ -31,12 +31,12 @@ std::uint32_t deviceParity(qint32 modbusParityCode);
 ByteImage initialGeneralBlockV7();
 // Fills the variant-7 block from pargen.xml; returns the PROFIBUS master
 // address, or kNoMaster without a file. Raises CompileError.
-std::uint8_t buildGeneralBlockV7(ByteImage &block, const PargenSource &pargen);
+std::uint8_t buildGeneralBlockV7(ByteImage &block, const CommParametersReader &commParameters);
 
 // The stream-form block of variants 0 to 6, 8, 9, 10 and 13, checksum
 // included. `netProfiPath` feeds the Modbus address map of variants 0 and 1.
 // Without pargen.xml the block is all zero (checksum 0) and the master kNoMaster.
-ByteImage buildStreamGeneralBlock(const Variant &variant, const PargenSource &pargen, const QString &netProfiPath,
+ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersReader &commParameters, const QString &netProfiPath,
                                   std::uint8_t &masterAddress);
 
 } // namespace gw

@@ -33,7 +33,7 @@ std::optional<qint32> decimal(QStringView text)
     return ok ? std::optional<qint32>(n) : std::nullopt;
 }
 
-PargenSource::PargenSource(const QString &path) : m_path(path), m_exists(QFile::exists(path))
+CommParametersReader::CommParametersReader(const QString &path) : m_path(path), m_exists(QFile::exists(path))
 {
     if (!m_exists)
         return;
@@ -41,12 +41,12 @@ PargenSource::PargenSource(const QString &path) : m_path(path), m_exists(QFile::
         throw CompileError(loaded.message);
 }
 
-std::optional<QString> PargenSource::text(const QString &name) const
+std::optional<QString> CommParametersReader::text(const QString &name) const
 {
     return m_exists ? rootChildText(m_doc, name) : std::nullopt;
 }
 
-qint32 PargenSource::mandatory(const QString &name) const
+qint32 CommParametersReader::mandatory(const QString &name) const
 {
     const QString file = QFileInfo(m_path).fileName();
     const std::optional<QString> t = text(name);
@@ -58,13 +58,13 @@ qint32 PargenSource::mandatory(const QString &name) const
     return *n;
 }
 
-qint32 PargenSource::number(const QString &name, qint32 fallback) const
+qint32 CommParametersReader::number(const QString &name, qint32 fallback) const
 {
     const std::optional<QString> t = text(name);
     return t ? decimal(*t).value_or(fallback) : fallback;
 }
 
-std::uint32_t PargenSource::unsignedNumber(const QString &name, std::uint32_t fallback) const
+std::uint32_t CommParametersReader::unsignedNumber(const QString &name, std::uint32_t fallback) const
 {
     const QString t = text(name).value_or(QString());
     bool ok = false;
@@ -72,7 +72,7 @@ std::uint32_t PargenSource::unsignedNumber(const QString &name, std::uint32_t fa
     return ok && n >= 0 && n <= 0xFFFFFFFFLL ? static_cast<std::uint32_t>(n) : fallback;
 }
 
-QString PargenSource::string(const QString &name, const QString &fallback) const
+QString CommParametersReader::string(const QString &name, const QString &fallback) const
 {
     return text(name).value_or(fallback);
 }

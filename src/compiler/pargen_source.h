@@ -10,10 +10,10 @@ namespace gw {
 
 // pargen.xml as the compiler reads it: single elements of the root, with
 // the compiler's own defaults and its mandatory elements.
-class PargenSource {
+class CommParametersReader {
 public:
     // A file that exists but cannot be read or parsed raises CompileError.
-    explicit PargenSource(const QString &path);
+    explicit CommParametersReader(const QString &path);
 
     bool exists() const { return m_exists; }
     std::optional<QString> text(const QString &name) const;

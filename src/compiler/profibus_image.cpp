@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/xml_tree.h"
 #include "compiler/compile_error.h"
 #include "compiler/pargen_source.h"
@@ -108,9 +108,9 @@ std::uint8_t watchdogFactor(const XmlTree &options, const QString &name, std::ui
 }
 
 // The selected modules of a slave, rebuilt from the GSD catalogue.
-std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd, QStringList &warnings)
+std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd, QStringList &warnings)
 {
-    std::vector<TModule> modules;
+    std::vector<GsdModule> modules;
     const XmlElement prmList = r.element(QStringLiteral("Mod_Sel_Prm"));
     XmlElement prm = prmList.firstChildElement(QStringLiteral("Module"));
     for (XmlElement m = r.required(QStringLiteral("Mod_Sel")).firstChildElement(QStringLiteral("Module")); !m.isNull();
@@ -119,23 +119,23 @@ std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd,
         const std::int32_t reference =
             decimal(m.ownText()).value_or(decimal(m.firstChildElement(QStringLiteral("Refer")).text()).value_or(0));
         if (reference >= kManualModuleReference) {
-            TModule manual;
-            manual.Module_Reference = reference;
-            manual.Mod_Name = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
-            manual.Len_Config = std::clamp(decimal(m.firstChildElement(QStringLiteral("Len_Conf_Mod")).text()).value_or(0), 0,
+            GsdModule manual;
+            manual.moduleReference = reference;
+            manual.name = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
+            manual.configLength = std::clamp(decimal(m.firstChildElement(QStringLiteral("Len_Conf_Mod")).text()).value_or(0), 0,
                                            kGsdConfigBytes);
             int i = 0;
             for (XmlElement b = m.firstChildElement(QStringLiteral("Data_Conf_Mod")).firstChildElement();
                  !b.isNull() && i < kGsdConfigBytes; b = b.nextSiblingElement())
-                manual.Config[i++] = static_cast<std::uint8_t>(decimal(b.text()).value_or(0) & 0xFF);
+                manual.config[i++] = static_cast<std::uint8_t>(decimal(b.text()).value_or(0) & 0xFF);
             modules.push_back(manual);
             continue;
         }
-        std::optional<TModule> module = gsd.Copy_Module(gsd.Get_Index_from_RefNum(reference));
+        std::optional<GsdModule> module = gsd.copyModule(gsd.indexOfModule(reference));
         if (!module) {
             warnings << r.describe(QStringLiteral("the module with reference %1 is not in the GSD file %2; it is left out")
                                        .arg(reference)
-                                       .arg(QFileInfo(gsd.NameFile_GSD).fileName()));
+                                       .arg(QFileInfo(gsd.filePath).fileName()));
             continue;
         }
         if (!prm.isNull()) {
@@ -144,7 +144,7 @@ std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd,
             int i = 0;
             for (XmlElement d = prm.firstChildElement(QStringLiteral("Data_Prm")).firstChildElement();
                  !d.isNull() && i < length; d = d.nextSiblingElement())
-                module->Ext_User_Prm_Data_Modify[i++] = static_cast<std::uint8_t>(decimal(d.text()).value_or(0) & 0xFF);
+                module->prmBytes[i++] = static_cast<std::uint8_t>(decimal(d.text()).value_or(0) & 0xFF);
         }
         modules.push_back(*module);
     }
@@ -156,11 +156,11 @@ std::vector<TModule> selectedModules(const SlaveReader &r, const TGSD_File &gsd,
 class GsdCache {
 public:
     // The parsed file, or nullptr when it is missing or cannot be parsed.
-    const TGSD_File *find(const QString &path)
+    const GsdFile *find(const QString &path)
     {
         auto it = m_files.find(path);
         if (it == m_files.end()) {
-            auto gsd = std::make_unique<TGSD_File>();
+            auto gsd = std::make_unique<GsdFile>();
             if (!QFileInfo(path).isFile() || !gsd->parse(path))
                 gsd.reset();
             it = m_files.emplace(path, std::move(gsd)).first;
@@ -169,7 +169,7 @@ public:
     }
 
 private:
-    std::map<QString, std::unique_ptr<TGSD_File>> m_files;
+    std::map<QString, std::unique_ptr<GsdFile>> m_files;
 };
 
 // A file name of the project's GSD_File folder; never a path elsewhere.
@@ -227,22 +227,22 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
                               : 0;
     s.outputs = static_cast<std::uint8_t>(outputs & 0xFF);
 
-    if (const TGSD_File *gsd = gsdFiles.find(gsdPath(r, projectDir))) {
+    if (const GsdFile *gsd = gsdFiles.find(gsdPath(r, projectDir))) {
         if (handEntered)
             s.prm = QByteArray(7, '\0') + handBytes.left(handLength);
-        s.prm[0] = static_cast<char>(kStatusLockAndWatchdog | (gsd->Sync_Mode_supp && sync == 1 ? kStatusSync : 0)
-                                     | (gsd->Freeze_Mode_supp && freeze == 1 ? kStatusFreeze : 0));
+        s.prm[0] = static_cast<char>(kStatusLockAndWatchdog | (gsd->syncModeSupported && sync == 1 ? kStatusSync : 0)
+                                     | (gsd->freezeModeSupported && freeze == 1 ? kStatusFreeze : 0));
         s.prm[1] = static_cast<char>(wd1);
         s.prm[2] = static_cast<char>(wd2);
         s.prm[3] = static_cast<char>(kMinimumStationDelay);
         s.prm[4] = static_cast<char>((ident >> 8) & 0xFF);
         s.prm[5] = static_cast<char>(ident & 0xFF);
-        for (const TModule &m : selectedModules(r, *gsd, result.warnings)) {
-            for (int i = 0; i < m.Len_Config && i < kGsdConfigBytes; ++i)
-                s.cfg.append(static_cast<char>(m.Config[static_cast<size_t>(i)]));
-            if (!handEntered && m.Module_Reference < kManualModuleReference)
-                for (int i = 0; i < m.Ext_Module_Prm_Data_Len && i < kGsdPrmBytes; ++i)
-                    s.prm.append(static_cast<char>(m.Ext_User_Prm_Data_Modify[static_cast<size_t>(i)]));
+        for (const GsdModule &m : selectedModules(r, *gsd, result.warnings)) {
+            for (int i = 0; i < m.configLength && i < kGsdConfigBytes; ++i)
+                s.cfg.append(static_cast<char>(m.config[static_cast<size_t>(i)]));
+            if (!handEntered && m.moduleReference < kManualModuleReference)
+                for (int i = 0; i < m.prmLength && i < kGsdPrmBytes; ++i)
+                    s.prm.append(static_cast<char>(m.prmBytes[static_cast<size_t>(i)]));
         }
     }
     if (s.prm.size() > kProfibusStringMax)
@@ -267,7 +267,7 @@ void appendString(QByteArray &area, const QByteArray &bytes)
 
 } // namespace
 
-ProfibusImageResult BuildProfibusImage(const Variant &variant, const ProjectFiles &files, const QString &projectDir,
+ProfibusImageResult buildProfibusImage(const Variant &variant, const ProjectFiles &files, const QString &projectDir,
                                        std::uint8_t masterAddress)
 {
     std::array<Station, kStationCount> stations{};
@@ -275,17 +275,17 @@ ProfibusImageResult BuildProfibusImage(const Variant &variant, const ProjectFile
         stations[masterAddress].kind = OwnMaster;
 
     std::uint8_t wd1 = 30, wd2 = 10;
-    if (QFile::exists(files.File_Profi_Opt)) {
+    if (QFile::exists(files.masterOptions)) {
         XmlTree options;
-        loadOrRaise(options, files.File_Profi_Opt);
+        loadOrRaise(options, files.masterOptions);
         wd1 = watchdogFactor(options, QStringLiteral("WD_Fact1"), 30);
         wd2 = watchdogFactor(options, QStringLiteral("WD_Fact2"), 10);
     }
 
     ProfibusImageResult result;
-    if (QFile::exists(files.File_Net_Profi)) {
+    if (QFile::exists(files.network)) {
         XmlTree network;
-        loadOrRaise(network, files.File_Net_Profi);
+        loadOrRaise(network, files.network);
         GsdCache gsdFiles;
         int position = 0;
         for (XmlElement slave = network.documentElement().firstChildElement(); !slave.isNull();

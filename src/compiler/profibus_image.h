@@ -37,7 +37,7 @@ struct ProfibusImageResult {
 // parameter, configuration and output strings of every configured slave.
 // Reads Net_Profi.xml, Profi_Opt.xml and the GSD copies in `projectDir`/GSD_File.
 // Raises CompileError on a mandatory element missing or not a number.
-ProfibusImageResult BuildProfibusImage(const Variant &variant, const ProjectFiles &files, const QString &projectDir,
+ProfibusImageResult buildProfibusImage(const Variant &variant, const ProjectFiles &files, const QString &projectDir,
                                        std::uint8_t masterAddress);
 
 } // namespace gw

@@ -102,26 +102,26 @@ qint64 decimalOr(const QString &cell, qint64 fallback)
 }
 
 // The first failure of one row, without the "Error row N" lead.
-std::optional<QString> rowFailure(const TBACnet_Rule &r, Side side, int nBytes, const LanguageTable &texts)
+std::optional<QString> rowFailure(const BacnetObjectRule &r, Side side, int nBytes, const LanguageTable &texts)
 {
     const SideTexts &t = side == Side::Read ? kReadTexts : kWriteTexts;
-    const qint64 unit = decimalOr(r.EngUnit, -1);
+    const qint64 unit = decimalOr(r.engineeringUnit, -1);
     if (unit < 0 || unit > 65535)
         return texts.text(t.unit);
-    const qint64 p = decimalOr(r.Position, -1);
+    const qint64 p = decimalOr(r.position, -1);
     if (p < 0 || p > nBytes - 1)
         return texts.text(t.position) + QString::number(nBytes - 1);
     qint64 last = p;
-    if (r.DataType == QLatin1String(t.bitType)) {
+    if (r.objectType == QLatin1String(t.bitType)) {
         // The message promises 0..7, and the gateway stores the bit as a
         // number: a typed "9" is as wrong as an empty cell.
-        const qint64 bit = decimalOr(r.StartBit, -1);
+        const qint64 bit = decimalOr(r.startBit, -1);
         if (bit < 0 || bit > 7)
             return texts.text(t.bit);
     } else {
-        const qint64 length = decimalOr(r.Length, 0);
+        const qint64 length = decimalOr(r.length, 0);
         if (side == Side::Read) {
-            if (const ReadType *type = readType(r.DataType);
+            if (const ReadType *type = readType(r.objectType);
                 type && type->minLength > 0 && (length < type->minLength || length > type->maxLength))
                 return lengthMessage(*type, texts);
         }
@@ -136,7 +136,7 @@ void checkSide(const QList<NumberedRule> &rules, Side side, int nBytes, const La
                QStringList &failures)
 {
     for (const NumberedRule &n : rules) {
-        if (n.rule.DataType.trimmed().isEmpty())
+        if (n.rule.objectType.trimmed().isEmpty())
             continue;
         if (const std::optional<QString> failure = rowFailure(n.rule, side, nBytes, texts))
             failures << texts.text(432) + QString::number(n.row) + *failure;
@@ -180,31 +180,31 @@ int objectCapacity(bool longDescriptions)
     return longDescriptions ? kObjectCapacityLongDescriptions : kObjectCapacity;
 }
 
-bool longDescriptions(const QString &pargenPath)
+bool longDescriptions(const QString &commParametersPath)
 {
-    if (!QFileInfo::exists(pargenPath))
+    if (!QFileInfo::exists(commParametersPath))
         return false;
     QDomDocument doc;
-    if (!loadXmlFile(pargenPath, doc))
+    if (!loadXmlFile(commParametersPath, doc))
         return false;
     return rootChildText(doc, QStringLiteral("BACnet_Desc_Chars_Limit")) == QStringLiteral("1");
 }
 
-int objectCount(const QList<TBACnet_Rule> &rules)
+int objectCount(const QList<BacnetObjectRule> &rules)
 {
     return static_cast<int>(
-        std::count_if(rules.begin(), rules.end(), [](const TBACnet_Rule &r) { return objectTypeIndex(r.DataType) >= 0; }));
+        std::count_if(rules.begin(), rules.end(), [](const BacnetObjectRule &r) { return objectTypeIndex(r.objectType) >= 0; }));
 }
 
-int objectCount(const Device &device)
+int objectCount(const Slave &device)
 {
-    return objectCount(device.BACnet_Object_Read_List) + objectCount(device.BACnet_Object_Write_List);
+    return objectCount(device.bacnetReadRules) + objectCount(device.bacnetWriteRules);
 }
 
-int objectCount(const std::vector<Device> &devices)
+int objectCount(const std::vector<Slave> &devices)
 {
     int n = 0;
-    for (const Device &d : devices)
+    for (const Slave &d : devices)
         n += objectCount(d);
     return n;
 }
@@ -221,20 +221,20 @@ std::optional<QString> capacityFailure(int objects, int capacity)
                  : QString());
 }
 
-QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedRule> &write, int nByteIn,
-                          int nByteOut, const LanguageTable &texts)
+QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedRule> &write, int inputBytes,
+                          int outputBytes, const LanguageTable &texts)
 {
     QStringList failures;
-    checkSide(read, Side::Read, nByteIn, texts, failures);
-    checkSide(write, Side::Write, nByteOut, texts, failures);
+    checkSide(read, Side::Read, inputBytes, texts, failures);
+    checkSide(write, Side::Write, outputBytes, texts, failures);
     return failures;
 }
 
-QList<NumberedRule> numbered(const QList<TBACnet_Rule> &rules)
+QList<NumberedRule> numbered(const QList<BacnetObjectRule> &rules)
 {
     QList<NumberedRule> list;
     int row = 0;
-    for (const TBACnet_Rule &r : rules)
+    for (const BacnetObjectRule &r : rules)
         list << NumberedRule{++row, r};
     return list;
 }

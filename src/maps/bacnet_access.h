@@ -11,7 +11,7 @@
 namespace gw {
 
 class LanguageTable;
-struct Device;
+struct Slave;
 
 // The rules of the BACnet object access map: the object types each side
 // offers, the checks run on OK for one slave's two lists, and the number of
@@ -38,12 +38,12 @@ inline constexpr int kObjectCapacityLongDescriptions = 1023;
 int objectCapacity(bool longDescriptions);
 // Reads BACnet_Desc_Chars_Limit of pargen.xml as the compiler does: set
 // only when the text is exactly "1"; a missing or unreadable file gives not set.
-bool longDescriptions(const QString &pargenPath);
+bool longDescriptions(const QString &commParametersPath);
 
 // The rules of a list that become gateway objects (known types only).
-int objectCount(const QList<TBACnet_Rule> &rules);
-int objectCount(const Device &device);
-int objectCount(const std::vector<Device> &devices);
+int objectCount(const QList<BacnetObjectRule> &rules);
+int objectCount(const Slave &device);
+int objectCount(const std::vector<Slave> &devices);
 
 // The refusal of more objects than the gateway holds, or none.
 std::optional<QString> capacityFailure(int objects, int capacity);
@@ -52,17 +52,17 @@ std::optional<QString> capacityFailure(int objects, int capacity);
 // Data Type is not empty, with the grid row it stands in.
 struct NumberedRule {
     int row = 0;
-    TBACnet_Rule rule;
+    BacnetObjectRule rule;
 };
 
-// The checks on OK for one slave: the read rules against `nByteIn`, then the
-// write rules against `nByteOut`. One message per failing row (the first
+// The checks on OK for one slave: the read rules against `inputBytes`, then the
+// write rules against `outputBytes`. One message per failing row (the first
 // check that row fails), in the order the dialog reports them.
-QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedRule> &write, int nByteIn,
-                          int nByteOut, const LanguageTable &texts);
+QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedRule> &write, int inputBytes,
+                          int outputBytes, const LanguageTable &texts);
 
 // Numbers the rules of a list 1, 2, … as the dialog's rows.
-QList<NumberedRule> numbered(const QList<TBACnet_Rule> &rules);
+QList<NumberedRule> numbered(const QList<BacnetObjectRule> &rules);
 
 } // namespace bacnet_access
 

@@ -23,11 +23,11 @@ const QString kAttributes[] = {QStringLiteral("Enable"), QStringLiteral("IP_Addr
 QString *field(BdtRow &row, int column)
 {
     switch (column) {
-    case Enable: return &row.Enable;
-    case IP_Address: return &row.IP_Address;
-    case SubNet_Mask: return &row.SubNet_Mask;
-    case Port: return &row.Port;
-    case Mnemonic: return &row.Mnemonic;
+    case enable: return &row.enable;
+    case ipAddress: return &row.ipAddress;
+    case subnetMask: return &row.subnetMask;
+    case port: return &row.port;
+    case mnemonic: return &row.mnemonic;
     default: return nullptr;
     }
 }
@@ -36,14 +36,14 @@ const QString &field(const BdtRow &row, int column) { return *field(const_cast<B
 
 std::optional<int> rowFailure(const BdtRow &row)
 {
-    if (row.IP_Address.trimmed().isEmpty() || row.Enable.toUpper() != QLatin1String("Y"))
+    if (row.ipAddress.trimmed().isEmpty() || row.enable.toUpper() != QLatin1String("Y"))
         return std::nullopt;
-    if (IP_To_Bytes(row.IP_Address).error)
+    if (ipToBytes(row.ipAddress).error)
         return 1326;
-    if (IP_To_Bytes(row.SubNet_Mask).error)
+    if (ipToBytes(row.subnetMask).error)
         return 1327;
     bool ok = false;
-    const int port = row.Port.toInt(&ok, 10);
+    const int port = row.port.toInt(&ok, 10);
     if (!ok || port < 0 || port > 65535)
         return 1328;
     return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<int> rowFailure(const BdtRow &row)
 BdtRow rowAt(const GridTable &grid, int r)
 {
     BdtRow row;
-    for (int c = Enable; c < ColumnCount; ++c)
+    for (int c = enable; c < ColumnCount; ++c)
         *field(row, c) = grid.text(r, c);
     return row;
 }
@@ -70,8 +70,8 @@ BdtLoad read(const QString &path)
     const QDomElement root = doc.documentElement();
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         BdtRow row;
-        row.Enable = e.attribute(kAttributes[0], QStringLiteral("Y"));
-        for (int c = IP_Address; c < ColumnCount; ++c)
+        row.enable = e.attribute(kAttributes[0], QStringLiteral("Y"));
+        for (int c = ipAddress; c < ColumnCount; ++c)
             *field(row, c) = e.attribute(kAttributes[c - 1]);
         load.rows << row;
     }
@@ -89,7 +89,7 @@ FileResult write(const QString &path, const QList<BdtRow> &rows, const Variant &
     for (const BdtRow &row : rows) {
         // QXmlStreamWriter keeps the attributes in the order written.
         w.writeEmptyElement(kRow);
-        for (int c = Enable; c < ColumnCount; ++c)
+        for (int c = enable; c < ColumnCount; ++c)
             w.writeAttribute(kAttributes[c - 1], field(row, c));
     }
     w.writeEndElement();
@@ -100,7 +100,7 @@ FileResult write(const QString &path, const QList<BdtRow> &rows, const Variant &
 GridTable makeGrid()
 {
     GridTable grid(kRows + 1, ColumnCount);
-    grid.setCheckColumn(Enable);
+    grid.setCheckColumn(enable);
     return grid;
 }
 
@@ -109,7 +109,7 @@ void fillGrid(GridTable &grid, const QList<BdtRow> &rows)
     for (int r = 1; r < grid.rowCount(); ++r) {
         const BdtRow row = r - 1 < rows.size() ? rows[r - 1] : BdtRow{};
         grid.setText(r, 0, QString::number(r));
-        for (int c = Enable; c < ColumnCount; ++c)
+        for (int c = enable; c < ColumnCount; ++c)
             grid.setText(r, c, field(row, c));
     }
 }
@@ -118,7 +118,7 @@ QList<BdtRow> usedRows(const GridTable &grid)
 {
     QList<BdtRow> rows;
     for (int r = 1; r < grid.rowCount(); ++r)
-        if (!grid.text(r, IP_Address).trimmed().isEmpty())
+        if (!grid.text(r, ipAddress).trimmed().isEmpty())
             rows << rowAt(grid, r);
     return rows;
 }

@@ -18,14 +18,14 @@ namespace bacnet_bdt {
 
 inline constexpr int kRows = 10;
 // Grid columns after the row number.
-enum Column { Enable = 1, IP_Address, SubNet_Mask, Port, Mnemonic, ColumnCount };
+enum Column { enable = 1, ipAddress, subnetMask, port, mnemonic, ColumnCount };
 
 struct BdtRow {
-    QString Enable = QStringLiteral("Y");
-    QString IP_Address;
-    QString SubNet_Mask;
-    QString Port;
-    QString Mnemonic;
+    QString enable = QStringLiteral("Y");
+    QString ipAddress;
+    QString subnetMask;
+    QString port;
+    QString mnemonic;
     bool operator==(const BdtRow &) const = default;
 };
 

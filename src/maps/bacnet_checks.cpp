@@ -3,7 +3,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "maps/bacnet_access.h"
 #include "maps/bacnet_bdt.h"
 #include "profibus/network.h"
@@ -16,7 +16,7 @@ const QString kAccess = QStringLiteral("BACnet Access");
 
 // Rows of the map that name no slave of the network: the network editor
 // drops them on its next load, the compiler would still store them.
-void orphanRows(const QDomElement &root, const std::vector<Device> &devices, QStringList &failures)
+void orphanRows(const QDomElement &root, const std::vector<Slave> &devices, QStringList &failures)
 {
     for (const QString &section : {QStringLiteral("BACnet_in_Read"), QStringLiteral("BACnet_in_Write")}) {
         int n = 0;
@@ -28,7 +28,7 @@ void orphanRows(const QDomElement &root, const std::vector<Device> &devices, QSt
             bool ok = false;
             const int address = id.trimmed().toInt(&ok, 10);
             const bool found = ok && address >= 0 &&
-                               std::any_of(devices.begin(), devices.end(), [address](const Device &d) { return d.ID == address; });
+                               std::any_of(devices.begin(), devices.end(), [address](const Slave &d) { return d.address == address; });
             if (!found)
                 failures << kAccess + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS \"%3\")")
                                           .arg(section)
@@ -51,9 +51,9 @@ int compiledObjects(const QDomElement &root)
     return count;
 }
 
-void checkAccessMap(const Comon &comon, QStringList &failures)
+void checkAccessMap(const AppContext &context, QStringList &failures)
 {
-    const QString &path = comon.files.File_BACnet_SetAccess;
+    const QString &path = context.files.bacnetAccess;
     if (!QFileInfo::exists(path))
         return;
     QDomDocument doc;
@@ -61,9 +61,9 @@ void checkAccessMap(const Comon &comon, QStringList &failures)
         failures << kAccess + QStringLiteral(": ") + r.message;
         return;
     }
-    std::vector<Device> devices;
-    if (QFileInfo::exists(comon.files.File_Net_Profi)) {
-        if (FileResult r = readNetProfi(comon.files.File_Net_Profi, comon.variant, devices); !r) {
+    std::vector<Slave> devices;
+    if (QFileInfo::exists(context.files.network)) {
+        if (FileResult r = readNetProfi(context.files.network, context.variant, devices); !r) {
             failures << kAccess + QStringLiteral(": ") + r.message;
             return;
         }
@@ -73,38 +73,38 @@ void checkAccessMap(const Comon &comon, QStringList &failures)
         failures << kAccess + QStringLiteral(": ") + r.message;
         return;
     }
-    for (const Device &d : devices) {
-        const QStringList slave = bacnet_access::checkFailures(bacnet_access::numbered(d.BACnet_Object_Read_List),
-                                                               bacnet_access::numbered(d.BACnet_Object_Write_List),
-                                                               d.Num_Inp, d.Num_Out, comon.language);
+    for (const Slave &d : devices) {
+        const QStringList slave = bacnet_access::checkFailures(bacnet_access::numbered(d.bacnetReadRules),
+                                                               bacnet_access::numbered(d.bacnetWriteRules),
+                                                               d.inputLength, d.outputLength, context.language);
         for (const QString &failure : slave)
-            failures << kAccess + QStringLiteral(", PROFIBUS slave %1: ").arg(d.ID) + failure;
+            failures << kAccess + QStringLiteral(", PROFIBUS slave %1: ").arg(d.address) + failure;
     }
     orphanRows(doc.documentElement(), devices, failures);
-    const int capacity = bacnet_access::objectCapacity(bacnet_access::longDescriptions(comon.files.File_Pargen));
+    const int capacity = bacnet_access::objectCapacity(bacnet_access::longDescriptions(context.files.commParameters));
     if (const auto failure = bacnet_access::capacityFailure(compiledObjects(doc.documentElement()), capacity))
         failures << kAccess + QStringLiteral(": ") + *failure;
 }
 
-void checkBdt(const Comon &comon, QStringList &failures)
+void checkBdt(const AppContext &context, QStringList &failures)
 {
-    const QString lead = comon.text(1103).trimmed() + QStringLiteral(": ");
-    const bacnet_bdt::BdtLoad load = bacnet_bdt::read(comon.files.File_BACnet_BDT);
+    const QString lead = context.text(1103).trimmed() + QStringLiteral(": ");
+    const bacnet_bdt::BdtLoad load = bacnet_bdt::read(context.files.bacnetBdt);
     if (!load.result)
         failures << lead + load.result.message;
-    for (const QString &failure : bacnet_bdt::fileCheckFailures(load.rows, comon.language))
+    for (const QString &failure : bacnet_bdt::fileCheckFailures(load.rows, context.language))
         failures << lead + failure;
 }
 
 } // namespace
 
-QStringList bacnetCheckFailures(const Comon &comon)
+QStringList bacnetCheckFailures(const AppContext &context)
 {
     QStringList failures;
-    if (!comon.variant.stepsAfterStep3().contains(Step::SetBdtAccess))
+    if (!context.variant.stepsAfterStep3().contains(Step::SetBdtAccess))
         return failures;
-    checkAccessMap(comon, failures);
-    checkBdt(comon, failures);
+    checkAccessMap(context, failures);
+    checkBdt(context, failures);
     return failures;
 }
 

@@ -88,7 +88,7 @@ int unitText(int number)
 
 namespace gw {
 
-QString Desc_Unit(const LanguageTable &texts, int number)
+QString unitDescription(const LanguageTable &texts, int number)
 {
     const int text = bacnet_units::unitText(number);
     return texts.text(text >= 0 ? text : bacnet_units::kUnknownText);

@@ -31,7 +31,7 @@ int unitText(int number);
 
 // The description of a unit number: its language text for 0..236, text 710
 // "unknown" for anything else.
-QString Desc_Unit(const LanguageTable &texts, int number);
+QString unitDescription(const LanguageTable &texts, int number);
 
 // A cell read as a decimal unit number; anything that is not one gives -1.
 int unitNumberOf(const QString &cell);

@@ -5,7 +5,7 @@
 #include <QHash>
 #include <array>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/text_codec.h"
 #include "app/user_prompt.h"
 #include "maps/bacnet_access.h"
@@ -25,15 +25,15 @@ void appendSection(const QDomElement &root, const QString &section, const QStrin
     for (QDomElement row = s.firstChildElement(QStringLiteral("row")); !row.isNull();
          row = row.nextSiblingElement(QStringLiteral("row"))) {
         Entry e;
-        e.Type_Var = row.attribute(QStringLiteral("Data_Type"));
-        if (const int type = bacnet_access::objectTypeIndex(e.Type_Var); type >= 0)
-            e.Instance = QString::number(counters[static_cast<std::size_t>(type)]++);
+        e.objectType = row.attribute(QStringLiteral("Data_Type"));
+        if (const int type = bacnet_access::objectTypeIndex(e.objectType); type >= 0)
+            e.instance = QString::number(counters[static_cast<std::size_t>(type)]++);
         const int unit = unitNumberOf(row.attribute(QStringLiteral("Eng_Unit")));
-        e.Unit_Var = bacnet_units::unitText(unit) >= 0
-                         ? Desc_Unit(texts, unit)
-                         : Desc_Unit(texts, unit) + QStringLiteral(" (") + QString::number(unit) + QLatin1Char(')');
-        e.Read_Write = direction;
-        e.Name_Var_BACnet = row.attribute(QStringLiteral("Mnemonic")).left(kNameLength);
+        e.unit = bacnet_units::unitText(unit) >= 0
+                         ? unitDescription(texts, unit)
+                         : unitDescription(texts, unit) + QStringLiteral(" (") + QString::number(unit) + QLatin1Char(')');
+        e.direction = direction;
+        e.name = row.attribute(QStringLiteral("Mnemonic")).left(kNameLength);
         entries << e;
     }
 }
@@ -79,8 +79,8 @@ QByteArray csvBytes(const QList<Entry> &entries)
 {
     QString text = QStringLiteral("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n");
     for (const Entry &e : entries)
-        text += e.Name_Var_BACnet + QStringLiteral("; ") + e.Instance + QStringLiteral("; ") + e.Type_Var +
-                QStringLiteral("; ") + e.Unit_Var + QLatin1Char(';') + e.Read_Write + QStringLiteral(";\r\n");
+        text += e.name + QStringLiteral("; ") + e.instance + QStringLiteral("; ") + e.objectType +
+                QStringLiteral("; ") + e.unit + QLatin1Char(';') + e.direction + QStringLiteral(";\r\n");
     return toWindows1252(text);
 }
 
@@ -93,10 +93,10 @@ QString withCsvExtension(const QString &fileName)
 
 namespace gw {
 
-FileResult exportObjectMap(const Comon &comon, const QString &csvPath)
+FileResult exportObjectMap(const AppContext &context, const QString &csvPath)
 {
     const object_map_export::EntryLoad load =
-        object_map_export::buildEntries(comon.files.File_BACnet_SetAccess, comon.language);
+        object_map_export::buildEntries(context.files.bacnetAccess, context.language);
     if (!load.result)
         return load.result;
     return saveFileAtomically(csvPath, object_map_export::csvBytes(load.entries));
@@ -106,14 +106,14 @@ FileResult exportObjectMap(const Comon &comon, const QString &csvPath)
 
 namespace gw {
 
-bool BACnet_Objects_Map(const Comon &comon, UserPrompt &prompt, const QString &chosenName)
+bool exportObjectMapAs(const AppContext &context, UserPrompt &prompt, const QString &chosenName)
 {
     if (chosenName.isEmpty())
         return false;
     const QString path = object_map_export::withCsvExtension(chosenName);
-    if (QFileInfo::exists(path) && !prompt.question(comon.text(940)))
+    if (QFileInfo::exists(path) && !prompt.question(context.text(940)))
         return false;
-    if (FileResult r = exportObjectMap(comon, path); !r) {
+    if (FileResult r = exportObjectMap(context, path); !r) {
         prompt.error(r.message);
         return false;
     }

@@ -8,7 +8,7 @@
 
 namespace gw {
 
-class Comon;
+class AppContext;
 class LanguageTable;
 
 // The BACnet object map of a saved project as a semicolon-separated table:
@@ -17,11 +17,11 @@ class LanguageTable;
 namespace object_map_export {
 
 struct Entry {
-    QString Name_Var_BACnet;
-    QString Instance;
-    QString Type_Var;
-    QString Unit_Var;
-    QString Read_Write;
+    QString name;
+    QString instance;
+    QString objectType;
+    QString unit;
+    QString direction;
     bool operator==(const Entry &) const = default;
 };
 
@@ -43,13 +43,13 @@ QString withCsvExtension(const QString &fileName);
 
 // Writes the object map of the open project (variant 7) to `csvPath`,
 // replacing any file there. Nothing is written when the map cannot be read.
-FileResult exportObjectMap(const Comon &comon, const QString &csvPath);
+FileResult exportObjectMap(const AppContext &context, const QString &csvPath);
 
 class UserPrompt;
 
 // The step "BACnet Object Map" after the user chose a file name: ".csv" is
 // appended when missing, an existing file is overwritten only after the
 // user agreed, a failure is shown. True when the file was written.
-bool BACnet_Objects_Map(const Comon &comon, UserPrompt &prompt, const QString &chosenName);
+bool exportObjectMapAs(const AppContext &context, UserPrompt &prompt, const QString &chosenName);
 
 } // namespace gw

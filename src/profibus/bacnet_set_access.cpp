@@ -16,29 +16,29 @@ const QString kRead = QStringLiteral("BACnet_in_Read");
 const QString kWrite = QStringLiteral("BACnet_in_Write");
 const QString kRow = QStringLiteral("row");
 
-void writeSection(QXmlStreamWriter &w, const QString &name, const std::vector<Device> &devices,
-                  QList<TBACnet_Rule> Device::*list)
+void writeSection(QXmlStreamWriter &w, const QString &name, const std::vector<Slave> &devices,
+                  QList<BacnetObjectRule> Slave::*list)
 {
     w.writeStartElement(name);
-    for (const Device &d : devices) {
-        for (const TBACnet_Rule &r : d.*list) {
+    for (const Slave &d : devices) {
+        for (const BacnetObjectRule &r : d.*list) {
             // QXmlStreamWriter keeps the attributes in the order written.
             w.writeEmptyElement(kRow);
-            w.writeAttribute(QStringLiteral("Data_Type"), r.DataType);
-            w.writeAttribute(QStringLiteral("Eng_Unit"), r.EngUnit);
-            w.writeAttribute(QStringLiteral("ID_PROFIBUS"), QString::number(d.ID));
-            w.writeAttribute(QStringLiteral("Position"), r.Position);
-            w.writeAttribute(QStringLiteral("Bit"), r.StartBit);
-            w.writeAttribute(QStringLiteral("Length"), r.Length);
-            w.writeAttribute(QStringLiteral("Swap"), r.Swap);
-            w.writeAttribute(QStringLiteral("Mnemonic"), r.Mnemonic);
+            w.writeAttribute(QStringLiteral("Data_Type"), r.objectType);
+            w.writeAttribute(QStringLiteral("Eng_Unit"), r.engineeringUnit);
+            w.writeAttribute(QStringLiteral("ID_PROFIBUS"), QString::number(d.address));
+            w.writeAttribute(QStringLiteral("Position"), r.position);
+            w.writeAttribute(QStringLiteral("Bit"), r.startBit);
+            w.writeAttribute(QStringLiteral("Length"), r.length);
+            w.writeAttribute(QStringLiteral("Swap"), r.swapBytes);
+            w.writeAttribute(QStringLiteral("Mnemonic"), r.mnemonic);
         }
     }
     w.writeEndElement();
 }
 
-void readSection(const QDomElement &root, const QString &name, std::vector<Device> &devices,
-                 QList<TBACnet_Rule> Device::*list)
+void readSection(const QDomElement &root, const QString &name, std::vector<Slave> &devices,
+                 QList<BacnetObjectRule> Slave::*list)
 {
     const QDomElement section = root.firstChildElement(name);
     for (QDomElement row = section.firstChildElement(kRow); !row.isNull(); row = row.nextSiblingElement(kRow)) {
@@ -48,37 +48,37 @@ void readSection(const QDomElement &root, const QString &name, std::vector<Devic
         const int id = row.attribute(QStringLiteral("ID_PROFIBUS")).trimmed().toInt(&ok, 10);
         if (!ok || id < 0)
             continue;
-        const auto slave = std::find_if(devices.begin(), devices.end(), [id](const Device &d) { return d.ID == id; });
+        const auto slave = std::find_if(devices.begin(), devices.end(), [id](const Slave &d) { return d.address == id; });
         if (slave == devices.end())
             continue;
-        TBACnet_Rule r;
-        r.DataType = row.attribute(QStringLiteral("Data_Type"));
-        r.EngUnit = row.attribute(QStringLiteral("Eng_Unit"));
-        r.Position = row.attribute(QStringLiteral("Position"));
-        r.StartBit = row.attribute(QStringLiteral("Bit"));
-        r.Length = row.attribute(QStringLiteral("Length"));
-        r.Swap = row.attribute(QStringLiteral("Swap"), QStringLiteral("N"));
-        r.Mnemonic = row.attribute(QStringLiteral("Mnemonic"));
+        BacnetObjectRule r;
+        r.objectType = row.attribute(QStringLiteral("Data_Type"));
+        r.engineeringUnit = row.attribute(QStringLiteral("Eng_Unit"));
+        r.position = row.attribute(QStringLiteral("Position"));
+        r.startBit = row.attribute(QStringLiteral("Bit"));
+        r.length = row.attribute(QStringLiteral("Length"));
+        r.swapBytes = row.attribute(QStringLiteral("Swap"), QStringLiteral("N"));
+        r.mnemonic = row.attribute(QStringLiteral("Mnemonic"));
         ((*slave).*list).append(std::move(r));
     }
 }
 
 } // namespace
 
-FileResult write(const QString &path, const std::vector<Device> &devices, const Variant &variant)
+FileResult write(const QString &path, const std::vector<Slave> &devices, const Variant &variant)
 {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
     w.setAutoFormatting(false);
     w.writeStartElement(kRoot);
-    writeSection(w, kRead, devices, &Device::BACnet_Object_Read_List);
-    writeSection(w, kWrite, devices, &Device::BACnet_Object_Write_List);
+    writeSection(w, kRead, devices, &Slave::bacnetReadRules);
+    writeSection(w, kWrite, devices, &Slave::bacnetWriteRules);
     w.writeEndElement();
     w.writeComment(QStringLiteral("SW_VERSION = ") + variant.version());
     return saveFileAtomically(path, bytes);
 }
 
-FileResult read(const QString &path, std::vector<Device> &devices)
+FileResult read(const QString &path, std::vector<Slave> &devices)
 {
     if (!QFileInfo::exists(path))
         return {};
@@ -86,8 +86,8 @@ FileResult read(const QString &path, std::vector<Device> &devices)
     if (FileResult r = loadXmlFile(path, doc); !r)
         return r;
     const QDomElement root = doc.documentElement();
-    readSection(root, kRead, devices, &Device::BACnet_Object_Read_List);
-    readSection(root, kWrite, devices, &Device::BACnet_Object_Write_List);
+    readSection(root, kRead, devices, &Slave::bacnetReadRules);
+    readSection(root, kWrite, devices, &Slave::bacnetWriteRules);
     return {};
 }
 

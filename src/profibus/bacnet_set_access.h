@@ -8,20 +8,20 @@
 
 namespace gw {
 
-struct Device;
+struct Slave;
 class Variant;
 
 // One BACnet object mapped onto a slave's input data (read list) or output
 // data (write list). Every field is text, kept exactly as typed.
-struct TBACnet_Rule {
-    QString DataType;
-    QString EngUnit;
-    QString Position;
-    QString StartBit;
-    QString Length;
-    QString Swap = QStringLiteral("N");
-    QString Mnemonic;
-    bool operator==(const TBACnet_Rule &) const = default;
+struct BacnetObjectRule {
+    QString objectType;
+    QString engineeringUnit;
+    QString position;
+    QString startBit;
+    QString length;
+    QString swapBytes = QStringLiteral("N");
+    QString mnemonic;
+    bool operator==(const BacnetObjectRule &) const = default;
 };
 
 // BACnet_SetAccess.xml: the read rules of every slave, then the write rules
@@ -30,13 +30,13 @@ namespace bacnet_set_access {
 
 // Rebuilds the whole file; the comment after the root carries the
 // variant's version.
-FileResult write(const QString &path, const std::vector<Device> &devices, const Variant &variant);
+FileResult write(const QString &path, const std::vector<Slave> &devices, const Variant &variant);
 
 // Appends the rows of the file to the lists of the slaves whose ID they
 // name; rows naming no slave, or with a missing, non-numeric or negative
 // ID_PROFIBUS, are dropped. A missing file leaves the lists as they are; a
 // file that is not well-formed is a failure.
-FileResult read(const QString &path, std::vector<Device> &devices);
+FileResult read(const QString &path, std::vector<Slave> &devices);
 
 } // namespace bacnet_set_access
 

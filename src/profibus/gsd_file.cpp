@@ -48,17 +48,17 @@ qsizetype indexOfBlank(QStringView s, qsizetype from = 0)
 QStringView valueOf(QStringView line)
 {
     const qsizetype eq = line.indexOf(u'=');
-    return eq < 0 ? QStringView() : Get_String_GSD(line.sliced(eq + 1));
+    return eq < 0 ? QStringView() : gsdWithoutComment(line.sliced(eq + 1));
 }
 
 std::int32_t number32(QStringView text, std::int32_t fallback = 0)
 {
-    return gsdToInt32(Get_String_GSD(text)).value_or(fallback);
+    return gsdToInt32(gsdWithoutComment(text)).value_or(fallback);
 }
 
 std::int64_t number64(QStringView text, std::int64_t fallback = 0)
 {
-    return gsdToInt64(Get_String_GSD(text)).value_or(fallback);
+    return gsdToInt64(gsdWithoutComment(text)).value_or(fallback);
 }
 
 // The text between the first "(" and the next ")"; `close` receives the
@@ -113,9 +113,9 @@ qsizetype rangeSeparator(QStringView values)
     return values.indexOf(u'-');
 }
 
-int widthOf(const TExtUserPrmData &d)
+int widthOf(const ParameterDefinition &d)
 {
-    switch (d.Data_Type_Value) {
+    switch (d.dataType) {
     case GsdSigned16:
     case GsdUnsigned16:
         return 2;
@@ -164,16 +164,16 @@ std::uint64_t readBigEndian(const GsdPrmBytes &bytes, std::int64_t p, int width)
 bool fieldInside(std::int64_t p, int width) { return p >= 0 && p + width <= kGsdPrmBytes; }
 
 // Writes a definition's default at p with the masks of its bit field.
-bool writeDefaultMasked(GsdPrmBytes &bytes, std::int64_t p, const TExtUserPrmData &d)
+bool writeDefaultMasked(GsdPrmBytes &bytes, std::int64_t p, const ParameterDefinition &d)
 {
     const int width = widthOf(d);
-    switch (d.Data_Type_Value) {
+    switch (d.dataType) {
     case GsdBit:
     case GsdBitArea:
         if (p >= 0 && p < kGsdPrmBytes) {
             const std::uint8_t m = d.bitMask();
             auto &b = bytes[static_cast<size_t>(p)];
-            b = static_cast<std::uint8_t>((b & ~m) | (lowByteShifted(d.Default_Value, d.StartBit) & m));
+            b = static_cast<std::uint8_t>((b & ~m) | (lowByteShifted(d.defaultValue, d.startBit) & m));
         }
         break;
     case GsdSigned8:
@@ -182,7 +182,7 @@ bool writeDefaultMasked(GsdPrmBytes &bytes, std::int64_t p, const TExtUserPrmDat
     case GsdUnsigned16:
     case GsdSigned32:
     case GsdUnsigned32:
-        writeBigEndian(bytes, p, width, static_cast<std::uint64_t>(d.Default_Value));
+        writeBigEndian(bytes, p, width, static_cast<std::uint64_t>(d.defaultValue));
         break;
     default:
         break;
@@ -190,16 +190,16 @@ bool writeDefaultMasked(GsdPrmBytes &bytes, std::int64_t p, const TExtUserPrmDat
     return fieldInside(p, width);
 }
 
-QString refText(const TExt_User_Prm_Data_Ref &r)
+QString refText(const ParameterReference &r)
 {
-    return QStringLiteral("Ext_User_Prm_Data_Ref(%1) = %2").arg(r.Byte_Start).arg(r.Ref_Prm_Data);
+    return QStringLiteral("Ext_User_Prm_Data_Ref(%1) = %2").arg(r.byteStart).arg(r.definitionNumber);
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------
 
-GsdIoCount Count_IO(const GsdConfigBytes &config, std::int32_t len)
+GsdIoCount countIoBytes(const GsdConfigBytes &config, std::int32_t len)
 {
     GsdIoCount io;
     const auto byteAt = [&config](std::int64_t i) -> std::uint8_t {
@@ -216,9 +216,9 @@ GsdIoCount Count_IO(const GsdConfigBytes &config, std::int32_t len)
             if (b & 0x40)
                 n *= 2;
             if (b & 0x10)
-                io.Byte_In += n;
+                io.inputBytes += n;
             if (b & 0x20)
-                io.Byte_Out += n;
+                io.outputBytes += n;
             i += 1;
         } else {
             // Special identifier: length bytes follow (output first when both).
@@ -231,25 +231,25 @@ GsdIoCount Count_IO(const GsdConfigBytes &config, std::int32_t len)
                 return (l & 0x40) ? n * 2 : n;
             };
             if (hasOut)
-                io.Byte_Out += lengthOf(byteAt(at++));
+                io.outputBytes += lengthOf(byteAt(at++));
             if (hasIn)
-                io.Byte_In += lengthOf(byteAt(at++));
+                io.inputBytes += lengthOf(byteAt(at++));
             i = at + (b & 0x0F);
         }
     }
     return io;
 }
 
-std::uint8_t TExtUserPrmData::bitMask() const
+std::uint8_t ParameterDefinition::bitMask() const
 {
-    if (Data_Type_Value == GsdBit)
-        return StartBit <= 7 ? static_cast<std::uint8_t>(1u << StartBit) : 0;
-    if (Data_Type_Value == GsdBitArea) {
-        if (StartBit > 7 || StopBit < StartBit)
+    if (dataType == GsdBit)
+        return startBit <= 7 ? static_cast<std::uint8_t>(1u << startBit) : 0;
+    if (dataType == GsdBitArea) {
+        if (startBit > 7 || stopBit < startBit)
             return 0;
-        const int high = std::min<int>(StopBit, 7);
-        const int k = high - StartBit + 1;
-        return static_cast<std::uint8_t>(((1u << k) - 1u) << StartBit);
+        const int high = std::min<int>(stopBit, 7);
+        const int k = high - startBit + 1;
+        return static_cast<std::uint8_t>(((1u << k) - 1u) << startBit);
     }
     return 0;
 }
@@ -263,29 +263,29 @@ std::uint8_t TExtUserPrmData::bitMask() const
 // by side over one walk.
 class GsdDecoder {
 public:
-    explicit GsdDecoder(TGSD_File &m) : m(m) {}
+    explicit GsdDecoder(GsdFile &m) : m(m) {}
 
     void run()
     {
         // The block passes run first: their walk also counts the EndModule
         // lines, which bound the catalogue, so it is allocated once.
         walk(false);
-        m.Modules_List.reserve(endModuleLines);
+        m.modules.reserve(endModuleLines);
         walk(true);
         finishBlocks();
         indexDefinitions();
-        Get_Default_User_Prm_From_ExtUserPrmData();
-        if (m.Max_User_Prm_Data_Len != 0 && m.Max_User_Prm_Data_Len < m.Len_Ext_Prm_Data_Const)
-            m.Len_Ext_Prm_Data_Const = m.Max_User_Prm_Data_Len;
-        Set_Module_Prm_Defaults();
-        Init_Module_Prm_Modify();
-        Set_User_Prm_Defaults();
-        Init_User_Prm_Modify();
+        mergeUserPrmDefaults();
+        if (m.maxUserPrmDataLen != 0 && m.maxUserPrmDataLen < m.userPrmLength)
+            m.userPrmLength = m.maxUserPrmDataLen;
+        writeModulePrmDefaults();
+        initModulePrmBytes();
+        writeUserPrmDefaults();
+        initUserPrmBytes();
     }
 
 private:
     struct ByteList {
-        std::array<std::uint8_t, kGsdByteListMax> bytes{}; // app_Decode_Bytes
+        std::array<std::uint8_t, kGsdByteListMax> bytes{}; // decodeByteList
         int count = 0;
         bool overflow = false;
     };
@@ -299,11 +299,11 @@ private:
 
     // --- walking ------------------------------------------------------------
 
-    static QStringView prepare(QStringView raw, bool cut) { return cut ? Get_String_GSD(raw) : gsdTrimmed(raw); }
+    static QStringView prepare(QStringView raw, bool cut) { return cut ? gsdWithoutComment(raw) : gsdTrimmed(raw); }
 
     void walk(bool cut)
     {
-        const QStringList &lines = m.File_GSD;
+        const QStringList &lines = m.fileLines;
         const qsizetype n = lines.size();
         QString joined;
         for (qsizetype i = 0; i < n;) {
@@ -337,7 +337,7 @@ private:
 
     // --- byte lists -----------------------------------------------------------
 
-    void Decode_Byte_List(QStringView text, int lineNo, QStringView line)
+    void decodeByteList(QStringView text, int lineNo, QStringView line)
     {
         list.count = 0;
         list.overflow = false;
@@ -381,24 +381,24 @@ private:
     std::int32_t constantBlock(QStringView line, int lineNo)
     {
         const std::int32_t s = number32(parenText(line));
-        Decode_Byte_List(Get_String_GSD(afterEqualsFollowingParen(line)), lineNo, line);
+        decodeByteList(gsdWithoutComment(afterEqualsFollowingParen(line)), lineNo, line);
         return s;
     }
 
-    TExt_User_Prm_Data_Ref reference(QStringView line)
+    ParameterReference reference(QStringView line)
     {
-        TExt_User_Prm_Data_Ref r;
-        r.Byte_Start = number32(parenText(line));
-        r.Ref_Prm_Data = number32(afterEqualsFollowingParen(line));
+        ParameterReference r;
+        r.byteStart = number32(parenText(line));
+        r.definitionNumber = number32(afterEqualsFollowingParen(line));
         return r;
     }
 
-    // --- Decode_General ---------------------------------------------------------
+    // --- generalLine ---------------------------------------------------------
 
     enum class G {
         GsdRevision, VendorName, ModelName, RevisionNumber, Revision, IdentNumber, ProtocolIdent, StationType,
-        HardwareRelease, SoftwareRelease, MinSlaveIntervall, MaxModule, MaxInputLen, MaxOutputLen,
-        MaxUserPrmDataLen, MaxDataLen, FmsSupp, ExtUserPrmDataConst, UserPrmData, Module, EndModule, Supp, Tsdr,
+        HardwareRelease, SoftwareRelease, MinSlaveInterval, MaxModule, MaxInputLen, MaxOutputLen,
+        MaxUserPrmDataLen, MaxDataLen, FmsSupported, ExtUserPrmDataConst, UserPrmData, Module, EndModule, BaudRateSupported, MaxTsdr,
         Flag, ExtUserPrmDataRef,
     };
 
@@ -419,39 +419,39 @@ private:
         {Kw("STATION_TYPE"), G::StationType, 0},
         {Kw("HARDWARE_RELEASE"), G::HardwareRelease, 0},
         {Kw("SOFTWARE_RELEASE"), G::SoftwareRelease, 0},
-        {Kw("MIN_SLAVE_INTERVALL"), G::MinSlaveIntervall, 0},
+        {Kw("MIN_SLAVE_INTERVALL"), G::MinSlaveInterval, 0},
         {Kw("MAX_MODULE"), G::MaxModule, 0},
         {Kw("MAX_INPUT_LEN"), G::MaxInputLen, 0},
         {Kw("MAX_OUTPUT_LEN"), G::MaxOutputLen, 0},
         {Kw("MAX_USER_PRM_DATA_LEN"), G::MaxUserPrmDataLen, 0},
         {Kw("MAX_DATA_LEN"), G::MaxDataLen, 0},
-        {Kw("FMS_SUPP"), G::FmsSupp, 0},
+        {Kw("FMS_SUPP"), G::FmsSupported, 0},
         {Kw("EXT_USER_PRM_DATA_CONST"), G::ExtUserPrmDataConst, 0},
         {Kw("USER_PRM_DATA"), G::UserPrmData, 0},
         {Kw("MODULE"), G::Module, 0},
         {Kw("ENDMODULE"), G::EndModule, 0},
-        {Kw("9.6_SUPP"), G::Supp, 0},
-        {Kw("19.2_SUPP"), G::Supp, 1},
-        {Kw("31.25_SUPP"), G::Supp, 2},
-        {Kw("45.45_SUPP"), G::Supp, 3},
-        {Kw("93.75_SUPP"), G::Supp, 4},
-        {Kw("187.5_SUPP"), G::Supp, 5},
-        {Kw("500_SUPP"), G::Supp, 6},
-        {Kw("1.5M_SUPP"), G::Supp, 7},
-        {Kw("3M_SUPP"), G::Supp, 8},
-        {Kw("6M_SUPP"), G::Supp, 9},
-        {Kw("12M_SUPP"), G::Supp, 10},
-        {Kw("MAXTSDR_9.6"), G::Tsdr, 0},
-        {Kw("MAXTSDR_19.2"), G::Tsdr, 1},
-        {Kw("MAXTSDR_31.25"), G::Tsdr, 2},
-        {Kw("MAXTSDR_45.45"), G::Tsdr, 3},
-        {Kw("MAXTSDR_93.75"), G::Tsdr, 4},
-        {Kw("MAXTSDR_187.5"), G::Tsdr, 5},
-        {Kw("MAXTSDR_500"), G::Tsdr, 6},
-        {Kw("MAXTSDR_1.5M"), G::Tsdr, 7},
-        {Kw("MAXTSDR_3M"), G::Tsdr, 8},
-        {Kw("MAXTSDR_6M"), G::Tsdr, 9},
-        {Kw("MAXTSDR_12M"), G::Tsdr, 10},
+        {Kw("9.6_SUPP"), G::BaudRateSupported, 0},
+        {Kw("19.2_SUPP"), G::BaudRateSupported, 1},
+        {Kw("31.25_SUPP"), G::BaudRateSupported, 2},
+        {Kw("45.45_SUPP"), G::BaudRateSupported, 3},
+        {Kw("93.75_SUPP"), G::BaudRateSupported, 4},
+        {Kw("187.5_SUPP"), G::BaudRateSupported, 5},
+        {Kw("500_SUPP"), G::BaudRateSupported, 6},
+        {Kw("1.5M_SUPP"), G::BaudRateSupported, 7},
+        {Kw("3M_SUPP"), G::BaudRateSupported, 8},
+        {Kw("6M_SUPP"), G::BaudRateSupported, 9},
+        {Kw("12M_SUPP"), G::BaudRateSupported, 10},
+        {Kw("MAXTSDR_9.6"), G::MaxTsdr, 0},
+        {Kw("MAXTSDR_19.2"), G::MaxTsdr, 1},
+        {Kw("MAXTSDR_31.25"), G::MaxTsdr, 2},
+        {Kw("MAXTSDR_45.45"), G::MaxTsdr, 3},
+        {Kw("MAXTSDR_93.75"), G::MaxTsdr, 4},
+        {Kw("MAXTSDR_187.5"), G::MaxTsdr, 5},
+        {Kw("MAXTSDR_500"), G::MaxTsdr, 6},
+        {Kw("MAXTSDR_1.5M"), G::MaxTsdr, 7},
+        {Kw("MAXTSDR_3M"), G::MaxTsdr, 8},
+        {Kw("MAXTSDR_6M"), G::MaxTsdr, 9},
+        {Kw("MAXTSDR_12M"), G::MaxTsdr, 10},
         {Kw("FREEZE_MODE_SUPP"), G::Flag, 0},
         {Kw("SYNC_MODE_SUPP"), G::Flag, 1},
         {Kw("AUTO_BAUD_SUPP"), G::Flag, 2},
@@ -460,19 +460,19 @@ private:
         {Kw("EXT_USER_PRM_DATA_REF"), G::ExtUserPrmDataRef, 0},
     };
 
-    static constexpr bool TGSD_File::*kSupp[] = {
-        &TGSD_File::supp__9600, &TGSD_File::supp_19200, &TGSD_File::supp_31K25, &TGSD_File::supp_45K45,
-        &TGSD_File::supp_93K75, &TGSD_File::supp_187K5, &TGSD_File::supp__500K, &TGSD_File::supp___1M5,
-        &TGSD_File::supp____3M, &TGSD_File::supp____6M, &TGSD_File::supp___12M,
+    static constexpr bool GsdFile::*kSupp[] = {
+        &GsdFile::supports9600, &GsdFile::supports19200, &GsdFile::supports31K25, &GsdFile::supports45K45,
+        &GsdFile::supports93K75, &GsdFile::supports187K5, &GsdFile::supports500K, &GsdFile::supports1M5,
+        &GsdFile::supports3M, &GsdFile::supports6M, &GsdFile::supports12M,
     };
-    static constexpr std::uint16_t TGSD_File::*kTsdr[] = {
-        &TGSD_File::MaxTsdr__9600, &TGSD_File::MaxTsdr_19200, &TGSD_File::MaxTsdr_31K25, &TGSD_File::MaxTsdr_45K45,
-        &TGSD_File::MaxTsdr_93K75, &TGSD_File::MaxTsdr_187K5, &TGSD_File::MaxTsdr__500K, &TGSD_File::MaxTsdr___1M5,
-        &TGSD_File::MaxTsdr____3M, &TGSD_File::MaxTsdr____6M, &TGSD_File::MaxTsdr___12M,
+    static constexpr std::uint16_t GsdFile::*kTsdr[] = {
+        &GsdFile::maxTsdr9600, &GsdFile::maxTsdr19200, &GsdFile::maxTsdr31K25, &GsdFile::maxTsdr45K45,
+        &GsdFile::maxTsdr93K75, &GsdFile::maxTsdr187K5, &GsdFile::maxTsdr500K, &GsdFile::maxTsdr1M5,
+        &GsdFile::maxTsdr3M, &GsdFile::maxTsdr6M, &GsdFile::maxTsdr12M,
     };
-    static constexpr bool TGSD_File::*kFlags[] = {
-        &TGSD_File::Freeze_Mode_supp, &TGSD_File::Sync_Mode_supp, &TGSD_File::Auto_Baud_supp,
-        &TGSD_File::Set_Slave_Add_supp, &TGSD_File::Fail_Safe,
+    static constexpr bool GsdFile::*kFlags[] = {
+        &GsdFile::freezeModeSupported, &GsdFile::syncModeSupported, &GsdFile::autoBaudSupported,
+        &GsdFile::setSlaveAddressSupported, &GsdFile::failSafe,
     };
 
     // The keywords of the table grouped by their first character, each group
@@ -510,74 +510,74 @@ private:
         const auto value = [line] { return valueOf(line); };
         const auto num = [line] { return gsdToInt32(valueOf(line)).value_or(0); };
         switch (k.action) {
-        case G::GsdRevision: m.GSD_Revision = static_cast<std::uint8_t>(num()); break;
-        case G::VendorName: m.Vendor_Name = value().toString(); break;
-        case G::ModelName: m.Model_Name = value().toString(); break;
-        case G::RevisionNumber: m.Revision_Number = static_cast<std::uint8_t>(num()); break;
-        case G::Revision: m.Revision = value().toString(); break;
-        case G::IdentNumber: m.Ident_Number = static_cast<std::uint16_t>(num()); break;
-        case G::ProtocolIdent: m.Protocol_Ident = static_cast<std::uint8_t>(num()); break;
-        case G::StationType: m.Station_Type = static_cast<std::uint8_t>(num()); break;
-        case G::HardwareRelease: m.Hardware_Release = value().toString(); break;
-        case G::SoftwareRelease: m.Software_Release = value().toString(); break;
-        case G::MinSlaveIntervall: m.Min_Slave_Intervall = static_cast<std::uint16_t>(num()); break;
-        case G::MaxModule: m.Max_Module = static_cast<std::uint8_t>(num()); break;
-        case G::MaxInputLen: m.Max_Input_Len = num(); break;
-        case G::MaxOutputLen: m.Max_Output_Len = num(); break;
-        case G::MaxUserPrmDataLen: m.Max_User_Prm_Data_Len = static_cast<std::uint8_t>(num()); break;
-        case G::MaxDataLen: m.Max_Data_Len = num(); break;
-        case G::FmsSupp: m.FMS_supp = static_cast<std::uint8_t>(num()); break;
+        case G::GsdRevision: m.gsdRevision = static_cast<std::uint8_t>(num()); break;
+        case G::VendorName: m.vendorName = value().toString(); break;
+        case G::ModelName: m.modelName = value().toString(); break;
+        case G::RevisionNumber: m.revisionNumber = static_cast<std::uint8_t>(num()); break;
+        case G::Revision: m.revision = value().toString(); break;
+        case G::IdentNumber: m.identNumber = static_cast<std::uint16_t>(num()); break;
+        case G::ProtocolIdent: m.protocolIdent = static_cast<std::uint8_t>(num()); break;
+        case G::StationType: m.stationType = static_cast<std::uint8_t>(num()); break;
+        case G::HardwareRelease: m.hardwareRelease = value().toString(); break;
+        case G::SoftwareRelease: m.softwareRelease = value().toString(); break;
+        case G::MinSlaveInterval: m.minSlaveInterval = static_cast<std::uint16_t>(num()); break;
+        case G::MaxModule: m.maxModules = static_cast<std::uint8_t>(num()); break;
+        case G::MaxInputLen: m.maxInputLen = num(); break;
+        case G::MaxOutputLen: m.maxOutputLen = num(); break;
+        case G::MaxUserPrmDataLen: m.maxUserPrmDataLen = static_cast<std::uint8_t>(num()); break;
+        case G::MaxDataLen: m.maxDataLen = num(); break;
+        case G::FmsSupported: m.fmsSupported = static_cast<std::uint8_t>(num()); break;
         case G::ExtUserPrmDataConst:
             if (!insideModuleGeneral) {
                 const std::int32_t s = constantBlock(line, lineNo);
-                const std::int32_t end = storeAt(m.Arr_Ext_Prm_Data_Const, s, lineNo, line);
-                m.Start_Ext_Prm_Data_Const = s;
-                m.Len_Ext_Prm_Data_Const = std::max(m.Len_Ext_Prm_Data_Const, end);
+                const std::int32_t end = storeAt(m.defaultUserPrmBytes, s, lineNo, line);
+                m.userPrmConstStart = s;
+                m.userPrmLength = std::max(m.userPrmLength, end);
             }
             break;
         case G::UserPrmData:
             if (!insideModuleGeneral) {
-                Decode_Byte_List(value(), lineNo, line);
-                const std::int32_t end = storeAt(m.Arr_Ext_Prm_Data_Const, 0, lineNo, line);
-                m.Start_Ext_Prm_Data_Const = 0;
-                m.Len_Ext_Prm_Data_Const = std::max(m.Len_Ext_Prm_Data_Const, end);
+                decodeByteList(value(), lineNo, line);
+                const std::int32_t end = storeAt(m.defaultUserPrmBytes, 0, lineNo, line);
+                m.userPrmConstStart = 0;
+                m.userPrmLength = std::max(m.userPrmLength, end);
             }
             break;
         case G::Module: insideModuleGeneral = true; break;
         case G::EndModule: insideModuleGeneral = false; break;
-        case G::Supp: m.*kSupp[k.index] = gsdToInt32(value()) == 1; break;
-        case G::Tsdr:
+        case G::BaudRateSupported: m.*kSupp[k.index] = gsdToInt32(value()) == 1; break;
+        case G::MaxTsdr:
             if (const auto v = gsdToInt32(value()); v && *v >= 0 && *v <= 65535)
                 m.*kTsdr[k.index] = static_cast<std::uint16_t>(*v);
             break;
         case G::Flag: m.*kFlags[k.index] = gsdToInt32(value()) == 1; break;
         case G::ExtUserPrmDataRef:
             if (!insideModuleGeneral)
-                m.List_TExt_User_Prm_Data_Ref.append(reference(line));
+                m.prmReferences.append(reference(line));
             break;
         }
     }
 
-    // --- Decode_Modules -------------------------------------------------------
+    // --- moduleLine -------------------------------------------------------
 
     void openModule(QStringView line, int lineNo)
     {
-        module = TModule();
+        module = GsdModule();
         qsizetype after = -1;
         const qsizetype q1 = line.indexOf(u'"');
-        module.Mod_Name = quoted(line, 0, &after).toString();
+        module.name = quoted(line, 0, &after).toString();
         QStringView rest;
         if (after >= 0)
             rest = line.sliced(after);
         else if (q1 < 0)
             rest = line.sliced(line.indexOf(u'=') + 1);
-        Decode_Byte_List(gsdTrimmed(rest), lineNo, line);
+        decodeByteList(gsdTrimmed(rest), lineNo, line);
         const int n = std::min(list.count, kGsdConfigBytes);
         if (list.count > kGsdConfigBytes)
             warn(lineNo, line, QStringLiteral("more than %1 identifier bytes, the rest is dropped").arg(kGsdConfigBytes));
-        std::copy_n(list.bytes.begin(), n, module.Config.begin());
-        module.Len_Config = n;
-        module.Module_Reference = moduleCounter++;
+        std::copy_n(list.bytes.begin(), n, module.config.begin());
+        module.configLength = n;
+        module.moduleReference = moduleCounter++;
         insideModule = true;
         moduleLineNo = lineNo;
         moduleLineText = line.toString();
@@ -599,17 +599,17 @@ private:
         }
         if (startsWithKeyword(line, Kw("EXT_MODULE_PRM_DATA_LEN"))) {
             const std::int32_t len = gsdToInt32(valueOf(line)).value_or(0);
-            module.Ext_Module_Prm_Data_Len = std::clamp(len, 0, kGsdPrmBytes);
-            if (len != module.Ext_Module_Prm_Data_Len)
+            module.prmLength = std::clamp(len, 0, kGsdPrmBytes);
+            if (len != module.prmLength)
                 warn(lineNo, line, QStringLiteral("the length must lie in 0..%1").arg(kGsdPrmBytes));
         } else if (startsWithKeyword(line, Kw("EXT_USER_PRM_DATA_CONST"))) {
             const std::int32_t s = constantBlock(line, lineNo);
-            storeAt(module.Ext_User_Prm_Data_Const, s, lineNo, line);
+            storeAt(module.defaultPrmBytes, s, lineNo, line);
         } else if (startsWithKeyword(line, Kw("EXT_USER_PRM_DATA_REF"))) {
-            module.List_TExt_User_Prm_Data_Ref.append(reference(line));
+            module.prmReferences.append(reference(line));
         } else if (startsWithKeyword(line, Kw("ENDMODULE"))) {
-            m.Modules_List.push_back(std::move(module));
-            module = TModule();
+            m.modules.push_back(std::move(module));
+            module = GsdModule();
             insideModule = false;
         } else if (startsWithKeyword(line, Kw("MODULE")) && line.contains(u'=')) {
             // A new Module line ends a block that was never closed: the open
@@ -619,7 +619,7 @@ private:
         }
     }
 
-    // --- Decode_PrmText -------------------------------------------------------
+    // --- prmTextLine -------------------------------------------------------
 
     void prmTextLine(QStringView line, int lineNo)
     {
@@ -627,8 +627,8 @@ private:
             return;
         if (!insidePrmText) {
             if (startsWithKeyword(line, Kw("PRMTEXT"))) {
-                prmText = TPrmText();
-                prmText.Reference_Number = gsdToInt32(valueOf(line)).value_or(0);
+                prmText = ParameterTextList();
+                prmText.number = gsdToInt32(valueOf(line)).value_or(0);
                 insidePrmText = true;
                 prmTextLineNo = lineNo;
                 prmTextLineText = line.toString();
@@ -636,19 +636,19 @@ private:
             return;
         }
         if (startsWithKeyword(line, Kw("TEXT"))) {
-            TPrmText_Value v;
-            v.Prm_Data_Value = number32(parenText(line));
+            ParameterText v;
+            v.value = number32(parenText(line));
             const qsizetype open = line.indexOf(u'(');
-            v.Prm_Data_Text = gsdTrimmed(quoted(line, std::max<qsizetype>(open, 0))).toString();
-            prmText.ListPrmTextValue.append(std::move(v));
+            v.text = gsdTrimmed(quoted(line, std::max<qsizetype>(open, 0))).toString();
+            prmText.texts.append(std::move(v));
         } else if (startsWithKeyword(line, Kw("ENDPRMTEXT"))) {
-            m.PrmList_List.push_back(std::move(prmText));
-            prmText = TPrmText();
+            m.textLists.push_back(std::move(prmText));
+            prmText = ParameterTextList();
             insidePrmText = false;
         }
     }
 
-    // --- Decode_ExtUserPrmData --------------------------------------------------
+    // --- extUserPrmDataLine --------------------------------------------------
 
     static constexpr struct {
         Kw text;
@@ -662,40 +662,40 @@ private:
     // or "default v1,v2,...".
     void typeValues(QStringView rest, int lineNo, QStringView line)
     {
-        TExtUserPrmData &d = definition;
+        ParameterDefinition &d = definition;
         rest = gsdTrimmed(rest);
         const qsizetype blank = indexOfBlank(rest);
-        d.Default_Value = number64(blank < 0 ? rest : rest.first(blank));
-        const QStringView values = blank < 0 ? QStringView() : Get_String_GSD(rest.sliced(blank + 1));
+        d.defaultValue = number64(blank < 0 ? rest : rest.first(blank));
+        const QStringView values = blank < 0 ? QStringView() : gsdWithoutComment(rest.sliced(blank + 1));
         if (!values.contains(u'-')) {
-            Decode_Byte_List(values, lineNo, line);
-            d.Min_Value = -1;
-            d.Max_Value = -1;
+            decodeByteList(values, lineNo, line);
+            d.minValue = -1;
+            d.maxValue = -1;
             const int n = std::min(list.count, kGsdAllowedValuesMax);
             if (list.count > kGsdAllowedValuesMax)
                 warn(lineNo, line, QStringLiteral("more than %1 allowed values, the rest is dropped").arg(kGsdAllowedValuesMax));
             for (int i = 0; i < n; ++i)
-                d.Allowed_Values[static_cast<size_t>(i)] = list.bytes[static_cast<size_t>(i)];
-            d.Len_Allowed_Values = static_cast<std::uint8_t>(n);
+                d.allowedValues[static_cast<size_t>(i)] = list.bytes[static_cast<size_t>(i)];
+            d.allowedValueCount = static_cast<std::uint8_t>(n);
         } else {
             const qsizetype dash = rangeSeparator(values);
-            d.Min_Value = number64(values.first(dash));
-            d.Max_Value = number64(values.sliced(dash + 1));
+            d.minValue = number64(values.first(dash));
+            d.maxValue = number64(values.sliced(dash + 1));
         }
     }
 
     void checkBitField(int lineNo, QStringView line)
     {
-        TExtUserPrmData &d = definition;
-        if (d.Data_Type_Value == GsdBit) {
-            if (d.StartBit > 7)
+        ParameterDefinition &d = definition;
+        if (d.dataType == GsdBit) {
+            if (d.startBit > 7)
                 warn(lineNo, line, QStringLiteral("the bit lies outside its byte and is ignored"));
             return;
         }
-        if (d.StartBit > 7 || d.StopBit < d.StartBit) {
+        if (d.startBit > 7 || d.stopBit < d.startBit) {
             warn(lineNo, line, QStringLiteral("the bit area covers no bit of its byte and is ignored"));
-        } else if (d.StopBit > 7) {
-            d.StopBit = 7;
+        } else if (d.stopBit > 7) {
+            d.stopBit = 7;
             warn(lineNo, line, QStringLiteral("the bit area is wider than its byte, bits past 7 are dropped"));
         }
     }
@@ -706,59 +706,59 @@ private:
             return;
         if (!insideDefinition) {
             if (startsWithKeyword(line, Kw("EXTUSERPRMDATA"))) {
-                definition = TExtUserPrmData();
+                definition = ParameterDefinition();
                 const qsizetype eq = line.indexOf(u'=');
                 if (eq >= 0) {
                     const qsizetype q = line.indexOf(u'"', eq + 1);
                     const QStringView number = q < 0 ? line.sliced(eq + 1) : line.sliced(eq + 1, q - eq - 1);
-                    definition.Reference_Number = number32(number);
+                    definition.number = number32(number);
                 }
-                definition.Ext_User_Prm_Data_Name = gsdTrimmed(quoted(line, 0)).toString();
+                definition.name = gsdTrimmed(quoted(line, 0)).toString();
                 insideDefinition = true;
                 definitionLineNo = lineNo;
                 definitionLineText = line.toString();
             }
             return;
         }
-        TExtUserPrmData &d = definition;
+        ParameterDefinition &d = definition;
         if (startsWithKeyword(line, Kw("BITAREA"))) {
-            d.Data_Type_Value = GsdBitArea;
+            d.dataType = GsdBitArea;
             qsizetype close = -1;
             const QStringView bits = parenText(line, &close);
             const qsizetype dash = bits.indexOf(u'-');
-            d.StartBit = static_cast<std::uint8_t>(number32(dash < 0 ? bits : bits.first(dash)));
-            d.StopBit = static_cast<std::uint8_t>(number32(dash < 0 ? QStringView() : bits.sliced(dash + 1)));
+            d.startBit = static_cast<std::uint8_t>(number32(dash < 0 ? bits : bits.first(dash)));
+            d.stopBit = static_cast<std::uint8_t>(number32(dash < 0 ? QStringView() : bits.sliced(dash + 1)));
             checkBitField(lineNo, line);
             typeValues(close < 0 ? QStringView() : line.sliced(close + 1), lineNo, line);
             return;
         }
         if (startsWithKeyword(line, Kw("BIT"))) {
-            d.Data_Type_Value = GsdBit;
+            d.dataType = GsdBit;
             qsizetype close = -1;
             const auto bit = static_cast<std::uint8_t>(number32(parenText(line, &close)));
-            d.StartBit = bit;
-            d.StopBit = bit;
+            d.startBit = bit;
+            d.stopBit = bit;
             checkBitField(lineNo, line);
             typeValues(close < 0 ? QStringView() : line.sliced(close + 1), lineNo, line);
             return;
         }
         for (const auto &t : kByteTypes) {
             if (startsWithKeyword(line, t.text)) {
-                d.Data_Type_Value = t.type;
+                d.dataType = t.type;
                 const qsizetype blank = indexOfBlank(line);
                 typeValues(blank < 0 ? QStringView() : line.sliced(blank + 1), lineNo, line);
                 return;
             }
         }
         if (startsWithKeyword(line, Kw("PRM_TEXT_REF"))) {
-            d.Prm_Text_Ref = gsdToInt32(valueOf(line)).value_or(0);
+            d.textListNumber = gsdToInt32(valueOf(line)).value_or(0);
         } else if (startsWithKeyword(line, Kw("CHANGEABLE"))) {
-            d.Changeable = valueOf(line) != QStringView(u"0");
+            d.changeable = valueOf(line) != QStringView(u"0");
         } else if (startsWithKeyword(line, Kw("VISIBLE"))) {
-            d.Visible = valueOf(line) != QStringView(u"0");
+            d.visible = valueOf(line) != QStringView(u"0");
         } else if (startsWithKeyword(line, Kw("ENDEXTUSERPRMDATA"))) {
-            m.ExtUserPrmData_List.push_back(std::move(definition));
-            definition = TExtUserPrmData();
+            m.definitions.push_back(std::move(definition));
+            definition = ParameterDefinition();
             insideDefinition = false;
         }
     }
@@ -778,113 +778,113 @@ private:
 
     void indexDefinitions()
     {
-        definitions.reserve(qsizetype(m.ExtUserPrmData_List.size()));
-        for (const TExtUserPrmData &d : m.ExtUserPrmData_List)
-            if (!definitions.contains(d.Reference_Number))
-                definitions.insert(d.Reference_Number, &d);
+        definitionsByNumber.reserve(qsizetype(m.definitions.size()));
+        for (const ParameterDefinition &d : m.definitions)
+            if (!definitionsByNumber.contains(d.number))
+                definitionsByNumber.insert(d.number, &d);
     }
 
-    const TExtUserPrmData *find(std::int32_t ref) const { return definitions.value(ref, nullptr); }
+    const ParameterDefinition *find(std::int32_t ref) const { return definitionsByNumber.value(ref, nullptr); }
 
-    void warnOutside(const TExt_User_Prm_Data_Ref &r, const QString &owner)
+    void warnOutside(const ParameterReference &r, const QString &owner)
     {
         m.addWarning(QStringLiteral("%1%2: the parameter lies outside offsets 0..%3, the bytes outside are dropped")
                          .arg(owner, refText(r))
                          .arg(kGsdPrmBytes - 1));
     }
 
-    void Get_Default_User_Prm_From_ExtUserPrmData()
+    void mergeUserPrmDefaults()
     {
-        for (const TExt_User_Prm_Data_Ref &r : std::as_const(m.List_TExt_User_Prm_Data_Ref)) {
-            const TExtUserPrmData *d = find(r.Ref_Prm_Data);
+        for (const ParameterReference &r : std::as_const(m.prmReferences)) {
+            const ParameterDefinition *d = find(r.definitionNumber);
             if (!d)
                 continue;
-            const std::int64_t p = r.Byte_Start;
+            const std::int64_t p = r.byteStart;
             const int width = widthOf(*d);
             if (!fieldInside(p, width))
                 warnOutside(r, QString());
             if (p < 0 || p >= kGsdPrmBytes)
                 continue;
-            auto &bytes = m.Arr_Ext_Prm_Data_Const;
-            switch (d->Data_Type_Value) {
+            auto &bytes = m.defaultUserPrmBytes;
+            switch (d->dataType) {
             case GsdBit:
-                if (d->Default_Value == 1 && d->StartBit <= 7)
-                    bytes[static_cast<size_t>(p)] |= static_cast<std::uint8_t>(1u << d->StartBit);
+                if (d->defaultValue == 1 && d->startBit <= 7)
+                    bytes[static_cast<size_t>(p)] |= static_cast<std::uint8_t>(1u << d->startBit);
                 break;
             case GsdBitArea:
-                if (d->Default_Value != 0)
-                    bytes[static_cast<size_t>(p)] |= lowByteShifted(d->Default_Value, d->StartBit);
+                if (d->defaultValue != 0)
+                    bytes[static_cast<size_t>(p)] |= lowByteShifted(d->defaultValue, d->startBit);
                 break;
             case GsdNoType:
                 break;
             default:
-                writeBigEndian(bytes, p, width, static_cast<std::uint64_t>(d->Default_Value));
+                writeBigEndian(bytes, p, width, static_cast<std::uint64_t>(d->defaultValue));
                 break;
             }
-            m.Len_Ext_Prm_Data_Const =
-                std::max<std::int32_t>(m.Len_Ext_Prm_Data_Const, std::int32_t(std::min<std::int64_t>(p + width, kGsdPrmBytes)));
+            m.userPrmLength =
+                std::max<std::int32_t>(m.userPrmLength, std::int32_t(std::min<std::int64_t>(p + width, kGsdPrmBytes)));
         }
     }
 
-    void Set_Module_Prm_Defaults()
+    void writeModulePrmDefaults()
     {
-        for (TModule &module : m.Modules_List) {
-            for (const TExt_User_Prm_Data_Ref &r : std::as_const(module.List_TExt_User_Prm_Data_Ref)) {
-                const TExtUserPrmData *d = find(r.Ref_Prm_Data);
-                if (d && !writeDefaultMasked(module.Ext_User_Prm_Data_Const, r.Byte_Start, *d))
-                    warnOutside(r, QStringLiteral("module \"%1\": ").arg(module.Mod_Name));
+        for (GsdModule &module : m.modules) {
+            for (const ParameterReference &r : std::as_const(module.prmReferences)) {
+                const ParameterDefinition *d = find(r.definitionNumber);
+                if (d && !writeDefaultMasked(module.defaultPrmBytes, r.byteStart, *d))
+                    warnOutside(r, QStringLiteral("module \"%1\": ").arg(module.name));
             }
         }
     }
 
-    void Init_Module_Prm_Modify()
+    void initModulePrmBytes()
     {
-        for (TModule &module : m.Modules_List)
-            std::copy_n(module.Ext_User_Prm_Data_Const.begin(), module.Ext_Module_Prm_Data_Len,
-                        module.Ext_User_Prm_Data_Modify.begin());
+        for (GsdModule &module : m.modules)
+            std::copy_n(module.defaultPrmBytes.begin(), module.prmLength,
+                        module.prmBytes.begin());
     }
 
-    void Set_User_Prm_Defaults()
+    void writeUserPrmDefaults()
     {
-        m.List_TExt_User_Prm_Data_Ref.removeIf(
-            [this](const TExt_User_Prm_Data_Ref &r) { return find(r.Ref_Prm_Data) == nullptr; });
-        for (const TExt_User_Prm_Data_Ref &r : std::as_const(m.List_TExt_User_Prm_Data_Ref))
-            writeDefaultMasked(m.Arr_Ext_Prm_Data_Const, r.Byte_Start, *find(r.Ref_Prm_Data));
+        m.prmReferences.removeIf(
+            [this](const ParameterReference &r) { return find(r.definitionNumber) == nullptr; });
+        for (const ParameterReference &r : std::as_const(m.prmReferences))
+            writeDefaultMasked(m.defaultUserPrmBytes, r.byteStart, *find(r.definitionNumber));
     }
 
-    void Init_User_Prm_Modify()
+    void initUserPrmBytes()
     {
-        std::copy_n(m.Arr_Ext_Prm_Data_Const.begin(), m.Len_Ext_Prm_Data_Const, m.Arr_Ext_Prm_Data_Modify.begin());
+        std::copy_n(m.defaultUserPrmBytes.begin(), m.userPrmLength, m.userPrmBytes.begin());
     }
 
-    TGSD_File &m;
+    GsdFile &m;
     ByteList list;
     size_t endModuleLines = 0;
 
     bool insideModuleGeneral = false;
 
     bool insideModule = false;
-    TModule module;
+    GsdModule module;
     std::int32_t moduleCounter = 1;
     int moduleLineNo = 0;
     QString moduleLineText;
 
     bool insidePrmText = false;
-    TPrmText prmText;
+    ParameterTextList prmText;
     int prmTextLineNo = 0;
     QString prmTextLineText;
 
     bool insideDefinition = false;
-    TExtUserPrmData definition;
+    ParameterDefinition definition;
     int definitionLineNo = 0;
     QString definitionLineText;
 
-    QHash<std::int32_t, const TExtUserPrmData *> definitions;
+    QHash<std::int32_t, const ParameterDefinition *> definitionsByNumber;
 };
 
 // ---------------------------------------------------------------------------
 
-QStringList TGSD_File::splitLines(QStringView text)
+QStringList GsdFile::splitLines(QStringView text)
 {
     QStringList lines;
     lines.reserve(text.size() / 24 + 1);
@@ -904,160 +904,160 @@ QStringList TGSD_File::splitLines(QStringView text)
     return lines;
 }
 
-void TGSD_File::resetDecoded()
+void GsdFile::resetDecoded()
 {
-    File_GSD.clear();
-    Modules_List.clear();
-    PrmList_List.clear();
-    ExtUserPrmData_List.clear();
-    GSD_Revision = 0;
-    Vendor_Name.clear();
-    Model_Name.clear();
-    Revision.clear();
-    Ident_Number = 0;
-    Protocol_Ident = 0;
-    Station_Type = 0;
-    Hardware_Release.clear();
-    Software_Release.clear();
-    Min_Slave_Intervall = 0;
-    Max_Module = 1;
-    Max_Input_Len = -1;
-    Max_Output_Len = -1;
-    Max_User_Prm_Data_Len = 0;
-    Revision_Number = 0;
-    Max_Data_Len = -1;
-    FMS_supp = 0;
-    for (bool TGSD_File::*f : {&TGSD_File::supp__9600, &TGSD_File::supp_19200, &TGSD_File::supp_31K25,
-                               &TGSD_File::supp_45K45, &TGSD_File::supp_93K75, &TGSD_File::supp_187K5,
-                               &TGSD_File::supp__500K, &TGSD_File::supp___1M5, &TGSD_File::supp____3M,
-                               &TGSD_File::supp____6M, &TGSD_File::supp___12M, &TGSD_File::Freeze_Mode_supp,
-                               &TGSD_File::Sync_Mode_supp, &TGSD_File::Auto_Baud_supp, &TGSD_File::Set_Slave_Add_supp,
-                               &TGSD_File::Fail_Safe})
+    fileLines.clear();
+    modules.clear();
+    textLists.clear();
+    definitions.clear();
+    gsdRevision = 0;
+    vendorName.clear();
+    modelName.clear();
+    revision.clear();
+    identNumber = 0;
+    protocolIdent = 0;
+    stationType = 0;
+    hardwareRelease.clear();
+    softwareRelease.clear();
+    minSlaveInterval = 0;
+    maxModules = 1;
+    maxInputLen = -1;
+    maxOutputLen = -1;
+    maxUserPrmDataLen = 0;
+    revisionNumber = 0;
+    maxDataLen = -1;
+    fmsSupported = 0;
+    for (bool GsdFile::*f : {&GsdFile::supports9600, &GsdFile::supports19200, &GsdFile::supports31K25,
+                               &GsdFile::supports45K45, &GsdFile::supports93K75, &GsdFile::supports187K5,
+                               &GsdFile::supports500K, &GsdFile::supports1M5, &GsdFile::supports3M,
+                               &GsdFile::supports6M, &GsdFile::supports12M, &GsdFile::freezeModeSupported,
+                               &GsdFile::syncModeSupported, &GsdFile::autoBaudSupported, &GsdFile::setSlaveAddressSupported,
+                               &GsdFile::failSafe})
         this->*f = false;
-    for (std::uint16_t TGSD_File::*f :
-         {&TGSD_File::MaxTsdr__9600, &TGSD_File::MaxTsdr_19200, &TGSD_File::MaxTsdr_31K25, &TGSD_File::MaxTsdr_45K45,
-          &TGSD_File::MaxTsdr_93K75, &TGSD_File::MaxTsdr_187K5, &TGSD_File::MaxTsdr__500K, &TGSD_File::MaxTsdr___1M5,
-          &TGSD_File::MaxTsdr____3M, &TGSD_File::MaxTsdr____6M, &TGSD_File::MaxTsdr___12M})
+    for (std::uint16_t GsdFile::*f :
+         {&GsdFile::maxTsdr9600, &GsdFile::maxTsdr19200, &GsdFile::maxTsdr31K25, &GsdFile::maxTsdr45K45,
+          &GsdFile::maxTsdr93K75, &GsdFile::maxTsdr187K5, &GsdFile::maxTsdr500K, &GsdFile::maxTsdr1M5,
+          &GsdFile::maxTsdr3M, &GsdFile::maxTsdr6M, &GsdFile::maxTsdr12M})
         this->*f = 0;
-    Start_Ext_Prm_Data_Const = 0;
-    Len_Ext_Prm_Data_Const = 0;
-    Arr_Ext_Prm_Data_Const.fill(0);
-    Arr_Ext_Prm_Data_Modify.fill(0);
-    List_TExt_User_Prm_Data_Ref.clear();
+    userPrmConstStart = 0;
+    userPrmLength = 0;
+    defaultUserPrmBytes.fill(0);
+    userPrmBytes.fill(0);
+    prmReferences.clear();
     m_error = Error::NoError;
     m_errorString.clear();
     m_warnings.clear();
 }
 
-void TGSD_File::decodeLines() { GsdDecoder(*this).run(); }
+void GsdFile::decodeLines() { GsdDecoder(*this).run(); }
 
-bool TGSD_File::parse(const QString &fileName)
+bool GsdFile::parse(const QString &fileName)
 {
-    NameFile_GSD = fileName;
-    return Decode_File();
+    filePath = fileName;
+    return decodeFile();
 }
 
-bool TGSD_File::parseData(QStringView text)
+bool GsdFile::parseData(QStringView text)
 {
     resetDecoded();
-    File_GSD = splitLines(text);
+    fileLines = splitLines(text);
     decodeLines();
     return true;
 }
 
-bool TGSD_File::Decode_File()
+bool GsdFile::decodeFile()
 {
     resetDecoded();
-    const QFileInfo info(NameFile_GSD);
-    if (NameFile_GSD.isEmpty() || !info.exists()) {
+    const QFileInfo info(filePath);
+    if (filePath.isEmpty() || !info.exists()) {
         m_error = Error::FileNotFound;
-        m_errorString = QStringLiteral("The GSD file %1 does not exist").arg(NameFile_GSD);
+        m_errorString = QStringLiteral("The GSD file %1 does not exist").arg(filePath);
         return false;
     }
-    QFile file(NameFile_GSD);
+    QFile file(filePath);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         m_error = Error::FileUnreadable;
         m_errorString = QStringLiteral("Cannot read the GSD file %1: %2")
-                            .arg(NameFile_GSD, info.isFile() ? file.errorString() : QStringLiteral("not a file"));
+                            .arg(filePath, info.isFile() ? file.errorString() : QStringLiteral("not a file"));
         return false;
     }
     const QString text = decodeTextFile(file.readAll());
-    File_GSD = splitLines(text);
+    fileLines = splitLines(text);
     decodeLines();
     return true;
 }
 
 // ---------------------------------------------------------------------------
 
-std::optional<TModule> TGSD_File::Copy_Module(qsizetype index) const
+std::optional<GsdModule> GsdFile::copyModule(qsizetype index) const
 {
-    if (index < 0 || index >= qsizetype(Modules_List.size()))
+    if (index < 0 || index >= qsizetype(modules.size()))
         return std::nullopt;
-    return Modules_List[static_cast<size_t>(index)];
+    return modules[static_cast<size_t>(index)];
 }
 
-int TGSD_File::Get_Index_from_RefNum(std::int32_t RefNum) const
+int GsdFile::indexOfModule(std::int32_t moduleReference) const
 {
-    for (size_t i = 0; i < Modules_List.size(); ++i)
-        if (Modules_List[i].Module_Reference == RefNum)
+    for (size_t i = 0; i < modules.size(); ++i)
+        if (modules[i].moduleReference == moduleReference)
             return int(i);
     return -1;
 }
 
-const TExtUserPrmData *TGSD_File::Get_ExtUserPrmData(std::int32_t Ref_Num) const
+const ParameterDefinition *GsdFile::findDefinition(std::int32_t number) const
 {
-    for (const TExtUserPrmData &d : ExtUserPrmData_List)
-        if (d.Reference_Number == Ref_Num)
+    for (const ParameterDefinition &d : definitions)
+        if (d.number == number)
             return &d;
     return nullptr;
 }
 
-QString TGSD_File::Get_PrmText(std::int32_t Ref_Num, std::int32_t Value) const
+QString GsdFile::valueText(std::int32_t number, std::int32_t value) const
 {
     QString text;
-    for (const TPrmText &t : PrmList_List) {
-        if (t.Reference_Number != Ref_Num)
+    for (const ParameterTextList &t : textLists) {
+        if (t.number != number)
             continue;
-        for (const TPrmText_Value &v : t.ListPrmTextValue)
-            if (v.Prm_Data_Value == Value)
-                text = v.Prm_Data_Text;
+        for (const ParameterText &v : t.texts)
+            if (v.value == value)
+                text = v.text;
     }
     return text;
 }
 
 namespace {
 
-std::int64_t getValue(const GsdPrmBytes &bytes, const TExt_User_Prm_Data_Ref &r, const TExtUserPrmData &d)
+std::int64_t getValue(const GsdPrmBytes &bytes, const ParameterReference &r, const ParameterDefinition &d)
 {
-    const std::int64_t p = r.Byte_Start;
+    const std::int64_t p = r.byteStart;
     const int width = widthOf(d);
-    if (d.Data_Type_Value == GsdNoType || !fieldInside(p, width))
+    if (d.dataType == GsdNoType || !fieldInside(p, width))
         return 0;
-    switch (d.Data_Type_Value) {
+    switch (d.dataType) {
     case GsdBit:
     case GsdBitArea:
-        if (d.StartBit > 7)
+        if (d.startBit > 7)
             return 0;
-        return (bytes[static_cast<size_t>(p)] & d.bitMask()) >> d.StartBit;
+        return (bytes[static_cast<size_t>(p)] & d.bitMask()) >> d.startBit;
     default:
         return static_cast<std::int64_t>(readBigEndian(bytes, p, width));
     }
 }
 
-void setValue(GsdPrmBytes &bytes, std::int64_t newValue, const TExt_User_Prm_Data_Ref &r, const TExtUserPrmData &d)
+void setValue(GsdPrmBytes &bytes, std::int64_t newValue, const ParameterReference &r, const ParameterDefinition &d)
 {
-    const std::int64_t p = r.Byte_Start;
+    const std::int64_t p = r.byteStart;
     const int width = widthOf(d);
-    if (d.Data_Type_Value == GsdNoType || !fieldInside(p, width))
+    if (d.dataType == GsdNoType || !fieldInside(p, width))
         return;
-    switch (d.Data_Type_Value) {
+    switch (d.dataType) {
     case GsdBit:
     case GsdBitArea: {
         const std::uint8_t m = d.bitMask();
         if (m == 0)
             return;
         auto &b = bytes[static_cast<size_t>(p)];
-        const auto shifted = static_cast<std::uint8_t>((static_cast<std::uint64_t>(newValue) << d.StartBit) & 0xFF);
+        const auto shifted = static_cast<std::uint8_t>((static_cast<std::uint64_t>(newValue) << d.startBit) & 0xFF);
         b = static_cast<std::uint8_t>((b & ~m) | (shifted & m));
         break;
     }
@@ -1069,55 +1069,55 @@ void setValue(GsdPrmBytes &bytes, std::int64_t newValue, const TExt_User_Prm_Dat
 
 } // namespace
 
-std::int64_t TGSD_File::Get_Value_Prm_Modify(const TModule &Module, const TExt_User_Prm_Data_Ref &EUPDR,
-                                             const TExtUserPrmData &EUPD) const
+std::int64_t GsdFile::modulePrmValue(const GsdModule &module, const ParameterReference &reference,
+                                             const ParameterDefinition &definition) const
 {
-    return getValue(Module.Ext_User_Prm_Data_Modify, EUPDR, EUPD);
+    return getValue(module.prmBytes, reference, definition);
 }
 
-void TGSD_File::Set_Value_Prm_Modify(std::int64_t New_Val, TModule &Module, const TExt_User_Prm_Data_Ref &EUPDR,
-                                     const TExtUserPrmData &EUPD) const
+void GsdFile::setModulePrmValue(std::int64_t newValue, GsdModule &module, const ParameterReference &reference,
+                                     const ParameterDefinition &definition) const
 {
-    setValue(Module.Ext_User_Prm_Data_Modify, New_Val, EUPDR, EUPD);
+    setValue(module.prmBytes, newValue, reference, definition);
 }
 
-std::int64_t TGSD_File::Get_Value_User_Prm_Modify(const TExt_User_Prm_Data_Ref &EUPDR,
-                                                  const TExtUserPrmData &EUPD) const
+std::int64_t GsdFile::userPrmValue(const ParameterReference &reference,
+                                                  const ParameterDefinition &definition) const
 {
-    return getValue(Arr_Ext_Prm_Data_Modify, EUPDR, EUPD);
+    return getValue(userPrmBytes, reference, definition);
 }
 
-void TGSD_File::Set_Value_User_Prm_Modify(std::int64_t New_Val, const TExt_User_Prm_Data_Ref &EUPDR,
-                                          const TExtUserPrmData &EUPD)
+void GsdFile::setUserPrmValue(std::int64_t newValue, const ParameterReference &reference,
+                                          const ParameterDefinition &definition)
 {
-    setValue(Arr_Ext_Prm_Data_Modify, New_Val, EUPDR, EUPD);
+    setValue(userPrmBytes, newValue, reference, definition);
 }
 
-void TGSD_File::Move_Module(qsizetype Position, qsizetype NewPosition)
+void GsdFile::moveModule(qsizetype position, qsizetype newPosition)
 {
-    const auto n = qsizetype(Selected_Modules.size());
-    if (Position < 0 || Position >= n || NewPosition < 0 || NewPosition >= n || Position == NewPosition)
+    const auto n = qsizetype(selectedModules.size());
+    if (position < 0 || position >= n || newPosition < 0 || newPosition >= n || position == newPosition)
         return;
-    const auto first = Selected_Modules.begin();
-    if (NewPosition < Position)
-        std::rotate(first + NewPosition, first + Position, first + Position + 1);
+    const auto first = selectedModules.begin();
+    if (newPosition < position)
+        std::rotate(first + newPosition, first + position, first + position + 1);
     else
-        std::rotate(first + Position, first + Position + 1, first + NewPosition + 1);
+        std::rotate(first + position, first + position + 1, first + newPosition + 1);
 }
 
-std::int32_t TGSD_File::Byte_In_Used() const
+std::int32_t GsdFile::usedInputBytes() const
 {
     std::int32_t sum = 0;
-    for (const TModule &module : Selected_Modules)
-        sum += module.Byte_In();
+    for (const GsdModule &module : selectedModules)
+        sum += module.inputBytes();
     return sum;
 }
 
-std::int32_t TGSD_File::Byte_Out_Used() const
+std::int32_t GsdFile::usedOutputBytes() const
 {
     std::int32_t sum = 0;
-    for (const TModule &module : Selected_Modules)
-        sum += module.Byte_Out();
+    for (const GsdModule &module : selectedModules)
+        sum += module.outputBytes();
     return sum;
 }
 

@@ -19,10 +19,10 @@ inline constexpr int kGsdByteListMax = 256;      // bytes of one byte list
 inline constexpr int kGsdAllowedValuesMax = 16;  // allowed values of one definition
 inline constexpr int kGsdManualPrmBytesMax = 237; // hand-entered user parameter bytes
 
-// `Module_Reference` of a module defined by hand in the slave editor.
+// `moduleReference` of a module defined by hand in the slave editor.
 inline constexpr std::int32_t kManualModuleReference = 268435455; // 0x0FFFFFFF
 
-// `Data_Type_Value` codes of a parameter definition.
+// `dataType` codes of a parameter definition.
 enum GsdDataType : std::int32_t {
     GsdNoType = 0,
     GsdBit = 1,
@@ -40,72 +40,72 @@ using GsdConfigBytes = std::array<std::uint8_t, kGsdConfigBytes>;
 
 // Input and output byte counts of a list of PROFIBUS-DP identifier bytes.
 struct GsdIoCount {
-    std::int32_t Byte_In = 0;
-    std::int32_t Byte_Out = 0;
+    std::int32_t inputBytes = 0;
+    std::int32_t outputBytes = 0;
     bool operator==(const GsdIoCount &) const = default;
 };
 
 // Decodes identifier bytes 0..len-1 of `config` (general identifiers and
 // special identifiers with their length bytes); bytes past `len` read as 0.
-GsdIoCount Count_IO(const GsdConfigBytes &config, std::int32_t len);
+GsdIoCount countIoBytes(const GsdConfigBytes &config, std::int32_t len);
 
 // One Ext_User_Prm_Data_Ref line: a parameter definition placed at a byte
 // offset of the parameter bytes it belongs to.
-struct TExt_User_Prm_Data_Ref {
-    std::int32_t Byte_Start = 0;
-    std::int32_t Ref_Prm_Data = 0;
-    bool operator==(const TExt_User_Prm_Data_Ref &) const = default;
+struct ParameterReference {
+    std::int32_t byteStart = 0;
+    std::int32_t definitionNumber = 0;
+    bool operator==(const ParameterReference &) const = default;
 };
 
 // One module of the catalogue, or one configured module of a slot.
-struct TModule {
-    QString Mod_Name;
-    std::int32_t Module_Reference = -1;
-    std::int32_t Len_Config = 0;
-    GsdConfigBytes Config{};
-    std::int32_t Ext_Module_Prm_Data_Len = 0;
-    GsdPrmBytes Ext_User_Prm_Data_Const{};
-    GsdPrmBytes Ext_User_Prm_Data_Modify{};
-    QList<TExt_User_Prm_Data_Ref> List_TExt_User_Prm_Data_Ref;
+struct GsdModule {
+    QString name;
+    std::int32_t moduleReference = -1;
+    std::int32_t configLength = 0;
+    GsdConfigBytes config{};
+    std::int32_t prmLength = 0;
+    GsdPrmBytes defaultPrmBytes{};
+    GsdPrmBytes prmBytes{};
+    QList<ParameterReference> prmReferences;
 
-    std::int32_t Byte_In() const { return Count_IO(Config, Len_Config).Byte_In; }
-    std::int32_t Byte_Out() const { return Count_IO(Config, Len_Config).Byte_Out; }
-    bool operator==(const TModule &) const = default;
+    std::int32_t inputBytes() const { return countIoBytes(config, configLength).inputBytes; }
+    std::int32_t outputBytes() const { return countIoBytes(config, configLength).outputBytes; }
+    bool operator==(const GsdModule &) const = default;
 };
 
-struct TPrmText_Value {
-    std::int32_t Prm_Data_Value = 0;
-    QString Prm_Data_Text;
-    bool operator==(const TPrmText_Value &) const = default;
+struct ParameterText {
+    std::int32_t value = 0;
+    QString text;
+    bool operator==(const ParameterText &) const = default;
 };
 
 // One PrmText block: the names of the values of a parameter.
-struct TPrmText {
-    std::int32_t Reference_Number = 0;
-    QList<TPrmText_Value> ListPrmTextValue;
-    bool operator==(const TPrmText &) const = default;
+struct ParameterTextList {
+    std::int32_t number = 0;
+    QList<ParameterText> texts;
+    bool operator==(const ParameterTextList &) const = default;
 };
 
 // One ExtUserPrmData block: the definition of a user parameter.
-struct TExtUserPrmData {
-    std::int32_t Reference_Number = 0;
-    QString Ext_User_Prm_Data_Name;
-    std::int32_t Data_Type_Value = GsdNoType;
-    std::int64_t Default_Value = 0;
-    std::int64_t Min_Value = 0;
-    std::int64_t Max_Value = 0;
-    std::uint8_t Len_Allowed_Values = 0;
-    std::array<std::int32_t, kGsdAllowedValuesMax> Allowed_Values{};
-    std::int32_t Prm_Text_Ref = 0;
-    bool Changeable = false;
-    bool Visible = false;
-    std::uint8_t StartBit = 0;
-    std::uint8_t StopBit = 0;
+struct ParameterDefinition {
+    std::int32_t number = 0;
+    QString name;
+    std::int32_t dataType = GsdNoType;
+    std::int64_t defaultValue = 0;
+    std::int64_t minValue = 0;
+    std::int64_t maxValue = 0;
+    std::uint8_t allowedValueCount = 0;
+    std::array<std::int32_t, kGsdAllowedValuesMax> allowedValues{};
+    std::int32_t textListNumber = 0;
+    bool changeable = false;
+    bool visible = false;
+    std::uint8_t startBit = 0;
+    std::uint8_t stopBit = 0;
 
     // The bits of its byte that a Bit or BitArea definition covers; 0 for a
     // bit field that lies outside the byte.
     std::uint8_t bitMask() const;
-    bool operator==(const TExtUserPrmData &) const = default;
+    bool operator==(const ParameterDefinition &) const = default;
 };
 
 // The GSD description of one PROFIBUS-DP slave, read from its GSD file,
@@ -116,21 +116,21 @@ struct TExtUserPrmData {
 // ignored and values that do not convert take their defaults. Data the
 // arrays cannot hold is dropped and reported in warnings(), each quoting
 // the line it comes from.
-class TGSD_File {
+class GsdFile {
 public:
     enum class Error { NoError, FileNotFound, FileUnreadable };
 
-    TGSD_File() = default;
-    TGSD_File(const TGSD_File &) = delete;
-    TGSD_File &operator=(const TGSD_File &) = delete;
+    GsdFile() = default;
+    GsdFile(const GsdFile &) = delete;
+    GsdFile &operator=(const GsdFile &) = delete;
 
-    // Sets NameFile_GSD and decodes that file. False when the file does not
+    // Sets filePath and decodes that file. False when the file does not
     // exist or cannot be read; the model then keeps its defaults.
     bool parse(const QString &fileName);
     // Decodes GSD text (tests, files already in memory).
     bool parseData(QStringView text);
-    // Decodes the file NameFile_GSD.
-    bool Decode_File();
+    // Decodes the file filePath.
+    bool decodeFile();
 
     Error error() const { return m_error; }
     QString errorString() const { return m_errorString; }
@@ -140,90 +140,90 @@ public:
     // end counts, a final line end adds no empty line.
     static QStringList splitLines(QStringView text);
 
-    std::optional<TModule> Copy_Module(qsizetype index) const;
-    int Get_Index_from_RefNum(std::int32_t RefNum) const;
-    const TExtUserPrmData *Get_ExtUserPrmData(std::int32_t Ref_Num) const;
-    QString Get_PrmText(std::int32_t Ref_Num, std::int32_t Value) const;
+    std::optional<GsdModule> copyModule(qsizetype index) const;
+    int indexOfModule(std::int32_t moduleReference) const;
+    const ParameterDefinition *findDefinition(std::int32_t number) const;
+    QString valueText(std::int32_t number, std::int32_t value) const;
 
-    std::int64_t Get_Value_Prm_Modify(const TModule &Module, const TExt_User_Prm_Data_Ref &EUPDR,
-                                      const TExtUserPrmData &EUPD) const;
-    void Set_Value_Prm_Modify(std::int64_t New_Val, TModule &Module, const TExt_User_Prm_Data_Ref &EUPDR,
-                              const TExtUserPrmData &EUPD) const;
-    std::int64_t Get_Value_User_Prm_Modify(const TExt_User_Prm_Data_Ref &EUPDR, const TExtUserPrmData &EUPD) const;
-    void Set_Value_User_Prm_Modify(std::int64_t New_Val, const TExt_User_Prm_Data_Ref &EUPDR,
-                                   const TExtUserPrmData &EUPD);
+    std::int64_t modulePrmValue(const GsdModule &module, const ParameterReference &reference,
+                                      const ParameterDefinition &definition) const;
+    void setModulePrmValue(std::int64_t newValue, GsdModule &module, const ParameterReference &reference,
+                              const ParameterDefinition &definition) const;
+    std::int64_t userPrmValue(const ParameterReference &reference, const ParameterDefinition &definition) const;
+    void setUserPrmValue(std::int64_t newValue, const ParameterReference &reference,
+                                   const ParameterDefinition &definition);
 
-    // Moves the selected module at Position to NewPosition (both 0-based);
+    // Moves the selected module at position to newPosition (both 0-based);
     // invalid indexes leave the list unchanged.
-    void Move_Module(qsizetype Position, qsizetype NewPosition);
+    void moveModule(qsizetype position, qsizetype newPosition);
 
-    std::int32_t Byte_In_Used() const;
-    std::int32_t Byte_Out_Used() const;
+    std::int32_t usedInputBytes() const;
+    std::int32_t usedOutputBytes() const;
 
-    QStringList File_GSD;
-    std::vector<TModule> Modules_List;
-    std::vector<TModule> Selected_Modules;
-    std::vector<TPrmText> PrmList_List;
-    std::vector<TExtUserPrmData> ExtUserPrmData_List;
-    QString NameFile_GSD;
+    QStringList fileLines;
+    std::vector<GsdModule> modules;
+    std::vector<GsdModule> selectedModules;
+    std::vector<ParameterTextList> textLists;
+    std::vector<ParameterDefinition> definitions;
+    QString filePath;
 
-    std::uint8_t GSD_Revision = 0;
-    QString Vendor_Name;
-    QString Model_Name;
-    QString Revision;
-    std::uint16_t Ident_Number = 0;
-    std::uint8_t Protocol_Ident = 0;
-    std::uint8_t Station_Type = 0;
-    QString Hardware_Release;
-    QString Software_Release;
-    std::uint16_t Min_Slave_Intervall = 0;
-    std::uint8_t Max_Module = 1;
-    std::int32_t Max_Input_Len = -1;
-    std::int32_t Max_Output_Len = -1;
-    std::uint8_t Max_User_Prm_Data_Len = 0;
-    std::uint8_t Revision_Number = 0;
-    std::int32_t Max_Data_Len = -1;
-    std::uint8_t FMS_supp = 0;
+    std::uint8_t gsdRevision = 0;
+    QString vendorName;
+    QString modelName;
+    QString revision;
+    std::uint16_t identNumber = 0;
+    std::uint8_t protocolIdent = 0;
+    std::uint8_t stationType = 0;
+    QString hardwareRelease;
+    QString softwareRelease;
+    std::uint16_t minSlaveInterval = 0;
+    std::uint8_t maxModules = 1;
+    std::int32_t maxInputLen = -1;
+    std::int32_t maxOutputLen = -1;
+    std::uint8_t maxUserPrmDataLen = 0;
+    std::uint8_t revisionNumber = 0;
+    std::int32_t maxDataLen = -1;
+    std::uint8_t fmsSupported = 0;
 
-    bool supp__9600 = false;
-    bool supp_19200 = false;
-    bool supp_31K25 = false;
-    bool supp_45K45 = false;
-    bool supp_93K75 = false;
-    bool supp_187K5 = false;
-    bool supp__500K = false;
-    bool supp___1M5 = false;
-    bool supp____3M = false;
-    bool supp____6M = false;
-    bool supp___12M = false;
+    bool supports9600 = false;
+    bool supports19200 = false;
+    bool supports31K25 = false;
+    bool supports45K45 = false;
+    bool supports93K75 = false;
+    bool supports187K5 = false;
+    bool supports500K = false;
+    bool supports1M5 = false;
+    bool supports3M = false;
+    bool supports6M = false;
+    bool supports12M = false;
 
-    std::uint16_t MaxTsdr__9600 = 0;
-    std::uint16_t MaxTsdr_19200 = 0;
-    std::uint16_t MaxTsdr_31K25 = 0;
-    std::uint16_t MaxTsdr_45K45 = 0;
-    std::uint16_t MaxTsdr_93K75 = 0;
-    std::uint16_t MaxTsdr_187K5 = 0;
-    std::uint16_t MaxTsdr__500K = 0;
-    std::uint16_t MaxTsdr___1M5 = 0;
-    std::uint16_t MaxTsdr____3M = 0;
-    std::uint16_t MaxTsdr____6M = 0;
-    std::uint16_t MaxTsdr___12M = 0;
+    std::uint16_t maxTsdr9600 = 0;
+    std::uint16_t maxTsdr19200 = 0;
+    std::uint16_t maxTsdr31K25 = 0;
+    std::uint16_t maxTsdr45K45 = 0;
+    std::uint16_t maxTsdr93K75 = 0;
+    std::uint16_t maxTsdr187K5 = 0;
+    std::uint16_t maxTsdr500K = 0;
+    std::uint16_t maxTsdr1M5 = 0;
+    std::uint16_t maxTsdr3M = 0;
+    std::uint16_t maxTsdr6M = 0;
+    std::uint16_t maxTsdr12M = 0;
 
-    bool Freeze_Mode_supp = false;
-    bool Sync_Mode_supp = false;
-    bool Auto_Baud_supp = false;
-    bool Set_Slave_Add_supp = false;
-    bool Fail_Safe = false;
+    bool freezeModeSupported = false;
+    bool syncModeSupported = false;
+    bool autoBaudSupported = false;
+    bool setSlaveAddressSupported = false;
+    bool failSafe = false;
 
-    std::int32_t Start_Ext_Prm_Data_Const = 0;
-    std::int32_t Len_Ext_Prm_Data_Const = 0;
-    GsdPrmBytes Arr_Ext_Prm_Data_Const{};
-    GsdPrmBytes Arr_Ext_Prm_Data_Modify{};
-    QList<TExt_User_Prm_Data_Ref> List_TExt_User_Prm_Data_Ref;
+    std::int32_t userPrmConstStart = 0;
+    std::int32_t userPrmLength = 0;
+    GsdPrmBytes defaultUserPrmBytes{};
+    GsdPrmBytes userPrmBytes{};
+    QList<ParameterReference> prmReferences;
 
-    bool Use_Usr_PRM_Manually = false;
-    std::int32_t Len_Usr_PRM_Manually = 0;
-    GsdPrmBytes Data_Usr_PRM_Manually{};
+    bool useManualPrm = false;
+    std::int32_t manualPrmLength = 0;
+    GsdPrmBytes manualPrmBytes{};
 
 private:
     friend class GsdDecoder;

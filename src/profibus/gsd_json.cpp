@@ -18,126 +18,126 @@ QJsonArray byteArray(const Bytes &bytes, std::int32_t len)
     return a;
 }
 
-QJsonArray references(const QList<TExt_User_Prm_Data_Ref> &refs)
+QJsonArray references(const QList<ParameterReference> &refs)
 {
     QJsonArray a;
-    for (const TExt_User_Prm_Data_Ref &r : refs)
-        a.append(QJsonObject{{QStringLiteral("Byte_Start"), r.Byte_Start}, {QStringLiteral("Ref_Prm_Data"), r.Ref_Prm_Data}});
+    for (const ParameterReference &r : refs)
+        a.append(QJsonObject{{QStringLiteral("Byte_Start"), r.byteStart}, {QStringLiteral("Ref_Prm_Data"), r.definitionNumber}});
     return a;
 }
 
-QJsonObject module(const TModule &m)
+QJsonObject module(const GsdModule &m)
 {
     return QJsonObject{
-        {QStringLiteral("Mod_Name"), m.Mod_Name},
-        {QStringLiteral("Module_Reference"), m.Module_Reference},
-        {QStringLiteral("Config"), byteArray(m.Config, m.Len_Config)},
-        {QStringLiteral("Byte_In"), m.Byte_In()},
-        {QStringLiteral("Byte_Out"), m.Byte_Out()},
-        {QStringLiteral("Ext_Module_Prm_Data_Len"), m.Ext_Module_Prm_Data_Len},
-        {QStringLiteral("Ext_User_Prm_Data_Const"), byteArray(m.Ext_User_Prm_Data_Const, m.Ext_Module_Prm_Data_Len)},
-        {QStringLiteral("List_TExt_User_Prm_Data_Ref"), references(m.List_TExt_User_Prm_Data_Ref)},
+        {QStringLiteral("Mod_Name"), m.name},
+        {QStringLiteral("Module_Reference"), m.moduleReference},
+        {QStringLiteral("Config"), byteArray(m.config, m.configLength)},
+        {QStringLiteral("Byte_In"), m.inputBytes()},
+        {QStringLiteral("Byte_Out"), m.outputBytes()},
+        {QStringLiteral("Ext_Module_Prm_Data_Len"), m.prmLength},
+        {QStringLiteral("Ext_User_Prm_Data_Const"), byteArray(m.defaultPrmBytes, m.prmLength)},
+        {QStringLiteral("List_TExt_User_Prm_Data_Ref"), references(m.prmReferences)},
     };
 }
 
-QJsonObject prmText(const TPrmText &t)
+QJsonObject prmText(const ParameterTextList &t)
 {
     QJsonArray values;
-    for (const TPrmText_Value &v : t.ListPrmTextValue)
-        values.append(QJsonObject{{QStringLiteral("Prm_Data_Value"), v.Prm_Data_Value},
-                                  {QStringLiteral("Prm_Data_Text"), v.Prm_Data_Text}});
-    return QJsonObject{{QStringLiteral("Reference_Number"), t.Reference_Number},
+    for (const ParameterText &v : t.texts)
+        values.append(QJsonObject{{QStringLiteral("Prm_Data_Value"), v.value},
+                                  {QStringLiteral("Prm_Data_Text"), v.text}});
+    return QJsonObject{{QStringLiteral("Reference_Number"), t.number},
                        {QStringLiteral("ListPrmTextValue"), values}};
 }
 
-QJsonObject definition(const TExtUserPrmData &d)
+QJsonObject definition(const ParameterDefinition &d)
 {
     QJsonArray allowed;
-    for (int i = 0; i < std::min<int>(d.Len_Allowed_Values, kGsdAllowedValuesMax); ++i)
-        allowed.append(d.Allowed_Values[static_cast<size_t>(i)]);
+    for (int i = 0; i < std::min<int>(d.allowedValueCount, kGsdAllowedValuesMax); ++i)
+        allowed.append(d.allowedValues[static_cast<size_t>(i)]);
     return QJsonObject{
-        {QStringLiteral("Reference_Number"), d.Reference_Number},
-        {QStringLiteral("Ext_User_Prm_Data_Name"), d.Ext_User_Prm_Data_Name},
-        {QStringLiteral("Data_Type_Value"), d.Data_Type_Value},
-        {QStringLiteral("Default_Value"), qint64(d.Default_Value)},
-        {QStringLiteral("Min_Value"), qint64(d.Min_Value)},
-        {QStringLiteral("Max_Value"), qint64(d.Max_Value)},
-        {QStringLiteral("Len_Allowed_Values"), int(d.Len_Allowed_Values)},
+        {QStringLiteral("Reference_Number"), d.number},
+        {QStringLiteral("Ext_User_Prm_Data_Name"), d.name},
+        {QStringLiteral("Data_Type_Value"), d.dataType},
+        {QStringLiteral("Default_Value"), qint64(d.defaultValue)},
+        {QStringLiteral("Min_Value"), qint64(d.minValue)},
+        {QStringLiteral("Max_Value"), qint64(d.maxValue)},
+        {QStringLiteral("Len_Allowed_Values"), int(d.allowedValueCount)},
         {QStringLiteral("Allowed_Values"), allowed},
-        {QStringLiteral("Prm_Text_Ref"), d.Prm_Text_Ref},
-        {QStringLiteral("Changeable"), d.Changeable},
-        {QStringLiteral("Visible"), d.Visible},
-        {QStringLiteral("StartBit"), int(d.StartBit)},
-        {QStringLiteral("StopBit"), int(d.StopBit)},
+        {QStringLiteral("Prm_Text_Ref"), d.textListNumber},
+        {QStringLiteral("Changeable"), d.changeable},
+        {QStringLiteral("Visible"), d.visible},
+        {QStringLiteral("StartBit"), int(d.startBit)},
+        {QStringLiteral("StopBit"), int(d.stopBit)},
     };
 }
 
 } // namespace
 
-QJsonObject gsdToJson(const TGSD_File &g)
+QJsonObject gsdToJson(const GsdFile &g)
 {
     QJsonObject o;
     const auto set = [&o](const char *name, const QJsonValue &v) { o.insert(QLatin1StringView(name), v); };
-    set("Vendor_Name", g.Vendor_Name);
-    set("Model_Name", g.Model_Name);
-    set("Revision", g.Revision);
-    set("Ident_Number", int(g.Ident_Number));
-    set("GSD_Revision", int(g.GSD_Revision));
-    set("Revision_Number", int(g.Revision_Number));
-    set("Protocol_Ident", int(g.Protocol_Ident));
-    set("Station_Type", int(g.Station_Type));
-    set("Hardware_Release", g.Hardware_Release);
-    set("Software_Release", g.Software_Release);
-    set("Min_Slave_Intervall", int(g.Min_Slave_Intervall));
-    set("Max_Module", int(g.Max_Module));
-    set("Max_Input_Len", g.Max_Input_Len);
-    set("Max_Output_Len", g.Max_Output_Len);
-    set("Max_Data_Len", g.Max_Data_Len);
-    set("Max_User_Prm_Data_Len", int(g.Max_User_Prm_Data_Len));
-    set("FMS_supp", int(g.FMS_supp));
-    set("supp__9600", g.supp__9600);
-    set("supp_19200", g.supp_19200);
-    set("supp_31K25", g.supp_31K25);
-    set("supp_45K45", g.supp_45K45);
-    set("supp_93K75", g.supp_93K75);
-    set("supp_187K5", g.supp_187K5);
-    set("supp__500K", g.supp__500K);
-    set("supp___1M5", g.supp___1M5);
-    set("supp____3M", g.supp____3M);
-    set("supp____6M", g.supp____6M);
-    set("supp___12M", g.supp___12M);
-    set("MaxTsdr__9600", int(g.MaxTsdr__9600));
-    set("MaxTsdr_19200", int(g.MaxTsdr_19200));
-    set("MaxTsdr_31K25", int(g.MaxTsdr_31K25));
-    set("MaxTsdr_45K45", int(g.MaxTsdr_45K45));
-    set("MaxTsdr_93K75", int(g.MaxTsdr_93K75));
-    set("MaxTsdr_187K5", int(g.MaxTsdr_187K5));
-    set("MaxTsdr__500K", int(g.MaxTsdr__500K));
-    set("MaxTsdr___1M5", int(g.MaxTsdr___1M5));
-    set("MaxTsdr____3M", int(g.MaxTsdr____3M));
-    set("MaxTsdr____6M", int(g.MaxTsdr____6M));
-    set("MaxTsdr___12M", int(g.MaxTsdr___12M));
-    set("Freeze_Mode_supp", g.Freeze_Mode_supp);
-    set("Sync_Mode_supp", g.Sync_Mode_supp);
-    set("Auto_Baud_supp", g.Auto_Baud_supp);
-    set("Set_Slave_Add_supp", g.Set_Slave_Add_supp);
-    set("Fail_Safe", g.Fail_Safe);
-    set("Len_Ext_Prm_Data_Const", g.Len_Ext_Prm_Data_Const);
-    set("Arr_Ext_Prm_Data_Const", byteArray(g.Arr_Ext_Prm_Data_Const, g.Len_Ext_Prm_Data_Const));
-    set("List_TExt_User_Prm_Data_Ref", references(g.List_TExt_User_Prm_Data_Ref));
+    set("Vendor_Name", g.vendorName);
+    set("Model_Name", g.modelName);
+    set("Revision", g.revision);
+    set("Ident_Number", int(g.identNumber));
+    set("GSD_Revision", int(g.gsdRevision));
+    set("Revision_Number", int(g.revisionNumber));
+    set("Protocol_Ident", int(g.protocolIdent));
+    set("Station_Type", int(g.stationType));
+    set("Hardware_Release", g.hardwareRelease);
+    set("Software_Release", g.softwareRelease);
+    set("Min_Slave_Intervall", int(g.minSlaveInterval));
+    set("Max_Module", int(g.maxModules));
+    set("Max_Input_Len", g.maxInputLen);
+    set("Max_Output_Len", g.maxOutputLen);
+    set("Max_Data_Len", g.maxDataLen);
+    set("Max_User_Prm_Data_Len", int(g.maxUserPrmDataLen));
+    set("FMS_supp", int(g.fmsSupported));
+    set("supp__9600", g.supports9600);
+    set("supp_19200", g.supports19200);
+    set("supp_31K25", g.supports31K25);
+    set("supp_45K45", g.supports45K45);
+    set("supp_93K75", g.supports93K75);
+    set("supp_187K5", g.supports187K5);
+    set("supp__500K", g.supports500K);
+    set("supp___1M5", g.supports1M5);
+    set("supp____3M", g.supports3M);
+    set("supp____6M", g.supports6M);
+    set("supp___12M", g.supports12M);
+    set("MaxTsdr__9600", int(g.maxTsdr9600));
+    set("MaxTsdr_19200", int(g.maxTsdr19200));
+    set("MaxTsdr_31K25", int(g.maxTsdr31K25));
+    set("MaxTsdr_45K45", int(g.maxTsdr45K45));
+    set("MaxTsdr_93K75", int(g.maxTsdr93K75));
+    set("MaxTsdr_187K5", int(g.maxTsdr187K5));
+    set("MaxTsdr__500K", int(g.maxTsdr500K));
+    set("MaxTsdr___1M5", int(g.maxTsdr1M5));
+    set("MaxTsdr____3M", int(g.maxTsdr3M));
+    set("MaxTsdr____6M", int(g.maxTsdr6M));
+    set("MaxTsdr___12M", int(g.maxTsdr12M));
+    set("Freeze_Mode_supp", g.freezeModeSupported);
+    set("Sync_Mode_supp", g.syncModeSupported);
+    set("Auto_Baud_supp", g.autoBaudSupported);
+    set("Set_Slave_Add_supp", g.setSlaveAddressSupported);
+    set("Fail_Safe", g.failSafe);
+    set("Len_Ext_Prm_Data_Const", g.userPrmLength);
+    set("Arr_Ext_Prm_Data_Const", byteArray(g.defaultUserPrmBytes, g.userPrmLength));
+    set("List_TExt_User_Prm_Data_Ref", references(g.prmReferences));
 
     QJsonArray modules;
-    for (const TModule &m : g.Modules_List)
+    for (const GsdModule &m : g.modules)
         modules.append(module(m));
     set("Modules_List", modules);
 
     QJsonArray texts;
-    for (const TPrmText &t : g.PrmList_List)
+    for (const ParameterTextList &t : g.textLists)
         texts.append(prmText(t));
     set("PrmList_List", texts);
 
     QJsonArray definitions;
-    for (const TExtUserPrmData &d : g.ExtUserPrmData_List)
+    for (const ParameterDefinition &d : g.definitions)
         definitions.append(definition(d));
     set("ExtUserPrmData_List", definitions);
 

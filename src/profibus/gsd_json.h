@@ -8,6 +8,6 @@ namespace gw {
 
 // The decoded description of a GSD file as JSON, with the model's field
 // names and texts exactly as the model holds them.
-QJsonObject gsdToJson(const TGSD_File &gsd);
+QJsonObject gsdToJson(const GsdFile &gsd);
 
 } // namespace gw

@@ -87,7 +87,7 @@ QStringView gsdTrimmed(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-QStringView Get_String_GSD(QStringView text)
+QStringView gsdWithoutComment(QStringView text)
 {
     QStringView s = gsdTrimmed(text);
     const qsizetype semicolon = s.indexOf(u';');

@@ -20,7 +20,7 @@ std::optional<std::int64_t> gsdToInt64(QStringView text);
 // at both ends.
 QStringView gsdTrimmed(QStringView text);
 
-// `Get_String_GSD`: trimmed, then cut before the first ";" and trimmed again.
-QStringView Get_String_GSD(QStringView text);
+// `gsdWithoutComment`: trimmed, then cut before the first ";" and trimmed again.
+QStringView gsdWithoutComment(QStringView text);
 
 } // namespace gw

@@ -7,7 +7,7 @@ namespace gw {
 
 class LanguageTable;
 
-// The master's watchdog: time = 10 ms x WD_Fact1 x WD_Fact2, each factor
+// The master's watchdog: time = 10 ms x watchdogFactor1 x watchdogFactor2, each factor
 // 1..255 as decimal or hexadecimal text. The time in ms, or nothing for an
 // invalid pair (a factor out of range or not a number, or a time below 19 ms).
 std::optional<int> watchdogTime(const QString &fact1, const QString &fact2);

@@ -51,8 +51,8 @@ ModuleConfigRead readModuleConfig(const QStringList &cells)
         read.errorText = 366;
         return read;
     }
-    read.len_Conf_Mod = n;
-    std::copy_n(bytes.begin(), n, read.Conf_Module.begin());
+    read.configLength = n;
+    std::copy_n(bytes.begin(), n, read.config.begin());
     return read;
 }
 

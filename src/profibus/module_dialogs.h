@@ -20,8 +20,8 @@ inline constexpr int kAddModuleCells = 2 * kByteGridColumns;
 // Outcome of reading the identifier bytes of a hand-made module.
 struct ModuleConfigRead {
     int errorText = 0; // 0, or the language text of the failure (365 or 366)
-    std::int32_t len_Conf_Mod = 0;
-    GsdConfigBytes Conf_Module{};
+    std::int32_t configLength = 0;
+    GsdConfigBytes config{};
     bool ok() const { return errorText == 0; }
 };
 
@@ -48,8 +48,8 @@ int userPrmRows(int count);
 // Outcome of reading the hand-entered bytes.
 struct UserPrmRead {
     bool ok = false; // false: text 358
-    std::int32_t len_User_PRM = 0;
-    std::array<std::uint8_t, kGsdManualPrmBytesMax> User_PRM{};
+    std::int32_t length = 0;
+    std::array<std::uint8_t, kGsdManualPrmBytesMax> bytes{};
 };
 // `cellAt(j)` is the trimmed cell of byte j (row 1 + j div 16, column
 // 1 + j mod 16).
@@ -64,12 +64,12 @@ QString hexByte(int value);
 template <typename CellAt> UserPrmRead readUserPrm(const QString &countField, CellAt cellAt)
 {
     UserPrmRead read;
-    read.len_User_PRM = userPrmCount(countField).count;
-    for (int j = 0; j < read.len_User_PRM; ++j) {
+    read.length = userPrmCount(countField).count;
+    for (int j = 0; j < read.length; ++j) {
         const int b = hexCellByte(cellAt(j));
         if (b < 0)
             return read;
-        read.User_PRM[static_cast<size_t>(j)] = static_cast<std::uint8_t>(b);
+        read.bytes[static_cast<size_t>(j)] = static_cast<std::uint8_t>(b);
     }
     read.ok = true;
     return read;

@@ -74,9 +74,9 @@ QDomElement addList(QDomDocument &doc, QDomElement &parent, const char *element)
 }
 
 // Reads the elements of one <Device>; each failure sets the problem text.
-class DeviceReader {
+class SlaveReader {
 public:
-    DeviceReader(const QDomElement &e, QString *problem) : e(e), problem(problem) {}
+    SlaveReader(const QDomElement &e, QString *problem) : e(e), problem(problem) {}
 
     bool fail(const QString &text)
     {
@@ -132,7 +132,7 @@ public:
 
 // Prm_Data, Prm_Data_Modify: a child that is not a byte in decimal empties
 // the whole list.
-bool readPrmList(DeviceReader &r, const char *element, QList<int32_t> *out)
+bool readPrmList(SlaveReader &r, const char *element, QList<int32_t> *out)
 {
     out->clear();
     const QList<QDomElement> children = childElements(r.e.firstChildElement(name(element)));
@@ -149,31 +149,31 @@ bool readPrmList(DeviceReader &r, const char *element, QList<int32_t> *out)
     return true;
 }
 
-bool readModule(DeviceReader &r, const QDomElement &m, int index, TModulo *out)
+bool readModule(SlaveReader &r, const QDomElement &m, int index, SelectedModule *out)
 {
-    TModulo modulo;
+    SelectedModule selected;
     // The older form holds just the reference number as the element's text.
     if (const auto older = decimal(ownText(m)))
-        modulo.Riferimanto = *older;
+        selected.moduleReference = *older;
     else
-        modulo.Riferimanto = decimal(m.firstChildElement(QStringLiteral("Refer")).text()).value_or(0);
-    if (modulo.isManual()) {
+        selected.moduleReference = decimal(m.firstChildElement(QStringLiteral("Refer")).text()).value_or(0);
+    if (selected.isManual()) {
         const QString where = QStringLiteral("Mod_Sel module %1: ").arg(index + 1);
-        modulo.Desc_Mod = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
-        modulo.Len_Conf_Mod = decimalOr(m, "Len_Conf_Mod", 0);
-        if (!r.inRange(where + QStringLiteral("the element Len_Conf_Mod"), modulo.Len_Conf_Mod, kGsdConfigBytes))
+        selected.name = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
+        selected.configLength = decimalOr(m, "Len_Conf_Mod", 0);
+        if (!r.inRange(where + QStringLiteral("the element Len_Conf_Mod"), selected.configLength, kGsdConfigBytes))
             return false;
         const QList<QDomElement> bytes = childElements(m.firstChildElement(QStringLiteral("Data_Conf_Mod")));
         if (!r.countFits(where + QStringLiteral("the element Data_Conf_Mod"), bytes.size(), kGsdConfigBytes))
             return false;
         for (qsizetype i = 0; i < bytes.size(); ++i)
-            modulo.Data_Conf_Mod[static_cast<size_t>(i)] = byteOr0(bytes[i].text());
+            selected.config[static_cast<size_t>(i)] = byteOr0(bytes[i].text());
     }
-    *out = std::move(modulo);
+    *out = std::move(selected);
     return true;
 }
 
-bool readModulePrm(DeviceReader &r, const QDomElement &parent, QList<Modulo_Prm_Data> *out, bool *complete)
+bool readModulePrm(SlaveReader &r, const QDomElement &parent, QList<ModuleParameters> *out, bool *complete)
 {
     *complete = !parent.isNull();
     int index = 0;
@@ -186,15 +186,15 @@ bool readModulePrm(DeviceReader &r, const QDomElement &parent, QList<Modulo_Prm_
             return true;
         }
         const QString where = QStringLiteral("Mod_Sel_Prm module %1: ").arg(index);
-        Modulo_Prm_Data prm;
-        prm.Len_User_Prm_Data = decimal(len.text()).value_or(0);
-        if (!r.inRange(where + QStringLiteral("the element Len_Data_Prm"), prm.Len_User_Prm_Data, kGsdPrmBytes))
+        ModuleParameters prm;
+        prm.length = decimal(len.text()).value_or(0);
+        if (!r.inRange(where + QStringLiteral("the element Len_Data_Prm"), prm.length, kGsdPrmBytes))
             return false;
         const QList<QDomElement> bytes = childElements(data);
         if (!r.countFits(where + QStringLiteral("the element Data_Prm"), bytes.size(), kGsdPrmBytes))
             return false;
         for (qsizetype i = 0; i < bytes.size(); ++i)
-            prm.User_Prm_Data[static_cast<size_t>(i)] = byteOr0(bytes[i].text());
+            prm.bytes[static_cast<size_t>(i)] = byteOr0(bytes[i].text());
         out->append(prm);
     }
     return true;
@@ -204,47 +204,47 @@ QString childText(const QDomElement &frame, const QString &element) { return fra
 
 QString defByteName(int i) { return QStringLiteral("DefByte%1").arg(i + 1); }
 
-bool readCanFrames(DeviceReader &r, Device &d)
+bool readCanFrames(SlaveReader &r, Slave &d)
 {
-    d.Num_Rec_Frames_CAN = decimalOr(r.e, "Num_Rec_Frames_CAN", 0);
-    if (!r.inRange(QStringLiteral("the element Num_Rec_Frames_CAN"), d.Num_Rec_Frames_CAN, kCanFramesMax))
+    d.canReceiveFrameCount = decimalOr(r.e, "Num_Rec_Frames_CAN", 0);
+    if (!r.inRange(QStringLiteral("the element Num_Rec_Frames_CAN"), d.canReceiveFrameCount, kCanFramesMax))
         return false;
-    d.Num_Send_Frames_CAN = decimalOr(r.e, "Num_Send_Frames_CAN", 0);
-    if (!r.inRange(QStringLiteral("the element Num_Send_Frames_CAN"), d.Num_Send_Frames_CAN, kCanFramesMax))
+    d.canSendFrameCount = decimalOr(r.e, "Num_Send_Frames_CAN", 0);
+    if (!r.inRange(QStringLiteral("the element Num_Send_Frames_CAN"), d.canSendFrameCount, kCanFramesMax))
         return false;
 
     const QList<QDomElement> received = childElements(r.e.firstChildElement(QStringLiteral("Def_Rec_Frames_CAN")));
     for (int j = 0; j < kCanFramesMax; ++j) {
-        TCAN_Rec_Frame f;
-        if (j < d.Num_Rec_Frames_CAN && j < received.size()) {
+        CanReceiveFrame f;
+        if (j < d.canReceiveFrameCount && j < received.size()) {
             const QDomElement &x = received[j];
-            f.Cob_ID = childText(x, QStringLiteral("Cob_ID"));
-            f.Type_Cob = childText(x, QStringLiteral("Type_Cob"));
-            f.Dimension = childText(x, QStringLiteral("Dimension"));
-            f.TimeOut = childText(x, QStringLiteral("TimeOut"));
-            f.Menmonic = childText(x, QStringLiteral("Menmonic"));
+            f.cobId = childText(x, QStringLiteral("Cob_ID"));
+            f.cobIdType = childText(x, QStringLiteral("Type_Cob"));
+            f.dataLength = childText(x, QStringLiteral("Dimension"));
+            f.timeout = childText(x, QStringLiteral("TimeOut"));
+            f.mnemonic = childText(x, QStringLiteral("Menmonic"));
             for (int i = 0; i < kCanFrameDefBytes; ++i)
-                f.Def_Byte[static_cast<size_t>(i)] = childText(x, defByteName(i));
+                f.byteMapping[static_cast<size_t>(i)] = childText(x, defByteName(i));
         }
-        d.Def_Rec_Frame_CAN[static_cast<size_t>(j)] = f;
+        d.canReceiveFrames[static_cast<size_t>(j)] = f;
     }
 
     const QList<QDomElement> sent = childElements(r.e.firstChildElement(QStringLiteral("Def_Send_Frames_CAN")));
     for (int j = 0; j < kCanFramesMax; ++j) {
-        TCAN_Send_Frame f;
-        if (j < d.Num_Send_Frames_CAN && j < sent.size()) {
+        CanSendFrame f;
+        if (j < d.canSendFrameCount && j < sent.size()) {
             const QDomElement &x = sent[j];
-            f.Cob_ID = childText(x, QStringLiteral("Cob_ID"));
-            f.Type_Cob = childText(x, QStringLiteral("Type_Cob"));
-            f.Dimension = childText(x, QStringLiteral("Dimension"));
+            f.cobId = childText(x, QStringLiteral("Cob_ID"));
+            f.cobIdType = childText(x, QStringLiteral("Type_Cob"));
+            f.dataLength = childText(x, QStringLiteral("Dimension"));
             const QDomElement type = x.firstChildElement(QStringLiteral("SendType"));
-            f.TypeSend = type.isNull() ? QStringLiteral("On Data Change") : type.text();
-            f.SendFrame = childText(x, QStringLiteral("SendFrame"));
-            f.Menmonic = childText(x, QStringLiteral("Menmonic"));
+            f.sendType = type.isNull() ? QStringLiteral("On Data Change") : type.text();
+            f.sendPeriod = childText(x, QStringLiteral("SendFrame"));
+            f.mnemonic = childText(x, QStringLiteral("Menmonic"));
             for (int i = 0; i < kCanFrameDefBytes; ++i)
-                f.Def_Byte[static_cast<size_t>(i)] = childText(x, defByteName(i));
+                f.byteMapping[static_cast<size_t>(i)] = childText(x, defByteName(i));
         }
-        d.Def_Send_Frame_CAN[static_cast<size_t>(j)] = f;
+        d.canSendFrames[static_cast<size_t>(j)] = f;
     }
     return true;
 }
@@ -262,36 +262,36 @@ static bool hasBacnetRules(const Variant &variant) { return variant.number() == 
 
 // ---------------------------------------------------------------------------
 
-bool Device::fromElement(const QDomElement &element, const Variant &variant, QString *problem)
+bool Slave::fromElement(const QDomElement &element, const Variant &variant, QString *problem)
 {
-    *this = Device();
-    DeviceReader r(element, problem);
+    *this = Slave();
+    SlaveReader r(element, problem);
 
-    if (!r.requiredDecimal("ID", &ID))
+    if (!r.requiredDecimal("ID", &address))
         return false;
-    ID_Modbus = decimalOr(element, "ID_Modbus", ID);
-    Ena_Sync = decimalOr(element, "Enable_Sync", 0);
-    Ena_Freeze = decimalOr(element, "Enable_Freeze", 0);
-    Reset_Data_PROFI = static_cast<std::uint8_t>(decimalOr(element, "Reset_Data_PROFI", 0));
-    Reset_Data_Modbus = static_cast<std::uint8_t>(decimalOr(element, "Reset_Data_Modbus", 0));
-    TO_Modbus = decimalOr(element, "TO_Modbus", 1000);
-    Use_Usr_PRM_Manually = element.firstChildElement(QStringLiteral("Use_Usr_PRM_Manually")).text() == u"1";
-    Len_Usr_PRM_Manually = decimalOr(element, "Len_Usr_PRM_Manually", 0);
-    if (!r.inRange(QStringLiteral("the element Len_Usr_PRM_Manually"), Len_Usr_PRM_Manually, kGsdManualPrmBytesMax))
+    modbusAddress = decimalOr(element, "ID_Modbus", address);
+    syncMode = decimalOr(element, "Enable_Sync", 0);
+    freezeMode = decimalOr(element, "Enable_Freeze", 0);
+    resetOnProfibusTimeout = static_cast<std::uint8_t>(decimalOr(element, "Reset_Data_PROFI", 0));
+    resetOnModbusTimeout = static_cast<std::uint8_t>(decimalOr(element, "Reset_Data_Modbus", 0));
+    modbusTimeout = decimalOr(element, "TO_Modbus", 1000);
+    useManualPrm = element.firstChildElement(QStringLiteral("Use_Usr_PRM_Manually")).text() == u"1";
+    manualPrmLength = decimalOr(element, "Len_Usr_PRM_Manually", 0);
+    if (!r.inRange(QStringLiteral("the element Len_Usr_PRM_Manually"), manualPrmLength, kGsdManualPrmBytesMax))
         return false;
     const QList<QDomElement> manual = childElements(element.firstChildElement(QStringLiteral("Data_Usr_PRM_Manually")));
     if (!r.countFits(QStringLiteral("the element Data_Usr_PRM_Manually"), manual.size(), kGsdManualPrmBytesMax))
         return false;
     for (qsizetype i = 0; i < manual.size(); ++i)
-        Data_Usr_PRM_Manually[static_cast<size_t>(i)] = byteOr0(manual[i].text());
+        manualPrmBytes[static_cast<size_t>(i)] = byteOr0(manual[i].text());
 
-    if (!r.requiredText("Name_GSD", &Nome_GDS) || !r.requiredText("Model_N", &Model_N)
-        || !r.requiredText("Vendor_N", &Vendor_N) || !r.requiredDecimal("Index_N", &Index_N))
+    if (!r.requiredText("Name_GSD", &gsdFileName) || !r.requiredText("Model_N", &modelName)
+        || !r.requiredText("Vendor_N", &vendorName) || !r.requiredDecimal("Index_N", &identNumber))
         return false;
-    Prm_Data_Len = decimalOr(element, "Prm_Data_Len", 0);
-    if (!readPrmList(r, "Prm_Data", &Prm_Data) || !readPrmList(r, "Prm_Data_Modify", &Prm_Data_Modify))
+    prmDataLength = decimalOr(element, "Prm_Data_Len", 0);
+    if (!readPrmList(r, "Prm_Data", &prmData) || !readPrmList(r, "Prm_Data_Modify", &modifiedPrmData))
         return false;
-    if (!r.requiredDecimal("Num_Inp", &Num_Inp) || !r.requiredDecimal("Num_Out", &Num_Out))
+    if (!r.requiredDecimal("Num_Inp", &inputLength) || !r.requiredDecimal("Num_Out", &outputLength))
         return false;
 
     QDomElement modSel;
@@ -299,135 +299,135 @@ bool Device::fromElement(const QDomElement &element, const Variant &variant, QSt
         return false;
     const QList<QDomElement> modules = childElements(modSel);
     for (qsizetype i = 0; i < modules.size(); ++i) {
-        TModulo m;
+        SelectedModule m;
         if (!readModule(r, modules[i], int(i), &m))
             return false;
-        Mod_Sel.append(std::move(m));
+        selectedModules.append(std::move(m));
     }
     bool complete = false;
-    if (!readModulePrm(r, element.firstChildElement(QStringLiteral("Mod_Sel_Prm")), &Prm_Data_Module, &complete))
+    if (!readModulePrm(r, element.firstChildElement(QStringLiteral("Mod_Sel_Prm")), &moduleParameters, &complete))
         return false;
     if (!complete)
-        Prm_Data_Module = QList<Modulo_Prm_Data>(Mod_Sel.size());
+        moduleParameters = QList<ModuleParameters>(selectedModules.size());
 
-    Min_Slave_Intervall = decimalOr(element, "Min_Slave_Intervall", 0);
-    Mod_Conf_readed_from_Slave = element.firstChildElement(QStringLiteral("Mod_Conf_readed_from_Dev")).text() == u"1";
-    Send_in_Broadcast = element.firstChildElement(QStringLiteral("Send_in_Broadcast")).text() == u"1";
+    minSlaveInterval = decimalOr(element, "Min_Slave_Intervall", 0);
+    readConfigFromSlave = element.firstChildElement(QStringLiteral("Mod_Conf_readed_from_Dev")).text() == u"1";
+    sendBroadcast = element.firstChildElement(QStringLiteral("Send_in_Broadcast")).text() == u"1";
     if (hasCanFrames(variant) && !readCanFrames(r, *this))
         return false;
     return true;
 }
 
-QDomElement Device::serialize(QDomDocument &doc, const Variant &variant) const
+QDomElement Slave::serialize(QDomDocument &doc, const Variant &variant) const
 {
     QDomElement d = doc.createElement(QStringLiteral("Device"));
-    addNumber(doc, d, "ID", ID);
-    addNumber(doc, d, "ID_Modbus", ID_Modbus);
-    addNumber(doc, d, "Enable_Sync", Ena_Sync);
-    addNumber(doc, d, "Enable_Freeze", Ena_Freeze);
-    addNumber(doc, d, "Reset_Data_PROFI", Reset_Data_PROFI);
-    addNumber(doc, d, "Reset_Data_Modbus", Reset_Data_Modbus);
-    addNumber(doc, d, "TO_Modbus", TO_Modbus);
-    addText(doc, d, "Use_Usr_PRM_Manually", flag(Use_Usr_PRM_Manually));
-    addNumber(doc, d, "Len_Usr_PRM_Manually", Len_Usr_PRM_Manually);
+    addNumber(doc, d, "ID", address);
+    addNumber(doc, d, "ID_Modbus", modbusAddress);
+    addNumber(doc, d, "Enable_Sync", syncMode);
+    addNumber(doc, d, "Enable_Freeze", freezeMode);
+    addNumber(doc, d, "Reset_Data_PROFI", resetOnProfibusTimeout);
+    addNumber(doc, d, "Reset_Data_Modbus", resetOnModbusTimeout);
+    addNumber(doc, d, "TO_Modbus", modbusTimeout);
+    addText(doc, d, "Use_Usr_PRM_Manually", flag(useManualPrm));
+    addNumber(doc, d, "Len_Usr_PRM_Manually", manualPrmLength);
     QDomElement manual = addList(doc, d, "Data_Usr_PRM_Manually");
-    for (int i = 0; i < std::clamp<int32_t>(Len_Usr_PRM_Manually, 0, kGsdPrmBytes); ++i)
-        addNumber(doc, manual, "Byte_PRM", Data_Usr_PRM_Manually[static_cast<size_t>(i)]);
-    addText(doc, d, "Name_GSD", Nome_GDS);
-    addText(doc, d, "Model_N", Model_N);
-    addText(doc, d, "Vendor_N", Vendor_N);
-    addNumber(doc, d, "Index_N", Index_N);
-    addNumber(doc, d, "Prm_Data_Len", Prm_Data_Len);
+    for (int i = 0; i < std::clamp<int32_t>(manualPrmLength, 0, kGsdPrmBytes); ++i)
+        addNumber(doc, manual, "Byte_PRM", manualPrmBytes[static_cast<size_t>(i)]);
+    addText(doc, d, "Name_GSD", gsdFileName);
+    addText(doc, d, "Model_N", modelName);
+    addText(doc, d, "Vendor_N", vendorName);
+    addNumber(doc, d, "Index_N", identNumber);
+    addNumber(doc, d, "Prm_Data_Len", prmDataLength);
     QDomElement prm = addList(doc, d, "Prm_Data");
-    for (int32_t v : Prm_Data)
+    for (int32_t v : prmData)
         addNumber(doc, prm, "Prm", v);
     QDomElement prmModify = addList(doc, d, "Prm_Data_Modify");
-    for (int32_t v : Prm_Data_Modify)
+    for (int32_t v : modifiedPrmData)
         addNumber(doc, prmModify, "Prm", v);
-    addNumber(doc, d, "Num_Inp", Num_Inp);
-    addNumber(doc, d, "Num_Out", Num_Out);
+    addNumber(doc, d, "Num_Inp", inputLength);
+    addNumber(doc, d, "Num_Out", outputLength);
 
     QDomElement modSel = addList(doc, d, "Mod_Sel");
-    for (const TModulo &m : Mod_Sel) {
+    for (const SelectedModule &m : selectedModules) {
         QDomElement module = addList(doc, modSel, "Module");
         const bool manualModule = m.isManual();
-        addNumber(doc, module, "Refer", m.Riferimanto);
-        addText(doc, module, "Desc_Mod", manualModule ? m.Desc_Mod : QString());
-        addNumber(doc, module, "Len_Conf_Mod", manualModule ? m.Len_Conf_Mod : 0);
+        addNumber(doc, module, "Refer", m.moduleReference);
+        addText(doc, module, "Desc_Mod", manualModule ? m.name : QString());
+        addNumber(doc, module, "Len_Conf_Mod", manualModule ? m.configLength : 0);
         QDomElement conf = addList(doc, module, "Data_Conf_Mod");
         if (manualModule)
-            for (int i = 0; i < std::clamp<int32_t>(m.Len_Conf_Mod, 0, kGsdConfigBytes); ++i)
-                addNumber(doc, conf, "Byte_Conf", m.Data_Conf_Mod[static_cast<size_t>(i)]);
+            for (int i = 0; i < std::clamp<int32_t>(m.configLength, 0, kGsdConfigBytes); ++i)
+                addNumber(doc, conf, "Byte_Conf", m.config[static_cast<size_t>(i)]);
     }
     QDomElement modSelPrm = addList(doc, d, "Mod_Sel_Prm");
-    for (const Modulo_Prm_Data &p : Prm_Data_Module) {
+    for (const ModuleParameters &p : moduleParameters) {
         QDomElement module = addList(doc, modSelPrm, "Module");
-        addNumber(doc, module, "Len_Data_Prm", p.Len_User_Prm_Data);
+        addNumber(doc, module, "Len_Data_Prm", p.length);
         QDomElement data = addList(doc, module, "Data_Prm");
-        for (int i = 0; i < std::clamp<int32_t>(p.Len_User_Prm_Data, 0, kGsdPrmBytes); ++i)
-            addNumber(doc, data, "Data", p.User_Prm_Data[static_cast<size_t>(i)]);
+        for (int i = 0; i < std::clamp<int32_t>(p.length, 0, kGsdPrmBytes); ++i)
+            addNumber(doc, data, "Data", p.bytes[static_cast<size_t>(i)]);
     }
-    addNumber(doc, d, "Min_Slave_Intervall", Min_Slave_Intervall);
-    addText(doc, d, "Mod_Conf_readed_from_Dev", flag(Mod_Conf_readed_from_Slave));
-    addText(doc, d, "Send_in_Broadcast", flag(Send_in_Broadcast));
+    addNumber(doc, d, "Min_Slave_Intervall", minSlaveInterval);
+    addText(doc, d, "Mod_Conf_readed_from_Dev", flag(readConfigFromSlave));
+    addText(doc, d, "Send_in_Broadcast", flag(sendBroadcast));
 
     if (hasCanFrames(variant)) {
-        addNumber(doc, d, "Num_Rec_Frames_CAN", Num_Rec_Frames_CAN);
+        addNumber(doc, d, "Num_Rec_Frames_CAN", canReceiveFrameCount);
         QDomElement received = addList(doc, d, "Def_Rec_Frames_CAN");
-        for (int j = 0; j < std::clamp<int32_t>(Num_Rec_Frames_CAN, 0, kCanFramesMax); ++j) {
-            const TCAN_Rec_Frame &f = Def_Rec_Frame_CAN[static_cast<size_t>(j)];
+        for (int j = 0; j < std::clamp<int32_t>(canReceiveFrameCount, 0, kCanFramesMax); ++j) {
+            const CanReceiveFrame &f = canReceiveFrames[static_cast<size_t>(j)];
             QDomElement x = addList(doc, received, "Def_Rec_Frame_CAN");
-            addText(doc, x, "Cob_ID", f.Cob_ID);
-            addText(doc, x, "Type_Cob", f.Type_Cob);
-            addText(doc, x, "Dimension", f.Dimension);
-            addText(doc, x, "TimeOut", f.TimeOut);
-            addText(doc, x, "Menmonic", f.Menmonic);
+            addText(doc, x, "Cob_ID", f.cobId);
+            addText(doc, x, "Type_Cob", f.cobIdType);
+            addText(doc, x, "Dimension", f.dataLength);
+            addText(doc, x, "TimeOut", f.timeout);
+            addText(doc, x, "Menmonic", f.mnemonic);
             for (int i = 0; i < kCanFrameDefBytes; ++i)
-                appendTextElement(doc, x, defByteName(i), f.Def_Byte[static_cast<size_t>(i)]);
+                appendTextElement(doc, x, defByteName(i), f.byteMapping[static_cast<size_t>(i)]);
         }
-        addNumber(doc, d, "Num_Send_Frames_CAN", Num_Send_Frames_CAN);
+        addNumber(doc, d, "Num_Send_Frames_CAN", canSendFrameCount);
         QDomElement sent = addList(doc, d, "Def_Send_Frames_CAN");
-        for (int j = 0; j < std::clamp<int32_t>(Num_Send_Frames_CAN, 0, kCanFramesMax); ++j) {
-            const TCAN_Send_Frame &f = Def_Send_Frame_CAN[static_cast<size_t>(j)];
+        for (int j = 0; j < std::clamp<int32_t>(canSendFrameCount, 0, kCanFramesMax); ++j) {
+            const CanSendFrame &f = canSendFrames[static_cast<size_t>(j)];
             QDomElement x = addList(doc, sent, "Def_Send_Frame_CAN");
-            addText(doc, x, "Cob_ID", f.Cob_ID);
-            addText(doc, x, "Type_Cob", f.Type_Cob);
-            addText(doc, x, "Dimension", f.Dimension);
-            addText(doc, x, "SendType", f.TypeSend);
-            addText(doc, x, "SendFrame", f.SendFrame);
-            addText(doc, x, "Menmonic", f.Menmonic);
+            addText(doc, x, "Cob_ID", f.cobId);
+            addText(doc, x, "Type_Cob", f.cobIdType);
+            addText(doc, x, "Dimension", f.dataLength);
+            addText(doc, x, "SendType", f.sendType);
+            addText(doc, x, "SendFrame", f.sendPeriod);
+            addText(doc, x, "Menmonic", f.mnemonic);
             for (int i = 0; i < kCanFrameDefBytes; ++i)
-                appendTextElement(doc, x, defByteName(i), f.Def_Byte[static_cast<size_t>(i)]);
+                appendTextElement(doc, x, defByteName(i), f.byteMapping[static_cast<size_t>(i)]);
         }
     }
     return d;
 }
 
-QString Device::outOfBounds() const
+QString Slave::outOfBounds() const
 {
     const auto range = [](const char *what, qint64 value, int max) {
         return QStringLiteral("%1 is %2, it must lie in 0..%3").arg(name(what)).arg(value).arg(max);
     };
-    if (Len_Usr_PRM_Manually < 0 || Len_Usr_PRM_Manually > kGsdManualPrmBytesMax)
-        return range("Len_Usr_PRM_Manually", Len_Usr_PRM_Manually, kGsdManualPrmBytesMax);
-    if (Prm_Data.size() > kGsdPrmBytes || Prm_Data_Modify.size() > kGsdPrmBytes)
+    if (manualPrmLength < 0 || manualPrmLength > kGsdManualPrmBytesMax)
+        return range("Len_Usr_PRM_Manually", manualPrmLength, kGsdManualPrmBytesMax);
+    if (prmData.size() > kGsdPrmBytes || modifiedPrmData.size() > kGsdPrmBytes)
         return QStringLiteral("more than %1 parameter bytes").arg(kGsdPrmBytes);
-    for (const TModulo &m : Mod_Sel)
-        if (m.isManual() && (m.Len_Conf_Mod < 0 || m.Len_Conf_Mod > kGsdConfigBytes))
-            return range("Len_Conf_Mod", m.Len_Conf_Mod, kGsdConfigBytes);
-    for (const Modulo_Prm_Data &p : Prm_Data_Module)
-        if (p.Len_User_Prm_Data < 0 || p.Len_User_Prm_Data > kGsdPrmBytes)
-            return range("Len_Data_Prm", p.Len_User_Prm_Data, kGsdPrmBytes);
-    if (Num_Rec_Frames_CAN < 0 || Num_Rec_Frames_CAN > kCanFramesMax)
-        return range("Num_Rec_Frames_CAN", Num_Rec_Frames_CAN, kCanFramesMax);
-    if (Num_Send_Frames_CAN < 0 || Num_Send_Frames_CAN > kCanFramesMax)
-        return range("Num_Send_Frames_CAN", Num_Send_Frames_CAN, kCanFramesMax);
+    for (const SelectedModule &m : selectedModules)
+        if (m.isManual() && (m.configLength < 0 || m.configLength > kGsdConfigBytes))
+            return range("Len_Conf_Mod", m.configLength, kGsdConfigBytes);
+    for (const ModuleParameters &p : moduleParameters)
+        if (p.length < 0 || p.length > kGsdPrmBytes)
+            return range("Len_Data_Prm", p.length, kGsdPrmBytes);
+    if (canReceiveFrameCount < 0 || canReceiveFrameCount > kCanFramesMax)
+        return range("Num_Rec_Frames_CAN", canReceiveFrameCount, kCanFramesMax);
+    if (canSendFrameCount < 0 || canSendFrameCount > kCanFramesMax)
+        return range("Num_Send_Frames_CAN", canSendFrameCount, kCanFramesMax);
     return {};
 }
 
 // ---------------------------------------------------------------------------
 
-FileResult readNetProfi(const QString &path, const Variant &variant, std::vector<Device> &devices)
+FileResult readNetProfi(const QString &path, const Variant &variant, std::vector<Slave> &devices)
 {
     QDomDocument doc;
     if (FileResult r = loadXmlFile(path, doc); !r)
@@ -435,7 +435,7 @@ FileResult readNetProfi(const QString &path, const Variant &variant, std::vector
     const QList<QDomElement> slaves = childElements(doc.documentElement());
     devices.reserve(devices.size() + size_t(slaves.size()));
     for (qsizetype i = 0; i < slaves.size(); ++i) {
-        Device d;
+        Slave d;
         QString problem;
         if (!d.fromElement(slaves[i], variant, &problem)) {
             const auto id = decimal(slaves[i].firstChildElement(QStringLiteral("ID")).text());
@@ -448,12 +448,12 @@ FileResult readNetProfi(const QString &path, const Variant &variant, std::vector
     return {};
 }
 
-FileResult writeNetProfi(const QString &path, const Variant &variant, const std::vector<Device> &devices)
+FileResult writeNetProfi(const QString &path, const Variant &variant, const std::vector<Slave> &devices)
 {
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("NETWORK_PROFIBUS"));
     doc.appendChild(root);
-    for (const Device &d : devices)
+    for (const Slave &d : devices)
         root.appendChild(d.serialize(doc, variant));
     return saveXmlFile(path, doc);
 }
@@ -494,12 +494,12 @@ FileResult writeProfiOpt(const QString &path, const QString &fact1, const QStrin
 
 void ProfibusNetwork::clear()
 {
-    Devices.clear();
-    WD_Fact1 = defaultWdFact1();
-    WD_Fact2 = defaultWdFact2();
+    slaves.clear();
+    watchdogFactor1 = defaultWatchdogFactor1();
+    watchdogFactor2 = defaultWatchdogFactor2();
 }
 
-FileResult ProfibusNetwork::Carica_XML(const ProjectFiles &files, const Variant &variant)
+FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &variant)
 {
     m_saveBlocked = false;
     m_loadError.clear();
@@ -508,48 +508,48 @@ FileResult ProfibusNetwork::Carica_XML(const ProjectFiles &files, const Variant 
         m_loadError = r.message;
         return r;
     };
-    if (QFileInfo::exists(files.File_Net_Profi))
-        if (FileResult r = readNetProfi(files.File_Net_Profi, variant, Devices); !r)
+    if (QFileInfo::exists(files.network))
+        if (FileResult r = readNetProfi(files.network, variant, slaves); !r)
             return failed(r);
-    if (QFileInfo::exists(files.File_Profi_Opt)) {
+    if (QFileInfo::exists(files.masterOptions)) {
         QString fact1, fact2;
-        if (FileResult r = readProfiOpt(files.File_Profi_Opt, &fact1, &fact2); !r)
+        if (FileResult r = readProfiOpt(files.masterOptions, &fact1, &fact2); !r)
             return failed(r);
-        WD_Fact1 = fact1;
-        WD_Fact2 = fact2;
+        watchdogFactor1 = fact1;
+        watchdogFactor2 = fact2;
     }
     if (hasBacnetRules(variant))
-        if (FileResult r = bacnet_set_access::read(files.File_BACnet_SetAccess, Devices); !r)
+        if (FileResult r = bacnet_set_access::read(files.bacnetAccess, slaves); !r)
             return failed(r);
     return {};
 }
 
-FileResult ProfibusNetwork::Salva_XML(const ProjectFiles &files, const Variant &variant) const
+FileResult ProfibusNetwork::save(const ProjectFiles &files, const Variant &variant) const
 {
     if (m_saveBlocked)
         return FileResult::failure(
             QStringLiteral("The PROFIBUS network is not saved because its files could not be read: %1").arg(m_loadError));
-    for (size_t i = 0; i < Devices.size(); ++i) {
-        const QString why = Devices[i].outOfBounds();
+    for (size_t i = 0; i < slaves.size(); ++i) {
+        const QString why = slaves[i].outOfBounds();
         if (!why.isEmpty())
             return FileResult::failure(QStringLiteral("The PROFIBUS network is not saved: slave %1 (ID %2): %3")
                                            .arg(i + 1)
-                                           .arg(Devices[i].ID)
+                                           .arg(slaves[i].address)
                                            .arg(why));
     }
-    if (FileResult r = writeNetProfi(files.File_Net_Profi, variant, Devices); !r)
+    if (FileResult r = writeNetProfi(files.network, variant, slaves); !r)
         return r;
-    if (FileResult r = writeProfiOpt(files.File_Profi_Opt, WD_Fact1, WD_Fact2); !r)
+    if (FileResult r = writeProfiOpt(files.masterOptions, watchdogFactor1, watchdogFactor2); !r)
         return r;
     if (hasBacnetRules(variant))
-        return bacnet_set_access::write(files.File_BACnet_SetAccess, Devices, variant);
+        return bacnet_set_access::write(files.bacnetAccess, slaves, variant);
     return {};
 }
 
-int ProfibusNetwork::Find_PROFIBUS_Slave(std::int32_t address) const
+int ProfibusNetwork::indexOfSlave(std::int32_t address) const
 {
-    for (size_t i = 0; i < Devices.size(); ++i)
-        if (Devices[i].ID == address)
+    for (size_t i = 0; i < slaves.size(); ++i)
+        if (slaves[i].address == address)
             return int(i);
     return -1;
 }

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/language_table.h"
 #include "app/user_prompt.h"
 #include "app/xml_file.h"
@@ -27,50 +27,50 @@ QString networkRootText(const Variant &variant, const LanguageTable &texts)
     return variant.deviceCode() + QLatin1Char(' ') + texts.text(variant.number() == 3 ? 187 : 186);
 }
 
-QString slaveNodeText(const Device &device, const Variant &variant, const LanguageTable &texts)
+QString slaveNodeText(const Slave &device, const Variant &variant, const LanguageTable &texts)
 {
-    QString text = device.Model_N + texts.text(174) + QString::number(device.ID);
+    QString text = device.modelName + texts.text(174) + QString::number(device.address);
     if (hasModbusId(variant))
-        text += texts.text(175) + QString::number(device.ID_Modbus);
+        text += texts.text(175) + QString::number(device.modbusAddress);
     return text;
 }
 
-QStringList slavePropertyTexts(const Device &device, const LanguageTable &texts)
+QStringList slavePropertyTexts(const Slave &device, const LanguageTable &texts)
 {
     QStringList prm;
-    for (std::int32_t v : device.Prm_Data)
+    for (std::int32_t v : device.prmData)
         prm << QStringLiteral("0x") + hexByte(v);
     return {
-        texts.text(176) + device.Model_N,
-        texts.text(177) + device.Vendor_N,
-        texts.text(178) + QStringLiteral("%1").arg(device.Index_N & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(),
-        texts.text(179) + QString::number(device.Prm_Data.size()),
+        texts.text(176) + device.modelName,
+        texts.text(177) + device.vendorName,
+        texts.text(178) + QStringLiteral("%1").arg(device.identNumber & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(),
+        texts.text(179) + QString::number(device.prmData.size()),
         texts.text(180) + prm.join(QLatin1Char(',')),
-        texts.text(181) + QString::number(device.Num_Inp),
-        texts.text(182) + QString::number(device.Num_Out),
-        texts.text(device.Mod_Conf_readed_from_Slave ? 183 : 184),
-        texts.text(977) + device.Nome_GDS,
+        texts.text(181) + QString::number(device.inputLength),
+        texts.text(182) + QString::number(device.outputLength),
+        texts.text(device.readConfigFromSlave ? 183 : 184),
+        texts.text(977) + device.gsdFileName,
     };
 }
 
-std::optional<QString> check_IDs(const std::vector<Device> &devices, const Variant &variant,
+std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const Variant &variant,
                                  const LanguageTable &texts)
 {
     const auto duplicate = [&](auto key, int first, int second) -> std::optional<QString> {
         for (size_t i = 0; i < devices.size(); ++i)
             for (size_t j = 0; j < devices.size(); ++j)
                 if (j != i && key(devices[i]) == key(devices[j]))
-                    return texts.text(first) + quoted(devices[i].Model_N) + texts.text(second)
-                        + quoted(devices[j].Model_N);
+                    return texts.text(first) + quoted(devices[i].modelName) + texts.text(second)
+                        + quoted(devices[j].modelName);
         return std::nullopt;
     };
-    if (auto failure = duplicate([](const Device &d) { return d.ID; }, 188, 189))
+    if (auto failure = duplicate([](const Slave &d) { return d.address; }, 188, 189))
         return failure;
     if (hasModbusId(variant))
-        if (auto failure = duplicate([](const Device &d) { return d.ID_Modbus; }, 190, 191))
+        if (auto failure = duplicate([](const Slave &d) { return d.modbusAddress; }, 190, 191))
             return failure;
     const auto broadcast = std::count_if(devices.begin(), devices.end(),
-                                         [](const Device &d) { return d.Send_in_Broadcast; });
+                                         [](const Slave &d) { return d.sendBroadcast; });
     if (broadcast > 1)
         return texts.text(877);
     return std::nullopt;
@@ -101,39 +101,39 @@ std::optional<QString> copyGsdIntoProject(const QString &chosen, const QString &
     return target;
 }
 
-std::optional<QString> slaveGsdPath(const QString &projectDir, const Device &device)
+std::optional<QString> slaveGsdPath(const QString &projectDir, const Slave &device)
 {
-    const QString name = device.Nome_GDS;
+    const QString name = device.gsdFileName;
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == u"."
         || name == u"..")
         return std::nullopt;
     return gsdFolder(projectDir) + QLatin1Char('/') + name;
 }
 
-QStringList slaveCheckFailures(const Device &device, const LanguageTable &texts)
+QStringList slaveCheckFailures(const Slave &device, const LanguageTable &texts)
 {
     QStringList failures;
-    if (device.ID < 0 || device.ID > 126)
+    if (device.address < 0 || device.address > 126)
         failures << texts.text(333);
-    if (device.Reset_Data_Modbus == 1 && (device.TO_Modbus < 100 || device.TO_Modbus > 8000000))
+    if (device.resetOnModbusTimeout == 1 && (device.modbusTimeout < 100 || device.modbusTimeout > 8000000))
         failures << texts.text(332);
-    if (device.Send_in_Broadcast && device.Num_Inp != 0)
+    if (device.sendBroadcast && device.inputLength != 0)
         failures << texts.text(876);
     return failures;
 }
 
-QStringList networkCheckFailures(const Comon &comon)
+QStringList networkCheckFailures(const AppContext &context)
 {
     ProfibusNetwork network;
     network.clear();
-    if (FileResult r = network.Carica_XML(comon.files, comon.variant); !r)
+    if (FileResult r = network.load(context.files, context.variant); !r)
         return {r.message};
     QStringList failures;
-    if (auto failure = check_IDs(network.Devices, comon.variant, comon.language))
+    if (auto failure = checkAddresses(network.slaves, context.variant, context.language))
         failures << *failure;
-    for (const Device &d : network.Devices)
-        for (const QString &f : slaveCheckFailures(d, comon.language))
-            failures << slaveNodeText(d, comon.variant, comon.language) + QStringLiteral(": ") + f;
+    for (const Slave &d : network.slaves)
+        for (const QString &f : slaveCheckFailures(d, context.language))
+            failures << slaveNodeText(d, context.variant, context.language) + QStringLiteral(": ") + f;
     return failures;
 }
 

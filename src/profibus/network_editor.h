@@ -10,20 +10,20 @@
 
 namespace gw {
 
-class Comon;
+class AppContext;
 class LanguageTable;
 class UserPrompt;
 
 // The texts of the network editor's tree: the root, one node per slave and
 // the nine property nodes under it.
 QString networkRootText(const Variant &variant, const LanguageTable &texts);
-QString slaveNodeText(const Device &device, const Variant &variant, const LanguageTable &texts);
-QStringList slavePropertyTexts(const Device &device, const LanguageTable &texts);
+QString slaveNodeText(const Slave &device, const Variant &variant, const LanguageTable &texts);
+QStringList slavePropertyTexts(const Slave &device, const LanguageTable &texts);
 
-// `check_IDs`: the first failure among duplicate PROFIBUS addresses,
+// `checkAddresses`: the first failure among duplicate PROFIBUS addresses,
 // duplicate other-side addresses (variants 0 and 1) and more than one
 // broadcast slave, as the error box shows it; nothing when all pass.
-std::optional<QString> check_IDs(const std::vector<Device> &devices, const Variant &variant,
+std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const Variant &variant,
                                  const LanguageTable &texts);
 
 // The project's folder of GSD copies.
@@ -38,17 +38,17 @@ std::optional<QString> copyGsdIntoProject(const QString &chosen, const QString &
 
 // The project's copy of a stored slave's GSD file, or nothing when the
 // stored name is not a plain file name.
-std::optional<QString> slaveGsdPath(const QString &projectDir, const Device &device);
+std::optional<QString> slaveGsdPath(const QString &projectDir, const Slave &device);
 
 // The slave-editor checks that the saved files can judge for one slave
 // (address range, broadcast with input data, time-out range), as the
 // editor's message box words them.
-QStringList slaveCheckFailures(const Device &device, const LanguageTable &texts);
+QStringList slaveCheckFailures(const Slave &device, const LanguageTable &texts);
 
 // `gwconfig check`: loads the project's network files as the network editor
 // does and returns every failure as the dialogs show it: a file that cannot
-// be read, the first check_IDs failure, then the slave checks of every slave
+// be read, the first checkAddresses failure, then the slave checks of every slave
 // (prefixed with the slave's node text).
-QStringList networkCheckFailures(const Comon &comon);
+QStringList networkCheckFailures(const AppContext &context);
 
 } // namespace gw

@@ -27,16 +27,16 @@ SlaveOptionsLayout slaveOptionsLayout(const Variant &variant)
     SlaveOptionsLayout l;
     switch (variant.number()) {
     case 0: case 1: case 9: case 10:
-        l.idModbusShown = true;
+        l.modbusAddressShown = true;
         l.modbusTimeoutCaption = 320;
         break;
     case 2:
         l.modbusTimeoutCaption = 321;
-        l.profiTimeoutShown = false;
+        l.profibusTimeoutShown = false;
         break;
     case 3:
         l.modbusTimeoutCaption = 322;
-        l.profiTimeoutShown = false;
+        l.profibusTimeoutShown = false;
         break;
     case 4:
         l.modbusTimeoutCaption = 323;
@@ -65,12 +65,12 @@ SlaveEditor::SlaveEditor(const LanguageTable &texts, Variant variant, UserPrompt
 bool SlaveEditor::open(const SlaveInput &input, SlaveFields &fields)
 {
     m_model.reset();
-    if (input.New_Dev)
-        fields.E_ID = QStringLiteral("1");
-    auto model = std::make_unique<TGSD_File>();
-    if (!model->parse(input.File_GSD)) {
+    if (input.newSlave)
+        fields.address = QStringLiteral("1");
+    auto model = std::make_unique<GsdFile>();
+    if (!model->parse(input.gsdPath)) {
         m_prompt.error(QStringLiteral("Cannot read the GSD file %1: %2")
-                           .arg(QFileInfo(input.File_GSD).filePath(),
+                           .arg(QFileInfo(input.gsdPath).filePath(),
                                 model->errorString().isEmpty() ? QStringLiteral("the file does not exist")
                                                                : model->errorString()));
         return false;
@@ -80,65 +80,65 @@ bool SlaveEditor::open(const SlaveInput &input, SlaveFields &fields)
         QStringList shown = m_model->warnings().mid(0, kWarningsShown);
         if (m_model->warnings().size() > kWarningsShown)
             shown << QStringLiteral("... (%1 more)").arg(m_model->warnings().size() - kWarningsShown);
-        m_prompt.warning(QStringLiteral("%1:\n%2").arg(QFileInfo(input.File_GSD).fileName(), shown.join(u'\n')));
+        m_prompt.warning(QStringLiteral("%1:\n%2").arg(QFileInfo(input.gsdPath).fileName(), shown.join(u'\n')));
     }
-    if (!m_model->Sync_Mode_supp) {
-        fields.CB_En_Sync = false;
+    if (!m_model->syncModeSupported) {
+        fields.syncMode = false;
         fields.syncEnabled = false;
     }
-    if (!m_model->Freeze_Mode_supp) {
-        fields.CB_En_Freeze = false;
+    if (!m_model->freezeModeSupported) {
+        fields.freezeMode = false;
         fields.freezeEnabled = false;
     }
-    if (!input.New_Dev)
+    if (!input.newSlave)
         restore(input);
-    m_model->Use_Usr_PRM_Manually = input.App_Use_Usr_PRM_Manually;
-    m_model->Len_Usr_PRM_Manually = std::clamp<std::int32_t>(input.App_Len_Usr_PRM_Manually, 0, kGsdManualPrmBytesMax);
-    m_model->Data_Usr_PRM_Manually = input.App_Data_Usr_PRM_Manually;
+    m_model->useManualPrm = input.useManualPrm;
+    m_model->manualPrmLength = std::clamp<std::int32_t>(input.manualPrmLength, 0, kGsdManualPrmBytesMax);
+    m_model->manualPrmBytes = input.manualPrmBytes;
     return true;
 }
 
 void SlaveEditor::restore(const SlaveInput &input)
 {
-    TGSD_File &m = *m_model;
-    for (qsizetype i = 0; i < input.List_Mod_Sel.size(); ++i) {
-        const TModulo &stored = input.List_Mod_Sel[i];
+    GsdFile &m = *m_model;
+    for (qsizetype i = 0; i < input.selectedModules.size(); ++i) {
+        const SelectedModule &stored = input.selectedModules[i];
         if (stored.isManual()) {
-            TModule manual;
-            manual.Module_Reference = stored.Riferimanto;
-            manual.Mod_Name = stored.Desc_Mod;
-            manual.Len_Config = std::clamp<std::int32_t>(stored.Len_Conf_Mod, 0, kGsdConfigBytes);
-            manual.Config = stored.Data_Conf_Mod;
-            m.Selected_Modules.push_back(std::move(manual));
+            GsdModule manual;
+            manual.moduleReference = stored.moduleReference;
+            manual.name = stored.name;
+            manual.configLength = std::clamp<std::int32_t>(stored.configLength, 0, kGsdConfigBytes);
+            manual.config = stored.config;
+            m.selectedModules.push_back(std::move(manual));
             continue;
         }
-        const auto copy = m.Copy_Module(m.Get_Index_from_RefNum(stored.Riferimanto));
+        const auto copy = m.copyModule(m.indexOfModule(stored.moduleReference));
         if (!copy)
             continue; // the module is no longer in the GSD file
-        TModule module = *copy;
-        if (i < input.Lista_Prm_Data_Mod.size()
-            && input.Lista_Prm_Data_Mod[i].Len_User_Prm_Data == module.Ext_Module_Prm_Data_Len)
-            module.Ext_User_Prm_Data_Modify = input.Lista_Prm_Data_Mod[i].User_Prm_Data;
-        m.Selected_Modules.push_back(std::move(module));
+        GsdModule module = *copy;
+        if (i < input.moduleParameters.size()
+            && input.moduleParameters[i].length == module.prmLength)
+            module.prmBytes = input.moduleParameters[i].bytes;
+        m.selectedModules.push_back(std::move(module));
     }
-    const qsizetype n = std::min<qsizetype>(input.Array_Prm_Data_Modify.size(), kGsdPrmBytes);
+    const qsizetype n = std::min<qsizetype>(input.modifiedPrmData.size(), kGsdPrmBytes);
     for (qsizetype i = 0; i < n; ++i)
-        m.Arr_Ext_Prm_Data_Modify[static_cast<size_t>(i)] = static_cast<std::uint8_t>(input.Array_Prm_Data_Modify[i]);
+        m.userPrmBytes[static_cast<size_t>(i)] = static_cast<std::uint8_t>(input.modifiedPrmData[i]);
 }
 
 // The limit check that fails for `module`: the text of its message, or 0.
-int SlaveEditor::insertCheck(const TModule &module) const
+int SlaveEditor::insertCheck(const GsdModule &module) const
 {
-    const TGSD_File &m = *m_model;
-    if (m.Selected_Modules.size() >= m.Max_Module)
+    const GsdFile &m = *m_model;
+    if (m.selectedModules.size() >= m.maxModules)
         return 327;
-    const std::int64_t in = module.Byte_In() + std::int64_t(m.Byte_In_Used());
-    const std::int64_t out = module.Byte_Out() + std::int64_t(m.Byte_Out_Used());
-    if (m.Max_Input_Len >= 0 && in > m.Max_Input_Len)
+    const std::int64_t in = module.inputBytes() + std::int64_t(m.usedInputBytes());
+    const std::int64_t out = module.outputBytes() + std::int64_t(m.usedOutputBytes());
+    if (m.maxInputLen >= 0 && in > m.maxInputLen)
         return 328;
-    if (m.Max_Output_Len >= 0 && out > m.Max_Output_Len)
+    if (m.maxOutputLen >= 0 && out > m.maxOutputLen)
         return 329;
-    if (m.Max_Data_Len >= 0 && in + out > m.Max_Data_Len)
+    if (m.maxDataLen >= 0 && in + out > m.maxDataLen)
         return 330;
     return 0;
 }
@@ -147,14 +147,14 @@ bool SlaveEditor::insertModule(int catalogueIndex)
 {
     if (!m_model)
         return false;
-    const auto module = m_model->Copy_Module(catalogueIndex);
+    const auto module = m_model->copyModule(catalogueIndex);
     if (!module)
         return false;
     if (const int failure = insertCheck(*module)) {
         m_prompt.error(m_texts.text(failure));
         return false;
     }
-    m_model->Selected_Modules.push_back(*module);
+    m_model->selectedModules.push_back(*module);
     return true;
 }
 
@@ -162,9 +162,9 @@ void SlaveEditor::insertAll()
 {
     if (!m_model)
         return;
-    m_model->Selected_Modules.clear();
-    for (size_t i = 0; i < m_model->Modules_List.size(); ++i) {
-        const TModule &module = m_model->Modules_List[i];
+    m_model->selectedModules.clear();
+    for (size_t i = 0; i < m_model->modules.size(); ++i) {
+        const GsdModule &module = m_model->modules[i];
         const int failure = insertCheck(module);
         if (failure == 327) {
             m_prompt.error(m_texts.text(failure));
@@ -174,138 +174,138 @@ void SlaveEditor::insertAll()
             m_prompt.error(m_texts.text(failure));
             return;
         }
-        m_model->Selected_Modules.push_back(module);
+        m_model->selectedModules.push_back(module);
     }
 }
 
 bool SlaveEditor::cancelModule(int slot)
 {
-    if (!m_model || slot < 0 || slot >= int(m_model->Selected_Modules.size()))
+    if (!m_model || slot < 0 || slot >= int(m_model->selectedModules.size()))
         return false;
-    m_model->Selected_Modules.erase(m_model->Selected_Modules.begin() + slot);
+    m_model->selectedModules.erase(m_model->selectedModules.begin() + slot);
     return true;
 }
 
 void SlaveEditor::cancelAll()
 {
     if (m_model)
-        m_model->Selected_Modules.clear();
+        m_model->selectedModules.clear();
 }
 
 void SlaveEditor::addManualModule(const QString &name, const GsdConfigBytes &config, std::int32_t len)
 {
     if (!m_model)
         return;
-    TModule module;
-    module.Mod_Name = name;
-    module.Module_Reference = kManualModuleReference;
-    module.Len_Config = std::clamp<std::int32_t>(len, 0, kGsdConfigBytes);
-    std::copy_n(config.begin(), module.Len_Config, module.Config.begin());
-    m_model->Selected_Modules.push_back(std::move(module));
+    GsdModule module;
+    module.name = name;
+    module.moduleReference = kManualModuleReference;
+    module.configLength = std::clamp<std::int32_t>(len, 0, kGsdConfigBytes);
+    std::copy_n(config.begin(), module.configLength, module.config.begin());
+    m_model->selectedModules.push_back(std::move(module));
 }
 
 bool SlaveEditor::changeManualModule(int slot, const QString &name, const GsdConfigBytes &config, std::int32_t len)
 {
-    if (!m_model || slot < 0 || slot >= int(m_model->Selected_Modules.size()))
+    if (!m_model || slot < 0 || slot >= int(m_model->selectedModules.size()))
         return false;
-    TModule &module = m_model->Selected_Modules[static_cast<size_t>(slot)];
-    if (module.Module_Reference < kManualModuleReference)
+    GsdModule &module = m_model->selectedModules[static_cast<size_t>(slot)];
+    if (module.moduleReference < kManualModuleReference)
         return false;
-    module.Mod_Name = name;
-    module.Len_Config = std::clamp<std::int32_t>(len, 0, kGsdConfigBytes);
-    std::copy_n(config.begin(), module.Len_Config, module.Config.begin());
-    module.Ext_Module_Prm_Data_Len = 0;
-    module.List_TExt_User_Prm_Data_Ref.clear();
+    module.name = name;
+    module.configLength = std::clamp<std::int32_t>(len, 0, kGsdConfigBytes);
+    std::copy_n(config.begin(), module.configLength, module.config.begin());
+    module.prmLength = 0;
+    module.prmReferences.clear();
     return true;
 }
 
 int SlaveEditor::moveOver(int slot)
 {
-    if (!m_model || slot < 1 || slot >= int(m_model->Selected_Modules.size()))
+    if (!m_model || slot < 1 || slot >= int(m_model->selectedModules.size()))
         return -1;
-    m_model->Move_Module(slot, slot - 1);
+    m_model->moveModule(slot, slot - 1);
     return slot - 1;
 }
 
 int SlaveEditor::moveBelow(int slot)
 {
-    if (!m_model || slot < 0 || slot + 1 >= int(m_model->Selected_Modules.size()))
+    if (!m_model || slot < 0 || slot + 1 >= int(m_model->selectedModules.size()))
         return -1;
-    m_model->Move_Module(slot, slot + 1);
+    m_model->moveModule(slot, slot + 1);
     return slot + 1;
 }
 
 int SlaveEditor::moveTo(int slot, int position)
 {
-    const int n = m_model ? int(m_model->Selected_Modules.size()) : 0;
+    const int n = m_model ? int(m_model->selectedModules.size()) : 0;
     if (slot < 0 || slot >= n || position < 0 || position >= n || position == slot)
         return -1;
-    m_model->Move_Module(slot, position);
+    m_model->moveModule(slot, position);
     return position;
 }
 
 void SlaveEditor::setUseManualPrm(bool use)
 {
     if (m_model)
-        m_model->Use_Usr_PRM_Manually = use;
+        m_model->useManualPrm = use;
 }
 
 void SlaveEditor::setManualPrm(std::int32_t len, const std::uint8_t *bytes)
 {
     if (!m_model)
         return;
-    m_model->Len_Usr_PRM_Manually = std::clamp<std::int32_t>(len, 0, kGsdManualPrmBytesMax);
-    m_model->Data_Usr_PRM_Manually.fill(0);
-    std::copy_n(bytes, m_model->Len_Usr_PRM_Manually, m_model->Data_Usr_PRM_Manually.begin());
+    m_model->manualPrmLength = std::clamp<std::int32_t>(len, 0, kGsdManualPrmBytesMax);
+    m_model->manualPrmBytes.fill(0);
+    std::copy_n(bytes, m_model->manualPrmLength, m_model->manualPrmBytes.begin());
 }
 
 QString SlaveEditor::manualLengthLabel() const
 {
-    return m_texts.text(263) + QString::number(m_model ? m_model->Len_Usr_PRM_Manually : 0);
+    return m_texts.text(263) + QString::number(m_model ? m_model->manualPrmLength : 0);
 }
 
 QString SlaveEditor::manualBytesLabel() const
 {
     QStringList bytes;
     if (m_model)
-        for (int i = 0; i < m_model->Len_Usr_PRM_Manually; ++i)
-            bytes << hex0x(m_model->Data_Usr_PRM_Manually[static_cast<size_t>(i)]);
+        for (int i = 0; i < m_model->manualPrmLength; ++i)
+            bytes << hex0x(m_model->manualPrmBytes[static_cast<size_t>(i)]);
     return m_texts.text(264) + bytes.join(QStringLiteral(", "));
 }
 
 // ---------------------------------------------------------------------------
 // Parameter pages
 
-const TExt_User_Prm_Data_Ref *SlaveEditor::reference(PrmPage page, int slot, int row) const
+const ParameterReference *SlaveEditor::reference(PrmPage page, int slot, int row) const
 {
     if (!m_model || row < 0)
         return nullptr;
-    const QList<TExt_User_Prm_Data_Ref> *refs = nullptr;
+    const QList<ParameterReference> *refs = nullptr;
     if (page == PrmPage::User) {
-        refs = &m_model->List_TExt_User_Prm_Data_Ref;
+        refs = &m_model->prmReferences;
     } else {
-        if (slot < 0 || slot >= int(m_model->Selected_Modules.size()))
+        if (slot < 0 || slot >= int(m_model->selectedModules.size()))
             return nullptr;
-        refs = &m_model->Selected_Modules[static_cast<size_t>(slot)].List_TExt_User_Prm_Data_Ref;
+        refs = &m_model->selectedModules[static_cast<size_t>(slot)].prmReferences;
     }
     return row < refs->size() ? &refs->at(row) : nullptr;
 }
 
-const TExtUserPrmData *SlaveEditor::definition(PrmPage page, int slot, int row) const
+const ParameterDefinition *SlaveEditor::definition(PrmPage page, int slot, int row) const
 {
-    const TExt_User_Prm_Data_Ref *ref = reference(page, slot, row);
-    return ref ? m_model->Get_ExtUserPrmData(ref->Ref_Prm_Data) : nullptr;
+    const ParameterReference *ref = reference(page, slot, row);
+    return ref ? m_model->findDefinition(ref->definitionNumber) : nullptr;
 }
 
 QString SlaveEditor::currentValue(PrmPage page, int slot, int row) const
 {
-    const TExt_User_Prm_Data_Ref *ref = reference(page, slot, row);
-    const TExtUserPrmData *def = definition(page, slot, row);
+    const ParameterReference *ref = reference(page, slot, row);
+    const ParameterDefinition *def = definition(page, slot, row);
     if (!ref || !def)
         return {};
     const std::int64_t v = page == PrmPage::User
-        ? m_model->Get_Value_User_Prm_Modify(*ref, *def)
-        : m_model->Get_Value_Prm_Modify(m_model->Selected_Modules[static_cast<size_t>(slot)], *ref, *def);
+        ? m_model->userPrmValue(*ref, *def)
+        : m_model->modulePrmValue(m_model->selectedModules[static_cast<size_t>(slot)], *ref, *def);
     return QString::number(v);
 }
 
@@ -313,31 +313,31 @@ QList<PrmRow> SlaveEditor::parameterRows(PrmPage page, int slot) const
 {
     QList<PrmRow> rows;
     for (int row = 0;; ++row) {
-        const TExt_User_Prm_Data_Ref *ref = reference(page, slot, row);
+        const ParameterReference *ref = reference(page, slot, row);
         if (!ref)
             break;
         PrmRow r;
-        r.byteStart = ref->Byte_Start;
-        if (const TExtUserPrmData *def = definition(page, slot, row)) {
+        r.byteStart = ref->byteStart;
+        if (const ParameterDefinition *def = definition(page, slot, row)) {
             r.defined = true;
-            switch (def->Data_Type_Value) {
+            switch (def->dataType) {
             case GsdBit:
-                r.type = m_texts.text(336) + QStringLiteral("(%1)").arg(def->StartBit);
+                r.type = m_texts.text(336) + QStringLiteral("(%1)").arg(def->startBit);
                 break;
             case GsdBitArea:
-                r.type = m_texts.text(337) + QStringLiteral("(%1-%2)").arg(def->StartBit).arg(def->StopBit);
+                r.type = m_texts.text(337) + QStringLiteral("(%1-%2)").arg(def->startBit).arg(def->stopBit);
                 break;
             case GsdSigned8: case GsdUnsigned8: case GsdSigned16:
             case GsdUnsigned16: case GsdSigned32: case GsdUnsigned32:
-                r.type = m_texts.text(338 + def->Data_Type_Value - GsdSigned8);
+                r.type = m_texts.text(338 + def->dataType - GsdSigned8);
                 break;
             default:
                 break;
             }
-            r.name = def->Ext_User_Prm_Data_Name;
+            r.name = def->name;
             r.value = currentValue(page, slot, row);
-            if (def->Prm_Text_Ref != 0)
-                r.valueText = m_model->Get_PrmText(def->Prm_Text_Ref, r.value.toInt());
+            if (def->textListNumber != 0)
+                r.valueText = m_model->valueText(def->textListNumber, r.value.toInt());
         }
         rows << r;
     }
@@ -352,17 +352,17 @@ QList<int> SlaveEditor::rawBytes(PrmPage page, int slot) const
     const GsdPrmBytes *data = nullptr;
     int len = 0;
     if (page == PrmPage::User) {
-        if (m_model->Use_Usr_PRM_Manually) {
-            data = &m_model->Data_Usr_PRM_Manually;
-            len = m_model->Len_Usr_PRM_Manually;
+        if (m_model->useManualPrm) {
+            data = &m_model->manualPrmBytes;
+            len = m_model->manualPrmLength;
         } else {
-            data = &m_model->Arr_Ext_Prm_Data_Modify;
-            len = m_model->Len_Ext_Prm_Data_Const;
+            data = &m_model->userPrmBytes;
+            len = m_model->userPrmLength;
         }
-    } else if (slot >= 0 && slot < int(m_model->Selected_Modules.size())) {
-        const TModule &module = m_model->Selected_Modules[static_cast<size_t>(slot)];
-        data = &module.Ext_User_Prm_Data_Modify;
-        len = module.Ext_Module_Prm_Data_Len;
+    } else if (slot >= 0 && slot < int(m_model->selectedModules.size())) {
+        const GsdModule &module = m_model->selectedModules[static_cast<size_t>(slot)];
+        data = &module.prmBytes;
+        len = module.prmLength;
     }
     if (data)
         for (int i = 0; i < std::clamp(len, 0, kGsdPrmBytes); ++i)
@@ -372,31 +372,31 @@ QList<int> SlaveEditor::rawBytes(PrmPage page, int slot) const
 
 int SlaveEditor::highlightedByte(PrmPage page, int slot, int row) const
 {
-    const TExt_User_Prm_Data_Ref *ref = reference(page, slot, row);
-    return ref ? ref->Byte_Start : -1;
+    const ParameterReference *ref = reference(page, slot, row);
+    return ref ? ref->byteStart : -1;
 }
 
 QList<std::pair<std::int64_t, QString>> SlaveEditor::valueList(PrmPage page, int slot, int row) const
 {
     QList<std::pair<std::int64_t, QString>> list;
-    const TExtUserPrmData *def = definition(page, slot, row);
+    const ParameterDefinition *def = definition(page, slot, row);
     if (!def)
         return list;
-    if (def->Len_Allowed_Values > 0) {
-        for (int i = 0; i < std::min<int>(def->Len_Allowed_Values, kGsdAllowedValuesMax); ++i) {
-            const std::int32_t v = def->Allowed_Values[static_cast<size_t>(i)];
-            list.append({v, m_model->Get_PrmText(def->Prm_Text_Ref, v)});
+    if (def->allowedValueCount > 0) {
+        for (int i = 0; i < std::min<int>(def->allowedValueCount, kGsdAllowedValuesMax); ++i) {
+            const std::int32_t v = def->allowedValues[static_cast<size_t>(i)];
+            list.append({v, m_model->valueText(def->textListNumber, v)});
         }
         return list;
     }
     // Walk the texts, never the range: a range can span four thousand million
-    // values. A later text of the same value wins, as in Get_PrmText.
+    // values. A later text of the same value wins, as in valueText.
     std::map<std::int64_t, QString> texts;
-    for (const TPrmText &t : m_model->PrmList_List)
-        if (t.Reference_Number == def->Prm_Text_Ref)
-            for (const TPrmText_Value &v : t.ListPrmTextValue)
-                if (v.Prm_Data_Value >= def->Min_Value && v.Prm_Data_Value <= def->Max_Value)
-                    texts[v.Prm_Data_Value] = v.Prm_Data_Text;
+    for (const ParameterTextList &t : m_model->textLists)
+        if (t.number == def->textListNumber)
+            for (const ParameterText &v : t.texts)
+                if (v.value >= def->minValue && v.value <= def->maxValue)
+                    texts[v.value] = v.text;
     for (const auto &[value, text] : texts)
         if (!text.isEmpty())
             list.append({value, text});
@@ -405,26 +405,26 @@ QList<std::pair<std::int64_t, QString>> SlaveEditor::valueList(PrmPage page, int
 
 bool SlaveEditor::writeValue(PrmPage page, int slot, int row, std::int64_t value)
 {
-    const TExt_User_Prm_Data_Ref *ref = reference(page, slot, row);
-    const TExtUserPrmData *def = definition(page, slot, row);
+    const ParameterReference *ref = reference(page, slot, row);
+    const ParameterDefinition *def = definition(page, slot, row);
     if (!ref || !def)
         return false;
     bool allowed = false;
-    if (def->Len_Allowed_Values > 0) {
-        for (int i = 0; i < std::min<int>(def->Len_Allowed_Values, kGsdAllowedValuesMax); ++i)
-            allowed = allowed || def->Allowed_Values[static_cast<size_t>(i)] == value;
+    if (def->allowedValueCount > 0) {
+        for (int i = 0; i < std::min<int>(def->allowedValueCount, kGsdAllowedValuesMax); ++i)
+            allowed = allowed || def->allowedValues[static_cast<size_t>(i)] == value;
     } else {
-        allowed = def->Min_Value <= value && value <= def->Max_Value;
+        allowed = def->minValue <= value && value <= def->maxValue;
     }
     if (!allowed)
         return false;
     // The reference lives in the list the setter may not touch; copy it first.
-    const TExt_User_Prm_Data_Ref r = *ref;
-    const TExtUserPrmData d = *def;
+    const ParameterReference r = *ref;
+    const ParameterDefinition d = *def;
     if (page == PrmPage::User)
-        m_model->Set_Value_User_Prm_Modify(value, r, d);
+        m_model->setUserPrmValue(value, r, d);
     else
-        m_model->Set_Value_Prm_Modify(value, m_model->Selected_Modules[static_cast<size_t>(slot)], r, d);
+        m_model->setModulePrmValue(value, m_model->selectedModules[static_cast<size_t>(slot)], r, d);
     return true;
 }
 
@@ -436,8 +436,8 @@ bool SlaveEditor::apply(PrmPage page, int slot, int row, const QString &newValue
 
 bool SlaveEditor::applyDefault(PrmPage page, int slot, int row)
 {
-    const TExtUserPrmData *def = definition(page, slot, row);
-    return def && writeValue(page, slot, row, def->Default_Value);
+    const ParameterDefinition *def = definition(page, slot, row);
+    return def && writeValue(page, slot, row, def->defaultValue);
 }
 
 // ---------------------------------------------------------------------------
@@ -449,15 +449,15 @@ QStringList SlaveEditor::summary() const
     if (!m_model)
         return {m_texts.text(213), m_texts.text(214), m_texts.text(215), m_texts.text(978),
                 m_texts.text(216) + QStringLiteral("0"), m_texts.text(217)};
-    const TGSD_File &m = *m_model;
+    const GsdFile &m = *m_model;
     QStringList prm;
-    for (const TModule &module : m.Selected_Modules)
-        for (int i = 0; i < std::clamp(module.Ext_Module_Prm_Data_Len, 0, kGsdPrmBytes); ++i)
-            prm << hex0x(module.Ext_User_Prm_Data_Modify[static_cast<size_t>(i)]);
-    s << m_texts.text(213) + m.Model_Name << m_texts.text(214) + m.Vendor_Name
-      << m_texts.text(215) + QStringLiteral("0x") + QStringLiteral("%1").arg(m.Ident_Number, 4, 16, QLatin1Char('0')).toUpper()
-      << m_texts.text(978) + QFileInfo(m.NameFile_GSD).fileName()
-      << m_texts.text(216) + QString::number(m.Max_User_Prm_Data_Len)
+    for (const GsdModule &module : m.selectedModules)
+        for (int i = 0; i < std::clamp(module.prmLength, 0, kGsdPrmBytes); ++i)
+            prm << hex0x(module.prmBytes[static_cast<size_t>(i)]);
+    s << m_texts.text(213) + m.modelName << m_texts.text(214) + m.vendorName
+      << m_texts.text(215) + QStringLiteral("0x") + QStringLiteral("%1").arg(m.identNumber, 4, 16, QLatin1Char('0')).toUpper()
+      << m_texts.text(978) + QFileInfo(m.filePath).fileName()
+      << m_texts.text(216) + QString::number(m.maxUserPrmDataLen)
       << m_texts.text(217) + prm.join(QStringLiteral(", "));
     return s;
 }
@@ -466,151 +466,151 @@ QList<std::int32_t> SlaveEditor::limits() const
 {
     if (!m_model)
         return {0, 0, 0, 0};
-    return {m_model->Max_Input_Len, m_model->Max_Output_Len, m_model->Max_Data_Len, m_model->Max_Module};
+    return {m_model->maxInputLen, m_model->maxOutputLen, m_model->maxDataLen, m_model->maxModules};
 }
 
 QStringList SlaveEditor::catalogueRow(int index) const
 {
-    if (!m_model || index < 0 || index >= int(m_model->Modules_List.size()))
+    if (!m_model || index < 0 || index >= int(m_model->modules.size()))
         return {};
-    const TModule &module = m_model->Modules_List[static_cast<size_t>(index)];
-    const QString prm = module.Ext_Module_Prm_Data_Len > 0
-        ? m_texts.text(335) + QStringLiteral("(%1)").arg(module.Ext_Module_Prm_Data_Len)
+    const GsdModule &module = m_model->modules[static_cast<size_t>(index)];
+    const QString prm = module.prmLength > 0
+        ? m_texts.text(335) + QStringLiteral("(%1)").arg(module.prmLength)
         : m_texts.text(334);
-    return {module.Mod_Name, QString::number(module.Byte_In()), QString::number(module.Byte_Out()), prm};
+    return {module.name, QString::number(module.inputBytes()), QString::number(module.outputBytes()), prm};
 }
 
 QStringList SlaveEditor::selectedRow(int slot) const
 {
-    if (!m_model || slot < 0 || slot >= int(m_model->Selected_Modules.size()))
+    if (!m_model || slot < 0 || slot >= int(m_model->selectedModules.size()))
         return {};
-    const TModule &module = m_model->Selected_Modules[static_cast<size_t>(slot)];
-    const QString prm = module.Ext_Module_Prm_Data_Len > 0
-        ? m_texts.text(335) + QStringLiteral("(%1)").arg(module.Ext_Module_Prm_Data_Len)
+    const GsdModule &module = m_model->selectedModules[static_cast<size_t>(slot)];
+    const QString prm = module.prmLength > 0
+        ? m_texts.text(335) + QStringLiteral("(%1)").arg(module.prmLength)
         : m_texts.text(334);
-    return {QString::number(slot + 1), module.Mod_Name, QString::number(module.Byte_In()),
-            QString::number(module.Byte_Out()), prm, QString(), QString()};
+    return {QString::number(slot + 1), module.name, QString::number(module.inputBytes()),
+            QString::number(module.outputBytes()), prm, QString(), QString()};
 }
 
 // ---------------------------------------------------------------------------
 // OK
 
-bool SlaveEditor::Controllo_Dati(const SlaveFields &fields) const
+bool SlaveEditor::validate(const SlaveFields &fields) const
 {
-    const std::int32_t id = fieldNumber(fields.E_ID).value_or(1000);
+    const std::int32_t id = fieldNumber(fields.address).value_or(1000);
     if (id < 0 || id > 126) {
         m_prompt.error(m_texts.text(333));
         return false;
     }
     // The other-side address is stored as a number; a text that is not one
     // would be stored as 0 without a word.
-    if (slaveOptionsLayout(m_variant).idModbusShown && !fieldNumber(fields.E_ID_Modbus)) {
-        m_prompt.error(QStringLiteral("%1: \"%2\" is not a number").arg(m_texts.text(205).trimmed(), fields.E_ID_Modbus));
+    if (slaveOptionsLayout(m_variant).modbusAddressShown && !fieldNumber(fields.modbusAddress)) {
+        m_prompt.error(QStringLiteral("%1: \"%2\" is not a number").arg(m_texts.text(205).trimmed(), fields.modbusAddress));
         return false;
     }
-    if (!m_model || m_model->Selected_Modules.empty())
+    if (!m_model || m_model->selectedModules.empty())
         m_prompt.warning(m_texts.text(331));
-    if (fields.CB_En_Modbus_TO) {
-        const std::int32_t to = fieldNumber(fields.E_TO_Modbus).value_or(9000000);
+    if (fields.resetOnModbusTimeout) {
+        const std::int32_t to = fieldNumber(fields.modbusTimeout).value_or(9000000);
         if (to < 100 || to > 8000000) {
             m_prompt.warning(m_texts.text(332));
             return false;
         }
     }
-    if (fields.CB_SendBroadcast && m_model && m_model->Byte_In_Used() != 0) {
+    if (fields.sendBroadcast && m_model && m_model->usedInputBytes() != 0) {
         m_prompt.warning(m_texts.text(876));
         return false;
     }
     return true;
 }
 
-void SlaveEditor::fillDevice(Device &d, const SlaveFields &fields) const
+void SlaveEditor::fillSlave(Slave &d, const SlaveFields &fields) const
 {
     const int variant = m_variant.number();
-    d.ID = fieldNumber(fields.E_ID).value_or(0);
-    d.ID_Modbus = fieldNumber(fields.E_ID_Modbus).value_or(0);
-    d.Ena_Sync = fields.CB_En_Sync ? 1 : 0;
-    d.Ena_Freeze = fields.CB_En_Freeze ? 1 : 0;
-    d.Reset_Data_PROFI = fields.CB_En_PROFI_TO && variant != 2 && variant != 3 ? 1 : 0;
-    d.Reset_Data_Modbus = fields.CB_En_Modbus_TO && variant != 3 ? 1 : 0;
-    d.TO_Modbus = fieldNumber(fields.E_TO_Modbus).value_or(1000);
-    d.Mod_Conf_readed_from_Slave = fields.CB_Read_Mod_Conf;
-    d.Send_in_Broadcast = fields.CB_SendBroadcast;
+    d.address = fieldNumber(fields.address).value_or(0);
+    d.modbusAddress = fieldNumber(fields.modbusAddress).value_or(0);
+    d.syncMode = fields.syncMode ? 1 : 0;
+    d.freezeMode = fields.freezeMode ? 1 : 0;
+    d.resetOnProfibusTimeout = fields.resetOnProfibusTimeout && variant != 2 && variant != 3 ? 1 : 0;
+    d.resetOnModbusTimeout = fields.resetOnModbusTimeout && variant != 3 ? 1 : 0;
+    d.modbusTimeout = fieldNumber(fields.modbusTimeout).value_or(1000);
+    d.readConfigFromSlave = fields.readConfigFromSlave;
+    d.sendBroadcast = fields.sendBroadcast;
     if (!m_model)
         return;
-    const TGSD_File &m = *m_model;
-    d.Nome_GDS = QFileInfo(m.NameFile_GSD).fileName();
-    d.Model_N = m.Model_Name;
-    d.Vendor_N = m.Vendor_Name;
-    d.Index_N = m.Ident_Number;
-    d.Prm_Data_Len = m.Max_User_Prm_Data_Len;
-    d.Min_Slave_Intervall = m.Min_Slave_Intervall;
-    d.Prm_Data.clear();
-    d.Prm_Data_Modify.clear();
-    for (int i = 0; i < std::clamp(m.Len_Ext_Prm_Data_Const, 0, kGsdPrmBytes); ++i) {
-        d.Prm_Data << m.Arr_Ext_Prm_Data_Const[static_cast<size_t>(i)];
-        d.Prm_Data_Modify << m.Arr_Ext_Prm_Data_Modify[static_cast<size_t>(i)];
+    const GsdFile &m = *m_model;
+    d.gsdFileName = QFileInfo(m.filePath).fileName();
+    d.modelName = m.modelName;
+    d.vendorName = m.vendorName;
+    d.identNumber = m.identNumber;
+    d.prmDataLength = m.maxUserPrmDataLen;
+    d.minSlaveInterval = m.minSlaveInterval;
+    d.prmData.clear();
+    d.modifiedPrmData.clear();
+    for (int i = 0; i < std::clamp(m.userPrmLength, 0, kGsdPrmBytes); ++i) {
+        d.prmData << m.defaultUserPrmBytes[static_cast<size_t>(i)];
+        d.modifiedPrmData << m.userPrmBytes[static_cast<size_t>(i)];
     }
-    d.Num_Inp = m.Byte_In_Used();
-    d.Num_Out = m.Byte_Out_Used();
-    d.Mod_Sel.clear();
-    d.Prm_Data_Module.clear();
-    for (const TModule &module : m.Selected_Modules) {
-        TModulo sel;
-        sel.Riferimanto = module.Module_Reference;
-        if (module.Module_Reference >= kManualModuleReference) {
-            sel.Desc_Mod = module.Mod_Name;
-            sel.Len_Conf_Mod = std::clamp(module.Len_Config, 0, kGsdConfigBytes);
-            std::copy_n(module.Config.begin(), sel.Len_Conf_Mod, sel.Data_Conf_Mod.begin());
+    d.inputLength = m.usedInputBytes();
+    d.outputLength = m.usedOutputBytes();
+    d.selectedModules.clear();
+    d.moduleParameters.clear();
+    for (const GsdModule &module : m.selectedModules) {
+        SelectedModule sel;
+        sel.moduleReference = module.moduleReference;
+        if (module.moduleReference >= kManualModuleReference) {
+            sel.name = module.name;
+            sel.configLength = std::clamp(module.configLength, 0, kGsdConfigBytes);
+            std::copy_n(module.config.begin(), sel.configLength, sel.config.begin());
         }
-        d.Mod_Sel << sel;
-        Modulo_Prm_Data prm;
-        prm.Len_User_Prm_Data = std::clamp(module.Ext_Module_Prm_Data_Len, 0, kGsdPrmBytes);
-        std::copy_n(module.Ext_User_Prm_Data_Modify.begin(), prm.Len_User_Prm_Data, prm.User_Prm_Data.begin());
-        d.Prm_Data_Module << prm;
+        d.selectedModules << sel;
+        ModuleParameters prm;
+        prm.length = std::clamp(module.prmLength, 0, kGsdPrmBytes);
+        std::copy_n(module.prmBytes.begin(), prm.length, prm.bytes.begin());
+        d.moduleParameters << prm;
     }
-    d.Use_Usr_PRM_Manually = m.Use_Usr_PRM_Manually;
-    d.Len_Usr_PRM_Manually = m.Len_Usr_PRM_Manually;
-    d.Data_Usr_PRM_Manually = m.Data_Usr_PRM_Manually;
+    d.useManualPrm = m.useManualPrm;
+    d.manualPrmLength = m.manualPrmLength;
+    d.manualPrmBytes = m.manualPrmBytes;
 }
 
 // ---------------------------------------------------------------------------
 
-SlaveInput slaveInputFor(const Device &device, const QString &gsdFile)
+SlaveInput slaveInputFor(const Slave &device, const QString &gsdFile)
 {
     SlaveInput in;
-    in.File_GSD = gsdFile;
-    in.New_Dev = false;
-    in.List_Mod_Sel = device.Mod_Sel;
-    in.Lista_Prm_Data_Mod = device.Prm_Data_Module;
-    in.Array_Prm_Data = device.Prm_Data;
-    in.Array_Prm_Data_Modify = device.Prm_Data_Modify;
-    in.App_Use_Usr_PRM_Manually = device.Use_Usr_PRM_Manually;
-    in.App_Len_Usr_PRM_Manually = device.Len_Usr_PRM_Manually;
-    in.App_Data_Usr_PRM_Manually = device.Data_Usr_PRM_Manually;
+    in.gsdPath = gsdFile;
+    in.newSlave = false;
+    in.selectedModules = device.selectedModules;
+    in.moduleParameters = device.moduleParameters;
+    in.prmData = device.prmData;
+    in.modifiedPrmData = device.modifiedPrmData;
+    in.useManualPrm = device.useManualPrm;
+    in.manualPrmLength = device.manualPrmLength;
+    in.manualPrmBytes = device.manualPrmBytes;
     return in;
 }
 
-SlaveFields slaveFieldsFor(const Device &device, const Variant &variant)
+SlaveFields slaveFieldsFor(const Slave &device, const Variant &variant)
 {
     SlaveFields f;
-    f.E_ID = QString::number(device.ID);
-    f.E_ID_Modbus = QString::number(device.ID_Modbus);
-    f.CB_Read_Mod_Conf = device.Mod_Conf_readed_from_Slave;
-    f.CB_SendBroadcast = device.Send_in_Broadcast;
-    f.CB_En_Sync = device.Ena_Sync == 1;
-    f.CB_En_Freeze = device.Ena_Freeze == 1;
-    f.CB_En_PROFI_TO = device.Reset_Data_PROFI == 1 && variant.number() != 2 && variant.number() != 3;
-    f.CB_En_Modbus_TO = device.Reset_Data_Modbus == 1;
-    f.E_TO_Modbus = QString::number(device.TO_Modbus);
+    f.address = QString::number(device.address);
+    f.modbusAddress = QString::number(device.modbusAddress);
+    f.readConfigFromSlave = device.readConfigFromSlave;
+    f.sendBroadcast = device.sendBroadcast;
+    f.syncMode = device.syncMode == 1;
+    f.freezeMode = device.freezeMode == 1;
+    f.resetOnProfibusTimeout = device.resetOnProfibusTimeout == 1 && variant.number() != 2 && variant.number() != 3;
+    f.resetOnModbusTimeout = device.resetOnModbusTimeout == 1;
+    f.modbusTimeout = QString::number(device.modbusTimeout);
     return f;
 }
 
 SlaveFields newSlaveFields(const SlaveFields &previous)
 {
     SlaveFields f;
-    f.E_ID = previous.E_ID;
-    f.E_ID_Modbus = previous.E_ID_Modbus;
+    f.address = previous.address;
+    f.modbusAddress = previous.modbusAddress;
     return f;
 }
 

@@ -20,40 +20,40 @@ class UserPrompt;
 // The values of the slave editor's controls that the network editor sets
 // before a showing and reads after OK.
 struct SlaveFields {
-    QString E_ID = QStringLiteral("1");
-    QString E_ID_Modbus = QStringLiteral("1");
-    bool CB_En_Sync = false;
-    bool CB_En_Freeze = false;
-    bool syncEnabled = true;   // CB_En_Sync can be changed
-    bool freezeEnabled = true; // CB_En_Freeze can be changed
-    bool CB_En_PROFI_TO = false;
-    bool CB_En_Modbus_TO = false;
-    bool CB_SendBroadcast = false;
-    bool CB_Read_Mod_Conf = false;
-    QString E_TO_Modbus = QStringLiteral("1000");
+    QString address = QStringLiteral("1");
+    QString modbusAddress = QStringLiteral("1");
+    bool syncMode = false;
+    bool freezeMode = false;
+    bool syncEnabled = true;   // syncMode can be changed
+    bool freezeEnabled = true; // freezeMode can be changed
+    bool resetOnProfibusTimeout = false;
+    bool resetOnModbusTimeout = false;
+    bool sendBroadcast = false;
+    bool readConfigFromSlave = false;
+    QString modbusTimeout = QStringLiteral("1000");
     bool operator==(const SlaveFields &) const = default;
 };
 
 // What the network editor hands over for one showing: the GSD file and, for
 // a slave being modified, its stored configuration.
 struct SlaveInput {
-    QString File_GSD;
-    bool New_Dev = true;
-    QList<TModulo> List_Mod_Sel;
-    QList<Modulo_Prm_Data> Lista_Prm_Data_Mod;
-    QList<std::int32_t> Array_Prm_Data;
-    QList<std::int32_t> Array_Prm_Data_Modify;
-    bool App_Use_Usr_PRM_Manually = false;
-    std::int32_t App_Len_Usr_PRM_Manually = 0;
-    GsdPrmBytes App_Data_Usr_PRM_Manually{};
+    QString gsdPath;
+    bool newSlave = true;
+    QList<SelectedModule> selectedModules;
+    QList<ModuleParameters> moduleParameters;
+    QList<std::int32_t> prmData;
+    QList<std::int32_t> modifiedPrmData;
+    bool useManualPrm = false;
+    std::int32_t manualPrmLength = 0;
+    GsdPrmBytes manualPrmBytes{};
 };
 
 // Which option controls a variant shows, and the caption of the time-out box.
 struct SlaveOptionsLayout {
-    bool idModbusShown = false;
+    bool modbusAddressShown = false;
     int modbusTimeoutCaption = 325;
     bool modbusTimeoutShown = true;
-    bool profiTimeoutShown = true;
+    bool profibusTimeoutShown = true;
     bool broadcastShown = true;
 };
 SlaveOptionsLayout slaveOptionsLayout(const Variant &variant);
@@ -71,7 +71,7 @@ struct PrmRow {
     bool defined = false;
 };
 
-// The rules of the slave editor (TFProfi_Dev): the GSD model of the showing,
+// The rules of the slave editor (SlaveDialog): the GSD model of the showing,
 // module insertion with its limits, hand-made modules, moves, the parameter
 // pages and the checks of OK. Messages go through the UserPrompt.
 class SlaveEditor {
@@ -83,8 +83,8 @@ public:
     // is reported and false returned; there is then no model.
     bool open(const SlaveInput &input, SlaveFields &fields);
     bool hasModel() const { return m_model != nullptr; }
-    TGSD_File &model() { return *m_model; }
-    const TGSD_File &model() const { return *m_model; }
+    GsdFile &model() { return *m_model; }
+    const GsdFile &model() const { return *m_model; }
 
     // Module selection. Slots and catalogue indexes are 0-based.
     bool insertModule(int catalogueIndex);
@@ -108,10 +108,10 @@ public:
     // (ignored on the user page), `row` the parameter row (0-based).
     QList<PrmRow> parameterRows(PrmPage page, int slot) const;
     QList<int> rawBytes(PrmPage page, int slot) const;
-    // The highlighted raw byte: Byte_Start of the parameter, or -1.
+    // The highlighted raw byte: byteStart of the parameter, or -1.
     int highlightedByte(PrmPage page, int slot, int row) const;
     QList<std::pair<std::int64_t, QString>> valueList(PrmPage page, int slot, int row) const;
-    const TExtUserPrmData *definition(PrmPage page, int slot, int row) const;
+    const ParameterDefinition *definition(PrmPage page, int slot, int row) const;
     QString currentValue(PrmPage page, int slot, int row) const;
     // Apply and Default: true when a value was written.
     bool apply(PrmPage page, int slot, int row, const QString &newValue);
@@ -124,27 +124,27 @@ public:
     QStringList catalogueRow(int index) const; // Name, Input, Output, Module Prm
 
     // The OK checks in order; false keeps the dialog open.
-    bool Controllo_Dati(const SlaveFields &fields) const;
+    bool validate(const SlaveFields &fields) const;
 
     // Fills the record of the network model from the fields and the model
     // (its BACnet rules and CAN frames are not touched).
-    void fillDevice(Device &device, const SlaveFields &fields) const;
+    void fillSlave(Slave &device, const SlaveFields &fields) const;
 
 private:
     bool writeValue(PrmPage page, int slot, int row, std::int64_t value);
-    const TExt_User_Prm_Data_Ref *reference(PrmPage page, int slot, int row) const;
-    int insertCheck(const TModule &module) const;
+    const ParameterReference *reference(PrmPage page, int slot, int row) const;
+    int insertCheck(const GsdModule &module) const;
     void restore(const SlaveInput &input);
 
     const LanguageTable &m_texts;
     Variant m_variant;
     UserPrompt &m_prompt;
-    std::unique_ptr<TGSD_File> m_model;
+    std::unique_ptr<GsdFile> m_model;
 };
 
 // The network editor's preparation of the slave editor for a stored slave.
-SlaveInput slaveInputFor(const Device &device, const QString &gsdFile);
-SlaveFields slaveFieldsFor(const Device &device, const Variant &variant);
+SlaveInput slaveInputFor(const Slave &device, const QString &gsdFile);
+SlaveFields slaveFieldsFor(const Slave &device, const Variant &variant);
 // For a new slave: the fields keep the other-side address they had.
 SlaveFields newSlaveFields(const SlaveFields &previous);
 

@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/projects.h"
 #include "app/ui/about_dialog.h"
 #include "app/ui/dialog_frame.h"
 #include "app/ui/message_box_prompt.h"
-#include "app/ui/open_conf_dialog.h"
-#include "app/ui/saveproj_dialog.h"
-#include "app/ui/setting_dialog.h"
+#include "app/ui/open_project_dialog.h"
+#include "app/ui/new_project_dialog.h"
+#include "app/ui/options_dialog.h"
 #include "app/version_check.h"
 #include "comm/secret_store.h"
 #include "compiler/compile_project.h"
@@ -25,13 +25,13 @@
 #include "maps/ui/bdt_dialog.h"
 #include "maps/ui/object_map_dialog.h"
 #include "profibus/ui/module_dialogs.h"
-#include "update/ui/boot_serial_dialogs.h"
-#include "update/ui/boot_tcp_dialog.h"
+#include "update/ui/serial_update_dialogs.h"
+#include "update/ui/ethernet_update_dialog.h"
 #include "update/ui/ping_dialog.h"
 #include "update/updater_parameters.h"
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
-#include "comm/ui/pargen_dialog.h"
+#include "comm/ui/communication_dialog.h"
 
 namespace gw {
 
@@ -51,33 +51,33 @@ struct StepButtonInfo {
 };
 
 constexpr StepButtonInfo kStepButtons[] = {
-    {Step::DefineOffset, "btn_Def_Offset", 874, nullptr},
-    {Step::ProfinetXml, "Btn_PROFINET_XML", 16, nullptr},
-    {Step::BacnetAccess, "Btn_BACnet_Access", -1, "BACnet Access"},
-    {Step::SetBdtAccess, "Btn_BACnet_BDT_Access", 1103, nullptr},
-    {Step::BacnetObjectMap, "Btn_BACnet_Object_Map", 711, nullptr},
-    {Step::SetBacnetAccess, "Btn_Set_BACnet_Access", -1, "Set BACnet Access"},
-    {Step::Iec61850Access, "Btn_IEC61850_Access", 1104, nullptr},
-    {Step::TlsKnownCertificates, "Btn_TLS_List_Certificates", 1105, nullptr},
-    {Step::UpdateDevice, "LbButton2", 17, nullptr},
+    {Step::DefineOffset, "defineOffsetButton", 874, nullptr},
+    {Step::ProfinetXml, "profinetXmlButton", 16, nullptr},
+    {Step::BacnetAccess, "bacnetAccessButton", -1, "BACnet Access"},
+    {Step::SetBdtAccess, "bdtButton", 1103, nullptr},
+    {Step::BacnetObjectMap, "objectMapButton", 711, nullptr},
+    {Step::SetBacnetAccess, "setBacnetAccessButton", -1, "Set BACnet Access"},
+    {Step::Iec61850Access, "iec61850Button", 1104, nullptr},
+    {Step::TlsKnownCertificates, "tlsCertificatesButton", 1105, nullptr},
+    {Step::UpdateDevice, "updateDeviceButton", 17, nullptr},
 };
 
 constexpr int kStepRowCount = 7;
 
 } // namespace
 
-TFDizureduvoeFirmWare::TFDizureduvoeFirmWare(Comon &comon, UserPrompt *prompt, QWidget *parent)
+MainWindow::MainWindow(AppContext &context, UserPrompt *prompt, QWidget *parent)
     : QWidget(parent),
-      m_comon(comon),
+      m_context(context),
       m_ownPrompt(prompt ? nullptr : std::make_unique<MessageBoxPrompt>(this)),
       m_prompt(prompt ? *prompt : *m_ownPrompt)
 {
-    setObjectName(QStringLiteral("TFDizureduvoeFirmWare"));
+    setObjectName(QStringLiteral("mainWindow"));
     setAttribute(Qt::WA_StyledBackground);
     applyHouseStyle(*this);
-    setWindowTitle(comon.variant.title());
+    setWindowTitle(context.variant.title());
 
-    m_comon.startUp();
+    m_context.startUp();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,68 +87,68 @@ TFDizureduvoeFirmWare::TFDizureduvoeFirmWare(Comon &comon, UserPrompt *prompt, Q
     buildBottom();
     placeVariantSteps();
 
-    Timer_Update = new QTimer(this);
-    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
-    Timer_Update->setInterval(kFirstCheckMs);
-    m_updateCheck = new Check_Version(m_comon.variant, this);
-    m_updateCheck->setObjectName(QStringLiteral("Check_Version"));
-    connect(Timer_Update, &QTimer::timeout, this, &TFDizureduvoeFirmWare::Timer_UpdateTimer);
-    connect(m_updateCheck, &Check_Version::finished, this, &TFDizureduvoeFirmWare::periodicCheckFinished);
-    setUpdateTimer(m_comon.settings.Internet_Enabled && m_comon.settings.Update_Check_Enabled);
+    m_updateTimer = new QTimer(this);
+    m_updateTimer->setObjectName(QStringLiteral("updateTimer"));
+    m_updateTimer->setInterval(kFirstCheckMs);
+    m_updateCheck = new VersionCheck(m_context.variant, this);
+    m_updateCheck->setObjectName(QStringLiteral("versionCheck"));
+    connect(m_updateTimer, &QTimer::timeout, this, &MainWindow::startPeriodicCheck);
+    connect(m_updateCheck, &VersionCheck::finished, this, &MainWindow::periodicCheckFinished);
+    setUpdateTimer(m_context.settings.internetEnabled && m_context.settings.updateCheckEnabled);
 
-    Set_Lang();
+    applyTexts();
     createDialogs();
     setMinimumWidth(760);
     centreOnScreen(*this);
 }
 
-TFDizureduvoeFirmWare::~TFDizureduvoeFirmWare() = default;
+MainWindow::~MainWindow() = default;
 
-void TFDizureduvoeFirmWare::buildTitle()
+void MainWindow::buildTitle()
 {
     auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("P_Title"));
+    panel->setObjectName(QStringLiteral("titlePanel"));
     panel->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(16, 12, 16, 12);
 
     auto *titles = new QVBoxLayout;
-    L_SW_Code = new QLabel(m_comon.variant.configuratorCode(), panel);
-    L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-    L_SW_Desc = new QLabel(m_comon.variant.description(), panel);
-    L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-    titles->addWidget(L_SW_Code);
-    titles->addWidget(L_SW_Desc);
+    m_productCodeLabel = new QLabel(m_context.variant.configuratorCode(), panel);
+    m_productCodeLabel->setObjectName(QStringLiteral("productCodeLabel"));
+    m_subtitleLabel = new QLabel(m_context.variant.description(), panel);
+    m_subtitleLabel->setObjectName(QStringLiteral("subtitleLabel"));
+    titles->addWidget(m_productCodeLabel);
+    titles->addWidget(m_subtitleLabel);
     row->addLayout(titles, 1);
 
-    Label7 = new QLabel(panel);
-    Label7->setObjectName(QStringLiteral("Label7"));
-    Label7->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    m_projectCaptionLabel = new QLabel(panel);
+    m_projectCaptionLabel->setObjectName(QStringLiteral("projectCaptionLabel"));
+    m_projectCaptionLabel->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto *projectBox = new QFrame(panel);
-    projectBox->setObjectName(QStringLiteral("GB_Project"));
+    projectBox->setObjectName(QStringLiteral("projectBox"));
     projectBox->setFrameShape(QFrame::StyledPanel);
     projectBox->setMinimumWidth(330);
     auto *box = new QVBoxLayout(projectBox);
-    L_Name_Conf = new QLabel(projectBox);
-    L_Name_Conf->setObjectName(QStringLiteral("L_Name_Conf"));
-    L_Name_Conf_L2 = new QLabel(projectBox);
-    L_Name_Conf_L2->setObjectName(QStringLiteral("L_Name_Conf_L2"));
-    L_Name_Conf_L2->setStyleSheet(QStringLiteral("font-weight: bold; color: rgb(0, 64, 128);"));
-    box->addWidget(L_Name_Conf);
-    box->addWidget(L_Name_Conf_L2);
-    row->addWidget(Label7, 0, Qt::AlignVCenter);
+    m_projectStateLabel = new QLabel(projectBox);
+    m_projectStateLabel->setObjectName(QStringLiteral("projectStateLabel"));
+    m_projectNameLabel = new QLabel(projectBox);
+    m_projectNameLabel->setObjectName(QStringLiteral("projectNameLabel"));
+    m_projectNameLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: rgb(0, 64, 128);"));
+    box->addWidget(m_projectStateLabel);
+    box->addWidget(m_projectNameLabel);
+    row->addWidget(m_projectCaptionLabel, 0, Qt::AlignVCenter);
     row->addWidget(projectBox, 0, Qt::AlignVCenter);
     static_cast<QVBoxLayout *>(layout())->addWidget(panel);
 }
 
-QPushButton *TFDizureduvoeFirmWare::stepButton(const QString &objectName)
+QPushButton *MainWindow::stepButton(const QString &objectName)
 {
     QPushButton *button = makeButton(objectName, QStyle::SP_ArrowRight, this);
     button->setFixedWidth(kStepButtonWidth);
     return button;
 }
 
-void TFDizureduvoeFirmWare::buildSteps()
+void MainWindow::buildSteps()
 {
     auto *area = new QWidget(this);
     m_stepGrid = new QGridLayout(area);
@@ -158,7 +158,7 @@ void TFDizureduvoeFirmWare::buildSteps()
     m_stepGrid->setColumnMinimumWidth(0, 60);
     m_stepGrid->setColumnStretch(3, 1);
 
-    const char *labelNames[kStepRowCount] = {"Label2", "Label3", "Label4", "Label5", "Label6", "Label8", "Label9"};
+    const char *labelNames[kStepRowCount] = {"step1Label", "step2Label", "step3Label", "step4Label", "step5Label", "step6Label", "step7Label"};
     for (int r = 0; r < kStepRowCount; ++r) {
         auto *label = new QLabel(area);
         label->setObjectName(QLatin1String(labelNames[r]));
@@ -167,16 +167,16 @@ void TFDizureduvoeFirmWare::buildSteps()
         m_stepGrid->addWidget(label, r, 0);
     }
 
-    New = stepButton(QStringLiteral("New"));
-    open = stepButton(QStringLiteral("open"));
-    btn_Prm_Gen = stepButton(QStringLiteral("btn_Prm_Gen"));
-    Btn_Ping = stepButton(QStringLiteral("Btn_Ping"));
-    btn_Network = stepButton(QStringLiteral("btn_Network"));
-    m_stepGrid->addWidget(New, 0, 1);
-    m_stepGrid->addWidget(open, 0, 2);
-    m_stepGrid->addWidget(btn_Prm_Gen, 1, 1);
-    m_stepGrid->addWidget(Btn_Ping, 1, 2);
-    m_stepGrid->addWidget(btn_Network, 2, 1);
+    m_newButton = stepButton(QStringLiteral("newProjectButton"));
+    m_openButton = stepButton(QStringLiteral("openProjectButton"));
+    m_communicationButton = stepButton(QStringLiteral("communicationButton"));
+    m_pingButton = stepButton(QStringLiteral("pingButton"));
+    m_networkButton = stepButton(QStringLiteral("networkButton"));
+    m_stepGrid->addWidget(m_newButton, 0, 1);
+    m_stepGrid->addWidget(m_openButton, 0, 2);
+    m_stepGrid->addWidget(m_communicationButton, 1, 1);
+    m_stepGrid->addWidget(m_pingButton, 1, 2);
+    m_stepGrid->addWidget(m_networkButton, 2, 1);
 
     for (const StepButtonInfo &info : kStepButtons) {
         QPushButton *button = stepButton(QLatin1String(info.objectName));
@@ -184,21 +184,21 @@ void TFDizureduvoeFirmWare::buildSteps()
         m_variantButtons.insert(info.step, button);
     }
 
-    connect(New, &QPushButton::clicked, this, &TFDizureduvoeFirmWare::NewClick);
-    connect(open, &QPushButton::clicked, this, &TFDizureduvoeFirmWare::openClick);
+    connect(m_newButton, &QPushButton::clicked, this, &MainWindow::newProject);
+    connect(m_openButton, &QPushButton::clicked, this, &MainWindow::chooseAndOpenProject);
     connect(m_variantButtons.value(Step::UpdateDevice), &QPushButton::clicked, this,
-            &TFDizureduvoeFirmWare::LbButton2Click);
-    connect(Btn_Ping, &QPushButton::clicked, this, [this] { dispatchStep([this] { m_pingExecute->exec(); }); });
-    connect(btn_Network, &QPushButton::clicked, this, [this] {
+            &MainWindow::updateDevice);
+    connect(m_pingButton, &QPushButton::clicked, this, [this] { dispatchStep([this] { m_pingDialog->exec(); }); });
+    connect(m_networkButton, &QPushButton::clicked, this, [this] {
         dispatchStep([this] {
-            if (m_network->Carica_XML())
+            if (m_network->load())
                 m_network->exec();
         });
     });
-    connect(btn_Prm_Gen, &QPushButton::clicked, this, [this] {
+    connect(m_communicationButton, &QPushButton::clicked, this, [this] {
         dispatchStep([this] {
-            if (m_pargen->Carica_XML())
-                m_pargen->exec();
+            if (m_communication->load())
+                m_communication->exec();
         });
     });
 
@@ -207,9 +207,9 @@ void TFDizureduvoeFirmWare::buildSteps()
     outer->addStretch(1);
 }
 
-void TFDizureduvoeFirmWare::placeVariantSteps()
+void MainWindow::placeVariantSteps()
 {
-    const QList<Step> steps = m_comon.variant.stepsAfterStep3();
+    const QList<Step> steps = m_context.variant.stepsAfterStep3();
     for (int i = 0; i < steps.size(); ++i) {
         QPushButton *button = m_variantButtons.value(steps[i]);
         m_stepGrid->addWidget(button, 3 + i, 1);
@@ -218,26 +218,26 @@ void TFDizureduvoeFirmWare::placeVariantSteps()
     const int rowsShown = 3 + static_cast<int>(steps.size());
     for (int r = 0; r < kStepRowCount; ++r)
         m_stepLabels[r]->setVisible(r < rowsShown);
-    Btn_Ping->setVisible(m_comon.variant.hasPingDevice());
+    m_pingButton->setVisible(m_context.variant.hasPingDevice());
 }
 
-void TFDizureduvoeFirmWare::buildBottom()
+void MainWindow::buildBottom()
 {
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
     auto *band = new QWidget(this);
-    band->setObjectName(QStringLiteral("P_Bottom"));
+    band->setObjectName(QStringLiteral("bottomPanel"));
     band->setAttribute(Qt::WA_StyledBackground);
     band->setMinimumHeight(64);
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(16, 10, 16, 10);
 
-    Btn_Info = makeButton(QStringLiteral("Btn_Info"), QStyle::SP_MessageBoxInformation, band);
-    Btn_Opz = makeButton(QStringLiteral("Btn_Opz"), QStyle::SP_FileDialogDetailedView, band);
-    btn_Exit = makeButton(QStringLiteral("btn_Exit"), QStyle::SP_DialogCloseButton, band);
-    for (QPushButton *button : {Btn_Info, Btn_Opz, btn_Exit}) {
+    m_aboutButton = makeButton(QStringLiteral("aboutButton"), QStyle::SP_MessageBoxInformation, band);
+    m_optionsButton = makeButton(QStringLiteral("optionsButton"), QStyle::SP_FileDialogDetailedView, band);
+    m_exitButton = makeButton(QStringLiteral("exitButton"), QStyle::SP_DialogCloseButton, band);
+    for (QPushButton *button : {m_aboutButton, m_optionsButton, m_exitButton}) {
         button->setIconSize(QSize(24, 24));
         button->setFixedSize(44, 40);
         row->addWidget(button);
@@ -245,21 +245,21 @@ void TFDizureduvoeFirmWare::buildBottom()
     row->addStretch(1);
 
     auto *links = new QVBoxLayout;
-    LL_Update = new QLabel(band);
-    LL_Update->setObjectName(QStringLiteral("LL_Update"));
-    LL_Update->setOpenExternalLinks(true);
-    LL_Update->hide();
-    Label1 = new QLabel(band);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setOpenExternalLinks(true);
-    Label1->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(m_comon.variant.homePageLink(), Variant::makerHost()));
-    links->addWidget(LL_Update, 0, Qt::AlignRight);
-    links->addWidget(Label1, 0, Qt::AlignRight);
+    m_newVersionLink = new QLabel(band);
+    m_newVersionLink->setObjectName(QStringLiteral("newVersionLink"));
+    m_newVersionLink->setOpenExternalLinks(true);
+    m_newVersionLink->hide();
+    m_homePageLink = new QLabel(band);
+    m_homePageLink->setObjectName(QStringLiteral("homePageLink"));
+    m_homePageLink->setOpenExternalLinks(true);
+    m_homePageLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(m_context.variant.homePageLink(), Variant::makerHost()));
+    links->addWidget(m_newVersionLink, 0, Qt::AlignRight);
+    links->addWidget(m_homePageLink, 0, Qt::AlignRight);
     row->addLayout(links);
 
-    connect(Btn_Info, &QPushButton::clicked, this, [this] { m_about->exec(); });
-    connect(Btn_Opz, &QPushButton::clicked, this, &TFDizureduvoeFirmWare::Btn_OpzClick);
-    connect(btn_Exit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_aboutButton, &QPushButton::clicked, this, [this] { m_about->exec(); });
+    connect(m_optionsButton, &QPushButton::clicked, this, &MainWindow::editOptions);
+    connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
 
     auto *outer = static_cast<QVBoxLayout *>(layout());
     outer->addWidget(line);
@@ -268,98 +268,98 @@ void TFDizureduvoeFirmWare::buildBottom()
 
 // The dialogs are made once, in the order the tool has always made them,
 // each applying its texts on creation.
-void TFDizureduvoeFirmWare::createDialogs()
+void MainWindow::createDialogs()
 {
-    m_saveproj = new TFsaveproj(m_comon, m_prompt, this);
-    m_about = new TFAbout(m_comon, this);
-    m_pargen = new TFpargen(m_comon, m_prompt, SecretStore::user(), this);
-    m_bootTcp = new TFBootTCP(m_comon, m_prompt, {}, {}, this);
+    m_newProject = new NewProjectDialog(m_context, m_prompt, this);
+    m_about = new AboutDialog(m_context, this);
+    m_communication = new CommunicationDialog(m_context, m_prompt, SecretStore::user(), this);
+    m_ethernetUpdate = new EthernetUpdateDialog(m_context, m_prompt, {}, {}, this);
     // The editors of the network: the small dialogs first, as the slave
     // editor and the network editor open them.
-    m_masterOptions = new TFMasterOptions(m_comon, this);
-    m_addModule = new TFAddModule(m_comon, m_prompt, this);
-    m_addUsrPrm = new TFAddUsrPrm(m_comon, m_prompt, this);
-    m_moveModule = new TFMoveModule(m_comon, this);
-    m_slaveEditor = new TFProfi_Dev(m_comon, m_prompt, m_addModule, m_addUsrPrm, m_moveModule, this);
-    m_network = new TFPROFI_Network(m_comon, m_prompt, m_slaveEditor, m_masterOptions, this);
-    m_pingResult = new TFPing(this);
-    m_openConf = new TFOpenConf(m_comon, m_prompt, this);
-    m_pingExecute = new TFPingExecute(m_comon, *m_pingResult, {}, this);
-    m_setting = new TFSetting(m_comon, m_prompt, this);
-    connect(m_setting, &TFSetting::languageChanged, this, &TFDizureduvoeFirmWare::Change_Language);
-    if (m_comon.variant.number() == 7)
+    m_masterOptions = new MasterOptionsDialog(m_context, this);
+    m_manualModule = new ManualModuleDialog(m_context, m_prompt, this);
+    m_manualParameters = new ManualParametersDialog(m_context, m_prompt, this);
+    m_moveModule = new MoveModuleDialog(m_context, this);
+    m_slaveEditor = new SlaveDialog(m_context, m_prompt, m_manualModule, m_manualParameters, m_moveModule, this);
+    m_network = new NetworkDialog(m_context, m_prompt, m_slaveEditor, m_masterOptions, this);
+    m_pingResult = new PingResultDialog(this);
+    m_openProject = new OpenProjectDialog(m_context, m_prompt, this);
+    m_pingDialog = new PingDialog(m_context, *m_pingResult, {}, this);
+    m_options = new OptionsDialog(m_context, m_prompt, this);
+    connect(m_options, &OptionsDialog::languageChanged, this, &MainWindow::applyLanguage);
+    if (m_context.variant.number() == 7)
         createBacnetDialogs();
-    m_bootCan = new TFBootCAN(m_comon, m_prompt, {}, {}, this);
-    m_boot = new TFBoot(m_comon, m_prompt, {}, {}, this);
+    m_canUpdate = new CanUpdateDialog(m_context, m_prompt, {}, {}, this);
+    m_usbUpdate = new UsbUpdateDialog(m_context, m_prompt, {}, {}, this);
 }
 
 // The BACnet side of variant 7: the object access map (opened by the network
 // editor for one slave, and read-only from the main window) and the
 // broadcast distribution table.
-void TFDizureduvoeFirmWare::createBacnetDialogs()
+void MainWindow::createBacnetDialogs()
 {
-    m_bacnetAccess = new TFBACnetSetAccess(m_comon, m_prompt, this);
-    m_bdt = new TFBACnet_BDT(m_comon, m_prompt, this);
-    m_network->setBacnetAccessHook([this](Device &device) {
-        const int others = bacnet_access::objectCount(m_network->network().Devices) - bacnet_access::objectCount(device);
-        m_bacnetAccess->editDevice(device, others);
+    m_bacnetAccess = new BacnetAccessDialog(m_context, m_prompt, this);
+    m_bdt = new BdtDialog(m_context, m_prompt, this);
+    m_network->setBacnetAccessHook([this](Slave &device) {
+        const int others = bacnet_access::objectCount(m_network->network().slaves) - bacnet_access::objectCount(device);
+        m_bacnetAccess->editSlave(device, others);
     });
     connect(m_variantButtons.value(Step::BacnetAccess), &QPushButton::clicked, this,
             [this] { dispatchStep([this] { m_bacnetAccess->viewSaved(); }); });
     connect(m_variantButtons.value(Step::SetBdtAccess), &QPushButton::clicked, this,
             [this] { dispatchStep([this] { m_bdt->execute(); }); });
     connect(m_variantButtons.value(Step::BacnetObjectMap), &QPushButton::clicked, this,
-            [this] { dispatchStep([this] { runObjectMapExport(this, m_comon, m_prompt); }); });
+            [this] { dispatchStep([this] { runObjectMapExport(this, m_context, m_prompt); }); });
 }
 
-void TFDizureduvoeFirmWare::Set_Lang()
+void MainWindow::applyTexts()
 {
-    const Comon &c = m_comon;
-    Label7->setText(c.text(2));
+    const AppContext &c = m_context;
+    m_projectCaptionLabel->setText(c.text(2));
     for (int r = 0; r < 5; ++r)
         m_stepLabels[r]->setText(c.text(3 + r));
     m_stepLabels[5]->setText(QStringLiteral("Step 6"));
     m_stepLabels[6]->setText(QStringLiteral("Step 7"));
-    New->setText(c.text(11));
-    open->setText(c.text(12));
-    btn_Prm_Gen->setText(c.text(13));
-    Btn_Ping->setText(c.text(14));
-    btn_Network->setText(c.text(15));
+    m_newButton->setText(c.text(11));
+    m_openButton->setText(c.text(12));
+    m_communicationButton->setText(c.text(13));
+    m_pingButton->setText(c.text(14));
+    m_networkButton->setText(c.text(15));
     for (const StepButtonInfo &info : kStepButtons)
         m_variantButtons.value(info.step)->setText(info.textIndex >= 0 ? c.text(info.textIndex)
                                                                       : QLatin1String(info.fixedCaption));
-    Btn_Info->setToolTip(c.text(18));
-    Btn_Opz->setToolTip(c.text(19));
-    btn_Exit->setToolTip(c.text(20));
-    LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(c.variant.downloadLink(), c.text(388)));
+    m_aboutButton->setToolTip(c.text(18));
+    m_optionsButton->setToolTip(c.text(19));
+    m_exitButton->setToolTip(c.text(20));
+    m_newVersionLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(c.variant.downloadLink(), c.text(388)));
     refreshProjectLabels();
 }
 
-void TFDizureduvoeFirmWare::Change_Language()
+void MainWindow::applyLanguage()
 {
-    Set_Lang();
-    m_saveproj->Set_Lang();
-    m_pargen->Set_Lang();
-    m_bootTcp->Set_Lang();
-    m_network->Set_Lang();
-    m_slaveEditor->Set_Lang();
-    m_masterOptions->Set_Lang();
-    m_addModule->Set_Lang();
-    m_addUsrPrm->Set_Lang();
-    m_moveModule->Set_Lang();
-    m_openConf->Set_Lang();
-    m_pingExecute->Set_Lang();
-    m_setting->Set_Lang();
+    applyTexts();
+    m_newProject->applyTexts();
+    m_communication->applyTexts();
+    m_ethernetUpdate->applyTexts();
+    m_network->applyTexts();
+    m_slaveEditor->applyTexts();
+    m_masterOptions->applyTexts();
+    m_manualModule->applyTexts();
+    m_manualParameters->applyTexts();
+    m_moveModule->applyTexts();
+    m_openProject->applyTexts();
+    m_pingDialog->applyTexts();
+    m_options->applyTexts();
 }
 
-void TFDizureduvoeFirmWare::refreshProjectLabels()
+void MainWindow::refreshProjectLabels()
 {
-    const bool open = m_comon.hasProject();
-    L_Name_Conf->setText(m_comon.text(open ? 10 : 8));
-    L_Name_Conf_L2->setText(open ? m_comon.settings.Project_Name : m_comon.text(9));
+    const bool projectOpen = m_context.hasProject();
+    m_projectStateLabel->setText(m_context.text(projectOpen ? 10 : 8));
+    m_projectNameLabel->setText(projectOpen ? m_context.settings.projectName : m_context.text(9));
 }
 
-QList<QList<QPushButton *>> TFDizureduvoeFirmWare::visibleStepRows() const
+QList<QList<QPushButton *>> MainWindow::visibleStepRows() const
 {
     QList<QList<QPushButton *>> rows;
     for (int r = 0; r < kStepRowCount; ++r) {
@@ -376,27 +376,27 @@ QList<QList<QPushButton *>> TFDizureduvoeFirmWare::visibleStepRows() const
     return rows;
 }
 
-void TFDizureduvoeFirmWare::NewClick()
+void MainWindow::newProject()
 {
-    if (m_saveproj->exec() == QDialog::Accepted)
+    if (m_newProject->exec() == QDialog::Accepted)
         refreshProjectLabels();
 }
 
-void TFDizureduvoeFirmWare::openClick()
+void MainWindow::chooseAndOpenProject()
 {
-    if (m_openConf->exec() != QDialog::Accepted)
+    if (m_openProject->exec() != QDialog::Accepted)
         return;
-    if (!openProject(m_comon, m_openConf->Name_Conf)) {
-        m_prompt.error(m_comon.text(21));
+    if (!openProject(m_context, m_openProject->chosenProject)) {
+        m_prompt.error(m_context.text(21));
         return;
     }
     refreshProjectLabels();
 }
 
-void TFDizureduvoeFirmWare::dispatchStep(const std::function<void()> &openDialog)
+void MainWindow::dispatchStep(const std::function<void()> &openDialog)
 {
-    if (m_comon.Project_Dir.isEmpty()) {
-        m_prompt.information(m_comon.text(21));
+    if (m_context.projectDir.isEmpty()) {
+        m_prompt.information(m_context.text(21));
         return;
     }
     openDialog();
@@ -405,76 +405,76 @@ void TFDizureduvoeFirmWare::dispatchStep(const std::function<void()> &openDialog
 // Update Device: compile, write the bank files, then the update dialog. A
 // compilation error or a bank file that cannot be written ends the road
 // before anything reaches the updater.
-void TFDizureduvoeFirmWare::LbButton2Click()
+void MainWindow::updateDevice()
 {
-    const CompileResult compiled = CompileProject(m_comon);
+    const CompileResult compiled = compileProject(m_context);
     if (!compiled.ok) {
         m_prompt.error(compiled.message);
         return;
     }
-    if (const FileResult written = WriteBankFiles(m_comon.Project_Dir, compiled.files); !written) {
+    if (const FileResult written = writeBankFiles(m_context.projectDir, compiled.files); !written) {
         m_prompt.error(written.message);
         return;
     }
-    if (m_comon.variant.number() == 7)
-        m_bootTcp->BACnetType = Get_Type_BACnet(m_comon.files.File_Pargen);
-    switch (m_comon.variant.updateDialog()) {
+    if (m_context.variant.number() == 7)
+        m_ethernetUpdate->bacnetType = readBacnetType(m_context.files.commParameters);
+    switch (m_context.variant.updateDialog()) {
     case UpdateDialogKind::Can:
-        m_bootCan->exec();
+        m_canUpdate->exec();
         break;
     case UpdateDialogKind::Usb:
-        m_boot->exec();
+        m_usbUpdate->exec();
         break;
     case UpdateDialogKind::Ethernet:
-        m_bootTcp->exec();
+        m_ethernetUpdate->exec();
         break;
     }
 }
 
-void TFDizureduvoeFirmWare::Btn_OpzClick()
+void MainWindow::editOptions()
 {
-    if (m_comon.variant.number() == 4) {
-        m_prompt.information(m_comon.text(712));
+    if (m_context.variant.number() == 4) {
+        m_prompt.information(m_context.text(712));
         return;
     }
-    if (m_setting->exec() == QDialog::Accepted)
-        setUpdateTimer(m_comon.settings.Internet_Enabled && m_comon.settings.Update_Check_Enabled);
+    if (m_options->exec() == QDialog::Accepted)
+        setUpdateTimer(m_context.settings.internetEnabled && m_context.settings.updateCheckEnabled);
     // Written whatever the dialog returned: a language chosen there is kept.
-    if (const FileResult saved = m_comon.Save_Setting(); !saved)
+    if (const FileResult saved = m_context.saveSettings(); !saved)
         m_prompt.error(saved.message);
 }
 
-void TFDizureduvoeFirmWare::setUpdateTimer(bool enabled)
+void MainWindow::setUpdateTimer(bool enabled)
 {
     if (!enabled) {
-        Timer_Update->stop();
+        m_updateTimer->stop();
         m_updateCheck->cancel();
         return;
     }
     // A timer already running keeps its schedule; a check in flight
     // re-arms the timer itself when it ends.
-    if (!Timer_Update->isActive() && !m_updateCheck->isRunning())
-        Timer_Update->start();
+    if (!m_updateTimer->isActive() && !m_updateCheck->isRunning())
+        m_updateTimer->start();
 }
 
-void TFDizureduvoeFirmWare::Timer_UpdateTimer()
+void MainWindow::startPeriodicCheck()
 {
-    Timer_Update->stop();
-    m_updateCheck->start(m_comon.settings.Internet_Enabled);
+    m_updateTimer->stop();
+    m_updateCheck->start(m_context.settings.internetEnabled);
 }
 
-void TFDizureduvoeFirmWare::periodicCheckFinished(bool newer)
+void MainWindow::periodicCheckFinished(bool newer)
 {
-    LL_Update->setVisible(newer);
-    Timer_Update->setInterval(kLaterChecksMs);
+    m_newVersionLink->setVisible(newer);
+    m_updateTimer->setInterval(kLaterChecksMs);
     // The options may have switched the check off while the request ran.
-    if (m_comon.settings.Internet_Enabled && m_comon.settings.Update_Check_Enabled)
-        Timer_Update->start();
+    if (m_context.settings.internetEnabled && m_context.settings.updateCheckEnabled)
+        m_updateTimer->start();
 }
 
-void TFDizureduvoeFirmWare::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (const FileResult saved = m_comon.Save_Setting(); !saved)
+    if (const FileResult saved = m_context.saveSettings(); !saved)
         m_prompt.error(saved.message);
     event->accept();
 }

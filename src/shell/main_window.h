@@ -14,39 +14,39 @@ class QGridLayout;
 
 namespace gw {
 
-class Comon;
+class AppContext;
 class UserPrompt;
-class Check_Version;
-class TFAbout;
-class TFOpenConf;
-class TFsaveproj;
-class TFpargen;
-class TFBootTCP;
-class TFBootCAN;
-class TFBoot;
-class TFPing;
-class TFPingExecute;
-class TFBACnetSetAccess;
-class TFBACnet_BDT;
-class TFPROFI_Network;
-class TFProfi_Dev;
-class TFMasterOptions;
-class TFAddModule;
-class TFAddUsrPrm;
-class TFMoveModule;
-class TFSetting;
+class VersionCheck;
+class AboutDialog;
+class OpenProjectDialog;
+class NewProjectDialog;
+class CommunicationDialog;
+class EthernetUpdateDialog;
+class CanUpdateDialog;
+class UsbUpdateDialog;
+class PingResultDialog;
+class PingDialog;
+class BacnetAccessDialog;
+class BdtDialog;
+class NetworkDialog;
+class SlaveDialog;
+class MasterOptionsDialog;
+class ManualModuleDialog;
+class ManualParametersDialog;
+class MoveModuleDialog;
+class OptionsDialog;
 
 // The main window: the workflow steps of the variant, one button per step,
 // the project labels, information, options and exit.
-class TFDizureduvoeFirmWare : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // `prompt` answers the window's messages; null: message boxes.
-    explicit TFDizureduvoeFirmWare(Comon &comon, UserPrompt *prompt = nullptr, QWidget *parent = nullptr);
-    ~TFDizureduvoeFirmWare() override;
+    explicit MainWindow(AppContext &context, UserPrompt *prompt = nullptr, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
-    void Set_Lang();
-    void Change_Language();
+    void applyTexts();
+    void applyLanguage();
 
     // The step buttons in their rows as shown: row 1 New/Open, 2 Set
     // Communication/Ping Device, 3 PROFIBUS Network, then the variant's steps.
@@ -65,60 +65,60 @@ private:
     QPushButton *stepButton(const QString &objectName);
     void placeVariantSteps();
 
-    void NewClick();
-    void openClick();
+    void newProject();
+    void chooseAndOpenProject();
     // Steps that open a dialog on the open project.
     void dispatchStep(const std::function<void()> &openDialog);
-    void Btn_OpzClick();
-    void LbButton2Click();
+    void editOptions();
+    void updateDevice();
     // The periodic new-version check runs exactly while both flags are on.
     void setUpdateTimer(bool enabled);
-    void Timer_UpdateTimer();
+    void startPeriodicCheck();
     void periodicCheckFinished(bool newer);
 
-    Comon &m_comon;
+    AppContext &m_context;
     std::unique_ptr<UserPrompt> m_ownPrompt;
     UserPrompt &m_prompt;
 
     QGridLayout *m_stepGrid = nullptr;
     QList<QLabel *> m_stepLabels; // Label2..Label6, Label8, Label9
     QMap<Step, QPushButton *> m_variantButtons;
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
-    QLabel *Label7 = nullptr;
-    QLabel *L_Name_Conf = nullptr;
-    QLabel *L_Name_Conf_L2 = nullptr;
-    QPushButton *New = nullptr;
-    QPushButton *open = nullptr;
-    QPushButton *btn_Prm_Gen = nullptr;
-    QPushButton *Btn_Ping = nullptr;
-    QPushButton *btn_Network = nullptr;
-    QPushButton *Btn_Info = nullptr;
-    QPushButton *Btn_Opz = nullptr;
-    QPushButton *btn_Exit = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *LL_Update = nullptr;
-    QTimer *Timer_Update = nullptr;
-    Check_Version *m_updateCheck = nullptr;
+    QLabel *m_productCodeLabel = nullptr;
+    QLabel *m_subtitleLabel = nullptr;
+    QLabel *m_projectCaptionLabel = nullptr;
+    QLabel *m_projectStateLabel = nullptr;
+    QLabel *m_projectNameLabel = nullptr;
+    QPushButton *m_newButton = nullptr;
+    QPushButton *m_openButton = nullptr;
+    QPushButton *m_communicationButton = nullptr;
+    QPushButton *m_pingButton = nullptr;
+    QPushButton *m_networkButton = nullptr;
+    QPushButton *m_aboutButton = nullptr;
+    QPushButton *m_optionsButton = nullptr;
+    QPushButton *m_exitButton = nullptr;
+    QLabel *m_homePageLink = nullptr;
+    QLabel *m_newVersionLink = nullptr;
+    QTimer *m_updateTimer = nullptr;
+    VersionCheck *m_updateCheck = nullptr;
 
-    TFsaveproj *m_saveproj = nullptr;
-    TFAbout *m_about = nullptr;
-    TFOpenConf *m_openConf = nullptr;
-    TFpargen *m_pargen = nullptr;
-    TFBootTCP *m_bootTcp = nullptr;
-    TFBootCAN *m_bootCan = nullptr;
-    TFBoot *m_boot = nullptr;
-    TFPing *m_pingResult = nullptr;
-    TFPingExecute *m_pingExecute = nullptr;
-    TFBACnetSetAccess *m_bacnetAccess = nullptr;
-    TFBACnet_BDT *m_bdt = nullptr;
-    TFPROFI_Network *m_network = nullptr;
-    TFProfi_Dev *m_slaveEditor = nullptr;
-    TFMasterOptions *m_masterOptions = nullptr;
-    TFAddModule *m_addModule = nullptr;
-    TFAddUsrPrm *m_addUsrPrm = nullptr;
-    TFMoveModule *m_moveModule = nullptr;
-    TFSetting *m_setting = nullptr;
+    NewProjectDialog *m_newProject = nullptr;
+    AboutDialog *m_about = nullptr;
+    OpenProjectDialog *m_openProject = nullptr;
+    CommunicationDialog *m_communication = nullptr;
+    EthernetUpdateDialog *m_ethernetUpdate = nullptr;
+    CanUpdateDialog *m_canUpdate = nullptr;
+    UsbUpdateDialog *m_usbUpdate = nullptr;
+    PingResultDialog *m_pingResult = nullptr;
+    PingDialog *m_pingDialog = nullptr;
+    BacnetAccessDialog *m_bacnetAccess = nullptr;
+    BdtDialog *m_bdt = nullptr;
+    NetworkDialog *m_network = nullptr;
+    SlaveDialog *m_slaveEditor = nullptr;
+    MasterOptionsDialog *m_masterOptions = nullptr;
+    ManualModuleDialog *m_manualModule = nullptr;
+    ManualParametersDialog *m_manualParameters = nullptr;
+    MoveModuleDialog *m_moveModule = nullptr;
+    OptionsDialog *m_options = nullptr;
 };
 
 } // namespace gw

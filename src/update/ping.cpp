@@ -13,7 +13,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/xml_file.h"
 #include "comm/comm_parameters.h"
 
@@ -205,11 +205,11 @@ int PingOutcome::titleText() const
 
 int PingOutcome::messageText() const { return titleText() + 1; }
 
-QString PingOutcome::title(const Comon &comon) const { return comon.text(titleText()); }
+QString PingOutcome::title(const AppContext &context) const { return context.text(titleText()); }
 
-QString PingOutcome::message(const Comon &comon) const
+QString PingOutcome::message(const AppContext &context) const
 {
-    const QString text = comon.text(messageText());
+    const QString text = context.text(messageText());
     return kind == Kind::Error && !reason.isEmpty() ? text + u'\n' + reason : text;
 }
 
@@ -253,13 +253,13 @@ PingOutcome pingOnce(const QString &address, const PingTools &tools)
     return pending.get();
 }
 
-QString projectPingAddress(const Comon &comon)
+QString projectPingAddress(const AppContext &context)
 {
     const QString all = QStringLiteral("255.255.255.255");
-    if (comon.Project_Dir.size() <= 1 || !QFileInfo::exists(comon.files.File_Pargen))
+    if (context.projectDir.size() <= 1 || !QFileInfo::exists(context.files.commParameters))
         return all;
     QDomDocument doc;
-    if (!loadXmlFile(comon.files.File_Pargen, doc))
+    if (!loadXmlFile(context.files.commParameters, doc))
         return all;
     QStringList parts;
     for (const char *name : {"Eth_IP1", "Eth_IP2", "Eth_IP3", "Eth_IP4"})

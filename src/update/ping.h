@@ -8,7 +8,7 @@
 
 namespace gw {
 
-class Comon;
+class AppContext;
 
 // What the echo client saw for one request.
 struct EchoReply {
@@ -49,8 +49,8 @@ struct PingOutcome {
     int titleText() const;   // 102, 104 or 106
     int messageText() const; // 103, 105 or 107
     // The message of the result box; an error adds its reason on a new line.
-    QString message(const Comon &comon) const;
-    QString title(const Comon &comon) const;
+    QString message(const AppContext &context) const;
+    QString title(const AppContext &context) const;
 };
 
 struct PingTools {
@@ -70,6 +70,6 @@ PingOutcome pingOnce(const QString &address, const PingTools &tools = {});
 // The gateway address of the project, as the ping dialog starts with it:
 // Eth_IP1..Eth_IP4 of pargen.xml joined with ".", "255" for each missing
 // element; "255.255.255.255" without a project or a pargen.xml.
-QString projectPingAddress(const Comon &comon);
+QString projectPingAddress(const AppContext &context);
 
 } // namespace gw

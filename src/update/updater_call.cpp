@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "compiler/compile_project.h"
 
 namespace gw {
@@ -17,20 +17,20 @@ QString inFolder(const QString &folder, const QString &relative)
 
 // The last argument of the TCP updaters: the bank file itself or the bin
 // folder, by variant.
-QString tcpBankArgument(const Comon &comon)
+QString tcpBankArgument(const AppContext &context)
 {
-    switch (comon.variant.number()) {
+    switch (context.variant.number()) {
     case 4: case 5: case 8: case 11:
-        return inFolder(comon.Project_Dir, QStringLiteral("bin"));
+        return inFolder(context.projectDir, QStringLiteral("bin"));
     default:
-        return inFolder(comon.Project_Dir, QStringLiteral("bin/bank.bin"));
+        return inFolder(context.projectDir, QStringLiteral("bin/bank.bin"));
     }
 }
 
 // The CAN and USB updaters take the bin folder with a trailing separator.
-QString binFolderArgument(const Comon &comon)
+QString binFolderArgument(const AppContext &context)
 {
-    return inFolder(comon.Project_Dir, QStringLiteral("bin/"));
+    return inFolder(context.projectDir, QStringLiteral("bin/"));
 }
 
 } // namespace
@@ -64,26 +64,26 @@ QString usbPortPath(const QString &port)
 #endif
 }
 
-ProgramCall updaterCall(const Comon &comon, const UpdateRequest &request)
+ProgramCall updaterCall(const AppContext &context, const UpdateRequest &request)
 {
-    const Variant &variant = comon.variant;
+    const Variant &variant = context.variant;
     ProgramCall call;
-    call.program = inFolder(comon.folders.Dir_Exe, variant.updaterProgram());
-    call.workingDirectory = comon.folders.Dir_Exe;
-    const QString image = inFolder(comon.folders.Dir_Master, variant.firmwareImage());
+    call.program = inFolder(context.folders.home, variant.updaterProgram());
+    call.workingDirectory = context.folders.home;
+    const QString image = inFolder(context.folders.masterDir, variant.firmwareImage());
     switch (variant.updateDialog()) {
     case UpdateDialogKind::Ethernet:
         if (!usesParameterFile(variant))
             call.arguments << request.ip << QStringLiteral("2007") << optionTokens(request.options) << image
-                           << tcpBankArgument(comon);
+                           << tcpBankArgument(context);
         break;
     case UpdateDialogKind::Can:
         call.arguments << request.port << QString::number(request.bitRateIndex) << optionTokens(request.options)
-                       << image << binFolderArgument(comon);
+                       << image << binFolderArgument(context);
         break;
     case UpdateDialogKind::Usb:
         call.arguments << usbPortPath(request.port) << optionTokens(request.options) << image
-                       << binFolderArgument(comon);
+                       << binFolderArgument(context);
         break;
     }
     return call;
@@ -96,14 +96,14 @@ QString UpdateRun::message() const
     return outcome.describe(call.program);
 }
 
-UpdateRun runUpdate(const Comon &comon, const UpdateRequest &request, const ProgramRunner &runner)
+UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, const ProgramRunner &runner)
 {
     UpdateRun run;
-    run.call = updaterCall(comon, request);
-    if (usesParameterFile(comon.variant)) {
-        const ParameterFileInput input{request.ip, request.options, request.bacnetType, comon.folders.Dir_Master,
-                                       comon.Project_Dir};
-        run.parameterFile = writeEthernetUpdateFile(comon.variant, comon.folders.Dir_Exe, input);
+    run.call = updaterCall(context, request);
+    if (usesParameterFile(context.variant)) {
+        const ParameterFileInput input{request.ip, request.options, request.bacnetType, context.folders.masterDir,
+                                       context.projectDir};
+        run.parameterFile = writeEthernetUpdateFile(context.variant, context.folders.home, input);
         if (!run.parameterFile) {
             run.outcome.reason = run.parameterFile.message;
             return run;
@@ -114,16 +114,16 @@ UpdateRun runUpdate(const Comon &comon, const UpdateRequest &request, const Prog
         run.outcome.reason = QStringLiteral("the file does not exist");
         return run;
     }
-    run.outcome = runner ? runner(run.call) : Start_Program(run.call);
+    run.outcome = runner ? runner(run.call) : startProgram(run.call);
     return run;
 }
 
-FileResult compileForUpdate(const Comon &comon)
+FileResult compileForUpdate(const AppContext &context)
 {
-    const CompileResult compiled = CompileProject(comon);
+    const CompileResult compiled = compileProject(context);
     if (!compiled.ok)
         return FileResult::failure(compiled.message);
-    return WriteBankFiles(comon.Project_Dir, compiled.files);
+    return writeBankFiles(context.projectDir, compiled.files);
 }
 
 } // namespace gw

@@ -10,14 +10,14 @@
 
 namespace gw {
 
-class Comon;
+class AppContext;
 
 // How the user asked for the update: the address (Ethernet), the port and
 // bit rate (CAN, USB) and the four memory operations.
 struct UpdateRequest {
     QString ip;            // Ethernet: the four address fields joined with "."
     UpdateOptions options;
-    int bacnetType = 0;    // variant 7: Get_Type_BACnet of the project
+    int bacnetType = 0;    // variant 7: readBacnetType of the project
     QString port;          // CAN and USB: the port as listed
     int bitRateIndex = 0;  // CAN: 0 "Search Baudrate", 1 "5000" ... 11 "1000000"
 };
@@ -36,11 +36,11 @@ QStringList optionTokens(const UpdateOptions &options);
 // The USB dialog names the port by its device path.
 QString usbPortPath(const QString &port);
 
-// The updater of the variant with its arguments, started in Dir_Exe. Every
+// The updater of the variant with its arguments, started in the home folder. Every
 // argument is one list entry (paths are never quoted or split), so no
 // character of a project or folder name can change the command. For the
 // variants with a parameter file the list is empty.
-ProgramCall updaterCall(const Comon &comon, const UpdateRequest &request);
+ProgramCall updaterCall(const AppContext &context, const UpdateRequest &request);
 
 // What became of one update attempt.
 struct UpdateRun {
@@ -54,19 +54,19 @@ struct UpdateRun {
 };
 
 // Starts a program and waits for it; the dialogs pass
-// runProgramWithIndicator, everything else Start_Program.
+// runProgramWithIndicator, everything else startProgram.
 using ProgramRunner = std::function<ProgramOutcome(const ProgramCall &)>;
 
 // The update dialogs' Execute: writes Ethernet_Update.xml where the variant
 // uses it (a failure stops here, the updater is not started), then starts
-// the updater from Dir_Exe through `runner` (empty: Start_Program with its
+// the updater from the home folder through `runner` (empty: startProgram with its
 // 150 s wait). A missing updater, a failed start, a non-zero exit and a
 // program still running are all reported through the outcome.
-UpdateRun runUpdate(const Comon &comon, const UpdateRequest &request, const ProgramRunner &runner = {});
+UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, const ProgramRunner &runner = {});
 
 // The first half of Update Device: compiles the open project and writes its
 // bank files. A failure names the file and the element, or the bank file
 // that could not be written; the update must not go on then.
-FileResult compileForUpdate(const Comon &comon);
+FileResult compileForUpdate(const AppContext &context);
 
 } // namespace gw

@@ -111,7 +111,7 @@ QString protectionCode(const Variant &variant, int bacnetType)
     return variant.protectionCode(bacnetType == kBacnetTypeMstp);
 }
 
-int Get_Type_BACnet(const QString &pargenPath)
+int readBacnetType(const QString &pargenPath)
 {
     if (!QFileInfo::exists(pargenPath))
         return 0;

@@ -33,7 +33,7 @@ QString protectionCode(const Variant &variant, int bacnetType);
 // The BACnet type of a project: BACnet_Type under the root of its
 // pargen.xml as a decimal integer; 0 when the file does not exist, cannot be
 // read, lacks the element or the text is not a number.
-int Get_Type_BACnet(const QString &pargenPath);
+int readBacnetType(const QString &pargenPath);
 
 // What the parameter file is written from.
 struct ParameterFileInput {
@@ -49,7 +49,7 @@ struct ParameterFileInput {
 // missing image itself.
 QDomDocument ethernetUpdateDocument(const Variant &variant, const ParameterFileInput &input);
 
-// Dir_Exe + "/Ethernet_Update.xml": the updater reads it from its own folder.
+// The home folder + "/Ethernet_Update.xml": the updater reads it from its own folder.
 QString ethernetUpdateFilePath(const QString &dirExe);
 
 // Writes the document over the previous file (through QSaveFile).

@@ -85,28 +85,28 @@ INSTANTIATE_TEST_SUITE_P(
     Grid, GridMoveTest,
     testing::Values(
         MoveCase{"DeleteFirstRowMovesVisibleColumnsUp",
-                 [](GridTable &g) { gw::Grid_Delete_Row(g, 1); },
+                 [](GridTable &g) { gw::deleteRow(g, 1); },
                  {{"1", "b1", "b2", "a3"}, {"2", "c1", "c2", "b3"}, {"3", "", "", "c3"}}},
         MoveCase{"DeleteLastRowOnlyClearsIt",
-                 [](GridTable &g) { gw::Grid_Delete_Row(g, 3); },
+                 [](GridTable &g) { gw::deleteRow(g, 3); },
                  {{"1", "a1", "a2", "a3"}, {"2", "b1", "b2", "b3"}, {"3", "", "", "c3"}}},
         MoveCase{"InsertInFullGridPushesLastRowOut",
-                 [](GridTable &g) { gw::Grid_Insert_Row(g, 1); },
+                 [](GridTable &g) { gw::insertRow(g, 1); },
                  {{"1", "", "", "a3"}, {"2", "a1", "a2", "b3"}, {"3", "b1", "b2", "c3"}}},
         MoveCase{"InsertAtLastRowOnlyClearsIt",
-                 [](GridTable &g) { gw::Grid_Insert_Row(g, 3); },
+                 [](GridTable &g) { gw::insertRow(g, 3); },
                  {{"1", "a1", "a2", "a3"}, {"2", "b1", "b2", "b3"}, {"3", "", "", "c3"}}},
         MoveCase{"InsertMarkMovesHiddenColumnsAndMarksColumnOne",
-                 [](GridTable &g) { gw::Grid_Insert_Row_Mark(g, 2, true); },
+                 [](GridTable &g) { gw::insertRowAllColumns(g, 2, true); },
                  {{"1", "a1", "a2", "a3"}, {"2", "Y", "", ""}, {"3", "b1", "b2", "b3"}}},
         MoveCase{"InsertMarkWithoutMarkLeavesRowEmpty",
-                 [](GridTable &g) { gw::Grid_Insert_Row_Mark(g, 3, false); },
+                 [](GridTable &g) { gw::insertRowAllColumns(g, 3, false); },
                  {{"1", "a1", "a2", "a3"}, {"2", "b1", "b2", "b3"}, {"3", "", "", ""}}},
         MoveCase{"RowOutsideDataRowsChangesNothing",
                  [](GridTable &g) {
-                     gw::Grid_Delete_Row(g, 0);
-                     gw::Grid_Insert_Row(g, 4);
-                     gw::Grid_Insert_Row_Mark(g, -1, true);
+                     gw::deleteRow(g, 0);
+                     gw::insertRow(g, 4);
+                     gw::insertRowAllColumns(g, -1, true);
                  },
                  {{"1", "a1", "a2", "a3"}, {"2", "b1", "b2", "b3"}, {"3", "c1", "c2", "c3"}}}),
     [](const testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });
@@ -136,19 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
     Grid, GridMoveCheckTest,
     testing::Values(
         MoveCase{"DeleteMarkedChecksColumnOneOfLastRowOnly",
-                 [](GridTable &g) { gw::Grid_Delete_Row_Check(g, 1, true); },
+                 [](GridTable &g) { gw::deleteRowWithChecks(g, 1, true); },
                  {{"1", "[ ]a1", "b2", "[x]a3"}, {"2", "[x]b1", "c2", "[ ]b3"}, {"3", "[x]c1", "", "[ ]c3"}}},
         MoveCase{"DeleteUnmarkedUnchecksLastRow",
-                 [](GridTable &g) { gw::Grid_Delete_Row_Check(g, 1, false); },
+                 [](GridTable &g) { gw::deleteRowWithChecks(g, 1, false); },
                  {{"1", "[ ]a1", "b2", "[x]a3"}, {"2", "[x]b1", "c2", "[ ]b3"}, {"3", "[ ]c1", "", "[ ]c3"}}},
         MoveCase{"DeleteLastRowOnlyResetsIt",
-                 [](GridTable &g) { gw::Grid_Delete_Row_Check(g, 3, true); },
+                 [](GridTable &g) { gw::deleteRowWithChecks(g, 3, true); },
                  {{"1", "[x]a1", "a2", "[x]a3"}, {"2", "[ ]b1", "b2", "[x]b3"}, {"3", "[x]c1", "", "[ ]c3"}}},
         MoveCase{"InsertMarkedPushesLastRowOut",
-                 [](GridTable &g) { gw::Grid_Insert_Row_Check(g, 2, true); },
+                 [](GridTable &g) { gw::insertRowWithChecks(g, 2, true); },
                  {{"1", "[x]a1", "a2", "[x]a3"}, {"2", "[x]b1", "", "[ ]b3"}, {"3", "[ ]c1", "b2", "[x]c3"}}},
         MoveCase{"InsertUnmarkedAtFirstRow",
-                 [](GridTable &g) { gw::Grid_Insert_Row_Check(g, 1, false); },
+                 [](GridTable &g) { gw::insertRowWithChecks(g, 1, false); },
                  {{"1", "[ ]a1", "", "[ ]a3"}, {"2", "[x]b1", "a2", "[x]b3"}, {"3", "[ ]c1", "b2", "[x]c3"}}}),
     [](const testing::TestParamInfo<MoveCase> &info) { return std::string(info.param.name); });
 
@@ -199,7 +199,7 @@ TEST_P(GridPasteTest, PastesOrRefuses)
     gw::test::ScriptedPrompt prompt;
     prompt.answers = p.answers;
 
-    const bool pasted = gw::Grid_Paste_Row(grid, 2, p.copied, clipboard, texts, prompt);
+    const bool pasted = gw::pasteRow(grid, 2, p.copied, clipboard, texts, prompt);
 
     EXPECT_EQ(prompt.shown, p.shown);
     EXPECT_EQ(textsOf(grid, 2), p.expected);
@@ -256,7 +256,7 @@ TEST_P(GridPasteCheckTest, PastesOrRefuses)
     gw::test::ScriptedPrompt prompt;
     prompt.answers = p.answers;
 
-    const bool pasted = gw::Grid_Paste_Row_Check(grid, 2, p.copied, clipboard, texts, prompt);
+    const bool pasted = gw::pasteRowWithChecks(grid, 2, p.copied, clipboard, texts, prompt);
 
     EXPECT_EQ(prompt.shown, p.shown);
     EXPECT_EQ(rowOf(grid, 2), p.expected);
@@ -295,17 +295,17 @@ TEST(GridClipboard, LastCopyOfAnyDialogIsPastedWhereWidthsMatch)
     gw::test::ScriptedPrompt prompt;
 
     // Each dialog has copied once (its Do_Copy is set); the first copies last.
-    gw::Grid_Copy_Row(second, 1, clipboard);
-    gw::Grid_Copy_Row(narrow, 1, clipboard);
-    gw::Grid_Copy_Row(first, 2, clipboard);
+    gw::copyRow(second, 1, clipboard);
+    gw::copyRow(narrow, 1, clipboard);
+    gw::copyRow(first, 2, clipboard);
     EXPECT_EQ(clipboard.texts, (QStringList{"b1", "b2", "b3", "b4", "b5", "b6"}));
 
     prompt.answers = {true};
-    EXPECT_TRUE(gw::Grid_Paste_Row(second, 3, true, clipboard, texts, prompt));
+    EXPECT_TRUE(gw::pasteRow(second, 3, true, clipboard, texts, prompt));
     EXPECT_EQ(rowOf(second, 3), (QStringList{"3", "b1", "b2", "b3", "b4", "b5", "b6"}));
 
     const QStringList narrowBefore = rowOf(narrow, 2);
-    EXPECT_FALSE(gw::Grid_Paste_Row(narrow, 2, true, clipboard, texts, prompt));
+    EXPECT_FALSE(gw::pasteRow(narrow, 2, true, clipboard, texts, prompt));
     EXPECT_EQ(rowOf(narrow, 2), narrowBefore);
     EXPECT_EQ(prompt.shown, (QStringList{kUsedQuestion, kWidthError}));
 }
@@ -323,13 +323,13 @@ TEST(GridClipboard, CheckCopyCarriesStatesBetweenGrids)
     target.setChecked(2, 3, true);
     RowClipboard clipboard;
 
-    gw::Grid_Copy_Row_Check(source, 1, clipboard);
+    gw::copyRowWithChecks(source, 1, clipboard);
     EXPECT_EQ(clipboard.texts, (QStringList{"Y", "cert", "N"}));
     EXPECT_EQ(clipboard.checkFlags, (QList<bool>{true, false, true}));
 
     const gw::LanguageTable texts = numberedTexts();
     gw::test::ScriptedPrompt prompt;
-    EXPECT_TRUE(gw::Grid_Paste_Row_Check(target, 2, true, clipboard, texts, prompt));
+    EXPECT_TRUE(gw::pasteRowWithChecks(target, 2, true, clipboard, texts, prompt));
     EXPECT_EQ(rowOf(target, 2), (QStringList{"2", "[x]", "cert", "[ ]"}));
     EXPECT_TRUE(prompt.shown.isEmpty());
 }
@@ -339,13 +339,13 @@ TEST(GridClipboard, PlainCopyKeepsFlagsOfEarlierCheckCopy)
     RowClipboard clipboard;
     GridTable checked(2, 2);
     checked.setCheckColumn(1);
-    gw::Grid_Copy_Row_Check(checked, 1, clipboard);
+    gw::copyRowWithChecks(checked, 1, clipboard);
     ASSERT_EQ(clipboard.checkFlags, QList<bool>{true});
 
     // Three texts but one flag: the columns beyond the flags take texts.
     GridTable plain(2, 4);
     setRow(plain, 1, {"Y", "x", "z"});
-    gw::Grid_Copy_Row(plain, 1, clipboard);
+    gw::copyRow(plain, 1, clipboard);
     EXPECT_EQ(clipboard.texts, (QStringList{"Y", "x", "z"}));
     EXPECT_EQ(clipboard.checkFlags, QList<bool>{true});
 
@@ -354,12 +354,12 @@ TEST(GridClipboard, PlainCopyKeepsFlagsOfEarlierCheckCopy)
     target.setCheckColumn(3);
     const gw::LanguageTable texts = numberedTexts();
     gw::test::ScriptedPrompt prompt;
-    EXPECT_TRUE(gw::Grid_Paste_Row_Check(target, 1, true, clipboard, texts, prompt));
+    EXPECT_TRUE(gw::pasteRowWithChecks(target, 1, true, clipboard, texts, prompt));
     EXPECT_EQ(rowOf(target, 1), (QStringList{"1", "[x]", "x", "[ ]z"}));
 
     // With no flags at all every cell takes its text.
     clipboard.checkFlags.clear();
-    EXPECT_TRUE(gw::Grid_Paste_Row_Check(target, 1, true, clipboard, texts, prompt));
+    EXPECT_TRUE(gw::pasteRowWithChecks(target, 1, true, clipboard, texts, prompt));
     EXPECT_EQ(rowOf(target, 1), (QStringList{"1", "[x]Y", "x", "[ ]z"}));
 }
 

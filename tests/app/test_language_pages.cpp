@@ -49,7 +49,7 @@ TEST(LanguagePages, FourteenFilesMakeThreePages)
     LanguagePages pages(home.path());
     pages.load();
     EXPECT_EQ(pages.pageCount(), 3);
-    EXPECT_EQ(pages.Show_Page, 1);
+    EXPECT_EQ(pages.currentPage, 1);
 
     struct Expected {
         QString label;
@@ -71,15 +71,15 @@ TEST(LanguagePages, FourteenFilesMakeThreePages)
         EXPECT_EQ(page.selectedLabel, "Selected Language : English");
         pages.next();
     }
-    EXPECT_EQ(pages.Show_Page, 3); // Next stops at the last page
+    EXPECT_EQ(pages.currentPage, 3); // Next stops at the last page
     pages.prev();
     pages.prev();
     pages.prev();
-    EXPECT_EQ(pages.Show_Page, 1); // Prev stops at the first
+    EXPECT_EQ(pages.currentPage, 1); // Prev stops at the first
 
     pages.next();
     pages.load(); // listing again starts at page 1
-    EXPECT_EQ(pages.Show_Page, 1);
+    EXPECT_EQ(pages.currentPage, 1);
 }
 
 TEST(LanguagePages, PageCountIsSixToAPage)
@@ -88,7 +88,7 @@ TEST(LanguagePages, PageCountIsSixToAPage)
     for (const auto &[files, pageCount] : cases) {
         LanguagePages pages("unused");
         for (int i = 0; i < files; ++i)
-            pages.SL_Languages << QStringLiteral("L%1.lng").arg(i);
+            pages.languageFiles << QStringLiteral("L%1.lng").arg(i);
         EXPECT_EQ(pages.pageCount(), pageCount) << files << " files";
     }
 }
@@ -104,7 +104,7 @@ TEST(LanguagePages, EmptyFolderShowsNoSlotAndNoMove)
     EXPECT_FALSE(page.prevVisible);
     EXPECT_FALSE(page.nextVisible);
     pages.next();
-    EXPECT_EQ(pages.Show_Page, 1);
+    EXPECT_EQ(pages.currentPage, 1);
 }
 
 TEST(LanguagePages, FlagPictureFallsBackToTheDefaultFlag)

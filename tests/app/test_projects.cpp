@@ -2,7 +2,7 @@
 
 #include <QDirIterator>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/projects.h"
 #include "support/temp_home.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 class Projects : public ::testing::Test {
 protected:
-    void SetUp() override { comon.startUp(); }
+    void SetUp() override { context.startUp(); }
 
     QStringList everythingUnderHome() const
     {
@@ -23,16 +23,16 @@ protected:
     }
 
     gw::test::TempHome home;
-    gw::Comon comon{gw::Variant::lookup(7), home.path()};
+    gw::AppContext context{gw::Variant::lookup(7), home.path()};
 };
 
 TEST_F(Projects, NewCreatesFolderWithBinAndOpensIt)
 {
-    ASSERT_EQ(gw::createProject(comon, "Plant 1"), 0);
+    ASSERT_EQ(gw::createProject(context, "Plant 1"), 0);
     EXPECT_TRUE(QFileInfo(home.file("PROJECTS/Plant 1/bin")).isDir());
-    EXPECT_EQ(comon.settings.Project_Name, "Plant 1");
-    EXPECT_EQ(comon.Project_Dir, home.file("PROJECTS/Plant 1"));
-    EXPECT_EQ(comon.files.File_Net_Profi, home.file("PROJECTS/Plant 1/Net_Profi.xml"));
+    EXPECT_EQ(context.settings.projectName, "Plant 1");
+    EXPECT_EQ(context.projectDir, home.file("PROJECTS/Plant 1"));
+    EXPECT_EQ(context.files.network, home.file("PROJECTS/Plant 1/Net_Profi.xml"));
 }
 
 struct BadNameCase {
@@ -47,11 +47,11 @@ TEST_P(BadProjectNames, AreRefusedAndCreateNothing)
 {
     QDir().mkpath(home.file("PROJECTS/Existing"));
     const QStringList before = everythingUnderHome();
-    const QString projectBefore = comon.Project_Dir;
-    EXPECT_EQ(gw::createProject(comon, GetParam().input), GetParam().text);
+    const QString projectBefore = context.projectDir;
+    EXPECT_EQ(gw::createProject(context, GetParam().input), GetParam().text);
     EXPECT_EQ(everythingUnderHome(), before);
-    EXPECT_EQ(comon.Project_Dir, projectBefore);
-    EXPECT_FALSE(comon.hasProject());
+    EXPECT_EQ(context.projectDir, projectBefore);
+    EXPECT_FALSE(context.hasProject());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,16 +69,16 @@ TEST_F(Projects, OpenListsFoldersAndPreselectsTheOpenProject)
     for (const char *name : {"Alpha", "Boiler", "Chiller"})
         QDir().mkpath(home.file(QString("PROJECTS/") + name));
     home.write("PROJECTS/not-a-project.txt", "x");
-    QStringList projects = gw::listProjects(comon.folders);
+    QStringList projects = gw::listProjects(context.folders);
     QStringList sorted = projects;
     sorted.sort();
     EXPECT_EQ(sorted, QStringList({"Alpha", "Boiler", "Chiller"}));
 
     EXPECT_EQ(gw::preselectedProject(projects, ""), 0);
-    ASSERT_TRUE(gw::openProject(comon, "Boiler"));
-    EXPECT_EQ(comon.settings.Project_Name, "\\Boiler");
-    EXPECT_EQ(comon.Project_Dir, home.file("PROJECTS/Boiler"));
-    EXPECT_EQ(gw::currentProjectFolderName(comon), "Boiler");
+    ASSERT_TRUE(gw::openProject(context, "Boiler"));
+    EXPECT_EQ(context.settings.projectName, "\\Boiler");
+    EXPECT_EQ(context.projectDir, home.file("PROJECTS/Boiler"));
+    EXPECT_EQ(gw::currentProjectFolderName(context), "Boiler");
     EXPECT_EQ(projects.at(gw::preselectedProject(projects, "BOILER")), "Boiler");
     EXPECT_EQ(gw::preselectedProject(projects, "Gone"), 0);
     EXPECT_EQ(gw::preselectedProject({}, "Boiler"), -1);
@@ -86,10 +86,10 @@ TEST_F(Projects, OpenListsFoldersAndPreselectsTheOpenProject)
 
 TEST_F(Projects, OpenRefusesMissingOrEscapingFolders)
 {
-    EXPECT_FALSE(gw::openProject(comon, "Missing"));
-    EXPECT_FALSE(gw::openProject(comon, ".."));
-    EXPECT_FALSE(gw::openProject(comon, ""));
-    EXPECT_FALSE(comon.hasProject());
+    EXPECT_FALSE(gw::openProject(context, "Missing"));
+    EXPECT_FALSE(gw::openProject(context, ".."));
+    EXPECT_FALSE(gw::openProject(context, ""));
+    EXPECT_FALSE(context.hasProject());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/settings.h"
 #include "support/temp_home.h"
 
@@ -23,10 +23,10 @@ TEST(Settings, WriteGivesTheExactDocument)
 {
     gw::test::TempHome home;
     ToolSettings s;
-    s.Project_Name = "\\Plant A";
-    s.Device_IP = "10.0.0.7";
-    s.Language_Name = "Italiano";
-    s.Internet_Enabled = true;
+    s.projectName = "\\Plant A";
+    s.deviceIp = "10.0.0.7";
+    s.languageName = "Italiano";
+    s.internetEnabled = true;
     ASSERT_TRUE(writeSettings(home.path(), kBase, s));
     EXPECT_EQ(home.read("gwcfg_pbm_eth.xml"),
               "<Conf_Settings><lastproj><projectname>\\Plant A</projectname></lastproj><Settings>"
@@ -40,9 +40,9 @@ TEST(Settings, MissingFilesGiveDefaults)
     gw::test::TempHome home;
     const ToolSettings s = readSettings(home.path(), kBase);
     EXPECT_EQ(s, ToolSettings{});
-    EXPECT_EQ(s.Device_IP, "192.168.2.205");
-    EXPECT_EQ(s.Language_Name, "English");
-    EXPECT_FALSE(s.Internet_Enabled || s.Update_Check_Enabled);
+    EXPECT_EQ(s.deviceIp, "192.168.2.205");
+    EXPECT_EQ(s.languageName, "English");
+    EXPECT_FALSE(s.internetEnabled || s.updateCheckEnabled);
 }
 
 struct XmlCase {
@@ -91,7 +91,7 @@ TEST(Settings, IniIsReadWhenNoXmlExistsAndXmlWinsAfterwards)
     EXPECT_EQ(fromIni, make("\\Boiler", "10.1.1.1", "English", false, false));
 
     ToolSettings changed = fromIni;
-    changed.Device_IP = "10.2.2.2";
+    changed.deviceIp = "10.2.2.2";
     ASSERT_TRUE(writeSettings(home.path(), kBase, changed));
     EXPECT_EQ(readSettings(home.path(), kBase), changed);
     EXPECT_TRUE(QFile::exists(home.file("gwcfg_pbm_eth.ini")));
@@ -122,14 +122,14 @@ TEST(Settings, FailedWriteKeepsTheOldFile)
 TEST(StartUp, FirstStartCreatesFoldersAndOpensNoProject)
 {
     gw::test::TempHome home;
-    gw::Comon comon(gw::Variant::lookup(7), home.path());
-    comon.startUp();
+    gw::AppContext context(gw::Variant::lookup(7), home.path());
+    context.startUp();
     for (const char *dir : {"MASTER", "PROJECTS", "SETTING", "LANGUAGE"})
         EXPECT_TRUE(QFileInfo(home.file(dir)).isDir()) << dir;
-    EXPECT_FALSE(comon.hasProject());
-    EXPECT_EQ(comon.Project_Dir, home.file("PROJECTS"));
-    EXPECT_EQ(comon.files.File_Pargen, home.file("PROJECTS/pargen.xml"));
-    EXPECT_TRUE(comon.files.File_PDO_Access.isEmpty());
+    EXPECT_FALSE(context.hasProject());
+    EXPECT_EQ(context.projectDir, home.file("PROJECTS"));
+    EXPECT_EQ(context.files.commParameters, home.file("PROJECTS/pargen.xml"));
+    EXPECT_TRUE(context.files.pdoAccess.isEmpty());
 }
 
 struct StoredProjectCase {
@@ -150,10 +150,10 @@ TEST_P(StoredProject, OpensAtStart)
         QDir().mkpath(home.file("PROJECTS/Boiler"));
     home.write("gwcfg_pbm_eth.xml", QByteArray("<Conf_Settings><lastproj><projectname>") + c.stored
                                         + "</projectname></lastproj></Conf_Settings>");
-    gw::Comon comon(gw::Variant::lookup(7), home.path());
-    comon.startUp();
-    EXPECT_EQ(comon.settings.Project_Name, QString::fromUtf8(c.projectName));
-    EXPECT_EQ(comon.Project_Dir, home.file("PROJECTS") + QString::fromUtf8(c.projectDirUnderProjects));
+    gw::AppContext context(gw::Variant::lookup(7), home.path());
+    context.startUp();
+    EXPECT_EQ(context.settings.projectName, QString::fromUtf8(c.projectName));
+    EXPECT_EQ(context.projectDir, home.file("PROJECTS") + QString::fromUtf8(c.projectDirUnderProjects));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,9 +168,9 @@ TEST(StartUp, CanopenFilesOnlyForVariants8And13)
 {
     gw::test::TempHome home;
     for (int v = 0; v < gw::Variant::kCount; ++v) {
-        gw::Comon comon(gw::Variant::lookup(v), home.path());
-        comon.startUp();
-        EXPECT_EQ(comon.files.File_SDO_Server_Access.isEmpty(), v != 8 && v != 13) << v;
+        gw::AppContext context(gw::Variant::lookup(v), home.path());
+        context.startUp();
+        EXPECT_EQ(context.files.sdoServerAccess.isEmpty(), v != 8 && v != 13) << v;
     }
 }
 

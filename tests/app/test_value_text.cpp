@@ -6,7 +6,7 @@
 
 namespace {
 
-// --- Split_IP ------------------------------------------------------------------------
+// --- splitIp ------------------------------------------------------------------------
 
 struct SplitCase {
     const char *text;
@@ -21,7 +21,7 @@ class SplitIpTest : public testing::TestWithParam<SplitCase> {};
 TEST_P(SplitIpTest, SplitsTrimmedPartsAndChecksRange)
 {
     const SplitCase &c = GetParam();
-    const gw::IpParts result = gw::Split_IP(QString::fromUtf8(c.text));
+    const gw::IpParts result = gw::splitIp(QString::fromUtf8(c.text));
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(result.parts[k].toStdString(), c.parts[k]) << "part " << k;
     EXPECT_EQ(result.valid, c.valid);
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"1.2.3.99999999999", {"1", "2", "3", "99999999999"}, false},
                     SplitCase{"", {"", "", "", ""}, false}));
 
-// --- IP_To_Bytes ---------------------------------------------------------------------
+// --- ipToBytes ---------------------------------------------------------------------
 
 struct BytesCase {
     const char *text;
@@ -63,7 +63,7 @@ TEST_P(IpToBytesTest, ReadsUntrimmedParts)
 {
     const BytesCase &c = GetParam();
     // The previous bytes must be overwritten whenever the text is not empty.
-    const gw::IpBytes result = gw::IP_To_Bytes(QString::fromUtf8(c.text), {9, 9, 9, 9});
+    const gw::IpBytes result = gw::ipToBytes(QString::fromUtf8(c.text), {9, 9, 9, 9});
     EXPECT_EQ(result.bytes, c.bytes);
     EXPECT_EQ(result.error, c.error);
 }
@@ -89,12 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IpToBytes, EmptyTextFailsAndKeepsBytes)
 {
-    const gw::IpBytes result = gw::IP_To_Bytes(QString(), {10, 20, 30, 40});
+    const gw::IpBytes result = gw::ipToBytes(QString(), {10, 20, 30, 40});
     EXPECT_TRUE(result.error);
     EXPECT_EQ(result.bytes, (std::array<std::uint8_t, 4>{10, 20, 30, 40}));
 }
 
-// --- Str_To_Float --------------------------------------------------------------------
+// --- textToFloat --------------------------------------------------------------------
 
 struct FloatCase {
     const char *text;
@@ -110,7 +110,7 @@ class StrToFloatTest : public testing::TestWithParam<FloatCase> {};
 TEST_P(StrToFloatTest, ReadsEitherSeparator)
 {
     const FloatCase &c = GetParam();
-    const gw::FloatResult result = gw::Str_To_Float(QString::fromUtf8(c.text), QChar(c.separator));
+    const gw::FloatResult result = gw::textToFloat(QString::fromUtf8(c.text), QChar(c.separator));
     EXPECT_FLOAT_EQ(result.value, c.value);
     EXPECT_EQ(result.ok, c.ok);
 }

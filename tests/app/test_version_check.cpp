@@ -9,8 +9,8 @@
 #include "support/qt_printers.h"
 
 using gw::answerNamesNewerVersion;
-using gw::Check_Version;
-using gw::Conv_Version;
+using gw::VersionCheck;
+using gw::versionNumber;
 using gw::Variant;
 using gw::test::LocalHttpServer;
 using gw::test::ScopedEnv;
@@ -30,7 +30,7 @@ class ConvVersion : public ::testing::TestWithParam<ConvCase> {};
 
 TEST_P(ConvVersion, ReadsTheNumber)
 {
-    EXPECT_EQ(Conv_Version(QString::fromUtf8(GetParam().text)), GetParam().expected) << GetParam().text;
+    EXPECT_EQ(versionNumber(QString::fromUtf8(GetParam().text)), GetParam().expected) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,9 +105,9 @@ TEST(VersionServer, EnvironmentNamesAMirror)
 // Records what a check reports.
 class Outcomes {
 public:
-    explicit Outcomes(Check_Version &check)
+    explicit Outcomes(VersionCheck &check)
     {
-        QObject::connect(&check, &Check_Version::finished, &m_loop, [this](bool newer) {
+        QObject::connect(&check, &VersionCheck::finished, &m_loop, [this](bool newer) {
             reported << newer;
             m_loop.quit();
         });
@@ -128,7 +128,7 @@ private:
 };
 
 // One check against the local server; the outcome.
-bool checkOnce(Check_Version &check, bool internetAllowed = true)
+bool checkOnce(VersionCheck &check, bool internetAllowed = true)
 {
     Outcomes outcomes(check);
     EXPECT_TRUE(check.start(internetAllowed));
@@ -158,7 +158,7 @@ TEST_P(CheckVersionServer, Answers)
     LocalHttpServer server;
     ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
     server.answer(GetParam().status, GetParam().body);
-    Check_Version check(Variant::lookup(7));
+    VersionCheck check(Variant::lookup(7));
     EXPECT_EQ(checkOnce(check), GetParam().newer);
     ASSERT_EQ(server.requests.size(), 1);
 }
@@ -182,7 +182,7 @@ TEST(CheckVersion, SendsOnePlainGetWithoutCookies)
     LocalHttpServer server;
     ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
     server.answer("200 OK", "VER. 1.202");
-    Check_Version check(Variant::lookup(7));
+    VersionCheck check(Variant::lookup(7));
     EXPECT_TRUE(checkOnce(check));
     EXPECT_TRUE(checkOnce(check)); // the same object checks again
 
@@ -202,7 +202,7 @@ TEST(CheckVersion, OtherVariantsAskForTheirOwnCode)
     LocalHttpServer server;
     ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
     server.answer("200 OK", "VER. 2.001");
-    Check_Version check(Variant::lookup(11)); // its own version is 2.001
+    VersionCheck check(Variant::lookup(11)); // its own version is 2.001
     EXPECT_FALSE(checkOnce(check));
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_TRUE(server.requests[0].startsWith("GET /home/download/GetversionSW.asp?nomesw=CFM412 "));
@@ -213,7 +213,7 @@ TEST(CheckVersion, ServerThatNeverAnswersGivesNoUpdate)
     LocalHttpServer server;
     ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
     server.beSilent();
-    Check_Version check(Variant::lookup(7));
+    VersionCheck check(Variant::lookup(7));
     EXPECT_EQ(check.timeout(), 10000);
     check.setTimeout(200);
     EXPECT_FALSE(checkOnce(check));
@@ -229,7 +229,7 @@ TEST(CheckVersion, NoServerGivesNoUpdate)
         port = closed.serverPort();
     }
     ScopedEnv env("GWCONFIG_VERSION_SERVER", QStringLiteral("http://127.0.0.1:%1").arg(port));
-    Check_Version check(Variant::lookup(7));
+    VersionCheck check(Variant::lookup(7));
     EXPECT_FALSE(checkOnce(check));
 }
 
@@ -237,8 +237,8 @@ TEST(CheckVersion, OversizedAnswerIsNoAnswer)
 {
     LocalHttpServer server;
     ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
-    server.answer("200 OK", "VER. 1.202" + QByteArray(Check_Version::kMaxAnswerBytes, ' '));
-    Check_Version check(Variant::lookup(7));
+    server.answer("200 OK", "VER. 1.202" + QByteArray(VersionCheck::kMaxAnswerBytes, ' '));
+    VersionCheck check(Variant::lookup(7));
     EXPECT_FALSE(checkOnce(check));
 }
 
@@ -247,7 +247,7 @@ TEST(CheckVersion, NothingIsSentWithoutInternetAccess)
     LocalHttpServer server;
     ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
     server.answer("200 OK", "VER. 1.202");
-    Check_Version check(Variant::lookup(7));
+    VersionCheck check(Variant::lookup(7));
     EXPECT_FALSE(checkOnce(check, false));
     QCoreApplication::processEvents();
     EXPECT_TRUE(server.requests.isEmpty());
@@ -258,7 +258,7 @@ TEST(CheckVersion, OneCheckAtATimeAndCancelDropsIt)
     LocalHttpServer server;
     ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
     server.beSilent();
-    Check_Version check(Variant::lookup(7));
+    VersionCheck check(Variant::lookup(7));
     Outcomes outcomes(check);
     ASSERT_TRUE(check.start(true));
     EXPECT_FALSE(check.start(true));

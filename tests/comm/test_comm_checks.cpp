@@ -23,7 +23,7 @@ TEST_P(CommChecks, FirstFailure)
     CommParameters p(Variant::lookup(c.variant));
     for (const auto &[field, value] : c.edits)
         p.setValue(field, value);
-    EXPECT_EQ(gw::Controllo_Dati(p).value_or(0), c.expected);
+    EXPECT_EQ(gw::validate(p).value_or(0), c.expected);
 }
 
 using E = QList<std::pair<QString, QString>>;
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommChecks, DefaultsPassInEveryVariant)
 {
     for (int v = 0; v < Variant::kCount; ++v)
-        EXPECT_FALSE(gw::Controllo_Dati(CommParameters(Variant::lookup(v))).has_value()) << v;
+        EXPECT_FALSE(gw::validate(CommParameters(Variant::lookup(v))).has_value()) << v;
 }
 
 TEST(CommChecks, AllFailuresInCheckOrder)

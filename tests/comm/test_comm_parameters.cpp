@@ -12,7 +12,7 @@ using gw::Variant;
 
 namespace {
 
-class Pargen : public ::testing::Test {
+class CommParametersFile : public ::testing::Test {
 protected:
     QString path() const { return home.file("pargen.xml"); }
     SecretStore secrets() const { return SecretStore(home.file("config/secret.key")); }
@@ -33,7 +33,7 @@ protected:
     gw::test::TempHome home;
 };
 
-TEST_F(Pargen, DefaultsRoundTripToTheSameBytesInEveryVariant)
+TEST_F(CommParametersFile, DefaultsRoundTripToTheSameBytesInEveryVariant)
 {
     for (int v = 0; v < Variant::kCount; ++v) {
         SCOPED_TRACE(v);
@@ -49,7 +49,7 @@ TEST_F(Pargen, DefaultsRoundTripToTheSameBytesInEveryVariant)
     }
 }
 
-TEST_F(Pargen, VariantSevenFileForBacnetIp)
+TEST_F(CommParametersFile, VariantSevenFileForBacnetIp)
 {
     save(CommParameters(Variant::lookup(7)));
     EXPECT_EQ(home.read("pargen.xml"),
@@ -67,7 +67,7 @@ TEST_F(Pargen, VariantSevenFileForBacnetIp)
               "<BACnet_Ser_Network>1</BACnet_Ser_Network></Par_Gen><!--SW_VERSION = 1.201-->");
 }
 
-TEST_F(Pargen, VariantSevenMstpWritesItsOwnDescriptionLimitLast)
+TEST_F(CommParametersFile, VariantSevenMstpWritesItsOwnDescriptionLimitLast)
 {
     CommParameters p(Variant::lookup(7));
     p.setChoice("BACnet_Type", gw::kBacnetMstp);
@@ -94,9 +94,9 @@ struct ReadCase {
     const char *expected;
 };
 
-class PargenRead : public Pargen, public ::testing::WithParamInterface<ReadCase> {};
+class CommParametersRead : public CommParametersFile, public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(PargenRead, EditorValue)
+TEST_P(CommParametersRead, EditorValue)
 {
     const ReadCase &c = GetParam();
     if (!c.file.isEmpty())
@@ -107,7 +107,7 @@ TEST_P(PargenRead, EditorValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PargenRead,
+    Cases, CommParametersRead,
     ::testing::Values(
         ReadCase{"NoFileInputRegisterChecked", 0, {}, "Modbus_Slave_READ_INPUT_REG", "1"},
         ReadCase{"MissingElementInputRegisterUnchecked", 0, "<Par_Gen/>", "Modbus_Slave_READ_INPUT_REG", "0"},
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Profi_ID", "9"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(Pargen, EtherNetIpPortIsSavedFixed)
+TEST_F(CommParametersFile, EtherNetIpPortIsSavedFixed)
 {
     CommParameters p(Variant::lookup(4));
     p.setValue("Eth_PORT", "1234");
@@ -135,7 +135,7 @@ TEST_F(Pargen, EtherNetIpPortIsSavedFixed)
     EXPECT_TRUE(home.read("pargen.xml").contains("<Eth_PORT>44818</Eth_PORT>"));
 }
 
-TEST_F(Pargen, MalformedFileIsReportedWithLineAndColumn)
+TEST_F(CommParametersFile, MalformedFileIsReportedWithLineAndColumn)
 {
     home.write("pargen.xml", "<Par_Gen>\n<Profi_ID>20</Profi_Baud>\n</Par_Gen>");
     const gw::CommLoad loaded = load(7);
@@ -144,7 +144,7 @@ TEST_F(Pargen, MalformedFileIsReportedWithLineAndColumn)
     EXPECT_TRUE(loaded.result.message.contains("line 2"));
 }
 
-TEST_F(Pargen, FailedWriteIsReported)
+TEST_F(CommParametersFile, FailedWriteIsReported)
 {
     QDir().mkpath(path()); // a folder where the file should be
     const gw::FileResult saved = gw::saveCommParameters(path(), CommParameters(Variant::lookup(7)), secrets());
@@ -152,7 +152,7 @@ TEST_F(Pargen, FailedWriteIsReported)
     EXPECT_TRUE(saved.message.contains("pargen.xml"));
 }
 
-TEST_F(Pargen, SecretsAreEncryptedAtRest)
+TEST_F(CommParametersFile, SecretsAreEncryptedAtRest)
 {
     CommParameters p(Variant::lookup(14));
     p.setValue("IEC61850_Server_Password", "s3cret-pw");
@@ -173,7 +173,7 @@ TEST_F(Pargen, SecretsAreEncryptedAtRest)
     EXPECT_EQ(loaded.parameters, p);
 }
 
-TEST_F(Pargen, PlainSecretsOfOlderFilesAreReadAndSealedOnSave)
+TEST_F(CommParametersFile, PlainSecretsOfOlderFilesAreReadAndSealedOnSave)
 {
     home.write("pargen.xml", "<Par_Gen><IEC61850_Server_Password>old-pw</IEC61850_Server_Password></Par_Gen>");
     const gw::CommLoad loaded = load(14);
@@ -183,7 +183,7 @@ TEST_F(Pargen, PlainSecretsOfOlderFilesAreReadAndSealedOnSave)
     EXPECT_FALSE(home.read("pargen.xml").contains("old-pw"));
 }
 
-TEST_F(Pargen, MissingKeyNamesTheElement)
+TEST_F(CommParametersFile, MissingKeyNamesTheElement)
 {
     CommParameters p(Variant::lookup(14));
     p.setValue("TLS_Server_Key_Password", "key-pw");

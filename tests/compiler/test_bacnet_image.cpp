@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "compiler/bacnet_image.h"
 #include "compiler/compile_error.h"
 #include "compiler/compile_project.h"
@@ -40,8 +40,8 @@ protected:
     {
         home.write("BACnet_SetAccess.xml", file);
         image = BacnetImage(longDescriptions);
-        image.CompileBacnetObjects(home.file("BACnet_SetAccess.xml"));
-        return imageOf(image.SerialiseBacnetImage());
+        image.compileObjects(home.file("BACnet_SetAccess.xml"));
+        return imageOf(image.serialise());
     }
 
     test::TempHome home;
@@ -143,8 +143,8 @@ TEST_F(Bacnet, BroadcastDistributionTable)
                                  "Port=\"47808\" Mnemonic=\"a\"/><row Enable=\"N\" IP_Address=\"300.1.1.1\" SubNet_Mask=\"\" "
                                  "Port=\"x\"/></BACnet_BDT>");
     BacnetImage bdt;
-    bdt.CompileBdt(home.file("BACnet_BDT.xml"));
-    const ByteImage b = imageOf(bdt.SerialiseBacnetImage());
+    bdt.compileBdt(home.file("BACnet_BDT.xml"));
+    const ByteImage b = imageOf(bdt.serialise());
     EXPECT_EQ(b.bytes().left(24), QByteArray("\x01\x00\xC0\xBA\x0A\x01\xA8\xC0\x00\xFF\xFF\xFF"
                                              "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00",
                                              24));
@@ -152,14 +152,14 @@ TEST_F(Bacnet, BroadcastDistributionTable)
 
 class CompileVariant7 : public ::testing::Test {
 protected:
-    void SetUp() override { comon.useProjectFolder(home.path()); }
+    void SetUp() override { context.useProjectFolder(home.path()); }
     test::TempHome home;
-    Comon comon{Variant::lookup(7), home.path()};
+    AppContext context{Variant::lookup(7), home.path()};
 };
 
 TEST_F(CompileVariant7, EmptyProject)
 {
-    const CompileResult r = CompileProject(comon);
+    const CompileResult r = compileProject(context);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     ASSERT_EQ(r.files.size(), 2);
     EXPECT_EQ(r.files[0].name, "bank.bin");
@@ -179,15 +179,15 @@ TEST_F(CompileVariant7, TableOnlyWithBbmdAndCountsInTheGeneralBlock)
                              "<Eth_GAT4>4</Eth_GAT4><Eth_EN_GAT>0</Eth_EN_GAT><BACnet_EN_BBMD>0</BACnet_EN_BBMD></Par_Gen>");
     home.write("BACnet_BDT.xml", "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" Port=\"1\"/></BACnet_BDT>");
     home.write("BACnet_SetAccess.xml", setAccess(row("Accumulator", 0, "m"), ""));
-    CompileResult r = CompileProject(comon);
+    CompileResult r = compileProject(context);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.files[1].bytes.left(120), QByteArray(120, '\0'));
     EXPECT_EQ(imageOf(r.files[0].bytes).u32At(320), 1u); // type 17
     EXPECT_EQ(imageOf(r.files[0].bytes).at(620), 1);
 
-    QByteArray pargen = home.read("pargen.xml").replace("<BACnet_EN_BBMD>0", "<BACnet_EN_BBMD>1");
-    home.write("pargen.xml", pargen);
-    r = CompileProject(comon);
+    QByteArray commParameters = home.read("pargen.xml").replace("<BACnet_EN_BBMD>0", "<BACnet_EN_BBMD>1");
+    home.write("pargen.xml", commParameters);
+    r = compileProject(context);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.files[1].bytes.at(0), 1);
 }
@@ -196,7 +196,7 @@ TEST_F(CompileVariant7, FailureWritesNothing)
 {
     home.write("bin/bank.bin", "old");
     home.write("pargen.xml", "<Par_Gen><Profi_Baud>1</Profi_Baud></Par_Gen>");
-    const CompileResult r = CompileProject(comon);
+    const CompileResult r = compileProject(context);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "pargen.xml: the element Profi_ID is missing");
     EXPECT_EQ(home.read("bin/bank.bin"), "old");
@@ -204,23 +204,23 @@ TEST_F(CompileVariant7, FailureWritesNothing)
 
 TEST_F(CompileVariant7, WriteBankFilesCreatesTheBinFolder)
 {
-    const CompileResult r = CompileProject(comon);
-    ASSERT_TRUE(WriteBankFiles(home.file("P"), r.files));
+    const CompileResult r = compileProject(context);
+    ASSERT_TRUE(writeBankFiles(home.file("P"), r.files));
     EXPECT_EQ(home.read("P/bin/bank2.bin").size(), 67840);
     EXPECT_EQ(home.read("P/bin/bank.bin"), r.files[0].bytes);
     home.write("Q", "a file where the project folder should be");
-    const FileResult failed = WriteBankFiles(home.file("Q"), r.files);
+    const FileResult failed = writeBankFiles(home.file("Q"), r.files);
     EXPECT_FALSE(failed);
     EXPECT_TRUE(failed.message.contains("bin"));
 }
 
-TEST(CompileProject, UnfinishedProductsRefuseToCompile)
+TEST(compileProject, UnfinishedProductsRefuseToCompile)
 {
     test::TempHome home;
     for (int v : {4, 5, 8, 10, 11, 12, 13, 14}) {
-        Comon comon(Variant::lookup(v), home.path());
-        comon.useProjectFolder(home.path());
-        const CompileResult r = CompileProject(comon);
+        AppContext context(Variant::lookup(v), home.path());
+        context.useProjectFolder(home.path());
+        const CompileResult r = compileProject(context);
         EXPECT_FALSE(r.ok) << v;
         EXPECT_TRUE(r.files.isEmpty());
     }

@@ -2,7 +2,7 @@
 
 #include <QDirIterator>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "compiler/compile_project.h"
 #include "support/temp_home.h"
 
@@ -47,9 +47,9 @@ TEST(ExampleProject, CompilesToTheseBankFiles)
                 return f.readAll();
             }());
     }
-    Comon comon(Variant::lookup(7), home.path());
-    comon.useProjectFolder(home.path());
-    const CompileResult r = CompileProject(comon);
+    AppContext context(Variant::lookup(7), home.path());
+    context.useProjectFolder(home.path());
+    const CompileResult r = compileProject(context);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     ASSERT_EQ(r.files.size(), 2);
 

@@ -13,7 +13,7 @@ namespace {
 
 class GeneralBlock : public ::testing::Test {
 protected:
-    QString pargen() const { return home.file("pargen.xml"); }
+    QString commParametersPath() const { return home.file("pargen.xml"); }
 
     // pargen.xml as the dialog writes it, with some values changed.
     void writeParameters(int variant, const QList<std::pair<QString, QString>> &edits)
@@ -21,13 +21,13 @@ protected:
         CommParameters p(Variant::lookup(variant));
         for (const auto &[name, value] : edits)
             p.setValue(name, value);
-        ASSERT_TRUE(saveCommParameters(pargen(), p, SecretStore(home.file("key"))));
+        ASSERT_TRUE(saveCommParameters(commParametersPath(), p, SecretStore(home.file("key"))));
     }
 
     ByteImage v7(std::uint8_t *master = nullptr) const
     {
         ByteImage b = initialGeneralBlockV7();
-        const std::uint8_t m = buildGeneralBlockV7(b, PargenSource(pargen()));
+        const std::uint8_t m = buildGeneralBlockV7(b, CommParametersReader(commParametersPath()));
         if (master)
             *master = m;
         return b;
@@ -36,7 +36,7 @@ protected:
     ByteImage stream(int variant, std::uint8_t *master = nullptr) const
     {
         std::uint8_t m = 0;
-        ByteImage b = buildStreamGeneralBlock(Variant::lookup(variant), PargenSource(pargen()), home.file("Net_Profi.xml"), m);
+        ByteImage b = buildStreamGeneralBlock(Variant::lookup(variant), CommParametersReader(commParametersPath()), home.file("Net_Profi.xml"), m);
         if (master)
             *master = m;
         return b;
@@ -50,7 +50,7 @@ protected:
     test::TempHome home;
 };
 
-TEST_F(GeneralBlock, VariantSevenWithoutPargenKeepsInitialValues)
+TEST_F(GeneralBlock, VariantSevenWithoutCommParametersKeepsInitialValues)
 {
     std::uint8_t master = 0;
     const ByteImage b = v7(&master);
@@ -147,7 +147,7 @@ TEST_F(GeneralBlock, ProfibusBitRates)
     for (int code = 0; code < 11; ++code)
         EXPECT_EQ(profibusBitRate(code), expected[code]);
     EXPECT_EQ(profibusBitRate(11), 1500000u);
-    EXPECT_EQ(profibusBitRate(256 + 10), 115200u); // taken modulo 256
+    EXPECT_EQ(profibusBitRate(256 + 10), 115200u); // taken selected 256
     EXPECT_EQ(canopenBitRate(5), 250000u);
     EXPECT_EQ(canopenBitRate(8), 1000000u);
     EXPECT_EQ(deviceNetBitRate(7), 500000u);
@@ -185,13 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "pargen.xml: the element Eth_IP2 is missing"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(GeneralBlock, MalformedPargenStopsTheCompilation)
+TEST_F(GeneralBlock, MalformedCommParametersStopTheCompilation)
 {
     home.write("pargen.xml", "<Par_Gen>");
-    EXPECT_THROW(PargenSource{pargen()}, CompileError);
+    EXPECT_THROW(CommParametersReader{commParametersPath()}, CompileError);
 }
 
-TEST_F(GeneralBlock, StreamFormWithoutPargenIsAZeroBlock)
+TEST_F(GeneralBlock, StreamFormWithoutCommParametersIsAZeroBlock)
 {
     std::uint8_t master = 0;
     const ByteImage b = stream(0, &master);

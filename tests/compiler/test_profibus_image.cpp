@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "compiler/compile_error.h"
 #include "compiler/profibus_image.h"
 #include "support/temp_home.h"
@@ -65,7 +65,7 @@ class ProfibusImage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        comon.useProjectFolder(home.path());
+        context.useProjectFolder(home.path());
         home.write("GSD_File/test.gsd", kGsd);
     }
 
@@ -79,7 +79,7 @@ protected:
 
     ByteImage build(std::uint8_t master = kNoMaster, int variant = 7) const
     {
-        const ProfibusImageResult r = BuildProfibusImage(Variant::lookup(variant), comon.files, home.path(), master);
+        const ProfibusImageResult r = buildProfibusImage(Variant::lookup(variant), context.files, home.path(), master);
         ByteImage image(r.image.size());
         image.put(0, r.image);
         return image;
@@ -87,7 +87,7 @@ protected:
 
     static constexpr std::uint8_t kNoMaster = 255;
     test::TempHome home;
-    Comon comon{Variant::lookup(7), home.path()};
+    AppContext context{Variant::lookup(7), home.path()};
 };
 
 TEST_F(ProfibusImage, EmptyNetworkMarksOnlyTheMaster)

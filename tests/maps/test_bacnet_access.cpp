@@ -11,21 +11,21 @@ using bacnet_access::Side;
 
 namespace {
 
-TBACnet_Rule rule(const char *type, const char *unit, const char *position, const char *bit, const char *length)
+BacnetObjectRule rule(const char *type, const char *unit, const char *position, const char *bit, const char *length)
 {
-    TBACnet_Rule r;
-    r.DataType = type;
-    r.EngUnit = unit;
-    r.Position = position;
-    r.StartBit = bit;
-    r.Length = length;
+    BacnetObjectRule r;
+    r.objectType = type;
+    r.engineeringUnit = unit;
+    r.position = position;
+    r.startBit = bit;
+    r.length = length;
     return r;
 }
 
 struct RowCase {
     const char *name;
     Side side;
-    TBACnet_Rule rule;
+    BacnetObjectRule rule;
     QString expected; // the message after "Error row 1"; empty: passes
 };
 
@@ -127,11 +127,11 @@ TEST(AccessChecks, WriteTypesFillTheirLength)
 
 TEST(AccessChecks, ObjectCapacity)
 {
-    Device slave;
-    slave.BACnet_Object_Read_List = {rule("Analog Input", "", "", "", ""), rule("no such type", "", "", "", "")};
-    slave.BACnet_Object_Write_List = {rule("analog out", "", "", "", "")};
+    Slave slave;
+    slave.bacnetReadRules = {rule("Analog Input", "", "", "", ""), rule("no such type", "", "", "", "")};
+    slave.bacnetWriteRules = {rule("analog out", "", "", "", "")};
     EXPECT_EQ(bacnet_access::objectCount(slave), 2);
-    EXPECT_EQ(bacnet_access::objectCount(std::vector<Device>{slave, slave}), 4);
+    EXPECT_EQ(bacnet_access::objectCount(std::vector<Slave>{slave, slave}), 4);
 
     EXPECT_EQ(bacnet_access::objectCapacity(false), 2047);
     EXPECT_EQ(bacnet_access::objectCapacity(true), 1023);

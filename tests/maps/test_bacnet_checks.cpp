@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "maps/bacnet_checks.h"
 #include "profibus/network.h"
 #include "support/qt_printers.h"
@@ -10,51 +10,51 @@ using namespace gw;
 
 namespace {
 
-TBACnet_Rule rule(const char *type, const char *position, const char *length)
+BacnetObjectRule rule(const char *type, const char *position, const char *length)
 {
-    TBACnet_Rule r;
-    r.DataType = type;
-    r.EngUnit = "95";
-    r.Position = position;
-    r.Length = length;
+    BacnetObjectRule r;
+    r.objectType = type;
+    r.engineeringUnit = "95";
+    r.position = position;
+    r.length = length;
     return r;
 }
 
 struct Project {
-    explicit Project(int variant = 7) : comon(Variant::lookup(variant), home.path())
+    explicit Project(int variant = 7) : context(Variant::lookup(variant), home.path())
     {
-        comon.useProjectFolder(home.path());
+        context.useProjectFolder(home.path());
     }
-    void save(const std::vector<Device> &devices)
+    void save(const std::vector<Slave> &devices)
     {
-        ASSERT_TRUE(writeNetProfi(comon.files.File_Net_Profi, comon.variant, devices));
-        ASSERT_TRUE(bacnet_set_access::write(comon.files.File_BACnet_SetAccess, devices, comon.variant));
+        ASSERT_TRUE(writeNetProfi(context.files.network, context.variant, devices));
+        ASSERT_TRUE(bacnet_set_access::write(context.files.bacnetAccess, devices, context.variant));
     }
     test::TempHome home;
-    Comon comon;
+    AppContext context;
 };
 
-Device slave(int id, int in, int out)
+Slave slave(int id, int in, int out)
 {
-    Device d;
-    d.ID = id;
-    d.Num_Inp = in;
-    d.Num_Out = out;
+    Slave d;
+    d.address = id;
+    d.inputLength = in;
+    d.outputLength = out;
     return d;
 }
 
 TEST(BacnetCheckFailures, EachSlaveJudgedWithItsOwnData)
 {
     Project p;
-    Device a = slave(3, 4, 2);
-    a.BACnet_Object_Read_List = {rule("Analog Input", "0", "4"), rule("Analog Input", "1", "4")};
-    a.BACnet_Object_Write_List = {rule("Analog Out", "0", "4")};
-    Device b = slave(9, 8, 0);
-    b.BACnet_Object_Read_List = {rule("Analog Input", "4", "4")};
+    Slave a = slave(3, 4, 2);
+    a.bacnetReadRules = {rule("Analog Input", "0", "4"), rule("Analog Input", "1", "4")};
+    a.bacnetWriteRules = {rule("Analog Out", "0", "4")};
+    Slave b = slave(9, 8, 0);
+    b.bacnetReadRules = {rule("Analog Input", "4", "4")};
     p.save({a, b});
     p.home.write("BACnet_BDT.xml", "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" "
                                    "Port=\"99999\"/><row Enable=\"N\" IP_Address=\"bad\"/></BACnet_BDT>");
-    EXPECT_EQ(bacnetCheckFailures(p.comon),
+    EXPECT_EQ(bacnetCheckFailures(p.context),
               QStringList({"BACnet Access, PROFIBUS slave 3: Error row 2!! [BACnet in Read] Too many bytes to save "
                            "starting from the Position indicate",
                            "BACnet Access, PROFIBUS slave 3: Error row 1!! [BACnet in Write] Too many bytes to save "
@@ -65,31 +65,31 @@ TEST(BacnetCheckFailures, EachSlaveJudgedWithItsOwnData)
 TEST(BacnetCheckFailures, CleanProjectsAndOtherVariantsPass)
 {
     Project empty;
-    EXPECT_TRUE(bacnetCheckFailures(empty.comon).isEmpty());
+    EXPECT_TRUE(bacnetCheckFailures(empty.context).isEmpty());
 
     Project p;
-    Device a = slave(3, 4, 2);
-    a.BACnet_Object_Read_List = {rule("Binary Value", "3", "")};
+    Slave a = slave(3, 4, 2);
+    a.bacnetReadRules = {rule("Binary Value", "3", "")};
     p.save({a});
-    EXPECT_TRUE(bacnetCheckFailures(p.comon).isEmpty());
+    EXPECT_TRUE(bacnetCheckFailures(p.context).isEmpty());
 
     Project other(1);
     other.home.write("BACnet_BDT.xml", "<BACnet_BDT><row");
-    EXPECT_TRUE(bacnetCheckFailures(other.comon).isEmpty());
+    EXPECT_TRUE(bacnetCheckFailures(other.context).isEmpty());
 }
 
 TEST(BacnetCheckFailures, RefusesWhatTheGatewayCannotHold)
 {
     Project p;
-    Device a = slave(3, 200, 200);
+    Slave a = slave(3, 200, 200);
     for (int i = 0; i < 1024; ++i)
-        a.BACnet_Object_Read_List << rule("Analog Value", "0", "4");
-    a.BACnet_Object_Write_List << rule("Unknown Thing", "0", "4"); // not stored, not counted
+        a.bacnetReadRules << rule("Analog Value", "0", "4");
+    a.bacnetWriteRules << rule("Unknown Thing", "0", "4"); // not stored, not counted
     p.save({a});
-    EXPECT_TRUE(bacnetCheckFailures(p.comon).isEmpty());
+    EXPECT_TRUE(bacnetCheckFailures(p.context).isEmpty());
 
     p.home.write("pargen.xml", "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
-    EXPECT_EQ(bacnetCheckFailures(p.comon),
+    EXPECT_EQ(bacnetCheckFailures(p.context),
               QStringList({"BACnet Access: !! Too many BACnet objects: 1024 are mapped, the gateway holds at most 1023 "
                            "with descriptions of up to 32 characters"}));
 
@@ -97,7 +97,7 @@ TEST(BacnetCheckFailures, RefusesWhatTheGatewayCannotHold)
     for (int i = 0; i < 11; ++i)
         eleven += "<row Enable=\"N\"/>";
     p.home.write("BACnet_BDT.xml", eleven + "</BACnet_BDT>");
-    const QStringList failures = bacnetCheckFailures(p.comon);
+    const QStringList failures = bacnetCheckFailures(p.context);
     ASSERT_EQ(failures.size(), 2);
     EXPECT_TRUE(failures[1].startsWith("Set BDT Access: ")) << failures[1].toStdString();
     EXPECT_TRUE(failures[1].endsWith("BACnet_BDT.xml: 11 rows, but the broadcast distribution table holds at most 10"));
@@ -111,12 +111,12 @@ TEST(BacnetCheckFailures, UnreadableFilesAndOrphanRowsAreNamed)
                  "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"1\" ID_PROFIBUS=\"3\" "
                  "Position=\"0\" Length=\"1\"/><row Data_Type=\"Analog Input\" ID_PROFIBUS=\"7\"/></BACnet_in_Read>"
                  "<BACnet_in_Write/></BACnet_to_Modbus>");
-    EXPECT_EQ(bacnetCheckFailures(p.comon),
+    EXPECT_EQ(bacnetCheckFailures(p.context),
               QStringList({"BACnet Access: BACnet_in_Read row 2 names no PROFIBUS slave of the network "
                            "(ID_PROFIBUS \"7\")"}));
 
     p.home.write("BACnet_SetAccess.xml", "<BACnet_to_Modbus>");
-    const QStringList failures = bacnetCheckFailures(p.comon);
+    const QStringList failures = bacnetCheckFailures(p.context);
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].startsWith("BACnet Access: ") && failures[0].contains("BACnet_SetAccess.xml"));
 }

@@ -55,7 +55,7 @@ TEST(BacnetUnits, EveryCategoryListsThePublishedUnitsInOrder)
         }
         EXPECT_EQ(bacnet_units::categoryUnits(c), numbers);
         for (qsizetype i = 0; i < numbers.size(); ++i) {
-            EXPECT_EQ(Desc_Unit(texts, numbers[i]), names[i]) << numbers[i];
+            EXPECT_EQ(unitDescription(texts, numbers[i]), names[i]) << numbers[i];
             EXPECT_EQ(bacnet_units::unitText(numbers[i]), text++) << numbers[i];
             EXPECT_FALSE(seen.contains(numbers[i])) << numbers[i];
             seen.insert(numbers[i]);
@@ -73,7 +73,7 @@ TEST(BacnetUnits, DescriptionsOfKnownAndUnknownNumbers)
         {237, "unknown"},        {-1, "unknown"},                    {65535, "unknown"},
     };
     for (const auto &[number, description] : cases)
-        EXPECT_EQ(Desc_Unit(texts, number), QString(description)) << number;
+        EXPECT_EQ(unitDescription(texts, number), QString(description)) << number;
     EXPECT_TRUE(bacnet_units::categoryUnits(23).isEmpty());
     EXPECT_TRUE(bacnet_units::categoryUnits(-1).isEmpty());
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "maps/object_map_export.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompt.h"
@@ -17,9 +17,9 @@ QByteArray row(const char *type, const char *unit, const char *mnemonic)
 }
 
 struct Project {
-    Project() : comon(Variant::lookup(7), home.path()) { comon.useProjectFolder(home.path()); }
+    Project() : context(Variant::lookup(7), home.path()) { context.useProjectFolder(home.path()); }
     test::TempHome home;
-    Comon comon;
+    AppContext context;
 };
 
 TEST(ObjectMapExport, InstancesCountPerTypeReadRowsFirst)
@@ -31,8 +31,8 @@ TEST(ObjectMapExport, InstancesCountPerTypeReadRowsFirst)
                      row("Mystery", "x", "m") + "</BACnet_in_Read><BACnet_in_Write>" + row("Analog Out", "98", "Valve") +
                      row("Analog Input", "236", "\xc3\xa9t\xc3\xa9") +
                      "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.201-->");
-    ASSERT_TRUE(exportObjectMap(p.comon, p.home.file("out/map.csv")).ok == false); // folder missing
-    ASSERT_TRUE(exportObjectMap(p.comon, p.home.file("map.csv")));
+    ASSERT_TRUE(exportObjectMap(p.context, p.home.file("out/map.csv")).ok == false); // folder missing
+    ASSERT_TRUE(exportObjectMap(p.context, p.home.file("map.csv")));
     EXPECT_EQ(p.home.read("map.csv"), QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
                                                  "Boiler temperatu; 0; Analog Input; degrees-Celsius;Read;\r\n"
                                                  "; 1; analog input; unknown (300);Read;\r\n"
@@ -45,13 +45,13 @@ TEST(ObjectMapExport, InstancesCountPerTypeReadRowsFirst)
 TEST(ObjectMapExport, HeadingOnlyWithoutMapAndNothingOverAnUnreadableMap)
 {
     Project p;
-    ASSERT_TRUE(exportObjectMap(p.comon, p.home.file("map.csv")));
+    ASSERT_TRUE(exportObjectMap(p.context, p.home.file("map.csv")));
     EXPECT_EQ(p.home.read("map.csv"),
               QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"));
 
     p.home.write("BACnet_SetAccess.xml", "<BACnet_to_Modbus><BACnet_in_Read>");
     p.home.write("old.csv", "old");
-    const FileResult r = exportObjectMap(p.comon, p.home.file("old.csv"));
+    const FileResult r = exportObjectMap(p.context, p.home.file("old.csv"));
     EXPECT_FALSE(r);
     EXPECT_TRUE(r.message.contains("BACnet_SetAccess.xml"));
     EXPECT_EQ(p.home.read("old.csv"), QByteArray("old"));
@@ -89,7 +89,7 @@ TEST(ObjectMapStep, AsksBeforeOverwritingAndAppendsCsv)
             p.home.write(c.chosen, "old");
         test::ScriptedPrompt prompt;
         prompt.answers = c.answers;
-        EXPECT_EQ(BACnet_Objects_Map(p.comon, prompt, p.home.file(c.chosen)), c.written != nullptr) << c.chosen;
+        EXPECT_EQ(exportObjectMapAs(p.context, prompt, p.home.file(c.chosen)), c.written != nullptr) << c.chosen;
         EXPECT_EQ(prompt.shown,
                   c.asked ? QStringList{"question: The File already exists! Do you want to overwrite the file?"}
                           : QStringList())
@@ -101,7 +101,7 @@ TEST(ObjectMapStep, AsksBeforeOverwritingAndAppendsCsv)
     }
     Project p;
     test::ScriptedPrompt prompt;
-    EXPECT_FALSE(BACnet_Objects_Map(p.comon, prompt, QString())); // save dialog cancelled
+    EXPECT_FALSE(exportObjectMapAs(p.context, prompt, QString())); // save dialog cancelled
     EXPECT_TRUE(prompt.shown.isEmpty());
 }
 

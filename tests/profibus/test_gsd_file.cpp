@@ -11,9 +11,9 @@ namespace {
 
 using namespace gw;
 
-std::unique_ptr<TGSD_File> decode(const char *text)
+std::unique_ptr<GsdFile> decode(const char *text)
 {
-    auto gsd = std::make_unique<TGSD_File>();
+    auto gsd = std::make_unique<GsdFile>();
     gsd->parseData(QString::fromUtf8(text));
     return gsd;
 }
@@ -23,19 +23,19 @@ std::vector<int> bytes(const GsdPrmBytes &a, int len)
     return std::vector<int>(a.begin(), a.begin() + std::clamp(len, 0, kGsdPrmBytes));
 }
 
-std::vector<int> slaveBytes(const TGSD_File &g) { return bytes(g.Arr_Ext_Prm_Data_Const, g.Len_Ext_Prm_Data_Const); }
+std::vector<int> slaveBytes(const GsdFile &g) { return bytes(g.defaultUserPrmBytes, g.userPrmLength); }
 
-std::vector<int> config(const TModule &m) { return std::vector<int>(m.Config.begin(), m.Config.begin() + m.Len_Config); }
+std::vector<int> config(const GsdModule &m) { return std::vector<int>(m.config.begin(), m.config.begin() + m.configLength); }
 
-std::vector<QString> moduleNames(const TGSD_File &g)
+std::vector<QString> moduleNames(const GsdFile &g)
 {
     std::vector<QString> names;
-    for (const TModule &m : g.Modules_List)
-        names.push_back(m.Mod_Name);
+    for (const GsdModule &m : g.modules)
+        names.push_back(m.name);
     return names;
 }
 
-bool warned(const TGSD_File &g, const QString &part)
+bool warned(const GsdFile &g, const QString &part)
 {
     for (const QString &w : g.warnings())
         if (w.contains(part))
@@ -49,7 +49,7 @@ bool warned(const TGSD_File &g, const QString &part)
 struct KeywordCase {
     const char *name;
     const char *text;
-    std::function<qint64(const TGSD_File &)> field;
+    std::function<qint64(const GsdFile &)> field;
     qint64 expected;
 };
 
@@ -63,20 +63,20 @@ TEST_P(GsdKeyword, SetsItsField)
     EXPECT_EQ(GetParam().field(*gsd), GetParam().expected) << GetParam().text;
 }
 
-qint64 revisionNumber(const TGSD_File &g) { return g.Revision_Number; }
-qint64 maxInput(const TGSD_File &g) { return g.Max_Input_Len; }
-qint64 maxData(const TGSD_File &g) { return g.Max_Data_Len; }
-qint64 maxUserPrm(const TGSD_File &g) { return g.Max_User_Prm_Data_Len; }
-qint64 ident(const TGSD_File &g) { return g.Ident_Number; }
-qint64 supp9600(const TGSD_File &g) { return g.supp__9600; }
-qint64 supp1M5(const TGSD_File &g) { return g.supp___1M5; }
-qint64 tsdr1M5(const TGSD_File &g) { return g.MaxTsdr___1M5; }
-qint64 tsdr3M(const TGSD_File &g) { return g.MaxTsdr____3M; }
-qint64 maxModule(const TGSD_File &g) { return g.Max_Module; }
-qint64 gsdRevision(const TGSD_File &g) { return g.GSD_Revision; }
-qint64 failSafe(const TGSD_File &g) { return g.Fail_Safe; }
-qint64 freeze(const TGSD_File &g) { return g.Freeze_Mode_supp; }
-qint64 minSlave(const TGSD_File &g) { return g.Min_Slave_Intervall; }
+qint64 revisionNumber(const GsdFile &g) { return g.revisionNumber; }
+qint64 maxInput(const GsdFile &g) { return g.maxInputLen; }
+qint64 maxData(const GsdFile &g) { return g.maxDataLen; }
+qint64 maxUserPrm(const GsdFile &g) { return g.maxUserPrmDataLen; }
+qint64 ident(const GsdFile &g) { return g.identNumber; }
+qint64 supported9600(const GsdFile &g) { return g.supports9600; }
+qint64 supported1M5(const GsdFile &g) { return g.supports1M5; }
+qint64 tsdr1M5(const GsdFile &g) { return g.maxTsdr1M5; }
+qint64 tsdr3M(const GsdFile &g) { return g.maxTsdr3M; }
+qint64 maxModule(const GsdFile &g) { return g.maxModules; }
+qint64 gsdRevision(const GsdFile &g) { return g.gsdRevision; }
+qint64 failSafe(const GsdFile &g) { return g.failSafe; }
+qint64 freeze(const GsdFile &g) { return g.freezeModeSupported; }
+qint64 minSlave(const GsdFile &g) { return g.minSlaveInterval; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GsdKeyword,
@@ -98,11 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeywordCase{"MaxModuleHex", "Max_Module = $20", maxModule, 32},
         KeywordCase{"MaxModuleNotANumberIsZero", "Max_Module = lots", maxModule, 0},
         KeywordCase{"MaxModuleDefault", "Vendor_Name = \"x\"", maxModule, 1},
-        KeywordCase{"Baud96One", "9.6_supp = 1", supp9600, 1},
-        KeywordCase{"Baud96Two", "9.6_supp = 2", supp9600, 0},
-        KeywordCase{"Baud96Hex", "9.6_SUPP=0x01", supp9600, 1},
-        KeywordCase{"Baud96Junk", "9.6_supp = yes", supp9600, 0},
-        KeywordCase{"Baud1M5", "1.5M_supp=1", supp1M5, 1},
+        KeywordCase{"Baud96One", "9.6_supp = 1", supported9600, 1},
+        KeywordCase{"Baud96Two", "9.6_supp = 2", supported9600, 0},
+        KeywordCase{"Baud96Hex", "9.6_SUPP=0x01", supported9600, 1},
+        KeywordCase{"Baud96Junk", "9.6_supp = yes", supported9600, 0},
+        KeywordCase{"Baud1M5", "1.5M_supp=1", supported1M5, 1},
         KeywordCase{"TsdrTooLargeIsIgnored", "MaxTsdr_1.5M = 70000", tsdr1M5, 0},
         KeywordCase{"TsdrNegativeIsIgnored", "MaxTsdr_1.5M = -1", tsdr1M5, 0},
         KeywordCase{"Tsdr", "MaxTsdr_1.5M = 150", tsdr1M5, 150},
@@ -123,22 +123,22 @@ TEST(GsdKeywords, RevisionNumberLeavesRevisionAndTextsKeepTheirQuotes)
                             "Model_Name =  plain text  \n"
                             "Hardware_Release = \"A1\"\n"
                             "Software_Release = \"Z1.0\"\n");
-    EXPECT_EQ(gsd->Revision_Number, 3);
-    EXPECT_EQ(gsd->Revision, "\"V1.0\"");
-    EXPECT_EQ(gsd->Vendor_Name, "\"SIEMENS   \"");
-    EXPECT_EQ(gsd->Model_Name, "plain text");
-    EXPECT_EQ(gsd->Hardware_Release, "\"A1\"");
-    EXPECT_EQ(gsd->Software_Release, "\"Z1.0\"");
+    EXPECT_EQ(gsd->revisionNumber, 3);
+    EXPECT_EQ(gsd->revision, "\"V1.0\"");
+    EXPECT_EQ(gsd->vendorName, "\"SIEMENS   \"");
+    EXPECT_EQ(gsd->modelName, "plain text");
+    EXPECT_EQ(gsd->hardwareRelease, "\"A1\"");
+    EXPECT_EQ(gsd->softwareRelease, "\"Z1.0\"");
 
     const auto only = decode("Revision_Number = 3\n");
-    EXPECT_EQ(only->Revision, "");
+    EXPECT_EQ(only->revision, "");
 }
 
 TEST(GsdKeywords, GeneralPassCutsTheLineAtTheFirstSemicolon)
 {
     // A ";" inside the quotes of a general keyword ends the value.
     const auto gsd = decode("Vendor_Name = \"A; B\"\n");
-    EXPECT_EQ(gsd->Vendor_Name, "\"A");
+    EXPECT_EQ(gsd->vendorName, "\"A");
 }
 
 // ---------------------------------------------------------------------------
@@ -149,10 +149,10 @@ TEST(GsdLines, LineEndsOfEveryKindAndNoFinalLineEnd)
     for (const char *text : {"GSD_Revision=2\r\nMax_Module=7\r\nMax_Input_Len=9", "GSD_Revision=2\nMax_Module=7\nMax_Input_Len=9\n",
                              "GSD_Revision=2\rMax_Module=7\rMax_Input_Len=9\r"}) {
         const auto gsd = decode(text);
-        EXPECT_EQ(gsd->GSD_Revision, 2);
-        EXPECT_EQ(gsd->Max_Module, 7);
-        EXPECT_EQ(gsd->Max_Input_Len, 9);
-        EXPECT_EQ(gsd->File_GSD.size(), 3);
+        EXPECT_EQ(gsd->gsdRevision, 2);
+        EXPECT_EQ(gsd->maxModules, 7);
+        EXPECT_EQ(gsd->maxInputLen, 9);
+        EXPECT_EQ(gsd->fileLines.size(), 3);
     }
 }
 
@@ -160,13 +160,13 @@ TEST(GsdLines, ByteListSkipsWhatIsNoByte)
 {
     const auto gsd = decode("User_Prm_Data = 0x01, 2 ,junk,300,0x7F,-1,,$10\n");
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{1, 2, 127, 16}));
-    EXPECT_EQ(gsd->Start_Ext_Prm_Data_Const, 0);
+    EXPECT_EQ(gsd->userPrmConstStart, 0);
 }
 
 TEST(GsdLines, UserPrmDataLenIsNotUserPrmData)
 {
     const auto gsd = decode("User_Prm_Data_Len = 0x05\n");
-    EXPECT_EQ(gsd->Len_Ext_Prm_Data_Const, 0);
+    EXPECT_EQ(gsd->userPrmLength, 0);
 }
 
 TEST(GsdLines, ContinuationJoinsAndConsumesTheNextLines)
@@ -176,13 +176,13 @@ TEST(GsdLines, ContinuationJoinsAndConsumesTheNextLines)
                             "\t0x04 ; end\n"
                             "Max_Module = 4\n");
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(gsd->Max_Module, 4);
+    EXPECT_EQ(gsd->maxModules, 4);
 }
 
 TEST(GsdLines, ConsumedLineIsNotReadOnItsOwn)
 {
     const auto gsd = decode("User_Prm_Data = 1,\\\nMax_Module = 5\n");
-    EXPECT_EQ(gsd->Max_Module, 1);
+    EXPECT_EQ(gsd->maxModules, 1);
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{1}));
 }
 
@@ -190,7 +190,7 @@ TEST(GsdLines, ContinuationMarkOnTheLastLineEndsTheLine)
 {
     const auto gsd = decode("Max_Module = 2\nUser_Prm_Data = 1,2\\");
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{1, 2}));
-    EXPECT_EQ(gsd->Max_Module, 2);
+    EXPECT_EQ(gsd->maxModules, 2);
     const auto withEnd = decode("User_Prm_Data = 1,2,\\\n");
     EXPECT_EQ(slaveBytes(*withEnd), (std::vector<int>{1, 2}));
 }
@@ -199,16 +199,16 @@ TEST(GsdLines, ConstantBlocksAndTheUserParameterLimit)
 {
     const auto gsd = decode("Ext_User_Prm_Data_Const(2) = 0x05\n");
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{0, 0, 5}));
-    EXPECT_EQ(gsd->Start_Ext_Prm_Data_Const, 2);
+    EXPECT_EQ(gsd->userPrmConstStart, 2);
 
     const auto limited = decode("Max_User_Prm_Data_Len = 2\nExt_User_Prm_Data_Const(2) = 0x05\n");
-    EXPECT_EQ(limited->Len_Ext_Prm_Data_Const, 2);
+    EXPECT_EQ(limited->userPrmLength, 2);
 
     const auto overlapping = decode("Ext_User_Prm_Data_Const(0) = 1,2,3,4\n"
                                     "Ext_User_Prm_Data_Const( 1 ) = 9\n"
                                     "User_Prm_Data = 7\n");
     EXPECT_EQ(slaveBytes(*overlapping), (std::vector<int>{7, 9, 3, 4}));
-    EXPECT_EQ(overlapping->Start_Ext_Prm_Data_Const, 0);
+    EXPECT_EQ(overlapping->userPrmConstStart, 0);
 }
 
 TEST(GsdLines, SlaveLevelKeywordsInsideAModuleAreNotTheSlaves)
@@ -219,10 +219,10 @@ TEST(GsdLines, SlaveLevelKeywordsInsideAModuleAreNotTheSlaves)
                             "User_Prm_Data = 1\n"
                             "EndModule\n"
                             "ExtUserPrmData = 1 \"P\"\nUnsigned8 3 0-9\nEndExtUserPrmData\n");
-    EXPECT_EQ(gsd->Len_Ext_Prm_Data_Const, 0);
-    EXPECT_TRUE(gsd->List_TExt_User_Prm_Data_Ref.isEmpty());
-    ASSERT_EQ(gsd->Modules_List.size(), 1u);
-    EXPECT_EQ(bytes(gsd->Modules_List[0].Ext_User_Prm_Data_Const, 2), (std::vector<int>{3, 6}));
+    EXPECT_EQ(gsd->userPrmLength, 0);
+    EXPECT_TRUE(gsd->prmReferences.isEmpty());
+    ASSERT_EQ(gsd->modules.size(), 1u);
+    EXPECT_EQ(bytes(gsd->modules[0].defaultPrmBytes, 2), (std::vector<int>{3, 6}));
 }
 
 // ---------------------------------------------------------------------------
@@ -236,7 +236,7 @@ TEST(GsdMerges, BitAreaOverAFullByteGivesDF)
                             "BitArea(4-6) 5 0-7\n"
                             "EndExtUserPrmData\n");
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{0xDF}));
-    EXPECT_EQ(bytes(gsd->Arr_Ext_Prm_Data_Modify, 1), (std::vector<int>{0xDF}));
+    EXPECT_EQ(bytes(gsd->userPrmBytes, 1), (std::vector<int>{0xDF}));
 }
 
 TEST(GsdMerges, BitDefaultSetsItsBitAndGrowsTheLength)
@@ -260,12 +260,12 @@ TEST(GsdMerges, SignedDefaultsAreWrittenAsTwosComplement)
                             "ExtUserPrmData = 1 \"S16\"\nSigned16 -32768 -32768-32767\nEndExtUserPrmData\n"
                             "ExtUserPrmData = 2 \"S32\"\nSigned32 -2 -10-10\nEndExtUserPrmData\n");
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{0x80, 0x00, 0xFF, 0xFF, 0xFF, 0xFE}));
-    const TExtUserPrmData *s16 = gsd->Get_ExtUserPrmData(1);
+    const ParameterDefinition *s16 = gsd->findDefinition(1);
     ASSERT_TRUE(s16);
-    EXPECT_EQ(s16->Min_Value, -32768);
-    EXPECT_EQ(s16->Max_Value, 32767);
-    EXPECT_EQ(gsd->Get_ExtUserPrmData(2)->Min_Value, -10);
-    EXPECT_EQ(gsd->Get_ExtUserPrmData(2)->Max_Value, 10);
+    EXPECT_EQ(s16->minValue, -32768);
+    EXPECT_EQ(s16->maxValue, 32767);
+    EXPECT_EQ(gsd->findDefinition(2)->minValue, -10);
+    EXPECT_EQ(gsd->findDefinition(2)->maxValue, 10);
 }
 
 TEST(GsdMerges, BitAreaDefaultWiderThanItsFieldLeavesItsExtraBitsSet)
@@ -295,13 +295,13 @@ TEST(GsdMerges, ReferencesWithoutDefinition)
                             "ExtUserPrmData = 1 \"P\"\nUnsigned8 4 0-9\nEndExtUserPrmData\n"
                             "Module = \"M\" 0x10\nExt_Module_Prm_Data_Len = 1\nExt_User_Prm_Data_Ref(0) = 98\nEndModule\n");
     // Slave level: removed; the length only counts the defined parameter.
-    ASSERT_EQ(gsd->List_TExt_User_Prm_Data_Ref.size(), 1);
-    EXPECT_EQ(gsd->List_TExt_User_Prm_Data_Ref[0].Ref_Prm_Data, 1);
+    ASSERT_EQ(gsd->prmReferences.size(), 1);
+    EXPECT_EQ(gsd->prmReferences[0].definitionNumber, 1);
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{0, 4}));
     // Module level: kept, writes nothing.
-    ASSERT_EQ(gsd->Modules_List.size(), 1u);
-    EXPECT_EQ(gsd->Modules_List[0].List_TExt_User_Prm_Data_Ref.size(), 1);
-    EXPECT_EQ(bytes(gsd->Modules_List[0].Ext_User_Prm_Data_Const, 1), (std::vector<int>{0}));
+    ASSERT_EQ(gsd->modules.size(), 1u);
+    EXPECT_EQ(gsd->modules[0].prmReferences.size(), 1);
+    EXPECT_EQ(bytes(gsd->modules[0].defaultPrmBytes, 1), (std::vector<int>{0}));
 }
 
 TEST(GsdMerges, DefinitionWithoutTypeWritesNothingButCountsOneByte)
@@ -309,7 +309,7 @@ TEST(GsdMerges, DefinitionWithoutTypeWritesNothingButCountsOneByte)
     const auto gsd = decode("Ext_User_Prm_Data_Ref(3) = 1\n"
                             "ExtUserPrmData = 1 \"Untyped\"\nPrm_Text_Ref = 1\nEndExtUserPrmData\n");
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(gsd->ExtUserPrmData_List.at(0).Data_Type_Value, GsdNoType);
+    EXPECT_EQ(gsd->definitions.at(0).dataType, GsdNoType);
 }
 
 TEST(GsdMerges, ModuleDefaultsFillConstAndModify)
@@ -322,11 +322,11 @@ TEST(GsdMerges, ModuleDefaultsFillConstAndModify)
                             "EndModule\n"
                             "ExtUserPrmData = 1 \"Word\"\nUnsigned16 0x1234 0-65535\nEndExtUserPrmData\n"
                             "ExtUserPrmData = 2 \"Bit\"\nBit(7) 1 0-1\nEndExtUserPrmData\n");
-    ASSERT_EQ(gsd->Modules_List.size(), 1u);
-    const TModule &m = gsd->Modules_List[0];
-    EXPECT_EQ(m.Ext_Module_Prm_Data_Len, 3);
-    EXPECT_EQ(bytes(m.Ext_User_Prm_Data_Const, 3), (std::vector<int>{0x85, 0x12, 0x34}));
-    EXPECT_EQ(bytes(m.Ext_User_Prm_Data_Modify, 3), (std::vector<int>{0x85, 0x12, 0x34}));
+    ASSERT_EQ(gsd->modules.size(), 1u);
+    const GsdModule &m = gsd->modules[0];
+    EXPECT_EQ(m.prmLength, 3);
+    EXPECT_EQ(bytes(m.defaultPrmBytes, 3), (std::vector<int>{0x85, 0x12, 0x34}));
+    EXPECT_EQ(bytes(m.prmBytes, 3), (std::vector<int>{0x85, 0x12, 0x34}));
 }
 
 TEST(GsdMerges, ModifyCopiesOnlyTheDeclaredLength)
@@ -335,9 +335,9 @@ TEST(GsdMerges, ModifyCopiesOnlyTheDeclaredLength)
                             "Ext_Module_Prm_Data_Len = 1\n"
                             "Ext_User_Prm_Data_Const(0) = 0x05,0x06\n"
                             "EndModule\n");
-    const TModule &m = gsd->Modules_List.at(0);
-    EXPECT_EQ(bytes(m.Ext_User_Prm_Data_Const, 2), (std::vector<int>{5, 6}));
-    EXPECT_EQ(bytes(m.Ext_User_Prm_Data_Modify, 2), (std::vector<int>{5, 0}));
+    const GsdModule &m = gsd->modules.at(0);
+    EXPECT_EQ(bytes(m.defaultPrmBytes, 2), (std::vector<int>{5, 6}));
+    EXPECT_EQ(bytes(m.prmBytes, 2), (std::vector<int>{5, 0}));
 }
 
 // ---------------------------------------------------------------------------
@@ -349,20 +349,20 @@ struct IoCase {
     int out;
 };
 
-class GsdCountIo : public ::testing::TestWithParam<IoCase> {};
+class GsdIoBytes : public ::testing::TestWithParam<IoCase> {};
 
-TEST_P(GsdCountIo, DecodesIdentifierBytes)
+TEST_P(GsdIoBytes, DecodesIdentifierBytes)
 {
-    TModule m;
+    GsdModule m;
     const auto &c = GetParam().config;
     for (size_t i = 0; i < c.size(); ++i)
-        m.Config[i] = static_cast<std::uint8_t>(c[i]);
-    m.Len_Config = int(c.size());
-    EXPECT_EQ(m.Byte_In(), GetParam().in);
-    EXPECT_EQ(m.Byte_Out(), GetParam().out);
+        m.config[i] = static_cast<std::uint8_t>(c[i]);
+    m.configLength = int(c.size());
+    EXPECT_EQ(m.inputBytes(), GetParam().in);
+    EXPECT_EQ(m.outputBytes(), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GsdCountIo,
+INSTANTIATE_TEST_SUITE_P(Table, GsdIoBytes,
                          ::testing::Values(IoCase{{0x17}, 8, 0}, IoCase{{0x57}, 16, 0}, IoCase{{0x37}, 8, 8},
                                            IoCase{{0x20, 0x10}, 1, 1}, IoCase{{0x40, 0x83}, 4, 0},
                                            IoCase{{0xC1, 0x81, 0x82, 0x00}, 3, 2}, IoCase{{0x00}, 0, 0},
@@ -376,14 +376,14 @@ INSTANTIATE_TEST_SUITE_P(Table, GsdCountIo,
                                            IoCase{{0x40}, 1, 0},
                                            IoCase{{0x00, 0xE1, 0xD1}, 4, 4}, IoCase{{0xF3, 0xF1}, 12, 12}));
 
-TEST(GsdCountIo, SumsOverTheSelectedModules)
+TEST(GsdIoBytes, SumsOverTheSelectedModules)
 {
     const auto gsd = decode("Module = \"In\" 0x17\nEndModule\nModule = \"Out\" 0x2F\nEndModule\n");
-    gsd->Selected_Modules.push_back(*gsd->Copy_Module(0));
-    gsd->Selected_Modules.push_back(*gsd->Copy_Module(1));
-    gsd->Selected_Modules.push_back(*gsd->Copy_Module(1));
-    EXPECT_EQ(gsd->Byte_In_Used(), 8);
-    EXPECT_EQ(gsd->Byte_Out_Used(), 32);
+    gsd->selectedModules.push_back(*gsd->copyModule(0));
+    gsd->selectedModules.push_back(*gsd->copyModule(1));
+    gsd->selectedModules.push_back(*gsd->copyModule(1));
+    EXPECT_EQ(gsd->usedInputBytes(), 8);
+    EXPECT_EQ(gsd->usedOutputBytes(), 32);
 }
 
 // ---------------------------------------------------------------------------
@@ -401,12 +401,12 @@ TEST(GsdModules, NamesConfigAndReferences)
                             "Info_Text = \"x\"\n"
                             "EndModule ; done\n");
     EXPECT_EQ(moduleNames(*gsd), (std::vector<QString>{"1 Byte Out", " Spaced  ", "Cont"}));
-    EXPECT_EQ(config(gsd->Modules_List[0]), (std::vector<int>{0x20}));
-    EXPECT_EQ(config(gsd->Modules_List[1]), (std::vector<int>{0x10, 0x20}));
-    EXPECT_EQ(config(gsd->Modules_List[2]), (std::vector<int>{0x13, 0x23}));
-    EXPECT_EQ(gsd->Modules_List[2].Module_Reference, 3);
-    EXPECT_EQ(gsd->Get_Index_from_RefNum(2), 1);
-    EXPECT_EQ(gsd->Get_Index_from_RefNum(4), -1);
+    EXPECT_EQ(config(gsd->modules[0]), (std::vector<int>{0x20}));
+    EXPECT_EQ(config(gsd->modules[1]), (std::vector<int>{0x10, 0x20}));
+    EXPECT_EQ(config(gsd->modules[2]), (std::vector<int>{0x13, 0x23}));
+    EXPECT_EQ(gsd->modules[2].moduleReference, 3);
+    EXPECT_EQ(gsd->indexOfModule(2), 1);
+    EXPECT_EQ(gsd->indexOfModule(4), -1);
 }
 
 TEST(GsdModules, ModuleWithoutEndModuleIsDroppedAndItsNumberStaysUsed)
@@ -414,9 +414,9 @@ TEST(GsdModules, ModuleWithoutEndModuleIsDroppedAndItsNumberStaysUsed)
     const auto gsd = decode("Module = \"First\" 0x10\n"
                             "Module = \"Second\" 0x20\n"
                             "EndModule\n");
-    ASSERT_EQ(gsd->Modules_List.size(), 1u);
-    EXPECT_EQ(gsd->Modules_List[0].Mod_Name, "Second");
-    EXPECT_EQ(gsd->Modules_List[0].Module_Reference, 2);
+    ASSERT_EQ(gsd->modules.size(), 1u);
+    EXPECT_EQ(gsd->modules[0].name, "Second");
+    EXPECT_EQ(gsd->modules[0].moduleReference, 2);
     EXPECT_TRUE(warned(*gsd, "line 1: \"Module = \"First\" 0x10\""));
 }
 
@@ -431,37 +431,37 @@ TEST(GsdModules, ModuleLineWithoutEqualsOpensNothing)
 {
     const auto gsd = decode("Module \"A\" 0x10\nEndModule\nModule = \"B\" 0x20\nEndModule\n");
     EXPECT_EQ(moduleNames(*gsd), (std::vector<QString>{"B"}));
-    EXPECT_EQ(gsd->Modules_List[0].Module_Reference, 1);
+    EXPECT_EQ(gsd->modules[0].moduleReference, 1);
 }
 
 TEST(GsdModules, CopyModuleIsAnIndependentCopy)
 {
     const auto gsd = decode("Module = \"M\" 0x10\nExt_Module_Prm_Data_Len = 1\nExt_User_Prm_Data_Ref(0) = 1\nEndModule\n");
-    EXPECT_FALSE(gsd->Copy_Module(-1));
-    EXPECT_FALSE(gsd->Copy_Module(1));
-    std::optional<TModule> copy = gsd->Copy_Module(0);
+    EXPECT_FALSE(gsd->copyModule(-1));
+    EXPECT_FALSE(gsd->copyModule(1));
+    std::optional<GsdModule> copy = gsd->copyModule(0);
     ASSERT_TRUE(copy);
-    EXPECT_EQ(*copy, gsd->Modules_List[0]);
-    copy->List_TExt_User_Prm_Data_Ref.clear();
-    copy->Ext_User_Prm_Data_Modify[0] = 9;
-    EXPECT_EQ(gsd->Modules_List[0].List_TExt_User_Prm_Data_Ref.size(), 1);
-    EXPECT_EQ(gsd->Modules_List[0].Ext_User_Prm_Data_Modify[0], 0);
+    EXPECT_EQ(*copy, gsd->modules[0]);
+    copy->prmReferences.clear();
+    copy->prmBytes[0] = 9;
+    EXPECT_EQ(gsd->modules[0].prmReferences.size(), 1);
+    EXPECT_EQ(gsd->modules[0].prmBytes[0], 0);
 }
 
 class GsdMoveModule : public ::testing::TestWithParam<std::tuple<int, int, const char *>> {};
 
 TEST_P(GsdMoveModule, ShiftsTheEntriesBetween)
 {
-    TGSD_File gsd;
+    GsdFile gsd;
     for (const char *name : {"A", "B", "C", "D"}) {
-        TModule m;
-        m.Mod_Name = QString::fromLatin1(name);
-        gsd.Selected_Modules.push_back(m);
+        GsdModule m;
+        m.name = QString::fromLatin1(name);
+        gsd.selectedModules.push_back(m);
     }
-    gsd.Move_Module(std::get<0>(GetParam()), std::get<1>(GetParam()));
+    gsd.moveModule(std::get<0>(GetParam()), std::get<1>(GetParam()));
     QString order;
-    for (const TModule &m : gsd.Selected_Modules)
-        order += m.Mod_Name;
+    for (const GsdModule &m : gsd.selectedModules)
+        order += m.name;
     EXPECT_EQ(order, QString::fromLatin1(std::get<2>(GetParam())));
 }
 
@@ -485,20 +485,20 @@ TEST(GsdPrmText, LaterEntryWinsAndQuotedTextsKeepSemicolons)
                             "PRMTEXT=2 ; second\n"
                             "TEXT(5)=\"Five\"\n"
                             "ENDPRMTEXT\n");
-    ASSERT_EQ(gsd->PrmList_List.size(), 2u);
-    EXPECT_EQ(gsd->PrmList_List[0].ListPrmTextValue.size(), 5);
-    EXPECT_EQ(gsd->Get_PrmText(1, 1), "later");
-    EXPECT_EQ(gsd->Get_PrmText(1, 0x402), "a;b");
-    EXPECT_EQ(gsd->Get_PrmText(1, 2), "");
-    EXPECT_EQ(gsd->Get_PrmText(1, 7), "");
-    EXPECT_EQ(gsd->Get_PrmText(2, 5), "Five");
-    EXPECT_EQ(gsd->Get_PrmText(3, 5), "");
+    ASSERT_EQ(gsd->textLists.size(), 2u);
+    EXPECT_EQ(gsd->textLists[0].texts.size(), 5);
+    EXPECT_EQ(gsd->valueText(1, 1), "later");
+    EXPECT_EQ(gsd->valueText(1, 0x402), "a;b");
+    EXPECT_EQ(gsd->valueText(1, 2), "");
+    EXPECT_EQ(gsd->valueText(1, 7), "");
+    EXPECT_EQ(gsd->valueText(2, 5), "Five");
+    EXPECT_EQ(gsd->valueText(3, 5), "");
 }
 
 TEST(GsdPrmText, BlockWithoutEndIsDropped)
 {
     const auto gsd = decode("PrmText = 1\nText(0) = \"Off\"\n");
-    EXPECT_TRUE(gsd->PrmList_List.empty());
+    EXPECT_TRUE(gsd->textLists.empty());
 }
 
 TEST(GsdExtUserPrmData, RangesListsAndFlags)
@@ -516,31 +516,31 @@ TEST(GsdExtUserPrmData, RangesListsAndFlags)
                             "Unsigned16 10 0 - 100\n"
                             "Changeable = 1\n"
                             "EndExtUserPrmData\n");
-    ASSERT_EQ(gsd->ExtUserPrmData_List.size(), 3u);
-    const TExtUserPrmData &speed = gsd->ExtUserPrmData_List[0];
-    EXPECT_EQ(speed.Reference_Number, 5);
-    EXPECT_EQ(speed.Ext_User_Prm_Data_Name, "Speed");
-    EXPECT_EQ(speed.Data_Type_Value, GsdUnsigned8);
-    EXPECT_EQ(speed.Default_Value, 1);
-    EXPECT_EQ(speed.Min_Value, 1);
-    EXPECT_EQ(speed.Max_Value, 254);
-    EXPECT_EQ(speed.Prm_Text_Ref, 2);
-    EXPECT_FALSE(speed.Changeable);
-    EXPECT_TRUE(speed.Visible);
+    ASSERT_EQ(gsd->definitions.size(), 3u);
+    const ParameterDefinition &speed = gsd->definitions[0];
+    EXPECT_EQ(speed.number, 5);
+    EXPECT_EQ(speed.name, "Speed");
+    EXPECT_EQ(speed.dataType, GsdUnsigned8);
+    EXPECT_EQ(speed.defaultValue, 1);
+    EXPECT_EQ(speed.minValue, 1);
+    EXPECT_EQ(speed.maxValue, 254);
+    EXPECT_EQ(speed.textListNumber, 2);
+    EXPECT_FALSE(speed.changeable);
+    EXPECT_TRUE(speed.visible);
 
-    const TExtUserPrmData &list = gsd->ExtUserPrmData_List[1];
-    EXPECT_EQ(list.Default_Value, 2);
-    EXPECT_EQ(list.Min_Value, -1);
-    EXPECT_EQ(list.Max_Value, -1);
-    ASSERT_EQ(list.Len_Allowed_Values, 4);
-    EXPECT_EQ(std::vector<int>(list.Allowed_Values.begin(), list.Allowed_Values.begin() + 4), (std::vector<int>{1, 2, 4, 8}));
-    EXPECT_FALSE(list.Changeable);
-    EXPECT_FALSE(list.Visible);
+    const ParameterDefinition &list = gsd->definitions[1];
+    EXPECT_EQ(list.defaultValue, 2);
+    EXPECT_EQ(list.minValue, -1);
+    EXPECT_EQ(list.maxValue, -1);
+    ASSERT_EQ(list.allowedValueCount, 4);
+    EXPECT_EQ(std::vector<int>(list.allowedValues.begin(), list.allowedValues.begin() + 4), (std::vector<int>{1, 2, 4, 8}));
+    EXPECT_FALSE(list.changeable);
+    EXPECT_FALSE(list.visible);
 
-    const TExtUserPrmData &spaced = gsd->ExtUserPrmData_List[2];
-    EXPECT_EQ(spaced.Min_Value, 0);
-    EXPECT_EQ(spaced.Max_Value, 100);
-    EXPECT_TRUE(spaced.Changeable);
+    const ParameterDefinition &spaced = gsd->definitions[2];
+    EXPECT_EQ(spaced.minValue, 0);
+    EXPECT_EQ(spaced.maxValue, 100);
+    EXPECT_TRUE(spaced.changeable);
 }
 
 TEST(GsdExtUserPrmData, BitFieldsAndDroppedBlocks)
@@ -548,15 +548,15 @@ TEST(GsdExtUserPrmData, BitFieldsAndDroppedBlocks)
     const auto gsd = decode("ExtUserPrmData = 1 \"A\"\nBitArea( 2 - 4 ) 3 0-7\nEndExtUserPrmData\n"
                             "ExtUserPrmData = 2 \"B\"\nBit(6) 1 0,1\nEndExtUserPrmData\n"
                             "ExtUserPrmData = 3 \"Open\"\nUnsigned8 0 0-1\n");
-    ASSERT_EQ(gsd->ExtUserPrmData_List.size(), 2u);
-    EXPECT_EQ(gsd->ExtUserPrmData_List[0].StartBit, 2);
-    EXPECT_EQ(gsd->ExtUserPrmData_List[0].StopBit, 4);
-    EXPECT_EQ(gsd->ExtUserPrmData_List[0].bitMask(), 0x1C);
-    EXPECT_EQ(gsd->ExtUserPrmData_List[1].Data_Type_Value, GsdBit);
-    EXPECT_EQ(gsd->ExtUserPrmData_List[1].StartBit, 6);
-    EXPECT_EQ(gsd->ExtUserPrmData_List[1].StopBit, 6);
-    EXPECT_EQ(gsd->ExtUserPrmData_List[1].Len_Allowed_Values, 2);
-    EXPECT_EQ(gsd->Get_ExtUserPrmData(3), nullptr);
+    ASSERT_EQ(gsd->definitions.size(), 2u);
+    EXPECT_EQ(gsd->definitions[0].startBit, 2);
+    EXPECT_EQ(gsd->definitions[0].stopBit, 4);
+    EXPECT_EQ(gsd->definitions[0].bitMask(), 0x1C);
+    EXPECT_EQ(gsd->definitions[1].dataType, GsdBit);
+    EXPECT_EQ(gsd->definitions[1].startBit, 6);
+    EXPECT_EQ(gsd->definitions[1].stopBit, 6);
+    EXPECT_EQ(gsd->definitions[1].allowedValueCount, 2);
+    EXPECT_EQ(gsd->findDefinition(3), nullptr);
     EXPECT_TRUE(warned(*gsd, "ExtUserPrmData = 3"));
 }
 
@@ -565,7 +565,7 @@ TEST(GsdExtUserPrmData, FirstDefinitionOfANumberIsUsed)
     const auto gsd = decode("Ext_User_Prm_Data_Ref(0) = 1\n"
                             "ExtUserPrmData = 1 \"First\"\nUnsigned8 7 0-9\nEndExtUserPrmData\n"
                             "ExtUserPrmData = 1 \"Second\"\nUnsigned8 8 0-9\nEndExtUserPrmData\n");
-    EXPECT_EQ(gsd->Get_ExtUserPrmData(1)->Ext_User_Prm_Data_Name, "First");
+    EXPECT_EQ(gsd->findDefinition(1)->name, "First");
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{7}));
 }
 
@@ -591,20 +591,20 @@ TEST_P(GsdParameterValue, SetThenGetOnModuleAndSlave)
     const ValueCase &c = GetParam();
     const QByteArray text = QByteArray("ExtUserPrmData = 1 \"P\"\n") + c.typeLine + "\nEndExtUserPrmData\n";
     auto gsd = decode(text.constData());
-    const TExtUserPrmData &d = gsd->ExtUserPrmData_List.at(0);
-    const TExt_User_Prm_Data_Ref ref{c.byteStart, 1};
+    const ParameterDefinition &d = gsd->definitions.at(0);
+    const ParameterReference ref{c.byteStart, 1};
 
-    TModule module;
+    GsdModule module;
     for (size_t i = 0; i < c.before.size(); ++i) {
-        module.Ext_User_Prm_Data_Modify[i] = static_cast<std::uint8_t>(c.before[i]);
-        gsd->Arr_Ext_Prm_Data_Modify[i] = static_cast<std::uint8_t>(c.before[i]);
+        module.prmBytes[i] = static_cast<std::uint8_t>(c.before[i]);
+        gsd->userPrmBytes[i] = static_cast<std::uint8_t>(c.before[i]);
     }
-    gsd->Set_Value_Prm_Modify(c.newValue, module, ref, d);
-    gsd->Set_Value_User_Prm_Modify(c.newValue, ref, d);
-    EXPECT_EQ(bytes(module.Ext_User_Prm_Data_Modify, int(c.after.size())), c.after);
-    EXPECT_EQ(bytes(gsd->Arr_Ext_Prm_Data_Modify, int(c.after.size())), c.after);
-    EXPECT_EQ(gsd->Get_Value_Prm_Modify(module, ref, d), c.readBack);
-    EXPECT_EQ(gsd->Get_Value_User_Prm_Modify(ref, d), c.readBack);
+    gsd->setModulePrmValue(c.newValue, module, ref, d);
+    gsd->setUserPrmValue(c.newValue, ref, d);
+    EXPECT_EQ(bytes(module.prmBytes, int(c.after.size())), c.after);
+    EXPECT_EQ(bytes(gsd->userPrmBytes, int(c.after.size())), c.after);
+    EXPECT_EQ(gsd->modulePrmValue(module, ref, d), c.readBack);
+    EXPECT_EQ(gsd->userPrmValue(ref, d), c.readBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -640,8 +640,8 @@ TEST(GsdOverlong, ByteListOver256Items)
 {
     const QByteArray text = "User_Prm_Data = " + numberList(300, "0x11") + "\n";
     const auto gsd = decode(text.constData());
-    EXPECT_EQ(gsd->Len_Ext_Prm_Data_Const, kGsdPrmBytes);
-    EXPECT_EQ(gsd->Arr_Ext_Prm_Data_Const[244], 0x11);
+    EXPECT_EQ(gsd->userPrmLength, kGsdPrmBytes);
+    EXPECT_EQ(gsd->defaultUserPrmBytes[244], 0x11);
     EXPECT_TRUE(warned(*gsd, "line 1: \"User_Prm_Data = 0x11,0x11"));
     EXPECT_TRUE(warned(*gsd, "more than 256 bytes"));
 }
@@ -650,27 +650,27 @@ TEST(GsdOverlong, IdentifierBytesOver21)
 {
     const QByteArray text = "Module = \"Big\" " + numberList(25, "0x10") + "\nEndModule\n";
     const auto gsd = decode(text.constData());
-    ASSERT_EQ(gsd->Modules_List.size(), 1u);
-    EXPECT_EQ(gsd->Modules_List[0].Len_Config, kGsdConfigBytes);
-    EXPECT_EQ(gsd->Modules_List[0].Byte_In(), 21);
+    ASSERT_EQ(gsd->modules.size(), 1u);
+    EXPECT_EQ(gsd->modules[0].configLength, kGsdConfigBytes);
+    EXPECT_EQ(gsd->modules[0].inputBytes(), 21);
     EXPECT_TRUE(warned(*gsd, "line 1: \"Module = \"Big\""));
 }
 
 TEST(GsdOverlong, ConstantBlocksPastOffset244)
 {
     const auto partly = decode("Ext_User_Prm_Data_Const(240) = 1,2,3,4,5,6,7,8\n");
-    EXPECT_EQ(partly->Len_Ext_Prm_Data_Const, 245);
-    EXPECT_EQ(bytes(partly->Arr_Ext_Prm_Data_Const, 245).back(), 5);
+    EXPECT_EQ(partly->userPrmLength, 245);
+    EXPECT_EQ(bytes(partly->defaultUserPrmBytes, 245).back(), 5);
     EXPECT_TRUE(warned(*partly, "line 1: \"Ext_User_Prm_Data_Const(240)"));
 
     const auto outside = decode("Ext_User_Prm_Data_Const(300) = 1\nExt_User_Prm_Data_Const(-5) = 1,2\n");
-    EXPECT_EQ(outside->Len_Ext_Prm_Data_Const, 0);
+    EXPECT_EQ(outside->userPrmLength, 0);
     EXPECT_EQ(outside->warnings().size(), 2);
 
     const auto module = decode("Module = \"M\" 0x10\nExt_Module_Prm_Data_Len = 300\n"
                                "Ext_User_Prm_Data_Const(244) = 1,2\nEndModule\n");
-    EXPECT_EQ(module->Modules_List.at(0).Ext_Module_Prm_Data_Len, 245);
-    EXPECT_EQ(module->Modules_List.at(0).Ext_User_Prm_Data_Const[244], 1);
+    EXPECT_EQ(module->modules.at(0).prmLength, 245);
+    EXPECT_EQ(module->modules.at(0).defaultPrmBytes[244], 1);
     EXPECT_TRUE(warned(*module, "Ext_Module_Prm_Data_Len = 300"));
     EXPECT_TRUE(warned(*module, "Ext_User_Prm_Data_Const(244)"));
 }
@@ -680,8 +680,8 @@ TEST(GsdOverlong, ReferencePastOffset244)
     const auto gsd = decode("Ext_User_Prm_Data_Ref(244) = 1\n"
                             "ExtUserPrmData = 1 \"W\"\nUnsigned16 0x1234 0-65535\nEndExtUserPrmData\n"
                             "Module = \"M\" 0x10\nExt_User_Prm_Data_Ref(500) = 1\nEndModule\n");
-    EXPECT_EQ(gsd->Len_Ext_Prm_Data_Const, 245);
-    EXPECT_EQ(gsd->Arr_Ext_Prm_Data_Const[244], 0x12);
+    EXPECT_EQ(gsd->userPrmLength, 245);
+    EXPECT_EQ(gsd->defaultUserPrmBytes[244], 0x12);
     EXPECT_TRUE(warned(*gsd, "Ext_User_Prm_Data_Ref(244) = 1"));
     EXPECT_TRUE(warned(*gsd, "module \"M\": Ext_User_Prm_Data_Ref(500) = 1"));
 }
@@ -690,7 +690,7 @@ TEST(GsdOverlong, MoreThan16AllowedValues)
 {
     const QByteArray text = "ExtUserPrmData = 1 \"L\"\nUnsigned8 0 " + numberList(20, "3") + "\nEndExtUserPrmData\n";
     const auto gsd = decode(text.constData());
-    EXPECT_EQ(gsd->ExtUserPrmData_List.at(0).Len_Allowed_Values, 16);
+    EXPECT_EQ(gsd->definitions.at(0).allowedValueCount, 16);
     EXPECT_TRUE(warned(*gsd, "line 2: \"Unsigned8 0 3,3"));
 }
 
@@ -703,20 +703,20 @@ TEST(GsdOverlong, BitFieldsOutsideTheByte)
                             "ExtUserPrmData = 1 \"Wide\"\nBitArea(4-10) 15 0-127\nEndExtUserPrmData\n"
                             "ExtUserPrmData = 2 \"Outside\"\nBitArea(9-12) 3 0-7\nEndExtUserPrmData\n"
                             "ExtUserPrmData = 3 \"Bit 9\"\nBit(9) 1 0-1\nEndExtUserPrmData\n");
-    const TExtUserPrmData &wide = gsd->ExtUserPrmData_List.at(0);
-    EXPECT_EQ(wide.StopBit, 7);
+    const ParameterDefinition &wide = gsd->definitions.at(0);
+    EXPECT_EQ(wide.stopBit, 7);
     EXPECT_EQ(wide.bitMask(), 0xF0);
-    EXPECT_EQ(gsd->ExtUserPrmData_List.at(1).bitMask(), 0);
-    EXPECT_EQ(gsd->ExtUserPrmData_List.at(2).bitMask(), 0);
+    EXPECT_EQ(gsd->definitions.at(1).bitMask(), 0);
+    EXPECT_EQ(gsd->definitions.at(2).bitMask(), 0);
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{0xF0, 0, 0}));
     EXPECT_TRUE(warned(*gsd, "line 6: \"BitArea(4-10) 15 0-127\""));
     EXPECT_TRUE(warned(*gsd, "line 9: \"BitArea(9-12) 3 0-7\""));
     EXPECT_TRUE(warned(*gsd, "line 12: \"Bit(9) 1 0-1\""));
 
-    const TExt_User_Prm_Data_Ref outside{1, 2};
-    gsd->Set_Value_User_Prm_Modify(7, outside, gsd->ExtUserPrmData_List.at(1));
-    EXPECT_EQ(gsd->Arr_Ext_Prm_Data_Modify[1], 0);
-    EXPECT_EQ(gsd->Get_Value_User_Prm_Modify(outside, gsd->ExtUserPrmData_List.at(1)), 0);
+    const ParameterReference outside{1, 2};
+    gsd->setUserPrmValue(7, outside, gsd->definitions.at(1));
+    EXPECT_EQ(gsd->userPrmBytes[1], 0);
+    EXPECT_EQ(gsd->userPrmValue(outside, gsd->definitions.at(1)), 0);
 }
 
 TEST(GsdOverlong, LongContinuationChainIsOneLine)
@@ -726,8 +726,8 @@ TEST(GsdOverlong, LongContinuationChainIsOneLine)
         text += "1,\\\n";
     text += "2\nMax_Module = 3\n";
     const auto gsd = decode(text.constData());
-    EXPECT_EQ(gsd->Len_Ext_Prm_Data_Const, 245);
-    EXPECT_EQ(gsd->Max_Module, 3);
+    EXPECT_EQ(gsd->userPrmLength, 245);
+    EXPECT_EQ(gsd->maxModules, 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -735,15 +735,15 @@ TEST(GsdOverlong, LongContinuationChainIsOneLine)
 
 TEST(GsdFile, MissingFileKeepsTheDefaults)
 {
-    TGSD_File gsd;
+    GsdFile gsd;
     EXPECT_FALSE(gsd.parse(QStringLiteral("/nonexistent/none.gsd")));
-    EXPECT_EQ(gsd.error(), TGSD_File::Error::FileNotFound);
+    EXPECT_EQ(gsd.error(), GsdFile::Error::FileNotFound);
     EXPECT_TRUE(gsd.errorString().contains("/nonexistent/none.gsd"));
-    EXPECT_TRUE(gsd.Modules_List.empty());
-    EXPECT_EQ(gsd.Max_Module, 1);
-    EXPECT_EQ(gsd.Max_Input_Len, -1);
-    EXPECT_EQ(gsd.Max_Data_Len, -1);
-    EXPECT_EQ(gsd.Max_User_Prm_Data_Len, 0);
+    EXPECT_TRUE(gsd.modules.empty());
+    EXPECT_EQ(gsd.maxModules, 1);
+    EXPECT_EQ(gsd.maxInputLen, -1);
+    EXPECT_EQ(gsd.maxDataLen, -1);
+    EXPECT_EQ(gsd.maxUserPrmDataLen, 0);
 }
 
 TEST(GsdFile, Windows1252AndUtf8Texts)
@@ -751,28 +751,28 @@ TEST(GsdFile, Windows1252AndUtf8Texts)
     test::TempHome home;
     home.write("latin.gsd", "PrmText = 1\nText(1) = \"Fran\xE7" "ais \x80\"\nEndPrmText\nVendor_Name = \"M\xFC" "ller\"\n");
     home.write("utf8.gsd", "\xEF\xBB\xBFVendor_Name = \"M\xC3\xBCller\"\n");
-    TGSD_File latin;
+    GsdFile latin;
     ASSERT_TRUE(latin.parse(home.file("latin.gsd")));
-    EXPECT_EQ(latin.Get_PrmText(1, 1), QString::fromUtf8("Français €"));
-    EXPECT_EQ(latin.Vendor_Name, QString::fromUtf8("\"Müller\""));
-    TGSD_File utf8;
+    EXPECT_EQ(latin.valueText(1, 1), QString::fromUtf8("Français €"));
+    EXPECT_EQ(latin.vendorName, QString::fromUtf8("\"Müller\""));
+    GsdFile utf8;
     ASSERT_TRUE(utf8.parse(home.file("utf8.gsd")));
-    EXPECT_EQ(utf8.Vendor_Name, QString::fromUtf8("\"Müller\""));
-    EXPECT_EQ(utf8.NameFile_GSD, home.file("utf8.gsd"));
+    EXPECT_EQ(utf8.vendorName, QString::fromUtf8("\"Müller\""));
+    EXPECT_EQ(utf8.filePath, home.file("utf8.gsd"));
 }
 
 TEST(GsdFile, DecodingAgainStartsFromTheDefaults)
 {
     test::TempHome home;
     home.write("a.gsd", "Max_Module = 4\nModule = \"A\" 0x10\nEndModule\nUser_Prm_Data = 1,2\n");
-    TGSD_File gsd;
+    GsdFile gsd;
     ASSERT_TRUE(gsd.parse(home.file("a.gsd")));
     ASSERT_TRUE(gsd.parse(home.file("a.gsd")));
-    EXPECT_EQ(gsd.Modules_List.size(), 1u);
-    EXPECT_EQ(gsd.Len_Ext_Prm_Data_Const, 2);
+    EXPECT_EQ(gsd.modules.size(), 1u);
+    EXPECT_EQ(gsd.userPrmLength, 2);
     gsd.parseData(u"Vendor_Name = x");
-    EXPECT_TRUE(gsd.Modules_List.empty());
-    EXPECT_EQ(gsd.Max_Module, 1);
+    EXPECT_TRUE(gsd.modules.empty());
+    EXPECT_EQ(gsd.maxModules, 1);
 }
 
 } // namespace

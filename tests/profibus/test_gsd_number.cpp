@@ -65,13 +65,13 @@ TEST(GsdNumber64, RangesOfTheWideConversion)
     EXPECT_EQ(gsdToInt64(u"-27648"), -27648);
 }
 
-TEST(GsdNumber, GetStringGsdTrimsCutsAndTrimsAgain)
+TEST(GsdNumber, WithoutCommentTrimsCutsAndTrimsAgain)
 {
-    EXPECT_EQ(gw::Get_String_GSD(u"  abc ; def "), u"abc");
-    EXPECT_EQ(gw::Get_String_GSD(u"\tabc\r"), u"abc");
-    EXPECT_EQ(gw::Get_String_GSD(u"1-254 \t; comment"), u"1-254");
-    EXPECT_EQ(gw::Get_String_GSD(u"; only a comment"), u"");
-    EXPECT_EQ(gw::Get_String_GSD(u"\"a b\"  "), u"\"a b\"");
+    EXPECT_EQ(gw::gsdWithoutComment(u"  abc ; def "), u"abc");
+    EXPECT_EQ(gw::gsdWithoutComment(u"\tabc\r"), u"abc");
+    EXPECT_EQ(gw::gsdWithoutComment(u"1-254 \t; comment"), u"1-254");
+    EXPECT_EQ(gw::gsdWithoutComment(u"; only a comment"), u"");
+    EXPECT_EQ(gw::gsdWithoutComment(u"\"a b\"  "), u"\"a b\"");
 }
 
 } // namespace

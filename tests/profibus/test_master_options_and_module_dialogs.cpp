@@ -24,8 +24,8 @@ TEST_P(ModuleConfigReading, ReadsOneIdentifier)
     EXPECT_EQ(read.errorText, c.errorText);
     if (c.errorText == 0) {
         QList<int> bytes;
-        for (int i = 0; i < read.len_Conf_Mod; ++i)
-            bytes << read.Conf_Module[static_cast<size_t>(i)];
+        for (int i = 0; i < read.configLength; ++i)
+            bytes << read.config[static_cast<size_t>(i)];
         EXPECT_EQ(bytes, c.bytes);
     }
 }
@@ -84,8 +84,8 @@ TEST(UserPrmEntry, ReadsTheCountedCells)
 
     const UserPrmRead nineteen = readUserPrm(QStringLiteral("19"), cell);
     EXPECT_TRUE(nineteen.ok);
-    EXPECT_EQ(nineteen.len_User_PRM, 19);
-    EXPECT_EQ(nineteen.User_PRM[18], 0x12);
+    EXPECT_EQ(nineteen.length, 19);
+    EXPECT_EQ(nineteen.bytes[18], 0x12);
 
     EXPECT_FALSE(readUserPrm(QStringLiteral("20"), cell).ok); // one cell missing
     cells[3] = "XY";
@@ -94,7 +94,7 @@ TEST(UserPrmEntry, ReadsTheCountedCells)
 
     const UserPrmRead none = readUserPrm(QStringLiteral("-4"), cell);
     EXPECT_TRUE(none.ok);
-    EXPECT_EQ(none.len_User_PRM, 0);
+    EXPECT_EQ(none.length, 0);
 }
 
 TEST(MasterOptions, WatchdogLabel)

@@ -14,96 +14,96 @@ const Variant kModbus = Variant::lookup(0);
 ProjectFiles filesIn(const test::TempHome &home)
 {
     ProjectFiles f;
-    f.File_Net_Profi = home.file("Net_Profi.xml");
-    f.File_Profi_Opt = home.file("Profi_Opt.xml");
-    f.File_BACnet_SetAccess = home.file("BACnet_SetAccess.xml");
+    f.network = home.file("Net_Profi.xml");
+    f.masterOptions = home.file("Profi_Opt.xml");
+    f.bacnetAccess = home.file("BACnet_SetAccess.xml");
     return f;
 }
 
-TBACnet_Rule rule(const char *type, const char *position, const char *mnemonic)
+BacnetObjectRule rule(const char *type, const char *position, const char *mnemonic)
 {
-    TBACnet_Rule r;
-    r.DataType = QString::fromUtf8(type);
-    r.EngUnit = QStringLiteral("62");
-    r.Position = QString::fromUtf8(position);
-    r.Length = QStringLiteral("1");
-    r.Mnemonic = QString::fromUtf8(mnemonic);
+    BacnetObjectRule r;
+    r.objectType = QString::fromUtf8(type);
+    r.engineeringUnit = QStringLiteral("62");
+    r.position = QString::fromUtf8(position);
+    r.length = QStringLiteral("1");
+    r.mnemonic = QString::fromUtf8(mnemonic);
     return r;
 }
 
-Device smallSlave()
+Slave smallSlave()
 {
-    Device d;
-    d.ID = 3;
-    d.ID_Modbus = 3;
-    d.Ena_Sync = 1;
-    d.Reset_Data_Modbus = 1;
-    d.Len_Usr_PRM_Manually = 2;
-    d.Data_Usr_PRM_Manually[0] = 5;
-    d.Data_Usr_PRM_Manually[1] = 6;
-    d.Nome_GDS = QStringLiteral("SIEM000B.GSE");
-    d.Model_N = QStringLiteral("\"B-8DI\"");
-    d.Vendor_N = QStringLiteral("\"SIEMENS\"");
-    d.Index_N = 11;
-    d.Prm_Data = {0, 0};
-    d.Prm_Data_Modify = {0, 1};
-    d.Num_Inp = 1;
-    d.Num_Out = 1;
-    TModulo catalogue;
-    catalogue.Riferimanto = 1;
-    d.Mod_Sel = {catalogue};
-    Modulo_Prm_Data prm;
-    prm.Len_User_Prm_Data = 1;
-    prm.User_Prm_Data[0] = 9;
-    d.Prm_Data_Module = {prm};
-    d.Min_Slave_Intervall = 1;
+    Slave d;
+    d.address = 3;
+    d.modbusAddress = 3;
+    d.syncMode = 1;
+    d.resetOnModbusTimeout = 1;
+    d.manualPrmLength = 2;
+    d.manualPrmBytes[0] = 5;
+    d.manualPrmBytes[1] = 6;
+    d.gsdFileName = QStringLiteral("SIEM000B.GSE");
+    d.modelName = QStringLiteral("\"B-8DI\"");
+    d.vendorName = QStringLiteral("\"SIEMENS\"");
+    d.identNumber = 11;
+    d.prmData = {0, 0};
+    d.modifiedPrmData = {0, 1};
+    d.inputLength = 1;
+    d.outputLength = 1;
+    SelectedModule catalogue;
+    catalogue.moduleReference = 1;
+    d.selectedModules = {catalogue};
+    ModuleParameters prm;
+    prm.length = 1;
+    prm.bytes[0] = 9;
+    d.moduleParameters = {prm};
+    d.minSlaveInterval = 1;
     return d;
 }
 
-Device richSlave()
+Slave richSlave()
 {
-    Device d = smallSlave();
-    d.ID = 17;
-    d.ID_Modbus = 40;
-    d.TO_Modbus = 2500;
-    d.Use_Usr_PRM_Manually = true;
-    d.Ena_Freeze = 1;
-    d.Reset_Data_PROFI = 1;
-    d.Prm_Data_Len = 24;
-    TModulo manual;
-    manual.Riferimanto = kManualModuleReference;
-    manual.Desc_Mod = QStringLiteral("Hand made <1>");
-    manual.Len_Conf_Mod = 3;
-    manual.Data_Conf_Mod[0] = 0xC1;
-    manual.Data_Conf_Mod[1] = 0x81;
-    manual.Data_Conf_Mod[2] = 0x82;
-    d.Mod_Sel.append(manual);
-    Modulo_Prm_Data prm;
-    prm.Len_User_Prm_Data = 245;
-    prm.User_Prm_Data.fill(0xAB);
-    d.Prm_Data_Module.append(prm);
-    d.Mod_Conf_readed_from_Slave = true;
-    d.Send_in_Broadcast = true;
-    d.BACnet_Object_Read_List = {rule("Analog Input", "0", "first"), rule("Binary Input", "1", "second")};
-    d.BACnet_Object_Write_List = {rule("Analog Out", "0", "out")};
+    Slave d = smallSlave();
+    d.address = 17;
+    d.modbusAddress = 40;
+    d.modbusTimeout = 2500;
+    d.useManualPrm = true;
+    d.freezeMode = 1;
+    d.resetOnProfibusTimeout = 1;
+    d.prmDataLength = 24;
+    SelectedModule manual;
+    manual.moduleReference = kManualModuleReference;
+    manual.name = QStringLiteral("Hand made <1>");
+    manual.configLength = 3;
+    manual.config[0] = 0xC1;
+    manual.config[1] = 0x81;
+    manual.config[2] = 0x82;
+    d.selectedModules.append(manual);
+    ModuleParameters prm;
+    prm.length = 245;
+    prm.bytes.fill(0xAB);
+    d.moduleParameters.append(prm);
+    d.readConfigFromSlave = true;
+    d.sendBroadcast = true;
+    d.bacnetReadRules = {rule("Analog Input", "0", "first"), rule("Binary Input", "1", "second")};
+    d.bacnetWriteRules = {rule("Analog Out", "0", "out")};
     return d;
 }
 
-std::vector<Device> load(const test::TempHome &home, const Variant &variant, FileResult *result = nullptr)
+std::vector<Slave> load(const test::TempHome &home, const Variant &variant, FileResult *result = nullptr)
 {
     ProfibusNetwork net;
-    const FileResult r = net.Carica_XML(filesIn(home), variant);
+    const FileResult r = net.load(filesIn(home), variant);
     if (result)
         *result = r;
     else
         EXPECT_TRUE(r.ok) << r.message.toStdString();
-    return net.Devices;
+    return net.slaves;
 }
 
-TModulo catalogueModule(std::int32_t reference)
+SelectedModule catalogueModule(std::int32_t reference)
 {
-    TModulo m;
-    m.Riferimanto = reference;
+    SelectedModule m;
+    m.moduleReference = reference;
     return m;
 }
 
@@ -126,9 +126,9 @@ TEST(ProfibusNetwork, SmallNetworkFileBytes)
 {
     test::TempHome home;
     ProfibusNetwork net;
-    net.Devices = {smallSlave()};
-    net.Devices[0].BACnet_Object_Read_List = {rule("Analog Input", "0", "T & P \"x\"")};
-    ASSERT_TRUE(net.Salva_XML(filesIn(home), kBacnet).ok);
+    net.slaves = {smallSlave()};
+    net.slaves[0].bacnetReadRules = {rule("Analog Input", "0", "T & P \"x\"")};
+    ASSERT_TRUE(net.save(filesIn(home), kBacnet).ok);
 
     EXPECT_EQ(home.read("Net_Profi.xml"),
               QByteArray("<NETWORK_PROFIBUS><Device><ID>3</ID><ID_Modbus>3</ID_Modbus><Enable_Sync>1</Enable_Sync>"
@@ -159,8 +159,8 @@ TEST(ProfibusNetwork, EmptyNetworkWritesCompleteFiles)
 {
     test::TempHome home;
     ProfibusNetwork net;
-    net.WD_Fact1 = QStringLiteral("$20");
-    ASSERT_TRUE(net.Salva_XML(filesIn(home), kBacnet).ok);
+    net.watchdogFactor1 = QStringLiteral("$20");
+    ASSERT_TRUE(net.save(filesIn(home), kBacnet).ok);
     EXPECT_EQ(home.read("Net_Profi.xml"), QByteArray("<NETWORK_PROFIBUS/>"));
     EXPECT_EQ(home.read("Profi_Opt.xml"),
               QByteArray("<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>$20</WD_Fact1><WD_Fact2>0x0A</WD_Fact2></WD_Time>"
@@ -174,61 +174,61 @@ TEST(ProfibusNetwork, SaveThenLoadGivesTheSameModel)
 {
     test::TempHome home;
     ProfibusNetwork saved;
-    saved.Devices = {smallSlave(), richSlave()};
-    saved.WD_Fact1 = QStringLiteral("0x2A");
-    saved.WD_Fact2 = QStringLiteral("12");
-    ASSERT_TRUE(saved.Salva_XML(filesIn(home), kBacnet).ok);
+    saved.slaves = {smallSlave(), richSlave()};
+    saved.watchdogFactor1 = QStringLiteral("0x2A");
+    saved.watchdogFactor2 = QStringLiteral("12");
+    ASSERT_TRUE(saved.save(filesIn(home), kBacnet).ok);
 
     ProfibusNetwork loaded;
-    ASSERT_TRUE(loaded.Carica_XML(filesIn(home), kBacnet).ok);
-    ASSERT_EQ(loaded.Devices.size(), 2u);
-    EXPECT_EQ(loaded.Devices[0], saved.Devices[0]);
-    EXPECT_EQ(loaded.Devices[1], saved.Devices[1]);
-    EXPECT_EQ(loaded.WD_Fact1, "0x2A");
-    EXPECT_EQ(loaded.WD_Fact2, "12");
-    EXPECT_EQ(loaded.Find_PROFIBUS_Slave(17), 1);
-    EXPECT_EQ(loaded.Find_PROFIBUS_Slave(4), -1);
+    ASSERT_TRUE(loaded.load(filesIn(home), kBacnet).ok);
+    ASSERT_EQ(loaded.slaves.size(), 2u);
+    EXPECT_EQ(loaded.slaves[0], saved.slaves[0]);
+    EXPECT_EQ(loaded.slaves[1], saved.slaves[1]);
+    EXPECT_EQ(loaded.watchdogFactor1, "0x2A");
+    EXPECT_EQ(loaded.watchdogFactor2, "12");
+    EXPECT_EQ(loaded.indexOfSlave(17), 1);
+    EXPECT_EQ(loaded.indexOfSlave(4), -1);
 }
 
 TEST(ProfibusNetwork, CatalogueModulesAreStoredByReferenceOnly)
 {
     test::TempHome home;
     ProfibusNetwork net;
-    Device d = smallSlave();
-    d.Mod_Sel[0].Desc_Mod = QStringLiteral("from the GSD");
-    d.Mod_Sel[0].Len_Conf_Mod = 1;
-    d.Mod_Sel[0].Data_Conf_Mod[0] = 0x10;
-    net.Devices = {d};
-    ASSERT_TRUE(net.Salva_XML(filesIn(home), kBacnet).ok);
-    const std::vector<Device> loaded = load(home, kBacnet);
+    Slave d = smallSlave();
+    d.selectedModules[0].name = QStringLiteral("from the GSD");
+    d.selectedModules[0].configLength = 1;
+    d.selectedModules[0].config[0] = 0x10;
+    net.slaves = {d};
+    ASSERT_TRUE(net.save(filesIn(home), kBacnet).ok);
+    const std::vector<Slave> loaded = load(home, kBacnet);
     ASSERT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(loaded[0].Mod_Sel[0], catalogueModule(1));
+    EXPECT_EQ(loaded[0].selectedModules[0], catalogueModule(1));
 }
 
 TEST(ProfibusNetwork, CanFramesRoundTripInTheCanVariants)
 {
     test::TempHome home;
     ProfibusNetwork net;
-    Device d = smallSlave();
-    d.Num_Rec_Frames_CAN = 1;
-    d.Def_Rec_Frame_CAN[0] = {"0x181", "Std", "8", "100", "rx", {"1", "2", "3", "4", "5", "6", "7", "8"}};
-    d.Num_Send_Frames_CAN = 2;
-    d.Def_Send_Frame_CAN[0] = {"0x201", "Std", "2", "Cyclic", "50", "tx", {"a", "", "", "", "", "", "", "h"}};
-    d.Def_Send_Frame_CAN[1] = {"0x202", "Ext", "1", "On Data Change", "", "tx2", {}};
-    d.Def_Send_Frame_CAN[5].Cob_ID = QStringLiteral("beyond the count");
-    net.Devices = {d};
-    ASSERT_TRUE(net.Salva_XML(filesIn(home), kCan).ok);
+    Slave d = smallSlave();
+    d.canReceiveFrameCount = 1;
+    d.canReceiveFrames[0] = {"0x181", "Std", "8", "100", "rx", {"1", "2", "3", "4", "5", "6", "7", "8"}};
+    d.canSendFrameCount = 2;
+    d.canSendFrames[0] = {"0x201", "Std", "2", "Cyclic", "50", "tx", {"a", "", "", "", "", "", "", "h"}};
+    d.canSendFrames[1] = {"0x202", "Ext", "1", "On Data Change", "", "tx2", {}};
+    d.canSendFrames[5].cobId = QStringLiteral("beyond the count");
+    net.slaves = {d};
+    ASSERT_TRUE(net.save(filesIn(home), kCan).ok);
     EXPECT_FALSE(QFileInfo::exists(home.file("BACnet_SetAccess.xml")));
     EXPECT_TRUE(home.read("Net_Profi.xml").contains("<Num_Send_Frames_CAN>2</Num_Send_Frames_CAN>"));
 
-    const std::vector<Device> loaded = load(home, kCan);
-    Device expected = d;
-    expected.Def_Send_Frame_CAN[5] = TCAN_Send_Frame();
+    const std::vector<Slave> loaded = load(home, kCan);
+    Slave expected = d;
+    expected.canSendFrames[5] = CanSendFrame();
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0], expected);
 
     // Outside the CAN variants the frames are neither written nor read.
-    ASSERT_TRUE(net.Salva_XML(filesIn(home), kBacnet).ok);
+    ASSERT_TRUE(net.save(filesIn(home), kBacnet).ok);
     EXPECT_FALSE(home.read("Net_Profi.xml").contains("CAN"));
 }
 
@@ -239,12 +239,12 @@ TEST(ProfibusNetwork, CanFrameListShorterThanItsCount)
                network(device(requiredElements() + "<Num_Send_Frames_CAN>2</Num_Send_Frames_CAN><Def_Send_Frames_CAN>"
                                                    "<Def_Send_Frame_CAN><Cob_ID>0x10</Cob_ID></Def_Send_Frame_CAN>"
                                                    "</Def_Send_Frames_CAN>")));
-    const std::vector<Device> loaded = load(home, kCan);
+    const std::vector<Slave> loaded = load(home, kCan);
     ASSERT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(loaded[0].Num_Send_Frames_CAN, 2);
-    EXPECT_EQ(loaded[0].Def_Send_Frame_CAN[0].Cob_ID, "0x10");
-    EXPECT_EQ(loaded[0].Def_Send_Frame_CAN[0].TypeSend, "On Data Change");
-    EXPECT_EQ(loaded[0].Def_Send_Frame_CAN[1], TCAN_Send_Frame());
+    EXPECT_EQ(loaded[0].canSendFrameCount, 2);
+    EXPECT_EQ(loaded[0].canSendFrames[0].cobId, "0x10");
+    EXPECT_EQ(loaded[0].canSendFrames[0].sendType, "On Data Change");
+    EXPECT_EQ(loaded[0].canSendFrames[1], CanSendFrame());
 }
 
 TEST(ProfibusNetwork, OlderModSelForm)
@@ -254,16 +254,16 @@ TEST(ProfibusNetwork, OlderModSelForm)
                network(device(requiredElements("<ID>5</ID>", "<Num_Out>2</Num_Out>",
                                                "<Mod_Sel><Module>5</Module><Module> 12 </Module>"
                                                "<Module>268435455</Module></Mod_Sel>"))));
-    const std::vector<Device> loaded = load(home, kBacnet);
+    const std::vector<Slave> loaded = load(home, kBacnet);
     ASSERT_EQ(loaded.size(), 1u);
-    ASSERT_EQ(loaded[0].Mod_Sel.size(), 3);
-    EXPECT_EQ(loaded[0].Mod_Sel[0].Riferimanto, 5);
-    EXPECT_EQ(loaded[0].Mod_Sel[1].Riferimanto, 12);
-    EXPECT_EQ(loaded[0].Mod_Sel[2].Riferimanto, kManualModuleReference);
-    EXPECT_EQ(loaded[0].Mod_Sel[2].Len_Conf_Mod, 0);
+    ASSERT_EQ(loaded[0].selectedModules.size(), 3);
+    EXPECT_EQ(loaded[0].selectedModules[0].moduleReference, 5);
+    EXPECT_EQ(loaded[0].selectedModules[1].moduleReference, 12);
+    EXPECT_EQ(loaded[0].selectedModules[2].moduleReference, kManualModuleReference);
+    EXPECT_EQ(loaded[0].selectedModules[2].configLength, 0);
     // Without Mod_Sel_Prm every selected module has no parameter bytes.
-    ASSERT_EQ(loaded[0].Prm_Data_Module.size(), 3);
-    EXPECT_EQ(loaded[0].Prm_Data_Module[2], Modulo_Prm_Data());
+    ASSERT_EQ(loaded[0].moduleParameters.size(), 3);
+    EXPECT_EQ(loaded[0].moduleParameters[2], ModuleParameters());
 }
 
 TEST(ProfibusNetwork, ModSelEntriesKeepWhatTheirKindOwns)
@@ -277,15 +277,15 @@ TEST(ProfibusNetwork, ModSelEntriesKeepWhatTheirKindOwns)
                    "<Module><Refer>268435455</Refer><Desc_Mod>Mine</Desc_Mod><Len_Conf_Mod>2</Len_Conf_Mod>"
                    "<Data_Conf_Mod><Byte_Conf>32</Byte_Conf><Byte_Conf>junk</Byte_Conf></Data_Conf_Mod></Module>"
                    "<Module><Refer>junk</Refer></Module></Mod_Sel>"))));
-    const std::vector<Device> loaded = load(home, kBacnet);
-    ASSERT_EQ(loaded.at(0).Mod_Sel.size(), 3);
-    EXPECT_EQ(loaded[0].Mod_Sel[0], catalogueModule(5));
-    const TModulo &manual = loaded[0].Mod_Sel[1];
-    EXPECT_EQ(manual.Desc_Mod, "Mine");
-    EXPECT_EQ(manual.Len_Conf_Mod, 2);
-    EXPECT_EQ(manual.Data_Conf_Mod[0], 32);
-    EXPECT_EQ(manual.Data_Conf_Mod[1], 0);
-    EXPECT_EQ(loaded[0].Mod_Sel[2], catalogueModule(0));
+    const std::vector<Slave> loaded = load(home, kBacnet);
+    ASSERT_EQ(loaded.at(0).selectedModules.size(), 3);
+    EXPECT_EQ(loaded[0].selectedModules[0], catalogueModule(5));
+    const SelectedModule &manual = loaded[0].selectedModules[1];
+    EXPECT_EQ(manual.name, "Mine");
+    EXPECT_EQ(manual.configLength, 2);
+    EXPECT_EQ(manual.config[0], 32);
+    EXPECT_EQ(manual.config[1], 0);
+    EXPECT_EQ(loaded[0].selectedModules[2], catalogueModule(0));
 }
 
 TEST(ProfibusNetwork, MissingOptionalElementsTakeTheirDefaults)
@@ -298,25 +298,25 @@ TEST(ProfibusNetwork, MissingOptionalElementsTakeTheirDefaults)
                                 "<Prm_Data><Prm>1</Prm><Prm>x</Prm></Prm_Data>"
                                 "<Prm_Data_Modify><Prm>1</Prm><Prm>2</Prm></Prm_Data_Modify>"
                                 "<Mod_Sel_Prm><Module><Len_Data_Prm>2</Len_Data_Prm></Module></Mod_Sel_Prm>")));
-    const std::vector<Device> loaded = load(home, kBacnet);
+    const std::vector<Slave> loaded = load(home, kBacnet);
     ASSERT_EQ(loaded.size(), 1u);
-    const Device &d = loaded[0];
-    EXPECT_EQ(d.ID, 5);
-    EXPECT_EQ(d.ID_Modbus, 5);
-    EXPECT_EQ(d.TO_Modbus, 1000);
-    EXPECT_FALSE(d.Use_Usr_PRM_Manually);
-    EXPECT_EQ(d.Len_Usr_PRM_Manually, 0);
-    EXPECT_EQ(d.Ena_Sync, 0);
-    EXPECT_EQ(d.Prm_Data_Len, 0);
-    EXPECT_TRUE(d.Prm_Data.isEmpty()) << "a child that does not convert empties the list";
-    EXPECT_EQ(d.Prm_Data_Modify, (QList<std::int32_t>{1, 2}));
-    EXPECT_EQ(d.Index_N, 4660);
+    const Slave &d = loaded[0];
+    EXPECT_EQ(d.address, 5);
+    EXPECT_EQ(d.modbusAddress, 5);
+    EXPECT_EQ(d.modbusTimeout, 1000);
+    EXPECT_FALSE(d.useManualPrm);
+    EXPECT_EQ(d.manualPrmLength, 0);
+    EXPECT_EQ(d.syncMode, 0);
+    EXPECT_EQ(d.prmDataLength, 0);
+    EXPECT_TRUE(d.prmData.isEmpty()) << "a child that does not convert empties the list";
+    EXPECT_EQ(d.modifiedPrmData, (QList<std::int32_t>{1, 2}));
+    EXPECT_EQ(d.identNumber, 4660);
     // A Mod_Sel_Prm module without Data_Prm: every module gets length 0.
-    ASSERT_EQ(d.Prm_Data_Module.size(), 1);
-    EXPECT_EQ(d.Prm_Data_Module[0].Len_User_Prm_Data, 0);
-    EXPECT_EQ(d.Min_Slave_Intervall, 0);
-    EXPECT_FALSE(d.Send_in_Broadcast);
-    EXPECT_TRUE(d.BACnet_Object_Read_List.isEmpty());
+    ASSERT_EQ(d.moduleParameters.size(), 1);
+    EXPECT_EQ(d.moduleParameters[0].length, 0);
+    EXPECT_EQ(d.minSlaveInterval, 0);
+    EXPECT_FALSE(d.sendBroadcast);
+    EXPECT_TRUE(d.bacnetReadRules.isEmpty());
 }
 
 TEST(ProfibusNetwork, IndentedFilesAreRead)
@@ -327,11 +327,11 @@ TEST(ProfibusNetwork, IndentedFilesAreRead)
                                 "    <Index_N>1</Index_N><Num_Inp>0</Num_Inp><Num_Out>0</Num_Out>\n"
                                 "    <Mod_Sel>\n      <Module>\n        <Refer>3</Refer>\n      </Module>\n"
                                 "    </Mod_Sel>\n  </Device>\n</NETWORK_PROFIBUS>\n");
-    const std::vector<Device> loaded = load(home, kBacnet);
+    const std::vector<Slave> loaded = load(home, kBacnet);
     ASSERT_EQ(loaded.size(), 1u);
-    EXPECT_EQ(loaded[0].ID, 7);
-    ASSERT_EQ(loaded[0].Mod_Sel.size(), 1);
-    EXPECT_EQ(loaded[0].Mod_Sel[0].Riferimanto, 3);
+    EXPECT_EQ(loaded[0].address, 7);
+    ASSERT_EQ(loaded[0].selectedModules.size(), 1);
+    EXPECT_EQ(loaded[0].selectedModules[0].moduleReference, 3);
 }
 
 TEST(ProfibusNetwork, MissingFilesLeaveTheModelAsPrepared)
@@ -339,10 +339,10 @@ TEST(ProfibusNetwork, MissingFilesLeaveTheModelAsPrepared)
     test::TempHome home;
     ProfibusNetwork net;
     net.clear();
-    ASSERT_TRUE(net.Carica_XML(filesIn(home), kBacnet).ok);
-    EXPECT_TRUE(net.Devices.empty());
-    EXPECT_EQ(net.WD_Fact1, "0x1E");
-    EXPECT_EQ(net.WD_Fact2, "0x0A");
+    ASSERT_TRUE(net.load(filesIn(home), kBacnet).ok);
+    EXPECT_TRUE(net.slaves.empty());
+    EXPECT_EQ(net.watchdogFactor1, "0x1E");
+    EXPECT_EQ(net.watchdogFactor2, "0x0A");
     EXPECT_FALSE(net.saveBlocked());
 }
 
@@ -353,11 +353,11 @@ TEST(ProfibusNetwork, BacnetRowsGoToTheSlaveTheyName)
 {
     test::TempHome home;
     ProfibusNetwork net;
-    Device a = smallSlave();
-    Device b = smallSlave();
-    b.ID = 9;
-    net.Devices = {a, b};
-    ASSERT_TRUE(net.Salva_XML(filesIn(home), kModbus).ok);
+    Slave a = smallSlave();
+    Slave b = smallSlave();
+    b.address = 9;
+    net.slaves = {a, b};
+    ASSERT_TRUE(net.save(filesIn(home), kModbus).ok);
     EXPECT_FALSE(QFileInfo::exists(home.file("BACnet_SetAccess.xml")));
     home.write("BACnet_SetAccess.xml",
                "<BACnet_to_Modbus><BACnet_in_Read>"
@@ -369,24 +369,24 @@ TEST(ProfibusNetwork, BacnetRowsGoToTheSlaveTheyName)
                "<row Data_Type=\"Binary Input\" ID_PROFIBUS=\"3\" Bit=\"2\" Swap=\"Y\"/>"
                "</BACnet_in_Read></BACnet_to_Modbus><!--SW_VERSION = 1.201-->");
 
-    const std::vector<Device> loaded = load(home, kBacnet);
+    const std::vector<Slave> loaded = load(home, kBacnet);
     ASSERT_EQ(loaded.size(), 2u);
-    ASSERT_EQ(loaded[1].BACnet_Object_Read_List.size(), 1);
-    const TBACnet_Rule &r = loaded[1].BACnet_Object_Read_List[0];
-    EXPECT_EQ(r.DataType, "Analog Input");
-    EXPECT_EQ(r.EngUnit, "");
-    EXPECT_EQ(r.Position, "0");
-    EXPECT_EQ(r.StartBit, "");
-    EXPECT_EQ(r.Length, "2");
-    EXPECT_EQ(r.Swap, "N");
-    EXPECT_EQ(r.Mnemonic, "m");
-    ASSERT_EQ(loaded[0].BACnet_Object_Read_List.size(), 1);
-    EXPECT_EQ(loaded[0].BACnet_Object_Read_List[0].Swap, "Y");
-    EXPECT_TRUE(loaded[0].BACnet_Object_Write_List.isEmpty());
+    ASSERT_EQ(loaded[1].bacnetReadRules.size(), 1);
+    const BacnetObjectRule &r = loaded[1].bacnetReadRules[0];
+    EXPECT_EQ(r.objectType, "Analog Input");
+    EXPECT_EQ(r.engineeringUnit, "");
+    EXPECT_EQ(r.position, "0");
+    EXPECT_EQ(r.startBit, "");
+    EXPECT_EQ(r.length, "2");
+    EXPECT_EQ(r.swapBytes, "N");
+    EXPECT_EQ(r.mnemonic, "m");
+    ASSERT_EQ(loaded[0].bacnetReadRules.size(), 1);
+    EXPECT_EQ(loaded[0].bacnetReadRules[0].swapBytes, "Y");
+    EXPECT_TRUE(loaded[0].bacnetWriteRules.isEmpty());
 
     // Outside variant 7 the file is not read.
-    const std::vector<Device> other = load(home, kModbus);
-    EXPECT_TRUE(other[1].BACnet_Object_Read_List.isEmpty());
+    const std::vector<Slave> other = load(home, kModbus);
+    EXPECT_TRUE(other[1].bacnetReadRules.isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -417,7 +417,7 @@ TEST_P(ProfibusNetworkUnreadable, LoadFailsAndSaveRefuses)
 
     ProfibusNetwork net;
     const Variant variant = Variant::lookup(c.variant);
-    const FileResult r = net.Carica_XML(filesIn(home), variant);
+    const FileResult r = net.load(filesIn(home), variant);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains(QString::fromLatin1(c.file))) << r.message.toStdString();
     for (const char *part : c.messageParts)
@@ -425,7 +425,7 @@ TEST_P(ProfibusNetworkUnreadable, LoadFailsAndSaveRefuses)
     EXPECT_TRUE(net.saveBlocked());
     EXPECT_EQ(net.loadError(), r.message);
 
-    const FileResult saved = net.Salva_XML(filesIn(home), variant);
+    const FileResult saved = net.save(filesIn(home), variant);
     EXPECT_FALSE(saved.ok);
     EXPECT_EQ(home.read(c.file), before);
 }
@@ -502,13 +502,13 @@ TEST(ProfibusNetwork, SuccessfulLoadLiftsTheBlock)
     test::TempHome home;
     home.write("Net_Profi.xml", network(device("<ID>1</ID>")));
     ProfibusNetwork net;
-    EXPECT_FALSE(net.Carica_XML(filesIn(home), kBacnet).ok);
-    EXPECT_EQ(net.Devices.size(), 0u);
+    EXPECT_FALSE(net.load(filesIn(home), kBacnet).ok);
+    EXPECT_EQ(net.slaves.size(), 0u);
     home.write("Net_Profi.xml", network(device(requiredElements())));
     net.clear();
-    EXPECT_TRUE(net.Carica_XML(filesIn(home), kBacnet).ok);
+    EXPECT_TRUE(net.load(filesIn(home), kBacnet).ok);
     EXPECT_FALSE(net.saveBlocked());
-    EXPECT_TRUE(net.Salva_XML(filesIn(home), kBacnet).ok);
+    EXPECT_TRUE(net.save(filesIn(home), kBacnet).ok);
 }
 
 TEST(ProfibusNetwork, SaveRefusesCountsBeyondTheArrays)
@@ -516,10 +516,10 @@ TEST(ProfibusNetwork, SaveRefusesCountsBeyondTheArrays)
     test::TempHome home;
     home.write("Net_Profi.xml", "keep");
     ProfibusNetwork net;
-    Device d = smallSlave();
-    d.Len_Usr_PRM_Manually = 238;
-    net.Devices = {d};
-    const FileResult r = net.Salva_XML(filesIn(home), kBacnet);
+    Slave d = smallSlave();
+    d.manualPrmLength = 238;
+    net.slaves = {d};
+    const FileResult r = net.save(filesIn(home), kBacnet);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.message.contains("Len_Usr_PRM_Manually"));
     EXPECT_EQ(home.read("Net_Profi.xml"), QByteArray("keep"));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "profibus/network_editor.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
@@ -9,20 +9,20 @@ namespace {
 
 using namespace gw;
 
-Device slave(const char *model, int id, int idModbus = 0, bool broadcast = false)
+Slave slave(const char *model, int id, int modbusAddress = 0, bool broadcast = false)
 {
-    Device d;
-    d.Model_N = model;
-    d.ID = id;
-    d.ID_Modbus = idModbus;
-    d.Send_in_Broadcast = broadcast;
+    Slave d;
+    d.modelName = model;
+    d.address = id;
+    d.modbusAddress = modbusAddress;
+    d.sendBroadcast = broadcast;
     return d;
 }
 
 struct CheckCase {
     const char *name;
     int variant;
-    std::vector<Device> devices;
+    std::vector<Slave> devices;
     const char *message; // nullptr: passes
 };
 
@@ -32,7 +32,7 @@ TEST_P(CheckIds, FirstFailureAsShown)
 {
     const CheckCase &c = GetParam();
     const LanguageTable texts;
-    const auto failure = check_IDs(c.devices, Variant::lookup(c.variant), texts);
+    const auto failure = checkAddresses(c.devices, Variant::lookup(c.variant), texts);
     EXPECT_EQ(failure.value_or("(passes)"), c.message ? QString::fromUtf8(c.message) : QString("(passes)"));
 }
 
@@ -56,13 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NetworkTree, NodeTexts)
 {
     const LanguageTable texts;
-    Device d = slave("\"ET 200\"", 12, 40);
-    d.Vendor_N = "Siemens";
-    d.Index_N = 0x80B;
-    d.Prm_Data = {0, 0x1A, 255};
-    d.Num_Inp = 3;
-    d.Num_Out = 4;
-    d.Nome_GDS = "SI0280B5.GSE";
+    Slave d = slave("\"ET 200\"", 12, 40);
+    d.vendorName = "Siemens";
+    d.identNumber = 0x80B;
+    d.prmData = {0, 0x1A, 255};
+    d.inputLength = 3;
+    d.outputLength = 4;
+    d.gsdFileName = "SI0280B5.GSE";
     EXPECT_EQ(networkRootText(Variant::lookup(7), texts), Variant::lookup(7).deviceCode() + " PROFIBUS MASTER");
     EXPECT_TRUE(networkRootText(Variant::lookup(3), texts).endsWith(" PROFIBUS SLAVES SIMULATED"));
     EXPECT_EQ(slaveNodeText(d, Variant::lookup(7), texts), "\"ET 200\" - ID : 12");
@@ -71,7 +71,7 @@ TEST(NetworkTree, NodeTexts)
               QStringList({"Model Name : \"ET 200\"", "Vendor Name : Siemens", "Ident Number : 0x080B",
                            "Prm Data Len : 3", "Prm Data : 0x00,0x1A,0xFF", "Number Input : 3", "Number Output : 4",
                            "Modules Conf. : Configured from GSD file", "GSD File Name : SI0280B5.GSE"}));
-    d.Mod_Conf_readed_from_Slave = true;
+    d.readConfigFromSlave = true;
     EXPECT_EQ(slavePropertyTexts(d, texts)[7], "Modules Conf. : Readed from device");
 }
 
@@ -125,11 +125,11 @@ TEST(AddSlaveGsdCopy, NewFileIsCopiedAndUnreadableSourceIsReported)
 
 TEST(SlaveGsdPath, StoredNameStaysInTheFolder)
 {
-    Device d;
-    d.Nome_GDS = "DEV.GSD";
+    Slave d;
+    d.gsdFileName = "DEV.GSD";
     EXPECT_EQ(slaveGsdPath("/p", d).value_or(""), "/p/GSD_File/DEV.GSD");
     for (const char *bad : {"", "..", "../x.gsd", "a\\b.gsd"}) {
-        d.Nome_GDS = bad;
+        d.gsdFileName = bad;
         EXPECT_FALSE(slaveGsdPath("/p", d).has_value()) << bad;
     }
 }
@@ -137,26 +137,26 @@ TEST(SlaveGsdPath, StoredNameStaysInTheFolder)
 TEST(NetworkCheck, ReportsTheEditorsChecksFromTheSavedFiles)
 {
     test::TempHome home;
-    Comon comon(Variant::lookup(7), home.path());
-    comon.useProjectFolder(home.file("project"));
-    QDir().mkpath(comon.Project_Dir);
-    EXPECT_TRUE(networkCheckFailures(comon).isEmpty()); // no files: an empty network
+    AppContext context(Variant::lookup(7), home.path());
+    context.useProjectFolder(home.file("project"));
+    QDir().mkpath(context.projectDir);
+    EXPECT_TRUE(networkCheckFailures(context).isEmpty()); // no files: an empty network
 
     ProfibusNetwork net;
-    Device a = slave("A", 5), b = slave("B", 5), c = slave("C", 130);
-    b.Send_in_Broadcast = true;
-    b.Num_Inp = 2;
-    c.Reset_Data_Modbus = 1;
-    c.TO_Modbus = 50;
-    net.Devices = {a, b, c};
-    ASSERT_TRUE(net.Salva_XML(comon.files, comon.variant));
-    EXPECT_EQ(networkCheckFailures(comon),
+    Slave a = slave("A", 5), b = slave("B", 5), c = slave("C", 130);
+    b.sendBroadcast = true;
+    b.inputLength = 2;
+    c.resetOnModbusTimeout = 1;
+    c.modbusTimeout = 50;
+    net.slaves = {a, b, c};
+    ASSERT_TRUE(net.save(context.files, context.variant));
+    EXPECT_EQ(networkCheckFailures(context),
               QStringList({"Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\"",
-                           "B - ID : 5: " + comon.text(876), "C - ID : 130: " + comon.text(333),
-                           "C - ID : 130: " + comon.text(332)}));
+                           "B - ID : 5: " + context.text(876), "C - ID : 130: " + context.text(333),
+                           "C - ID : 130: " + context.text(332)}));
 
     home.write("project/Net_Profi.xml", "<NETWORK_PROFIBUS><Device>");
-    const QStringList broken = networkCheckFailures(comon);
+    const QStringList broken = networkCheckFailures(context);
     ASSERT_EQ(broken.size(), 1);
     EXPECT_TRUE(broken[0].contains("Net_Profi.xml"));
 }

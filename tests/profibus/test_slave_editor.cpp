@@ -63,14 +63,14 @@ struct Editor {
     explicit Editor(const QByteArray &gsd = kSlaveGsd, int variant = 7) : editor(texts, Variant::lookup(variant), prompt)
     {
         home.write("GSD_File/ACME.GSD", gsd);
-        input.File_GSD = home.file("GSD_File/ACME.GSD");
+        input.gsdPath = home.file("GSD_File/ACME.GSD");
     }
     bool open() { return editor.open(input, fields); }
     QStringList selectedNames() const
     {
         QStringList names;
-        for (const TModule &m : editor.model().Selected_Modules)
-            names << m.Mod_Name;
+        for (const GsdModule &m : editor.model().selectedModules)
+            names << m.name;
         return names;
     }
     QString text(int i) const { return texts.text(i); }
@@ -86,7 +86,7 @@ struct Editor {
 TEST(SlaveEditorOpen, MissingGsdFileIsReportedAndGivesNoModel)
 {
     Editor e;
-    e.input.File_GSD = e.home.file("GSD_File/GONE.GSD");
+    e.input.gsdPath = e.home.file("GSD_File/GONE.GSD");
     EXPECT_FALSE(e.open());
     EXPECT_FALSE(e.editor.hasModel());
     ASSERT_EQ(e.prompt.shown.size(), 1);
@@ -97,11 +97,11 @@ TEST(SlaveEditorOpen, MissingGsdFileIsReportedAndGivesNoModel)
 TEST(SlaveEditorOpen, UnsupportedModesDisableTheirBoxesAndWarningsAreShownOnce)
 {
     Editor e(QByteArray(kSlaveGsd) + "Module = \"Broken\" 0x10\n"); // no EndModule
-    e.fields.CB_En_Sync = e.fields.CB_En_Freeze = true;
+    e.fields.syncMode = e.fields.freezeMode = true;
     ASSERT_TRUE(e.open());
-    EXPECT_TRUE(e.fields.CB_En_Sync);
+    EXPECT_TRUE(e.fields.syncMode);
     EXPECT_TRUE(e.fields.syncEnabled);
-    EXPECT_FALSE(e.fields.CB_En_Freeze);
+    EXPECT_FALSE(e.fields.freezeMode);
     EXPECT_FALSE(e.fields.freezeEnabled);
     ASSERT_EQ(e.prompt.shown.size(), 1);
     EXPECT_TRUE(e.prompt.shown[0].startsWith("warning: ACME.GSD:"));
@@ -110,41 +110,41 @@ TEST(SlaveEditorOpen, UnsupportedModesDisableTheirBoxesAndWarningsAreShownOnce)
 TEST(SlaveEditorOpen, NewSlaveResetsTheAddressOnly)
 {
     Editor e;
-    e.fields.E_ID = "44";
-    e.fields.E_ID_Modbus = "9";
+    e.fields.address = "44";
+    e.fields.modbusAddress = "9";
     ASSERT_TRUE(e.open());
-    EXPECT_EQ(e.fields.E_ID, "1");
-    EXPECT_EQ(e.fields.E_ID_Modbus, "9");
+    EXPECT_EQ(e.fields.address, "1");
+    EXPECT_EQ(e.fields.modbusAddress, "9");
 }
 
 TEST(SlaveEditorOpen, RestoreDropsVanishedModulesAndResetsMismatchedParameters)
 {
     Editor e;
-    e.input.New_Dev = false;
-    TModulo prmModule, vanished, manual;
-    prmModule.Riferimanto = 5; // "Prm In 1"
-    vanished.Riferimanto = 42;
-    manual.Riferimanto = kManualModuleReference;
-    manual.Desc_Mod = "Hand";
-    manual.Len_Conf_Mod = 1;
-    manual.Data_Conf_Mod[0] = 0x21;
-    Modulo_Prm_Data good, wrongLength;
-    good.Len_User_Prm_Data = 1;
-    good.User_Prm_Data[0] = 9;
-    wrongLength.Len_User_Prm_Data = 2;
-    wrongLength.User_Prm_Data[0] = 7;
-    e.input.List_Mod_Sel = {prmModule, vanished, manual, prmModule};
-    e.input.Lista_Prm_Data_Mod = {good, wrongLength, {}, wrongLength};
-    e.input.Array_Prm_Data_Modify = {0x0C, 3};
+    e.input.newSlave = false;
+    SelectedModule prmModule, vanished, manual;
+    prmModule.moduleReference = 5; // "Prm In 1"
+    vanished.moduleReference = 42;
+    manual.moduleReference = kManualModuleReference;
+    manual.name = "Hand";
+    manual.configLength = 1;
+    manual.config[0] = 0x21;
+    ModuleParameters good, wrongLength;
+    good.length = 1;
+    good.bytes[0] = 9;
+    wrongLength.length = 2;
+    wrongLength.bytes[0] = 7;
+    e.input.selectedModules = {prmModule, vanished, manual, prmModule};
+    e.input.moduleParameters = {good, wrongLength, {}, wrongLength};
+    e.input.modifiedPrmData = {0x0C, 3};
     ASSERT_TRUE(e.open());
     EXPECT_EQ(e.selectedNames(), QStringList({"Prm In 1", "Hand", "Prm In 1"}));
-    const auto &sel = e.editor.model().Selected_Modules;
-    EXPECT_EQ(sel[0].Ext_User_Prm_Data_Modify[0], 9);
-    EXPECT_EQ(sel[1].Module_Reference, kManualModuleReference);
-    EXPECT_EQ(sel[1].Byte_Out(), 2);
-    EXPECT_EQ(sel[2].Ext_User_Prm_Data_Modify[0], 5); // the GSD default
-    EXPECT_EQ(e.editor.model().Arr_Ext_Prm_Data_Modify[0], 0x0C);
-    EXPECT_EQ(e.editor.model().Arr_Ext_Prm_Data_Modify[1], 3);
+    const auto &sel = e.editor.model().selectedModules;
+    EXPECT_EQ(sel[0].prmBytes[0], 9);
+    EXPECT_EQ(sel[1].moduleReference, kManualModuleReference);
+    EXPECT_EQ(sel[1].outputBytes(), 2);
+    EXPECT_EQ(sel[2].prmBytes[0], 5); // the GSD default
+    EXPECT_EQ(e.editor.model().userPrmBytes[0], 0x0C);
+    EXPECT_EQ(e.editor.model().userPrmBytes[1], 3);
     EXPECT_TRUE(e.prompt.shown.isEmpty());
 }
 
@@ -168,14 +168,14 @@ TEST_P(SlaveEditorInsert, ChecksTheLimitsInOrder)
     for (int i : c.before) {
         ASSERT_TRUE(e.editor.insertModule(i));
     }
-    const size_t count = e.editor.model().Selected_Modules.size();
+    const size_t count = e.editor.model().selectedModules.size();
     EXPECT_EQ(e.editor.insertModule(c.insert), c.message == 0);
     if (c.message) {
         EXPECT_EQ(e.prompt.shown, QStringList("error: " + e.text(c.message)));
-        EXPECT_EQ(e.editor.model().Selected_Modules.size(), count);
+        EXPECT_EQ(e.editor.model().selectedModules.size(), count);
     } else {
         EXPECT_TRUE(e.prompt.shown.isEmpty());
-        EXPECT_EQ(e.editor.model().Selected_Modules.size(), count + 1);
+        EXPECT_EQ(e.editor.model().selectedModules.size(), count + 1);
     }
 }
 
@@ -233,10 +233,10 @@ TEST(SlaveEditorModules, ManualModulesIgnoreTheLimitsAndCanBeChanged)
     config[0] = 0x21;
     EXPECT_FALSE(e.editor.changeManualModule(0, "Not manual", config, 1));
     ASSERT_TRUE(e.editor.changeManualModule(1, "Changed", config, 1));
-    const TModule &changed = e.editor.model().Selected_Modules[1];
-    EXPECT_EQ(changed.Mod_Name, "Changed");
-    EXPECT_EQ(changed.Byte_In(), 0);
-    EXPECT_EQ(changed.Byte_Out(), 2);
+    const GsdModule &changed = e.editor.model().selectedModules[1];
+    EXPECT_EQ(changed.name, "Changed");
+    EXPECT_EQ(changed.inputBytes(), 0);
+    EXPECT_EQ(changed.outputBytes(), 2);
 }
 
 TEST(SlaveEditorModules, MovesAndCancels)
@@ -394,11 +394,11 @@ TEST_P(SlaveEditorOk, ChecksInOrder)
     if (c.insert >= 0) {
         ASSERT_TRUE(e.editor.insertModule(c.insert));
     }
-    e.fields.E_ID = c.id;
-    e.fields.CB_En_Modbus_TO = c.resetBox;
-    e.fields.E_TO_Modbus = c.timeout;
-    e.fields.CB_SendBroadcast = c.broadcast;
-    EXPECT_EQ(e.editor.Controllo_Dati(e.fields), c.passes);
+    e.fields.address = c.id;
+    e.fields.resetOnModbusTimeout = c.resetBox;
+    e.fields.modbusTimeout = c.timeout;
+    e.fields.sendBroadcast = c.broadcast;
+    EXPECT_EQ(e.editor.validate(e.fields), c.passes);
     QStringList expected;
     for (const QString &m : c.messages)
         expected << m.section(':', 0, 0) + ": " + e.text(m.section(':', 1).toInt());
@@ -427,16 +427,16 @@ TEST(SlaveEditorOkChecks, OtherSideAddressMustBeANumberWhereItIsShown)
     Editor modbus(kSlaveGsd, 0);
     ASSERT_TRUE(modbus.open());
     modbus.editor.insertModule(0);
-    modbus.fields.E_ID_Modbus = "abc";
-    EXPECT_FALSE(modbus.editor.Controllo_Dati(modbus.fields));
+    modbus.fields.modbusAddress = "abc";
+    EXPECT_FALSE(modbus.editor.validate(modbus.fields));
     ASSERT_EQ(modbus.prompt.shown.size(), 1);
     EXPECT_TRUE(modbus.prompt.shown[0].startsWith("error: ID Slave Modbus"));
 
     Editor bacnet; // variant 7 hides the field
     ASSERT_TRUE(bacnet.open());
     bacnet.editor.insertModule(0);
-    bacnet.fields.E_ID_Modbus = "abc";
-    EXPECT_TRUE(bacnet.editor.Controllo_Dati(bacnet.fields));
+    bacnet.fields.modbusAddress = "abc";
+    EXPECT_TRUE(bacnet.editor.validate(bacnet.fields));
 }
 
 // ---------------------------------------------------------------------------
@@ -451,47 +451,47 @@ TEST(SlaveEditorDevice, FillsTheRecordFromFieldsAndModel)
     config[0] = 0x21;
     e.editor.addManualModule("Hand", config, 1);
     ASSERT_TRUE(e.editor.apply(PrmPage::User, -1, 1, "9"));
-    e.fields.E_ID = "12";
-    e.fields.CB_En_Sync = true;
-    e.fields.CB_En_PROFI_TO = true;
-    e.fields.CB_En_Modbus_TO = true;
-    e.fields.E_TO_Modbus = "soon";
+    e.fields.address = "12";
+    e.fields.syncMode = true;
+    e.fields.resetOnProfibusTimeout = true;
+    e.fields.resetOnModbusTimeout = true;
+    e.fields.modbusTimeout = "soon";
 
-    Device d;
-    d.BACnet_Object_Read_List << TBACnet_Rule();
-    e.editor.fillDevice(d, e.fields);
-    EXPECT_EQ(d.ID, 12);
-    EXPECT_EQ(d.Ena_Sync, 1);
-    EXPECT_EQ(d.Ena_Freeze, 0);
-    EXPECT_EQ(d.Reset_Data_PROFI, 1);
-    EXPECT_EQ(d.Reset_Data_Modbus, 1);
-    EXPECT_EQ(d.TO_Modbus, 1000);
-    EXPECT_EQ(d.Nome_GDS, "ACME.GSD");
-    EXPECT_EQ(d.Model_N, "\"Valve8\""); // as the GSD file writes it
-    EXPECT_EQ(d.Index_N, 0x0A1B);
-    EXPECT_EQ(d.Num_Inp, 1);
-    EXPECT_EQ(d.Num_Out, 2);
-    EXPECT_EQ(d.Prm_Data_Modify.size(), d.Prm_Data.size());
-    EXPECT_EQ(d.Prm_Data_Modify.value(1), 9);
-    ASSERT_EQ(d.Mod_Sel.size(), 2);
-    EXPECT_EQ(d.Mod_Sel[0].Riferimanto, 5);
-    EXPECT_EQ(d.Mod_Sel[0].Desc_Mod, "");
-    EXPECT_EQ(d.Mod_Sel[1].Desc_Mod, "Hand");
-    EXPECT_EQ(d.Mod_Sel[1].Len_Conf_Mod, 1);
-    ASSERT_EQ(d.Prm_Data_Module.size(), 2);
-    EXPECT_EQ(d.Prm_Data_Module[0].Len_User_Prm_Data, 1);
-    EXPECT_EQ(d.Prm_Data_Module[0].User_Prm_Data[0], 5);
-    EXPECT_EQ(d.Prm_Data_Module[1].Len_User_Prm_Data, 0);
-    EXPECT_EQ(d.BACnet_Object_Read_List.size(), 1); // kept
+    Slave d;
+    d.bacnetReadRules << BacnetObjectRule();
+    e.editor.fillSlave(d, e.fields);
+    EXPECT_EQ(d.address, 12);
+    EXPECT_EQ(d.syncMode, 1);
+    EXPECT_EQ(d.freezeMode, 0);
+    EXPECT_EQ(d.resetOnProfibusTimeout, 1);
+    EXPECT_EQ(d.resetOnModbusTimeout, 1);
+    EXPECT_EQ(d.modbusTimeout, 1000);
+    EXPECT_EQ(d.gsdFileName, "ACME.GSD");
+    EXPECT_EQ(d.modelName, "\"Valve8\""); // as the GSD file writes it
+    EXPECT_EQ(d.identNumber, 0x0A1B);
+    EXPECT_EQ(d.inputLength, 1);
+    EXPECT_EQ(d.outputLength, 2);
+    EXPECT_EQ(d.modifiedPrmData.size(), d.prmData.size());
+    EXPECT_EQ(d.modifiedPrmData.value(1), 9);
+    ASSERT_EQ(d.selectedModules.size(), 2);
+    EXPECT_EQ(d.selectedModules[0].moduleReference, 5);
+    EXPECT_EQ(d.selectedModules[0].name, "");
+    EXPECT_EQ(d.selectedModules[1].name, "Hand");
+    EXPECT_EQ(d.selectedModules[1].configLength, 1);
+    ASSERT_EQ(d.moduleParameters.size(), 2);
+    EXPECT_EQ(d.moduleParameters[0].length, 1);
+    EXPECT_EQ(d.moduleParameters[0].bytes[0], 5);
+    EXPECT_EQ(d.moduleParameters[1].length, 0);
+    EXPECT_EQ(d.bacnetReadRules.size(), 1); // kept
 
     // Variants 2 and 3 never reset on PROFIBUS loss; variant 3 never on the other side.
     Editor v3(kSlaveGsd, 3);
     ASSERT_TRUE(v3.open());
-    v3.fields.CB_En_PROFI_TO = v3.fields.CB_En_Modbus_TO = true;
-    Device d3;
-    v3.editor.fillDevice(d3, v3.fields);
-    EXPECT_EQ(d3.Reset_Data_PROFI, 0);
-    EXPECT_EQ(d3.Reset_Data_Modbus, 0);
+    v3.fields.resetOnProfibusTimeout = v3.fields.resetOnModbusTimeout = true;
+    Slave d3;
+    v3.editor.fillSlave(d3, v3.fields);
+    EXPECT_EQ(d3.resetOnProfibusTimeout, 0);
+    EXPECT_EQ(d3.resetOnModbusTimeout, 0);
 }
 
 TEST(SlaveEditorDevice, StoredSlaveRoundTripsThroughTheEditor)
@@ -501,27 +501,27 @@ TEST(SlaveEditorDevice, StoredSlaveRoundTripsThroughTheEditor)
     ASSERT_TRUE(e.editor.insertModule(4));
     ASSERT_TRUE(e.editor.apply(PrmPage::Module, 0, 0, "7"));
     ASSERT_TRUE(e.editor.apply(PrmPage::User, -1, 0, "2"));
-    e.fields.E_ID = "20";
-    e.fields.CB_En_Sync = true;
-    Device stored;
-    e.editor.fillDevice(stored, e.fields);
+    e.fields.address = "20";
+    e.fields.syncMode = true;
+    Slave stored;
+    e.editor.fillSlave(stored, e.fields);
 
     Editor again;
-    again.input = slaveInputFor(stored, again.input.File_GSD);
+    again.input = slaveInputFor(stored, again.input.gsdPath);
     again.fields = slaveFieldsFor(stored, Variant::lookup(7));
     ASSERT_TRUE(again.open());
-    EXPECT_EQ(again.fields.E_ID, "20");
-    Device copy = stored;
-    again.editor.fillDevice(copy, again.fields);
+    EXPECT_EQ(again.fields.address, "20");
+    Slave copy = stored;
+    again.editor.fillSlave(copy, again.fields);
     EXPECT_EQ(copy, stored);
 }
 
 TEST(SlaveEditorLayout, OptionsPerVariant)
 {
-    EXPECT_TRUE(slaveOptionsLayout(Variant::lookup(0)).idModbusShown);
+    EXPECT_TRUE(slaveOptionsLayout(Variant::lookup(0)).modbusAddressShown);
     EXPECT_EQ(slaveOptionsLayout(Variant::lookup(7)).modbusTimeoutCaption, 943);
     EXPECT_FALSE(slaveOptionsLayout(Variant::lookup(7)).broadcastShown);
-    EXPECT_FALSE(slaveOptionsLayout(Variant::lookup(2)).profiTimeoutShown);
+    EXPECT_FALSE(slaveOptionsLayout(Variant::lookup(2)).profibusTimeoutShown);
     EXPECT_FALSE(slaveOptionsLayout(Variant::lookup(11)).modbusTimeoutShown);
     EXPECT_EQ(slaveOptionsLayout(Variant::lookup(14)).modbusTimeoutCaption, 325);
 }

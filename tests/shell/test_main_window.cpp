@@ -7,12 +7,12 @@
 #include <QtTest>
 #include <QTimer>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/ui/about_dialog.h"
 #include "shell/main_window.h"
-#include "app/ui/open_conf_dialog.h"
+#include "app/ui/open_project_dialog.h"
 #include "app/ui/edit_grid.h"
-#include "app/ui/saveproj_dialog.h"
+#include "app/ui/new_project_dialog.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
@@ -40,7 +40,7 @@ private:
     static QStringList visibleStepLabels(const QWidget &window)
     {
         QStringList out;
-        for (const char *name : {"Label2", "Label3", "Label4", "Label5", "Label6", "Label8", "Label9"}) {
+        for (const char *name : {"step1Label", "step2Label", "step3Label", "step4Label", "step5Label", "step6Label", "step7Label"}) {
             auto *label = window.findChild<QLabel *>(name);
             if (label && !label->isHidden())
                 out << label->text();
@@ -52,8 +52,8 @@ private:
     static void fillRow(EditGrid *grid, int row, const QStringList &cells)
     {
         for (int i = 0; i < cells.size(); ++i) {
-            const QModelIndex index = grid->model()->index(row, TFBACnetSetAccess::DataType - 1 + i);
-            if (TFBACnetSetAccess::DataType + i == TFBACnetSetAccess::Swap)
+            const QModelIndex index = grid->model()->index(row, BacnetAccessDialog::objectType - 1 + i);
+            if (BacnetAccessDialog::objectType + i == BacnetAccessDialog::swapBytes)
                 grid->model()->setData(index, cells[i] == "Y" ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
             else
                 grid->model()->setData(index, cells[i]);
@@ -69,27 +69,27 @@ private slots:
     void variantSevenShowsSevenSteps()
     {
         test::TempHome home;
-        Comon comon(Variant::lookup(7), home.path());
+        AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
+        MainWindow window(context, &prompt);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         QCOMPARE(window.windowTitle(), QString("Veltra - Configurator CFM408 -  BACnet /  PROFIBUS Master"));
         const auto rows = window.visibleStepRows();
         QCOMPARE(rows.size(), 7);
-        QCOMPARE(names(rows[0]), QStringList({"New", "open"}));
-        QCOMPARE(names(rows[1]), QStringList({"btn_Prm_Gen", "Btn_Ping"}));
-        QCOMPARE(names(rows[2]), QStringList({"btn_Network"}));
-        QCOMPARE(names(rows[3]), QStringList({"Btn_BACnet_Access"}));
-        QCOMPARE(names(rows[4]), QStringList({"Btn_BACnet_BDT_Access"}));
-        QCOMPARE(names(rows[5]), QStringList({"Btn_BACnet_Object_Map"}));
-        QCOMPARE(names(rows[6]), QStringList({"LbButton2"}));
+        QCOMPARE(names(rows[0]), QStringList({"newProjectButton", "openProjectButton"}));
+        QCOMPARE(names(rows[1]), QStringList({"communicationButton", "pingButton"}));
+        QCOMPARE(names(rows[2]), QStringList({"networkButton"}));
+        QCOMPARE(names(rows[3]), QStringList({"bacnetAccessButton"}));
+        QCOMPARE(names(rows[4]), QStringList({"bdtButton"}));
+        QCOMPARE(names(rows[5]), QStringList({"objectMapButton"}));
+        QCOMPARE(names(rows[6]), QStringList({"updateDeviceButton"}));
         QCOMPARE(rows[5][0]->text(), QString("BACnet Object Map"));
         QCOMPARE(visibleStepLabels(window),
                  QStringList({"Step 1", "Step 2", "Step 3", "Step 4", "Step 5", "Step 6", "Step 7"}));
-        QCOMPARE(window.findChild<QLabel *>("L_Name_Conf")->text(), QString("None Configuration Opened "));
-        QCOMPARE(window.findChild<QLabel *>("L_Name_Conf_L2")->text(),
+        QCOMPARE(window.findChild<QLabel *>("projectStateLabel")->text(), QString("None Configuration Opened "));
+        QCOMPARE(window.findChild<QLabel *>("projectNameLabel")->text(),
                  QString("Use Step1 to open or create new configuration"));
 
         const QString shots = qEnvironmentVariable("GWCONFIG_SCREENSHOT_DIR");
@@ -100,39 +100,39 @@ private slots:
     void otherVariantsShowTheirOwnSteps()
     {
         test::TempHome home;
-        Comon comon(Variant::lookup(14), home.path());
+        AppContext context(Variant::lookup(14), home.path());
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
+        MainWindow window(context, &prompt);
         window.show();
         const auto rows = window.visibleStepRows();
         QCOMPARE(rows.size(), 6);
-        QCOMPARE(names(rows[1]), QStringList({"btn_Prm_Gen"})); // no Ping Device
-        QCOMPARE(names(rows[3]), QStringList({"Btn_IEC61850_Access"}));
-        QCOMPARE(names(rows[4]), QStringList({"Btn_TLS_List_Certificates"}));
-        QCOMPARE(names(rows[5]), QStringList({"LbButton2"}));
+        QCOMPARE(names(rows[1]), QStringList({"communicationButton"})); // no Ping Device
+        QCOMPARE(names(rows[3]), QStringList({"iec61850Button"}));
+        QCOMPARE(names(rows[4]), QStringList({"tlsCertificatesButton"}));
+        QCOMPARE(names(rows[5]), QStringList({"updateDeviceButton"}));
         QCOMPARE(visibleStepLabels(window).size(), 6);
 
         test::TempHome home0;
-        Comon comon0(Variant::lookup(0), home0.path());
-        TFDizureduvoeFirmWare window0(comon0, &prompt);
+        AppContext context0(Variant::lookup(0), home0.path());
+        MainWindow window0(context0, &prompt);
         window0.show();
         const auto rows0 = window0.visibleStepRows();
         QCOMPARE(rows0.size(), 4);
-        QCOMPARE(names(rows0[3]), QStringList({"LbButton2"}));
+        QCOMPARE(names(rows0[3]), QStringList({"updateDeviceButton"}));
         QCOMPARE(visibleStepLabels(window0), QStringList({"Step 1", "Step 2", "Step 3", "Step 4"}));
     }
 
     void newConfigurationCreatesAndShowsTheProject()
     {
         test::TempHome home;
-        Comon comon(Variant::lookup(7), home.path());
+        AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
-        auto *dialog = window.findChild<TFsaveproj *>();
+        MainWindow window(context, &prompt);
+        auto *dialog = window.findChild<NewProjectDialog *>();
         QVERIFY(dialog);
         dialog->show();
-        auto *edit = dialog->findChild<QLineEdit *>("E_New_Proj");
-        auto *ok = dialog->findChild<QPushButton *>("Btn_OK");
+        auto *edit = dialog->findChild<QLineEdit *>("nameEdit");
+        auto *ok = dialog->findChild<QPushButton *>("okButton");
 
         QTest::keyClicks(edit, "../escape");
         ok->click();
@@ -144,18 +144,18 @@ private slots:
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(QFileInfo(home.file("PROJECTS/Boiler House/bin")).isDir());
         QVERIFY(!QFileInfo::exists(home.file("escape")));
-        QCOMPARE(comon.settings.Project_Name, QString("Boiler House"));
+        QCOMPARE(context.settings.projectName, QString("Boiler House"));
     }
 
     void openConfigurationNeverAcceptsWithoutAProject()
     {
         test::TempHome home;
-        Comon comon(Variant::lookup(7), home.path());
+        AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
-        auto *dialog = window.findChild<TFOpenConf *>();
+        MainWindow window(context, &prompt);
+        auto *dialog = window.findChild<OpenProjectDialog *>();
         dialog->show();
-        auto *ok = dialog->findChild<QPushButton *>("Btn_OK");
+        auto *ok = dialog->findChild<QPushButton *>("okButton");
         QVERIFY(!ok->isEnabled());
         QVERIFY(!ok->toolTip().isEmpty());
         dialog->hide();
@@ -163,7 +163,7 @@ private slots:
         QDir().mkpath(home.file("PROJECTS/Chiller"));
         dialog->show();
         QVERIFY(ok->isEnabled());
-        QCOMPARE(dialog->Name_Conf, QString("Chiller"));
+        QCOMPARE(dialog->chosenProject, QString("Chiller"));
         QDir(home.file("PROJECTS/Chiller")).removeRecursively();
         ok->click();
         QCOMPARE(prompt.shown.value(0), QString("error: Project not valid"));
@@ -173,21 +173,21 @@ private slots:
     void optionsOfVariantFourOnlyInforms()
     {
         test::TempHome home;
-        Comon comon(Variant::lookup(4), home.path());
+        AppContext context(Variant::lookup(4), home.path());
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
-        window.findChild<QPushButton *>("Btn_Opz")->click();
+        MainWindow window(context, &prompt);
+        window.findChild<QPushButton *>("optionsButton")->click();
         QCOMPARE(prompt.shown, QStringList({"information: This Option is not yet availabe"}));
     }
 
     void closingWritesTheSettings()
     {
         test::TempHome home;
-        Comon comon(Variant::lookup(7), home.path());
+        AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
+        MainWindow window(context, &prompt);
         window.show();
-        window.findChild<QPushButton *>("btn_Exit")->click();
+        window.findChild<QPushButton *>("exitButton")->click();
         QVERIFY(home.read("gwcfg_pbm_eth.xml").startsWith("<Conf_Settings><lastproj>"));
         QVERIFY(prompt.shown.isEmpty());
     }
@@ -195,11 +195,11 @@ private slots:
     void updateDeviceWritesTheBankFilesOrSaysWhyNot()
     {
         test::TempHome home;
-        Comon comon(Variant::lookup(7), home.path());
+        AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
+        MainWindow window(context, &prompt);
         home.write("PROJECTS/pargen.xml", "<Par_Gen><Profi_ID>x</Profi_ID></Par_Gen>");
-        window.findChild<QPushButton *>("LbButton2")->click();
+        window.findChild<QPushButton *>("updateDeviceButton")->click();
         QCOMPARE(prompt.shown, QStringList({"error: pargen.xml: the element Profi_ID holds \"x\", which is not a number"}));
         QVERIFY(!QFile::exists(home.file("PROJECTS/bin/bank.bin")));
 
@@ -213,8 +213,8 @@ private slots:
                 dialog->reject();
             }
         });
-        window.findChild<QPushButton *>("LbButton2")->click();
-        QCOMPARE(opened, QString("TFBootTCP"));
+        window.findChild<QPushButton *>("updateDeviceButton")->click();
+        QCOMPARE(opened, QString("ethernetUpdateDialog"));
         QVERIFY(prompt.shown.isEmpty());
         QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560);
         QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 67840);
@@ -226,41 +226,41 @@ private slots:
     void objectsMappedThroughTheNetworkEditorShowInViewMode()
     {
         test::TempHome home;
-        Comon comon(Variant::lookup(7), home.path());
+        AppContext context(Variant::lookup(7), home.path());
         QDir().mkpath(home.file("PROJECTS/Plant"));
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
-        comon.setProject("Plant", "Plant");
+        MainWindow window(context, &prompt);
+        context.setProject("Plant", "Plant");
         window.show();
-        auto *network = window.findChild<TFPROFI_Network *>();
-        auto *slave = window.findChild<TFProfi_Dev *>();
-        auto *access = window.findChild<TFBACnetSetAccess *>();
+        auto *network = window.findChild<NetworkDialog *>();
+        auto *slave = window.findChild<SlaveDialog *>();
+        auto *access = window.findChild<BacnetAccessDialog *>();
         QVERIFY(network && slave && access);
         network->setGsdFileChooser([](const QString &) {
             return QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/abb_acs880_pb_slave.gsd");
         });
-        auto *read = child<EditGrid>(access, "ACG_BACnet_in_Read");
-        auto *write = child<EditGrid>(access, "ACG_BACnet_in_Write");
+        auto *read = child<EditGrid>(access, "readObjectsGrid");
+        auto *write = child<EditGrid>(access, "writeObjectsGrid");
 
         bool accessOpened = false;
         bool savedBeforeOk = true;
-        whileModal([&] { click(&window, "btn_Network"); }, [&] {
-            whileModal([&] { click(network, "Btn_Add"); }, [&] {
-                child<QLineEdit>(slave, "E_ID")->setText("5");
-                child<QTableWidget>(slave, "ASG_Ava")->setCurrentCell(0, 0); // 0xF3 0xF1: 12 bytes each way
-                click(slave, "Btn_Add_Mod");
-                click(slave, "Btn_OK");
+        whileModal([&] { click(&window, "networkButton"); }, [&] {
+            whileModal([&] { click(network, "addSlaveButton"); }, [&] {
+                child<QLineEdit>(slave, "addressEdit")->setText("5");
+                child<QTableWidget>(slave, "availableModulesGrid")->setCurrentCell(0, 0); // 0xF3 0xF1: 12 bytes each way
+                click(slave, "addModuleButton");
+                click(slave, "okButton");
             });
-            auto *tree = child<QTreeWidget>(network, "TW");
+            auto *tree = child<QTreeWidget>(network, "networkTree");
             tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-            whileModal([&] { click(network, "Btn_BACnet"); }, [&] {
-                accessOpened = access->isVisible() && !access->onlyView();
+            whileModal([&] { click(network, "bacnetAccessButton"); }, [&] {
+                accessOpened = access->isVisible() && !access->isViewOnly();
                 fillRow(read, 0, {"Analog Input", "62", "", "0", "", "2", "N", "Flow"});
                 fillRow(write, 0, {"Binary Out", "95", "", "3", "7", "1", "Y", "Pump"});
-                click(access, "Btn_OK");
+                click(access, "okButton");
             });
             savedBeforeOk = QFile::exists(home.file("PROJECTS/Plant/BACnet_SetAccess.xml"));
-            click(network, "Btn_OK");
+            click(network, "okButton");
         });
         QVERIFY(accessOpened);
         QVERIFY(!savedBeforeOk); // only the network editor's OK saves
@@ -276,15 +276,15 @@ private slots:
         // failed comparison cannot leave it open.
         QStringList viewed;
         bool readOnly = false;
-        whileModal([&] { click(&window, "Btn_BACnet_Access"); }, [&] {
-            readOnly = access->onlyView() && read->editTriggers() == QAbstractItemView::NoEditTriggers &&
+        whileModal([&] { click(&window, "bacnetAccessButton"); }, [&] {
+            readOnly = access->isViewOnly() && read->editTriggers() == QAbstractItemView::NoEditTriggers &&
                        write->editTriggers() == QAbstractItemView::NoEditTriggers &&
-                       !child<QPushButton>(access, "Btn_Cancel")->isVisible();
+                       !child<QPushButton>(access, "cancelButton")->isVisible();
             for (EditGrid *grid : {read, write})
-                for (int column = TFBACnetSetAccess::DataType; column < TFBACnetSetAccess::ColumnCount; ++column)
+                for (int column = BacnetAccessDialog::objectType; column < BacnetAccessDialog::ColumnCount; ++column)
                     viewed << cell(grid, 0, column);
-            viewed << cell(read, 1, TFBACnetSetAccess::DataType);
-            click(access, "Btn_OK");
+            viewed << cell(read, 1, BacnetAccessDialog::objectType);
+            click(access, "okButton");
         });
         QVERIFY(readOnly);
         QCOMPARE(viewed, QStringList({"Analog Input", "62", "5", "0", "", "2", "N", "Flow", //
@@ -294,14 +294,14 @@ private slots:
     void aboutBoxShowsTheVariant()
     {
         test::TempHome home;
-        Comon comon(Variant::lookup(7), home.path());
-        TFAbout about(comon);
+        AppContext context(Variant::lookup(7), home.path());
+        AboutDialog about(context);
         about.show();
         QCOMPARE(about.windowTitle(), QString("About..."));
-        QCOMPARE(about.findChild<QLabel *>("L_Description")->text(), QString("BACnet / PROFIBUS Master - Converter"));
-        QCOMPARE(about.findChild<QLabel *>("L_Version")->text(), QString("1.201"));
-        QCOMPARE(about.findChild<QLabel *>("L_Code")->text(), QString("CFM408"));
-        QCOMPARE(about.findChild<QLabel *>("L_Document")->text(), QString("UMM408"));
+        QCOMPARE(about.findChild<QLabel *>("descriptionLabel")->text(), QString("BACnet / PROFIBUS Master - Converter"));
+        QCOMPARE(about.findChild<QLabel *>("versionLabel")->text(), QString("1.201"));
+        QCOMPARE(about.findChild<QLabel *>("codeLabel")->text(), QString("CFM408"));
+        QCOMPARE(about.findChild<QLabel *>("manualLabel")->text(), QString("UMM408"));
     }
 };
 

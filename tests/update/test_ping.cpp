@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "update/ping.h"
 #include "support/temp_home.h"
 
@@ -60,15 +60,15 @@ TEST(Ping, UnresolvableAddressIsAnErrorSayingWhy)
     EXPECT_FALSE(echoed);
 
     gw::test::TempHome home;
-    gw::Comon comon(gw::Variant::lookup(7), home.path());
-    comon.language.fillDefaults();
-    EXPECT_EQ(outcome.title(comon), "Ping! Error!!!");
-    EXPECT_TRUE(outcome.message(comon).startsWith("Error!!! Check the Ip Address\n"));
-    EXPECT_TRUE(outcome.message(comon).contains("no.such.host"));
+    gw::AppContext context(gw::Variant::lookup(7), home.path());
+    context.language.fillDefaults();
+    EXPECT_EQ(outcome.title(context), "Ping! Error!!!");
+    EXPECT_TRUE(outcome.message(context).startsWith("Error!!! Check the Ip Address\n"));
+    EXPECT_TRUE(outcome.message(context).contains("no.such.host"));
     const PingOutcome found{PingOutcome::Kind::Found, {}};
     const PingOutcome notFound{PingOutcome::Kind::NotFound, {}};
-    EXPECT_EQ(found.message(comon), "Device Found!");
-    EXPECT_EQ(notFound.title(comon), "Ping! Device Not Found!");
+    EXPECT_EQ(found.message(context), "Device Found!");
+    EXPECT_EQ(notFound.title(context), "Ping! Device Not Found!");
 }
 
 TEST(Ping, EchoCarriesTimeStampAndAddressText)
@@ -132,11 +132,11 @@ TEST(Ping, ProjectAddressFromPargen)
     };
     for (const auto &c : cases) {
         gw::test::TempHome home;
-        gw::Comon comon(gw::Variant::lookup(7), home.path());
-        comon.useProjectFolder(home.file("PROJECTS/plant"));
+        gw::AppContext context(gw::Variant::lookup(7), home.path());
+        context.useProjectFolder(home.file("PROJECTS/plant"));
         if (c.pargen)
             home.write("PROJECTS/plant/pargen.xml", c.pargen);
-        EXPECT_EQ(gw::projectPingAddress(comon), QLatin1String(c.address)) << (c.pargen ? c.pargen : "none");
+        EXPECT_EQ(gw::projectPingAddress(context), QLatin1String(c.address)) << (c.pargen ? c.pargen : "none");
     }
 }
 

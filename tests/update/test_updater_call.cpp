@@ -4,11 +4,11 @@
 #include <QDomDocument>
 #include <QFile>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "update/updater_call.h"
 #include "support/temp_home.h"
 
-using gw::Comon;
+using gw::AppContext;
 using gw::ProgramOutcome;
 using gw::UpdateOptions;
 using gw::UpdateRequest;
@@ -28,9 +28,9 @@ class UpdaterArguments : public testing::TestWithParam<CallCase> {};
 TEST_P(UpdaterArguments, EachPartIsOneArgument)
 {
     const CallCase &c = GetParam();
-    Comon comon(Variant::lookup(c.variant), QStringLiteral("/gw"));
-    comon.useProjectFolder(QStringLiteral("/gw/PROJECTS/p"));
-    const gw::ProgramCall call = gw::updaterCall(comon, c.request);
+    AppContext context(Variant::lookup(c.variant), QStringLiteral("/gw"));
+    context.useProjectFolder(QStringLiteral("/gw/PROJECTS/p"));
+    const gw::ProgramCall call = gw::updaterCall(context, c.request);
     EXPECT_EQ(call.program, QStringLiteral("/gw/") + QLatin1String(c.program));
     EXPECT_EQ(call.workingDirectory, "/gw");
     EXPECT_EQ(call.arguments, c.arguments);
@@ -148,9 +148,9 @@ const QByteArray kRecordArguments = "{ pwd; printf '%s\\n' \"$@\"; } > called.tx
 TEST_F(FakeUpdater, TcpUpdaterGetsEachPathAsOneArgument)
 {
     installUpdater("TCP_M402_Update.exe", kRecordArguments);
-    Comon comon(Variant::lookup(1), dirExe);
-    comon.useProjectFolder(projectDir);
-    const gw::UpdateRun run = gw::runUpdate(comon, ethernet("10.1.2.3", UpdateOptions{true, true, false, false}));
+    AppContext context(Variant::lookup(1), dirExe);
+    context.useProjectFolder(projectDir);
+    const gw::UpdateRun run = gw::runUpdate(context, ethernet("10.1.2.3", UpdateOptions{true, true, false, false}));
     ASSERT_TRUE(run.succeeded()) << run.message().toStdString();
     const QStringList lines = QString::fromUtf8(read("called.txt")).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines, QStringList({QDir(dirExe).canonicalPath(), "10.1.2.3", "2007", "FW", "FR", "NO", "NO",
@@ -161,9 +161,9 @@ TEST_F(FakeUpdater, TcpUpdaterGetsEachPathAsOneArgument)
 TEST_F(FakeUpdater, EthernetUpdaterFindsTheParameterFileAndNoArguments)
 {
     installUpdater("Ethernet_Update.exe", "{ echo \"$#\"; cat Ethernet_Update.xml; } > seen.txt\n");
-    Comon comon(Variant::lookup(7), dirExe);
-    comon.useProjectFolder(projectDir);
-    const gw::UpdateRun run = gw::runUpdate(comon, ethernet("10.1.2.3", kAll, 1));
+    AppContext context(Variant::lookup(7), dirExe);
+    context.useProjectFolder(projectDir);
+    const gw::UpdateRun run = gw::runUpdate(context, ethernet("10.1.2.3", kAll, 1));
     ASSERT_TRUE(run.succeeded()) << run.message().toStdString();
     const QByteArray seen = read("seen.txt");
     EXPECT_TRUE(seen.startsWith("0\n<Ethernet_Update>")) << seen.left(40).toStdString();
@@ -178,17 +178,17 @@ TEST_F(FakeUpdater, EthernetUpdaterFindsTheParameterFileAndNoArguments)
 TEST_F(FakeUpdater, FailuresAreReportedWithTheProgram)
 {
     const QString program = dirExe + "/TCP_M401_Update.exe";
-    Comon comon(Variant::lookup(0), dirExe);
-    comon.useProjectFolder(projectDir);
+    AppContext context(Variant::lookup(0), dirExe);
+    context.useProjectFolder(projectDir);
 
-    const gw::UpdateRun missing = gw::runUpdate(comon, ethernet("10.1.2.3"));
+    const gw::UpdateRun missing = gw::runUpdate(context, ethernet("10.1.2.3"));
     EXPECT_FALSE(missing.succeeded());
     EXPECT_EQ(missing.outcome.kind, ProgramOutcome::Kind::NotStarted);
     EXPECT_TRUE(missing.message().contains(program)) << missing.message().toStdString();
     EXPECT_TRUE(missing.message().contains("does not exist"));
 
     installUpdater("TCP_M401_Update.exe", "exit 3\n");
-    const gw::UpdateRun failed = gw::runUpdate(comon, ethernet("10.1.2.3"));
+    const gw::UpdateRun failed = gw::runUpdate(context, ethernet("10.1.2.3"));
     EXPECT_FALSE(failed.succeeded());
     EXPECT_TRUE(failed.message().contains("exit code 3")) << failed.message().toStdString();
 }
@@ -197,9 +197,9 @@ TEST_F(FakeUpdater, ParameterFileFailureKeepsTheUpdaterFromStarting)
 {
     installUpdater("Ethernet_Update.exe", "touch started.txt\n");
     ASSERT_TRUE(QDir(dirExe).mkdir("Ethernet_Update.xml"));
-    Comon comon(Variant::lookup(14), dirExe);
-    comon.useProjectFolder(projectDir);
-    const gw::UpdateRun run = gw::runUpdate(comon, ethernet("10.1.2.3"));
+    AppContext context(Variant::lookup(14), dirExe);
+    context.useProjectFolder(projectDir);
+    const gw::UpdateRun run = gw::runUpdate(context, ethernet("10.1.2.3"));
     EXPECT_FALSE(run.succeeded());
     EXPECT_EQ(run.outcome.kind, ProgramOutcome::Kind::NotStarted);
     EXPECT_TRUE(run.message().contains("Ethernet_Update.xml")) << run.message().toStdString();

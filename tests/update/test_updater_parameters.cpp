@@ -227,7 +227,7 @@ TEST(GetTypeBacnet, ReadsTheDecimalTypeElseZero)
         gw::test::TempHome home;
         if (c.content)
             home.write("pargen.xml", c.content);
-        EXPECT_EQ(gw::Get_Type_BACnet(home.file("pargen.xml")), c.expected) << (c.content ? c.content : "no file");
+        EXPECT_EQ(gw::readBacnetType(home.file("pargen.xml")), c.expected) << (c.content ? c.content : "no file");
     }
 }
 

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 
 namespace gw {
 
@@ -25,13 +25,13 @@ QLabel *fieldLabel(const QString &objectName, QWidget *parent)
 
 } // namespace
 
-TFAbout::TFAbout(const Comon &comon, QWidget *parent)
-    : DialogFrame(comon, QStringLiteral("TFAbout"), parent, TitlePanel::Hidden)
+AboutDialog::AboutDialog(const AppContext &context, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("aboutDialog"), parent, TitlePanel::Hidden)
 {
     setWindowTitle(QStringLiteral("About..."));
 
     m_logo = new QLabel(QStringLiteral("V"), this);
-    m_logo->setObjectName(QStringLiteral("Img_Logo"));
+    m_logo->setObjectName(QStringLiteral("logo"));
     m_logo->setAlignment(Qt::AlignCenter);
     m_logo->setFixedSize(72, 72);
     m_logo->setCursor(Qt::PointingHandCursor);
@@ -40,30 +40,30 @@ TFAbout::TFAbout(const Comon &comon, QWidget *parent)
     m_logo->installEventFilter(this);
 
     auto *heading = new QLabel(QStringLiteral("Veltra Configurator"), this);
-    heading->setObjectName(QStringLiteral("L_Heading"));
+    heading->setObjectName(QStringLiteral("headingLabel"));
     heading->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
-    L_Description = fieldLabel(QStringLiteral("L_Description"), this);
-    L_Version = fieldLabel(QStringLiteral("L_Version"), this);
-    L_Code = fieldLabel(QStringLiteral("L_Code"), this);
-    L_Document = fieldLabel(QStringLiteral("L_Document"), this);
+    m_descriptionLabel = fieldLabel(QStringLiteral("descriptionLabel"), this);
+    m_versionLabel = fieldLabel(QStringLiteral("versionLabel"), this);
+    m_codeLabel = fieldLabel(QStringLiteral("codeLabel"), this);
+    m_manualLabel = fieldLabel(QStringLiteral("manualLabel"), this);
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Version :"), this), 0, 0);
-    fields->addWidget(L_Version, 0, 1);
+    fields->addWidget(m_versionLabel, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Software Code : "), this), 1, 0);
-    fields->addWidget(L_Code, 1, 1);
+    fields->addWidget(m_codeLabel, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("Document Code :"), this), 2, 0);
-    fields->addWidget(L_Document, 2, 1);
+    fields->addWidget(m_manualLabel, 2, 1);
     fields->setColumnStretch(1, 1);
 
     auto *web = new QLabel(this);
-    web->setObjectName(QStringLiteral("L_Web"));
-    web->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(comon.variant.homePageLink(), Variant::makerHost()));
+    web->setObjectName(QStringLiteral("webLink"));
+    web->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(context.variant.homePageLink(), Variant::makerHost()));
     web->setOpenExternalLinks(true);
 
     auto *text = new QVBoxLayout;
     text->addWidget(heading);
-    text->addWidget(L_Description);
+    text->addWidget(m_descriptionLabel);
     text->addSpacing(8);
     text->addLayout(fields);
     text->addSpacing(8);
@@ -75,32 +75,32 @@ TFAbout::TFAbout(const Comon &comon, QWidget *parent)
     row->addLayout(text, 1);
     body()->addLayout(row);
 
-    QPushButton *ok = addButton(QStringLiteral("Btn_OK"), QStyle::SP_DialogOkButton);
+    QPushButton *ok = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
     ok->setText(QStringLiteral("OK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     fillVariantFields();
 }
 
-void TFAbout::fillVariantFields()
+void AboutDialog::fillVariantFields()
 {
-    const Variant &v = m_comon.variant;
-    L_Description->setText(v.aboutDescription());
-    L_Version->setText(v.version());
-    L_Code->setText(v.configuratorCode());
-    L_Document->setText(v.manualCode());
+    const Variant &v = m_context.variant;
+    m_descriptionLabel->setText(v.aboutDescription());
+    m_versionLabel->setText(v.version());
+    m_codeLabel->setText(v.configuratorCode());
+    m_manualLabel->setText(v.manualCode());
 }
 
-void TFAbout::showEvent(QShowEvent *event)
+void AboutDialog::showEvent(QShowEvent *event)
 {
     fillVariantFields();
     DialogFrame::showEvent(event);
 }
 
-bool TFAbout::eventFilter(QObject *watched, QEvent *event)
+bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_logo && event->type() == QEvent::MouseButtonRelease) {
-        QDesktopServices::openUrl(QUrl(m_comon.variant.homePageLink()));
+        QDesktopServices::openUrl(QUrl(m_context.variant.homePageLink()));
         return true;
     }
     return DialogFrame::eventFilter(watched, event);

@@ -8,10 +8,10 @@ namespace gw {
 
 // The information box: product, version, configurator and manual codes and
 // a link to the maker's web site. Its captions are fixed English texts.
-class TFAbout : public DialogFrame {
+class AboutDialog : public DialogFrame {
     Q_OBJECT
 public:
-    explicit TFAbout(const Comon &comon, QWidget *parent = nullptr);
+    explicit AboutDialog(const AppContext &context, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -21,10 +21,10 @@ private:
     void fillVariantFields();
 
     QLabel *m_logo = nullptr;
-    QLabel *L_Description = nullptr;
-    QLabel *L_Version = nullptr;
-    QLabel *L_Code = nullptr;
-    QLabel *L_Document = nullptr;
+    QLabel *m_descriptionLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
+    QLabel *m_codeLabel = nullptr;
+    QLabel *m_manualLabel = nullptr;
 };
 
 } // namespace gw

@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 
 namespace gw {
 
@@ -61,8 +61,8 @@ void centreOnScreen(QWidget &window)
     window.move(frame.topLeft());
 }
 
-DialogFrame::DialogFrame(const Comon &comon, const QString &objectName, QWidget *parent, TitlePanel titlePanel)
-    : QDialog(parent), m_comon(comon)
+DialogFrame::DialogFrame(const AppContext &context, const QString &objectName, QWidget *parent, TitlePanel titlePanel)
+    : QDialog(parent), m_context(context)
 {
     setObjectName(objectName);
     setModal(true);
@@ -74,17 +74,17 @@ DialogFrame::DialogFrame(const Comon &comon, const QString &objectName, QWidget 
 
     if (titlePanel == TitlePanel::Shown) {
         auto *panel = new QWidget(this);
-        panel->setObjectName(QStringLiteral("P_Title"));
+        panel->setObjectName(QStringLiteral("titlePanel"));
         panel->setAttribute(Qt::WA_StyledBackground);
         auto *titleLayout = new QVBoxLayout(panel);
         titleLayout->setContentsMargins(16, 10, 16, 10);
         titleLayout->setSpacing(2);
-        L_SW_Code = new QLabel(comon.variant.configuratorCode(), panel);
-        L_SW_Code->setObjectName(QStringLiteral("L_SW_Code"));
-        L_SW_Desc = new QLabel(panel);
-        L_SW_Desc->setObjectName(QStringLiteral("L_SW_Desc"));
-        titleLayout->addWidget(L_SW_Code);
-        titleLayout->addWidget(L_SW_Desc);
+        m_productCodeLabel = new QLabel(context.variant.configuratorCode(), panel);
+        m_productCodeLabel->setObjectName(QStringLiteral("productCodeLabel"));
+        m_subtitleLabel = new QLabel(panel);
+        m_subtitleLabel->setObjectName(QStringLiteral("subtitleLabel"));
+        titleLayout->addWidget(m_productCodeLabel);
+        titleLayout->addWidget(m_subtitleLabel);
         outer->addWidget(panel);
     }
 
@@ -94,7 +94,7 @@ DialogFrame::DialogFrame(const Comon &comon, const QString &objectName, QWidget 
     outer->addWidget(content, 1);
 
     auto *buttonPanel = new QWidget(this);
-    buttonPanel->setObjectName(QStringLiteral("P_Button"));
+    buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
     buttonPanel->setAttribute(Qt::WA_StyledBackground);
     m_buttons = new QHBoxLayout(buttonPanel);
     m_buttons->setContentsMargins(16, 8, 16, 8);
@@ -111,8 +111,8 @@ QPushButton *DialogFrame::addButton(const QString &objectName, QStyle::StandardP
 
 void DialogFrame::setSubtitle(const QString &text)
 {
-    if (L_SW_Desc)
-        L_SW_Desc->setText(text);
+    if (m_subtitleLabel)
+        m_subtitleLabel->setText(text);
 }
 
 void DialogFrame::showEvent(QShowEvent *event)

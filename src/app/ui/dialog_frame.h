@@ -11,7 +11,7 @@ class QVBoxLayout;
 
 namespace gw {
 
-class Comon;
+class AppContext;
 
 // The look every window of the tool shares: background, font, buttons that
 // turn yellow under the mouse and orange while pressed.
@@ -24,13 +24,13 @@ QPushButton *makeButton(const QString &objectName, QStyle::StandardPixmap icon, 
 void centreOnScreen(QWidget &window);
 
 // The shared dialog frame: a title panel (P_Title) with the configurator
-// code (L_SW_Code) and the dialog's subtitle (L_SW_Desc), the dialog's own
+// code (m_productCodeLabel) and the dialog's subtitle (m_subtitleLabel), the dialog's own
 // controls, and a button panel (P_Button). Opens centred on the screen.
 class DialogFrame : public QDialog {
     Q_OBJECT
 public:
     enum class TitlePanel { Shown, Hidden };
-    DialogFrame(const Comon &comon, const QString &objectName, QWidget *parent = nullptr,
+    DialogFrame(const AppContext &context, const QString &objectName, QWidget *parent = nullptr,
                 TitlePanel titlePanel = TitlePanel::Shown);
 
 protected:
@@ -39,9 +39,9 @@ protected:
     void setSubtitle(const QString &text);
     void showEvent(QShowEvent *event) override;
 
-    const Comon &m_comon;
-    QLabel *L_SW_Code = nullptr;
-    QLabel *L_SW_Desc = nullptr;
+    const AppContext &m_context;
+    QLabel *m_productCodeLabel = nullptr;
+    QLabel *m_subtitleLabel = nullptr;
 
 private:
     QVBoxLayout *m_body = nullptr;

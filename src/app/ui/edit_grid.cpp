@@ -215,9 +215,9 @@ void EditGrid::deleteRow()
     if (!m_deleteQuestion.isEmpty() && !m_prompt.question(m_deleteQuestion + QString::number(row)))
         return;
     if (m_operations == RowOperations::CheckBoxes)
-        Grid_Delete_Row_Check(m_grid, row, m_mark);
+        deleteRowWithChecks(m_grid, row, m_mark);
     else
-        Grid_Delete_Row(m_grid, row);
+        gw::deleteRow(m_grid, row);
     operationDone();
 }
 
@@ -229,13 +229,13 @@ void EditGrid::insertRow()
         return;
     switch (m_operations) {
     case RowOperations::Plain:
-        Grid_Insert_Row(m_grid, row);
+        gw::insertRow(m_grid, row);
         break;
     case RowOperations::PlainInsertMark:
-        Grid_Insert_Row_Mark(m_grid, row, m_mark);
+        insertRowAllColumns(m_grid, row, m_mark);
         break;
     case RowOperations::CheckBoxes:
-        Grid_Insert_Row_Check(m_grid, row, m_mark);
+        insertRowWithChecks(m_grid, row, m_mark);
         break;
     }
     operationDone();
@@ -248,9 +248,9 @@ void EditGrid::copyRow()
     if (row < 1)
         return;
     if (m_operations == RowOperations::CheckBoxes)
-        Grid_Copy_Row_Check(m_grid, row, m_clipboard);
+        copyRowWithChecks(m_grid, row, m_clipboard);
     else
-        Grid_Copy_Row(m_grid, row, m_clipboard);
+        gw::copyRow(m_grid, row, m_clipboard);
     m_doCopy = true;
 }
 
@@ -261,8 +261,8 @@ void EditGrid::pasteRow()
     if (row < 1)
         return;
     const bool pasted = m_operations == RowOperations::CheckBoxes
-                            ? Grid_Paste_Row_Check(m_grid, row, m_doCopy, m_clipboard, m_texts, m_prompt)
-                            : Grid_Paste_Row(m_grid, row, m_doCopy, m_clipboard, m_texts, m_prompt);
+                            ? pasteRowWithChecks(m_grid, row, m_doCopy, m_clipboard, m_texts, m_prompt)
+                            : gw::pasteRow(m_grid, row, m_doCopy, m_clipboard, m_texts, m_prompt);
     if (pasted)
         operationDone();
 }

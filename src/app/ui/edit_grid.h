@@ -59,8 +59,8 @@ class EditGrid : public QTableView {
     Q_OBJECT
 public:
     enum class RowOperations {
-        Plain,           // Grid_Delete_Row, Grid_Insert_Row, Grid_Copy_Row, Grid_Paste_Row
-        PlainInsertMark, // as Plain, but inserts with Grid_Insert_Row_Mark
+        Plain,           // deleteRow, insertRow, copyRow, pasteRow
+        PlainInsertMark, // as Plain, but inserts with insertRowAllColumns
         CheckBoxes,      // the *_Check operations; check-box columns show check states
     };
 

@@ -31,7 +31,7 @@ ProgramOutcome runProgramWithIndicator(QWidget *parent, const ProgramCall &call,
     showElapsed(0);
     indicator.show();
     centreOnScreen(indicator);
-    return Start_Program(call, waitMs, showElapsed);
+    return startProgram(call, waitMs, showElapsed);
 }
 
 } // namespace gw

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace gw {
 
-// Runs an external program through Start_Program while a small modal window
+// Runs an external program through startProgram while a small modal window
 // says what runs and for how long: the windows repaint but take no input.
 ProgramOutcome runProgramWithIndicator(QWidget *parent, const ProgramCall &call, int waitMs = kProgramWaitMs);
 

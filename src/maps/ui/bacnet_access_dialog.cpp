@@ -9,10 +9,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
-#include "maps/ui/eng_unit_dialog.h"
+#include "maps/ui/engineering_unit_dialog.h"
 #include "profibus/network.h"
 
 namespace gw {
@@ -35,30 +35,30 @@ QStringList numbers(int count)
     return list;
 }
 
-void setRule(GridTable &grid, int row, const TBACnet_Rule &r)
+void setRule(GridTable &grid, int row, const BacnetObjectRule &r)
 {
-    using C = TFBACnetSetAccess::Column;
-    grid.setText(row, C::DataType, r.DataType);
-    grid.setText(row, C::EngUnit, r.EngUnit);
-    grid.setText(row, C::Position, r.Position);
-    grid.setText(row, C::StartBit, r.StartBit);
-    grid.setText(row, C::Length, r.Length);
-    grid.setText(row, C::Swap, r.Swap);
-    grid.setText(row, C::Mnemonic, r.Mnemonic);
+    using C = BacnetAccessDialog::Column;
+    grid.setText(row, C::objectType, r.objectType);
+    grid.setText(row, C::engineeringUnit, r.engineeringUnit);
+    grid.setText(row, C::position, r.position);
+    grid.setText(row, C::startBit, r.startBit);
+    grid.setText(row, C::length, r.length);
+    grid.setText(row, C::swapBytes, r.swapBytes);
+    grid.setText(row, C::mnemonic, r.mnemonic);
 }
 
-TBACnet_Rule ruleAt(const GridTable &grid, int row)
+BacnetObjectRule ruleAt(const GridTable &grid, int row)
 {
-    using C = TFBACnetSetAccess::Column;
-    TBACnet_Rule r;
-    r.DataType = grid.text(row, C::DataType);
-    r.EngUnit = grid.text(row, C::EngUnit);
-    r.Position = grid.text(row, C::Position);
-    r.StartBit = grid.text(row, C::StartBit);
-    r.Length = grid.text(row, C::Length);
+    using C = BacnetAccessDialog::Column;
+    BacnetObjectRule r;
+    r.objectType = grid.text(row, C::objectType);
+    r.engineeringUnit = grid.text(row, C::engineeringUnit);
+    r.position = grid.text(row, C::position);
+    r.startBit = grid.text(row, C::startBit);
+    r.length = grid.text(row, C::length);
     // An untouched check box is unchecked, which is "N".
-    r.Swap = grid.text(row, C::Swap).isEmpty() ? QStringLiteral("N") : grid.text(row, C::Swap);
-    r.Mnemonic = grid.text(row, C::Mnemonic);
+    r.swapBytes = grid.text(row, C::swapBytes).isEmpty() ? QStringLiteral("N") : grid.text(row, C::swapBytes);
+    r.mnemonic = grid.text(row, C::mnemonic);
     return r;
 }
 
@@ -68,14 +68,14 @@ QList<bacnet_access::NumberedRule> usedRows(const GridTable &grid)
 {
     QList<bacnet_access::NumberedRule> rows;
     for (int r = 1; r < grid.rowCount(); ++r)
-        if (!grid.text(r, TFBACnetSetAccess::DataType).trimmed().isEmpty())
+        if (!grid.text(r, BacnetAccessDialog::objectType).trimmed().isEmpty())
             rows << bacnet_access::NumberedRule{r, ruleAt(grid, r)};
     return rows;
 }
 
-QList<TBACnet_Rule> rulesOf(const GridTable &grid)
+QList<BacnetObjectRule> rulesOf(const GridTable &grid)
 {
-    QList<TBACnet_Rule> rules;
+    QList<BacnetObjectRule> rules;
     for (const bacnet_access::NumberedRule &n : usedRows(grid))
         rules << n.rule;
     return rules;
@@ -86,9 +86,9 @@ QList<TBACnet_Rule> rulesOf(const GridTable &grid)
 // The editors of one grid: choice lists for Data Type, Position and Start
 // Bit, free text elsewhere, nothing at all in view mode. Choosing a
 // write-side type fills in its Length.
-class TFBACnetSetAccess::Delegate : public QStyledItemDelegate {
+class BacnetAccessDialog::Delegate : public QStyledItemDelegate {
 public:
-    Delegate(TFBACnetSetAccess &dialog, Side side, QObject *parent)
+    Delegate(BacnetAccessDialog &dialog, Side side, QObject *parent)
         : QStyledItemDelegate(parent), m_dialog(dialog), m_side(side)
     {
     }
@@ -96,10 +96,10 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const int column = index.column() + 1;
-        if (m_dialog.Only_View || column == IdProfibus)
+        if (m_dialog.m_viewOnly || column == slaveAddress)
             return nullptr;
         const QStringList list = choices(column);
-        if (list.isEmpty() && column != Position)
+        if (list.isEmpty() && column != position)
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *combo = new QComboBox(parent);
         combo->addItems(list);
@@ -132,9 +132,9 @@ public:
         if (!combo)
             return QStyledItemDelegate::setModelData(editor, model, index);
         model->setData(index, combo->currentText());
-        if (m_side == Side::Write && index.column() + 1 == DataType) {
-            if (const QString length = bacnet_access::writeLengthFor(combo->currentText()); !length.isEmpty()) {
-                model->setData(index.siblingAtColumn(Length - 1), length);
+        if (m_side == Side::Write && index.column() + 1 == objectType) {
+            if (const QString writeLength = bacnet_access::writeLengthFor(combo->currentText()); !writeLength.isEmpty()) {
+                model->setData(index.siblingAtColumn(length - 1), writeLength);
             }
         }
     }
@@ -142,7 +142,7 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override
     {
-        if (m_dialog.Only_View)
+        if (m_dialog.m_viewOnly)
             return false; // check boxes do not toggle either
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
@@ -151,38 +151,38 @@ private:
     QStringList choices(int column) const
     {
         switch (column) {
-        case DataType:
+        case objectType:
             return QStringList{QString()} + bacnet_access::dataTypes(m_side);
-        case Position:
+        case position:
             return m_side == Side::Read ? m_dialog.m_readPositions : m_dialog.m_writePositions;
-        case StartBit:
+        case startBit:
             return numbers(8);
         default:
             return {};
         }
     }
 
-    TFBACnetSetAccess &m_dialog;
+    BacnetAccessDialog &m_dialog;
     Side m_side;
 };
 
-TFBACnetSetAccess::TFBACnetSetAccess(Comon &comon, UserPrompt &prompt, QWidget *parent)
-    : DialogFrame(comon, QStringLiteral("TFBACnetSetAccess"), parent),
-      m_comon(comon),
+BacnetAccessDialog::BacnetAccessDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("bacnetAccessDialog"), parent),
+      m_context(context),
       m_prompt(prompt),
       m_readGrid(kDataRows + 1, ColumnCount),
       m_writeGrid(kDataRows + 1, ColumnCount)
 {
     m_pages = new QTabWidget(this);
-    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setObjectName(QStringLiteral("pages"));
     body()->addWidget(m_pages);
-    const std::pair<EditGrid **, Side> grids[] = {{&ACG_BACnet_in_Read, Side::Read}, {&ACG_BACnet_in_Write, Side::Write}};
+    const std::pair<EditGrid **, Side> grids[] = {{&m_readObjectsGrid, Side::Read}, {&m_writeObjectsGrid, Side::Write}};
     for (const auto &[grid, side] : grids) {
         GridTable &table = side == Side::Read ? m_readGrid : m_writeGrid;
-        table.setCheckColumn(Swap);
-        *grid = new EditGrid(table, comon.clipboard, comon.language, prompt, m_pages);
+        table.setCheckColumn(swapBytes);
+        *grid = new EditGrid(table, context.clipboard, context.language, prompt, m_pages);
         EditGrid *g = *grid;
-        g->setObjectName(side == Side::Read ? QStringLiteral("ACG_BACnet_in_Read") : QStringLiteral("ACG_BACnet_in_Write"));
+        g->setObjectName(side == Side::Read ? QStringLiteral("readObjectsGrid") : QStringLiteral("writeObjectsGrid"));
         g->setItemDelegate(new Delegate(*this, side, g));
         g->horizontalHeader()->setStretchLastSection(true);
         g->setMinimumSize(820, 380);
@@ -190,121 +190,121 @@ TFBACnetSetAccess::TFBACnetSetAccess(Comon &comon, UserPrompt &prompt, QWidget *
                 [this, g](const QModelIndex &index) { cellDoubleClicked(g, index); });
         m_pages->addTab(g, QString());
     }
-    m_picker = new TFBACnet_Eng_Unit(comon, this);
+    m_picker = new EngineeringUnitDialog(context, this);
 
-    Btn_Delete_Row = addButton(QStringLiteral("Btn_Delete_Row"), QStyle::SP_TrashIcon);
-    Btn_OK = addButton(QStringLiteral("Btn_OK"), QStyle::SP_DialogOkButton);
-    Btn_Cancel = addButton(QStringLiteral("Btn_Cancel"), QStyle::SP_DialogCancelButton);
-    connect(Btn_Delete_Row, &QPushButton::clicked, this, [this] {
-        if (!Only_View)
+    m_deleteRowButton = addButton(QStringLiteral("deleteRowButton"), QStyle::SP_TrashIcon);
+    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
+    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    connect(m_deleteRowButton, &QPushButton::clicked, this, [this] {
+        if (!m_viewOnly)
             activeGrid()->deleteRow();
     });
-    connect(Btn_OK, &QPushButton::clicked, this, &TFBACnetSetAccess::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_okButton, &QPushButton::clicked, this, &BacnetAccessDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     clearGrids();
-    Set_Lang();
+    applyTexts();
     prepareMode();
 }
 
-TFBACnetSetAccess::~TFBACnetSetAccess()
+BacnetAccessDialog::~BacnetAccessDialog()
 {
     // The grids show tables that are members of this class: they must go
     // before the members do, not with the base class.
-    delete ACG_BACnet_in_Read;
-    delete ACG_BACnet_in_Write;
+    delete m_readObjectsGrid;
+    delete m_writeObjectsGrid;
 }
 
-void TFBACnetSetAccess::Set_Lang()
+void BacnetAccessDialog::applyTexts()
 {
-    setWindowTitle(m_comon.text(410));
-    setSubtitle(m_comon.text(411));
-    m_pages->setTabText(0, m_comon.text(412));
-    m_pages->setTabText(1, m_comon.text(413));
-    Btn_OK->setText(m_comon.text(428));
-    Btn_Cancel->setText(m_comon.text(429));
-    Btn_Delete_Row->setText(m_comon.text(430));
+    setWindowTitle(m_context.text(410));
+    setSubtitle(m_context.text(411));
+    m_pages->setTabText(0, m_context.text(412));
+    m_pages->setTabText(1, m_context.text(413));
+    m_okButton->setText(m_context.text(428));
+    m_cancelButton->setText(m_context.text(429));
+    m_deleteRowButton->setText(m_context.text(430));
     for (int c = 0; c < ColumnCount; ++c) {
-        m_readGrid.setText(0, c, m_comon.text(kReadHeadings[c]));
-        m_writeGrid.setText(0, c, m_comon.text(kWriteHeadings[c]));
+        m_readGrid.setText(0, c, m_context.text(kReadHeadings[c]));
+        m_writeGrid.setText(0, c, m_context.text(kWriteHeadings[c]));
     }
-    for (EditGrid *g : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
-        g->setDeleteQuestion(m_comon.text(431));
+    for (EditGrid *g : {m_readObjectsGrid, m_writeObjectsGrid}) {
+        g->setDeleteQuestion(m_context.text(431));
         g->refresh();
     }
 }
 
-void TFBACnetSetAccess::clearGrids()
+void BacnetAccessDialog::clearGrids()
 {
     for (GridTable *grid : {&m_readGrid, &m_writeGrid})
         for (int r = 1; r < grid->rowCount(); ++r) {
-            grid->setText(r, N, QString::number(r));
-            for (int c = DataType; c < ColumnCount; ++c)
+            grid->setText(r, rowNumber, QString::number(r));
+            for (int c = objectType; c < ColumnCount; ++c)
                 grid->setText(r, c, QString());
         }
 }
 
-void TFBACnetSetAccess::prepareMode()
+void BacnetAccessDialog::prepareMode()
 {
-    if (!Only_View) {
-        m_readPositions = numbers(NByte_IN);
-        m_writePositions = numbers(NByte_OUT);
+    if (!m_viewOnly) {
+        m_readPositions = numbers(m_inputBytes);
+        m_writePositions = numbers(m_outputBytes);
     }
-    const auto triggers = Only_View ? QAbstractItemView::NoEditTriggers
+    const auto triggers = m_viewOnly ? QAbstractItemView::NoEditTriggers
                                     : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::SelectedClicked;
-    for (EditGrid *g : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
-        g->setColumnHidden(IdProfibus - 1, !Only_View);
+    for (EditGrid *g : {m_readObjectsGrid, m_writeObjectsGrid}) {
+        g->setColumnHidden(slaveAddress - 1, !m_viewOnly);
         g->setEditTriggers(triggers);
-        g->setActionTexts(Only_View ? QString() : m_comon.text(430), {}, {}, {});
+        g->setActionTexts(m_viewOnly ? QString() : m_context.text(430), {}, {}, {});
         g->refresh();
     }
-    Btn_Cancel->setVisible(!Only_View);
-    Btn_Delete_Row->setVisible(!Only_View);
+    m_cancelButton->setVisible(!m_viewOnly);
+    m_deleteRowButton->setVisible(!m_viewOnly);
 }
 
-bool TFBACnetSetAccess::openEdit(const Device &device, int otherObjects)
+bool BacnetAccessDialog::openEdit(const Slave &device, int otherObjects)
 {
-    const qsizetype longest = std::max(device.BACnet_Object_Read_List.size(), device.BACnet_Object_Write_List.size());
+    const qsizetype longest = std::max(device.bacnetReadRules.size(), device.bacnetWriteRules.size());
     if (longest > kDataRows) {
         m_prompt.error(QStringLiteral("PROFIBUS slave %1 has %2 BACnet objects in one list; the lists hold at most %3")
-                           .arg(device.ID)
+                           .arg(device.address)
                            .arg(longest)
                            .arg(kDataRows));
         return false;
     }
-    NByte_IN = device.Num_Inp;
-    NByte_OUT = device.Num_Out;
-    Only_View = false;
+    m_inputBytes = device.inputLength;
+    m_outputBytes = device.outputLength;
+    m_viewOnly = false;
     m_otherObjects = otherObjects;
     clearGrids();
     int row = 0;
-    for (const TBACnet_Rule &r : device.BACnet_Object_Read_List)
+    for (const BacnetObjectRule &r : device.bacnetReadRules)
         setRule(m_readGrid, ++row, r);
     row = 0;
-    for (const TBACnet_Rule &r : device.BACnet_Object_Write_List)
+    for (const BacnetObjectRule &r : device.bacnetWriteRules)
         setRule(m_writeGrid, ++row, r);
     prepareMode();
     return true;
 }
 
-QList<TBACnet_Rule> TFBACnetSetAccess::readRules() const { return rulesOf(m_readGrid); }
-QList<TBACnet_Rule> TFBACnetSetAccess::writeRules() const { return rulesOf(m_writeGrid); }
+QList<BacnetObjectRule> BacnetAccessDialog::readRules() const { return rulesOf(m_readGrid); }
+QList<BacnetObjectRule> BacnetAccessDialog::writeRules() const { return rulesOf(m_writeGrid); }
 
-bool TFBACnetSetAccess::editDevice(Device &device, int otherObjects)
+bool BacnetAccessDialog::editSlave(Slave &device, int otherObjects)
 {
     if (!openEdit(device, otherObjects) || exec() != QDialog::Accepted)
         return false;
-    device.BACnet_Object_Read_List = readRules();
-    device.BACnet_Object_Write_List = writeRules();
+    device.bacnetReadRules = readRules();
+    device.bacnetWriteRules = writeRules();
     return true;
 }
 
-bool TFBACnetSetAccess::openView()
+bool BacnetAccessDialog::openView()
 {
-    Only_View = true;
+    m_viewOnly = true;
     clearGrids();
     prepareMode();
-    const QString &path = m_comon.files.File_BACnet_SetAccess;
+    const QString &path = m_context.files.bacnetAccess;
     if (!QFileInfo::exists(path))
         return true;
     QDomDocument doc;
@@ -321,45 +321,45 @@ bool TFBACnetSetAccess::openView()
         for (QDomElement e = section.firstChildElement(QStringLiteral("row")); !e.isNull() && row < kDataRows;
              e = e.nextSiblingElement(QStringLiteral("row"))) {
             ++row;
-            for (int c = DataType; c < ColumnCount; ++c) {
+            for (int c = objectType; c < ColumnCount; ++c) {
                 const QString attribute = QLatin1String(kAttributes[c - 1]);
-                grid->setText(row, c, c == Swap ? e.attribute(attribute, QStringLiteral("N")) : e.attribute(attribute));
+                grid->setText(row, c, c == swapBytes ? e.attribute(attribute, QStringLiteral("N")) : e.attribute(attribute));
             }
         }
     }
-    ACG_BACnet_in_Read->refresh();
-    ACG_BACnet_in_Write->refresh();
+    m_readObjectsGrid->refresh();
+    m_writeObjectsGrid->refresh();
     return true;
 }
 
-void TFBACnetSetAccess::viewSaved()
+void BacnetAccessDialog::viewSaved()
 {
     if (openView())
         exec();
 }
 
-void TFBACnetSetAccess::showEvent(QShowEvent *event)
+void BacnetAccessDialog::showEvent(QShowEvent *event)
 {
     m_pages->setCurrentIndex(0);
     DialogFrame::showEvent(event);
 }
 
-EditGrid *TFBACnetSetAccess::activeGrid() const
+EditGrid *BacnetAccessDialog::activeGrid() const
 {
-    return m_pages->currentIndex() == 1 ? ACG_BACnet_in_Write : ACG_BACnet_in_Read;
+    return m_pages->currentIndex() == 1 ? m_writeObjectsGrid : m_readObjectsGrid;
 }
 
-bool TFBACnetSetAccess::Controllo_dati()
+bool BacnetAccessDialog::validate()
 {
     const QStringList failures =
-        bacnet_access::checkFailures(usedRows(m_readGrid), usedRows(m_writeGrid), NByte_IN, NByte_OUT, m_comon.language);
+        bacnet_access::checkFailures(usedRows(m_readGrid), usedRows(m_writeGrid), m_inputBytes, m_outputBytes, m_context.language);
     if (!failures.isEmpty()) {
         m_prompt.error(failures.first());
         return false;
     }
     const int objects =
         m_otherObjects + bacnet_access::objectCount(readRules()) + bacnet_access::objectCount(writeRules());
-    const int capacity = bacnet_access::objectCapacity(bacnet_access::longDescriptions(m_comon.files.File_Pargen));
+    const int capacity = bacnet_access::objectCapacity(bacnet_access::longDescriptions(m_context.files.commParameters));
     if (const std::optional<QString> failure = bacnet_access::capacityFailure(objects, capacity)) {
         m_prompt.error(*failure);
         return false;
@@ -367,24 +367,24 @@ bool TFBACnetSetAccess::Controllo_dati()
     return true;
 }
 
-void TFBACnetSetAccess::Btn_OKClick()
+void BacnetAccessDialog::confirm()
 {
-    if (Only_View || Controllo_dati())
+    if (m_viewOnly || validate())
         accept();
 }
 
-void TFBACnetSetAccess::cellDoubleClicked(EditGrid *grid, const QModelIndex &index)
+void BacnetAccessDialog::cellDoubleClicked(EditGrid *grid, const QModelIndex &index)
 {
-    if (Only_View || !index.isValid())
+    if (m_viewOnly || !index.isValid())
         return;
-    if (index.column() + 1 != EngUnit) {
+    if (index.column() + 1 != engineeringUnit) {
         grid->edit(index);
         return;
     }
-    GridTable &table = grid == ACG_BACnet_in_Read ? m_readGrid : m_writeGrid;
+    GridTable &table = grid == m_readObjectsGrid ? m_readGrid : m_writeGrid;
     const int row = index.row() + 1;
-    if (const std::optional<QString> unit = m_picker->pick(table.text(row, EngUnit))) {
-        table.setText(row, EngUnit, *unit);
+    if (const std::optional<QString> unit = m_picker->pick(table.text(row, engineeringUnit))) {
+        table.setText(row, engineeringUnit, *unit);
         grid->refresh();
     }
 }

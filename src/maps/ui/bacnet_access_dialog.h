@@ -12,33 +12,33 @@ class QTabWidget;
 namespace gw {
 
 class EditGrid;
-class TFBACnet_Eng_Unit;
+class EngineeringUnitDialog;
 class UserPrompt;
-struct Device;
+struct Slave;
 
 // BACnet Set Access: the BACnet objects mapped onto one slave's input data
 // (read grid) and output data (write grid). In edit mode it works on the
 // lists the network editor hands it and changes them only on OK; in view
-// mode (Only_View) it lists the saved BACnet_SetAccess.xml read-only.
-class TFBACnetSetAccess : public DialogFrame {
+// mode (m_viewOnly) it lists the saved BACnet_SetAccess.xml read-only.
+class BacnetAccessDialog : public DialogFrame {
     Q_OBJECT
 public:
     static constexpr int kDataRows = 2000;
-    enum Column { N, DataType, EngUnit, IdProfibus, Position, StartBit, Length, Swap, Mnemonic, ColumnCount };
+    enum Column { rowNumber, objectType, engineeringUnit, slaveAddress, position, startBit, length, swapBytes, mnemonic, ColumnCount };
 
-    TFBACnetSetAccess(Comon &comon, UserPrompt &prompt, QWidget *parent = nullptr);
-    ~TFBACnetSetAccess() override;
+    BacnetAccessDialog(AppContext &context, UserPrompt &prompt, QWidget *parent = nullptr);
+    ~BacnetAccessDialog() override;
 
     // Edit mode for one slave. `otherObjects` is the number of objects the
     // other slaves of the network map, for the gateway's capacity check.
     // Refused (reported, false) when a list is longer than the grid.
-    bool openEdit(const Device &device, int otherObjects = 0);
+    bool openEdit(const Slave &device, int otherObjects = 0);
     // The slave's lists as the grids hold them: every row with a Data Type.
-    QList<TBACnet_Rule> readRules() const;
-    QList<TBACnet_Rule> writeRules() const;
+    QList<BacnetObjectRule> readRules() const;
+    QList<BacnetObjectRule> writeRules() const;
     // openEdit, the dialog shown modally, and on OK the slave's lists
     // replaced by the grids' rules. True after OK.
-    bool editDevice(Device &device, int otherObjects = 0);
+    bool editSlave(Slave &device, int otherObjects = 0);
 
     // View mode: the grids filled from BACnet_SetAccess.xml. A file that
     // cannot be read is reported and false returned.
@@ -46,9 +46,9 @@ public:
     // openView and the dialog shown modally.
     void viewSaved();
 
-    void Set_Lang();
-    bool onlyView() const { return Only_View; }
-    TFBACnet_Eng_Unit *unitPicker() const { return m_picker; }
+    void applyTexts();
+    bool isViewOnly() const { return m_viewOnly; }
+    EngineeringUnitDialog *unitPicker() const { return m_picker; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,29 +58,29 @@ private:
 
     void clearGrids();
     void prepareMode();
-    void Btn_OKClick();
-    bool Controllo_dati();
+    void confirm();
+    bool validate();
     void cellDoubleClicked(EditGrid *grid, const QModelIndex &index);
     EditGrid *activeGrid() const;
 
-    Comon &m_comon;
+    AppContext &m_context;
     UserPrompt &m_prompt;
     GridTable m_readGrid;
     GridTable m_writeGrid;
-    int NByte_IN = 0;
-    int NByte_OUT = 0;
-    bool Only_View = false;
+    int m_inputBytes = 0;
+    int m_outputBytes = 0;
+    bool m_viewOnly = false;
     int m_otherObjects = 0;
     QStringList m_readPositions;
     QStringList m_writePositions;
 
     QTabWidget *m_pages = nullptr;
-    EditGrid *ACG_BACnet_in_Read = nullptr;
-    EditGrid *ACG_BACnet_in_Write = nullptr;
-    TFBACnet_Eng_Unit *m_picker = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
-    QPushButton *Btn_Delete_Row = nullptr;
+    EditGrid *m_readObjectsGrid = nullptr;
+    EditGrid *m_writeObjectsGrid = nullptr;
+    EngineeringUnitDialog *m_picker = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_deleteRowButton = nullptr;
 };
 
 } // namespace gw

@@ -6,7 +6,7 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
 #include "maps/bacnet_bdt.h"
@@ -33,90 +33,90 @@ private:
 
 } // namespace
 
-TFBACnet_BDT::TFBACnet_BDT(Comon &comon, UserPrompt &prompt, QWidget *parent)
-    : DialogFrame(comon, QStringLiteral("TFBACnet_BDT"), parent),
-      m_comon(comon),
+BdtDialog::BdtDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("bdtDialog"), parent),
+      m_context(context),
       m_prompt(prompt),
       m_grid(bacnet_bdt::makeGrid())
 {
     bacnet_bdt::fillGrid(m_grid, {});
-    ACG = new EditGrid(m_grid, comon.clipboard, comon.language, prompt, this);
-    ACG->setObjectName(QStringLiteral("ACG"));
-    ACG->setItemDelegateForColumn(bacnet_bdt::IP_Address - 1, new LimitedTextDelegate(15, ACG));
-    ACG->horizontalHeader()->setStretchLastSection(true);
-    ACG->setMinimumSize(720, 330);
-    body()->addWidget(ACG);
+    m_bdtGrid = new EditGrid(m_grid, context.clipboard, context.language, prompt, this);
+    m_bdtGrid->setObjectName(QStringLiteral("bdtGrid"));
+    m_bdtGrid->setItemDelegateForColumn(bacnet_bdt::ipAddress - 1, new LimitedTextDelegate(15, m_bdtGrid));
+    m_bdtGrid->horizontalHeader()->setStretchLastSection(true);
+    m_bdtGrid->setMinimumSize(720, 330);
+    body()->addWidget(m_bdtGrid);
 
-    Btn_Delete_Row = addButton(QStringLiteral("Btn_Delete_Row"), QStyle::SP_TrashIcon);
-    Btn_Insert_Row = addButton(QStringLiteral("Btn_Insert_Row"), QStyle::SP_FileDialogNewFolder);
-    Btn_Copy_Row = addButton(QStringLiteral("Btn_Copy_Row"), QStyle::SP_FileDialogDetailedView);
-    Btn_Paste_Row = addButton(QStringLiteral("Btn_Paste_Row"), QStyle::SP_FileDialogContentsView);
-    Btn_OK = addButton(QStringLiteral("Btn_OK"), QStyle::SP_DialogOkButton);
-    Btn_Cancel = addButton(QStringLiteral("Btn_Cancel"), QStyle::SP_DialogCancelButton);
-    connect(Btn_Delete_Row, &QPushButton::clicked, ACG, &EditGrid::deleteRow);
-    connect(Btn_Insert_Row, &QPushButton::clicked, ACG, &EditGrid::insertRow);
-    connect(Btn_Copy_Row, &QPushButton::clicked, ACG, &EditGrid::copyRow);
-    connect(Btn_Paste_Row, &QPushButton::clicked, ACG, &EditGrid::pasteRow);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    m_deleteRowButton = addButton(QStringLiteral("deleteRowButton"), QStyle::SP_TrashIcon);
+    m_insertRowButton = addButton(QStringLiteral("insertRowButton"), QStyle::SP_FileDialogNewFolder);
+    m_copyRowButton = addButton(QStringLiteral("copyRowButton"), QStyle::SP_FileDialogDetailedView);
+    m_pasteRowButton = addButton(QStringLiteral("pasteRowButton"), QStyle::SP_FileDialogContentsView);
+    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
+    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    connect(m_deleteRowButton, &QPushButton::clicked, m_bdtGrid, &EditGrid::deleteRow);
+    connect(m_insertRowButton, &QPushButton::clicked, m_bdtGrid, &EditGrid::insertRow);
+    connect(m_copyRowButton, &QPushButton::clicked, m_bdtGrid, &EditGrid::copyRow);
+    connect(m_pasteRowButton, &QPushButton::clicked, m_bdtGrid, &EditGrid::pasteRow);
+    connect(m_okButton, &QPushButton::clicked, this, &BdtDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    applyTexts();
 }
 
-TFBACnet_BDT::~TFBACnet_BDT()
+BdtDialog::~BdtDialog()
 {
     // The grid shows a table that is a member of this class: it must go
     // before the members do, not with the base class.
-    delete ACG;
+    delete m_bdtGrid;
 }
 
-void TFBACnet_BDT::Set_Lang()
+void BdtDialog::applyTexts()
 {
-    const auto t = [this](int offset) { return m_comon.text(kTextBase + offset); };
+    const auto t = [this](int offset) { return m_context.text(kTextBase + offset); };
     setWindowTitle(t(0));
     setSubtitle(t(1));
-    const std::pair<QPushButton *, int> buttons[] = {{Btn_OK, 2},         {Btn_Cancel, 3},    {Btn_Delete_Row, 4},
-                                                     {Btn_Insert_Row, 5}, {Btn_Copy_Row, 6}, {Btn_Paste_Row, 7}};
+    const std::pair<QPushButton *, int> buttons[] = {{m_okButton, 2},         {m_cancelButton, 3},    {m_deleteRowButton, 4},
+                                                     {m_insertRowButton, 5}, {m_copyRowButton, 6}, {m_pasteRowButton, 7}};
     for (const auto &[button, offset] : buttons) {
         button->setText(t(offset));
         button->setToolTip(t(offset + 6));
     }
     for (int c = 0; c < bacnet_bdt::ColumnCount; ++c)
         m_grid.setText(0, c, t(14 + c));
-    QStringList Hint_BDT;
+    QStringList hints;
     for (int offset = 20; offset <= 24; ++offset)
-        Hint_BDT << t(offset);
-    ACG->gridModel()->setHeadingHints(Hint_BDT);
-    ACG->setActionTexts(t(4), t(5), t(6), t(7));
-    ACG->setDeleteQuestion(t(29));
-    ACG->refresh();
+        hints << t(offset);
+    m_bdtGrid->gridModel()->setHeadingHints(hints);
+    m_bdtGrid->setActionTexts(t(4), t(5), t(6), t(7));
+    m_bdtGrid->setDeleteQuestion(t(29));
+    m_bdtGrid->refresh();
 }
 
-bool TFBACnet_BDT::Carica_XML()
+bool BdtDialog::load()
 {
-    const bacnet_bdt::BdtLoad load = bacnet_bdt::read(m_comon.files.File_BACnet_BDT);
-    if (!load.result) {
-        m_prompt.error(load.result.message);
+    const bacnet_bdt::BdtLoad loaded = bacnet_bdt::read(m_context.files.bacnetBdt);
+    if (!loaded.result) {
+        m_prompt.error(loaded.result.message);
         return false;
     }
-    bacnet_bdt::fillGrid(m_grid, load.rows);
-    ACG->setDoCopy(false);
-    ACG->refresh();
-    ACG->setCurrentGridRow(1);
+    bacnet_bdt::fillGrid(m_grid, loaded.rows);
+    m_bdtGrid->setDoCopy(false);
+    m_bdtGrid->refresh();
+    m_bdtGrid->setCurrentGridRow(1);
     return true;
 }
 
-bool TFBACnet_BDT::execute()
+bool BdtDialog::execute()
 {
-    return Carica_XML() && exec() == QDialog::Accepted;
+    return load() && exec() == QDialog::Accepted;
 }
 
-void TFBACnet_BDT::Btn_OKClick()
+void BdtDialog::confirm()
 {
-    if (const QStringList failures = bacnet_bdt::checkFailures(m_grid, m_comon.language); !failures.isEmpty()) {
+    if (const QStringList failures = bacnet_bdt::checkFailures(m_grid, m_context.language); !failures.isEmpty()) {
         m_prompt.error(failures.first());
         return;
     }
-    if (FileResult r = bacnet_bdt::write(m_comon.files.File_BACnet_BDT, bacnet_bdt::usedRows(m_grid), m_comon.variant);
+    if (FileResult r = bacnet_bdt::write(m_context.files.bacnetBdt, bacnet_bdt::usedRows(m_grid), m_context.variant);
         !r) {
         m_prompt.error(r.message);
         return;

@@ -7,42 +7,42 @@ namespace gw {
 
 class EditGrid;
 class UserPrompt;
-class Comon;
+class AppContext;
 
 // Set BDT Access: the broadcast distribution table of the project's
 // BACnet_BDT.xml, reloaded at every opening and written only by OK.
-class TFBACnet_BDT : public DialogFrame {
+class BdtDialog : public DialogFrame {
     Q_OBJECT
 public:
     // First index of the dialog's block of language texts.
     static constexpr int kTextBase = 1300;
 
-    TFBACnet_BDT(Comon &comon, UserPrompt &prompt, QWidget *parent = nullptr);
-    ~TFBACnet_BDT() override;
+    BdtDialog(AppContext &context, UserPrompt &prompt, QWidget *parent = nullptr);
+    ~BdtDialog() override;
 
     // Resets the grid and fills it from the file. A file that cannot be read
     // (or holds more rows than the table) is reported and false returned:
     // the dialog must not open, so nothing is written over that file.
-    bool Carica_XML();
-    // Carica_XML, then shows the dialog modally; true after OK.
+    bool load();
+    // load, then shows the dialog modally; true after OK.
     bool execute();
-    void Set_Lang();
+    void applyTexts();
 
     const GridTable &grid() const { return m_grid; }
 
 private:
-    void Btn_OKClick();
+    void confirm();
 
-    Comon &m_comon;
+    AppContext &m_context;
     UserPrompt &m_prompt;
     GridTable m_grid;
-    EditGrid *ACG = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
-    QPushButton *Btn_Delete_Row = nullptr;
-    QPushButton *Btn_Insert_Row = nullptr;
-    QPushButton *Btn_Copy_Row = nullptr;
-    QPushButton *Btn_Paste_Row = nullptr;
+    EditGrid *m_bdtGrid = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_deleteRowButton = nullptr;
+    QPushButton *m_insertRowButton = nullptr;
+    QPushButton *m_copyRowButton = nullptr;
+    QPushButton *m_pasteRowButton = nullptr;
 };
 
 } // namespace gw

@@ -2,19 +2,19 @@
 
 #include <QFileDialog>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "maps/object_map_export.h"
 
 namespace gw {
 
-bool runObjectMapExport(QWidget *parent, const Comon &comon, UserPrompt &prompt)
+bool runObjectMapExport(QWidget *parent, const AppContext &context, UserPrompt &prompt)
 {
     // The overwrite question is the tool's own (text 940), asked after the
     // extension has been settled.
-    const QString chosen = QFileDialog::getSaveFileName(parent, QString(), comon.Project_Dir,
+    const QString chosen = QFileDialog::getSaveFileName(parent, QString(), context.projectDir,
                                                         QStringLiteral("CSV (MS-DOS) (*.csv)"), nullptr,
                                                         QFileDialog::DontConfirmOverwrite);
-    return BACnet_Objects_Map(comon, prompt, chosen);
+    return exportObjectMapAs(context, prompt, chosen);
 }
 
 } // namespace gw

@@ -4,11 +4,11 @@ class QWidget;
 
 namespace gw {
 
-class Comon;
+class AppContext;
 class UserPrompt;
 
 // The main window's step "BACnet Object Map": asks where to save the table
 // (the project folder first), then exports it. True when a file was written.
-bool runObjectMapExport(QWidget *parent, const Comon &comon, UserPrompt &prompt);
+bool runObjectMapExport(QWidget *parent, const AppContext &context, UserPrompt &prompt);
 
 } // namespace gw

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/user_prompt.h"
 #include "profibus/master_options.h"
 
@@ -56,58 +56,58 @@ QTableWidget *makeByteGrid(const QString &objectName, int rows, bool editable, Q
 
 // ---------------------------------------------------------------------------
 
-TFAddModule::TFAddModule(const Comon &comon, UserPrompt &prompt, QWidget *parent)
-    : DialogFrame(comon, QStringLiteral("TFAddModule"), parent), m_prompt(prompt)
+ManualModuleDialog::ManualModuleDialog(const AppContext &context, UserPrompt &prompt, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("manualModuleDialog"), parent), m_prompt(prompt)
 {
-    m_descLabel = new QLabel(this);
-    E_Desc_Mod = new QLineEdit(QStringLiteral("E_Desc_Mod"), this);
-    E_Desc_Mod->setObjectName(QStringLiteral("E_Desc_Mod"));
-    m_confLabel = new QLabel(this);
-    ASG_Add_Mod = makeByteGrid(QStringLiteral("ASG_Add_Mod"), 2, true, this);
-    ASG_Add_Mod->setFixedHeight(2 * 22 + ASG_Add_Mod->horizontalHeader()->sizeHint().height() + 4);
-    body()->addWidget(m_descLabel);
-    body()->addWidget(E_Desc_Mod);
-    body()->addWidget(m_confLabel);
-    body()->addWidget(ASG_Add_Mod);
+    m_nameLabel = new QLabel(this);
+    m_nameEdit = new QLineEdit(QStringLiteral("E_Desc_Mod"), this);
+    m_nameEdit->setObjectName(QStringLiteral("E_Desc_Mod"));
+    m_configLabel = new QLabel(this);
+    m_configGrid = makeByteGrid(QStringLiteral("configGrid"), 2, true, this);
+    m_configGrid->setFixedHeight(2 * 22 + m_configGrid->horizontalHeader()->sizeHint().height() + 4);
+    body()->addWidget(m_nameLabel);
+    body()->addWidget(m_nameEdit);
+    body()->addWidget(m_configLabel);
+    body()->addWidget(m_configGrid);
 
-    Btn_OK = addButton(QStringLiteral("Btn_OK"), QStyle::SP_DialogOkButton);
-    Btn_Cancel = addButton(QStringLiteral("Btn_Cancel"), QStyle::SP_DialogCancelButton);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFAddModule::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
+    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    connect(m_okButton, &QPushButton::clicked, this, &ManualModuleDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    applyTexts();
 }
 
-void TFAddModule::Set_Lang()
+void ManualModuleDialog::applyTexts()
 {
-    setWindowTitle(m_comon.text(359));
-    setSubtitle(m_comon.text(360));
-    m_descLabel->setText(m_comon.text(361));
-    m_confLabel->setText(m_comon.text(362));
-    Btn_OK->setText(m_comon.text(363));
-    Btn_Cancel->setText(m_comon.text(364));
+    setWindowTitle(m_context.text(359));
+    setSubtitle(m_context.text(360));
+    m_nameLabel->setText(m_context.text(361));
+    m_configLabel->setText(m_context.text(362));
+    m_okButton->setText(m_context.text(363));
+    m_cancelButton->setText(m_context.text(364));
 }
 
-void TFAddModule::prepare(const QString &title, const QString &name, const std::uint8_t *bytes, int len)
+void ManualModuleDialog::prepare(const QString &title, const QString &name, const std::uint8_t *bytes, int len)
 {
     setWindowTitle(title);
-    E_Desc_Mod->setText(name);
-    ASG_Add_Mod->clearContents();
+    m_nameEdit->setText(name);
+    m_configGrid->clearContents();
     for (int k = 0; bytes && k < std::min(len, kGsdConfigBytes); ++k)
-        ASG_Add_Mod->setItem(k / kByteGridColumns, k % kByteGridColumns, new QTableWidgetItem(hexByte(bytes[k])));
+        m_configGrid->setItem(k / kByteGridColumns, k % kByteGridColumns, new QTableWidgetItem(hexByte(bytes[k])));
 }
 
-QString TFAddModule::moduleName() const { return E_Desc_Mod->text(); }
+QString ManualModuleDialog::moduleName() const { return m_nameEdit->text(); }
 
-void TFAddModule::Btn_OKClick()
+void ManualModuleDialog::confirm()
 {
-    ASG_Add_Mod->setCurrentItem(nullptr); // commits the cell being typed
+    m_configGrid->setCurrentItem(nullptr); // commits the cell being typed
     QStringList cells;
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < kByteGridColumns; ++c)
-            cells << cellText(ASG_Add_Mod, r, c);
+            cells << cellText(m_configGrid, r, c);
     m_result = readModuleConfig(cells);
     if (!m_result.ok()) {
-        m_prompt.error(m_comon.text(m_result.errorText));
+        m_prompt.error(m_context.text(m_result.errorText));
         return;
     }
     accept();
@@ -115,66 +115,66 @@ void TFAddModule::Btn_OKClick()
 
 // ---------------------------------------------------------------------------
 
-TFAddUsrPrm::TFAddUsrPrm(const Comon &comon, UserPrompt &prompt, QWidget *parent)
-    : DialogFrame(comon, QStringLiteral("TFAddUsrPrm"), parent), m_prompt(prompt)
+ManualParametersDialog::ManualParametersDialog(const AppContext &context, UserPrompt &prompt, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("manualParametersDialog"), parent), m_prompt(prompt)
 {
     m_countLabel = new QLabel(this);
-    E_Num_Usr_Prm = new QLineEdit(QStringLiteral("0"), this);
-    E_Num_Usr_Prm->setObjectName(QStringLiteral("E_Num_Usr_Prm"));
-    E_Num_Usr_Prm->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), E_Num_Usr_Prm));
-    E_Num_Usr_Prm->setMaximumWidth(80);
+    m_countEdit = new QLineEdit(QStringLiteral("0"), this);
+    m_countEdit->setObjectName(QStringLiteral("countEdit"));
+    m_countEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_countEdit));
+    m_countEdit->setMaximumWidth(80);
     m_bytesLabel = new QLabel(this);
-    ASG_Add_Usr_Prm = makeByteGrid(QStringLiteral("ASG_Add_Usr_Prm"), 1, true, this);
-    ASG_Add_Usr_Prm->setMinimumHeight(8 * 22 + 30);
+    m_bytesGrid = makeByteGrid(QStringLiteral("bytesGrid"), 1, true, this);
+    m_bytesGrid->setMinimumHeight(8 * 22 + 30);
     body()->addWidget(m_countLabel);
-    body()->addWidget(E_Num_Usr_Prm);
+    body()->addWidget(m_countEdit);
     body()->addWidget(m_bytesLabel);
-    body()->addWidget(ASG_Add_Usr_Prm, 1);
-    connect(E_Num_Usr_Prm, &QLineEdit::textChanged, this, &TFAddUsrPrm::resizeGrid);
+    body()->addWidget(m_bytesGrid, 1);
+    connect(m_countEdit, &QLineEdit::textChanged, this, &ManualParametersDialog::resizeGrid);
 
-    Btn_OK = addButton(QStringLiteral("Btn_OK"), QStyle::SP_DialogOkButton);
-    Btn_Cancel = addButton(QStringLiteral("Btn_Cancel"), QStyle::SP_DialogCancelButton);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFAddUsrPrm::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
+    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    connect(m_okButton, &QPushButton::clicked, this, &ManualParametersDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    applyTexts();
 }
 
-void TFAddUsrPrm::Set_Lang()
+void ManualParametersDialog::applyTexts()
 {
-    setWindowTitle(m_comon.text(352));
-    setSubtitle(m_comon.text(353));
-    m_countLabel->setText(m_comon.text(354));
-    m_bytesLabel->setText(m_comon.text(355));
-    Btn_OK->setText(m_comon.text(356));
-    Btn_Cancel->setText(m_comon.text(357));
+    setWindowTitle(m_context.text(352));
+    setSubtitle(m_context.text(353));
+    m_countLabel->setText(m_context.text(354));
+    m_bytesLabel->setText(m_context.text(355));
+    m_okButton->setText(m_context.text(356));
+    m_cancelButton->setText(m_context.text(357));
 }
 
-void TFAddUsrPrm::prepare(int count, const std::uint8_t *bytes)
+void ManualParametersDialog::prepare(int count, const std::uint8_t *bytes)
 {
-    E_Num_Usr_Prm->setText(QString::number(count));
+    m_countEdit->setText(QString::number(count));
     resizeGrid();
-    ASG_Add_Usr_Prm->clearContents();
+    m_bytesGrid->clearContents();
     for (int j = 0; bytes && j < std::min(count, kGsdManualPrmBytesMax); ++j)
-        ASG_Add_Usr_Prm->setItem(j / kByteGridColumns, j % kByteGridColumns, new QTableWidgetItem(hexByte(bytes[j])));
+        m_bytesGrid->setItem(j / kByteGridColumns, j % kByteGridColumns, new QTableWidgetItem(hexByte(bytes[j])));
 }
 
-void TFAddUsrPrm::resizeGrid()
+void ManualParametersDialog::resizeGrid()
 {
-    const UserPrmCount count = userPrmCount(E_Num_Usr_Prm->text());
+    const UserPrmCount count = userPrmCount(m_countEdit->text());
     if (count.clamped)
-        E_Num_Usr_Prm->setText(QString::number(count.count)); // comes back here once
-    ASG_Add_Usr_Prm->setRowCount(userPrmRows(count.count));
-    setRowHeadings(ASG_Add_Usr_Prm);
+        m_countEdit->setText(QString::number(count.count)); // comes back here once
+    m_bytesGrid->setRowCount(userPrmRows(count.count));
+    setRowHeadings(m_bytesGrid);
 }
 
-void TFAddUsrPrm::Btn_OKClick()
+void ManualParametersDialog::confirm()
 {
-    ASG_Add_Usr_Prm->setCurrentItem(nullptr); // commits the cell being typed
-    m_result = readUserPrm(E_Num_Usr_Prm->text(), [this](int j) {
-        return cellText(ASG_Add_Usr_Prm, j / kByteGridColumns, j % kByteGridColumns);
+    m_bytesGrid->setCurrentItem(nullptr); // commits the cell being typed
+    m_result = readUserPrm(m_countEdit->text(), [this](int j) {
+        return cellText(m_bytesGrid, j / kByteGridColumns, j % kByteGridColumns);
     });
     if (!m_result.ok) {
-        m_prompt.error(m_comon.text(358));
+        m_prompt.error(m_context.text(358));
         return;
     }
     accept();
@@ -182,45 +182,45 @@ void TFAddUsrPrm::Btn_OKClick()
 
 // ---------------------------------------------------------------------------
 
-TFMoveModule::TFMoveModule(const Comon &comon, QWidget *parent)
-    : DialogFrame(comon, QStringLiteral("TFMoveModule"), parent)
+MoveModuleDialog::MoveModuleDialog(const AppContext &context, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("moveModuleDialog"), parent)
 {
     m_label = new QLabel(this);
-    CB_Pos = new QComboBox(this);
-    CB_Pos->setObjectName(QStringLiteral("CB_Pos"));
-    CB_Pos->setEditable(false);
+    m_positionCombo = new QComboBox(this);
+    m_positionCombo->setObjectName(QStringLiteral("positionCombo"));
+    m_positionCombo->setEditable(false);
     body()->addWidget(m_label);
-    body()->addWidget(CB_Pos);
-    Btn_OK = addButton(QStringLiteral("Btn_OK"), QStyle::SP_DialogOkButton);
-    Btn_Cancel = addButton(QStringLiteral("Btn_Cancel"), QStyle::SP_DialogCancelButton);
-    connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    body()->addWidget(m_positionCombo);
+    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
+    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    applyTexts();
 }
 
-void TFMoveModule::Set_Lang()
+void MoveModuleDialog::applyTexts()
 {
-    setWindowTitle(m_comon.text(347));
-    setSubtitle(m_comon.text(348));
-    m_label->setText(m_comon.text(349));
-    Btn_OK->setText(m_comon.text(350));
-    Btn_Cancel->setText(m_comon.text(351));
+    setWindowTitle(m_context.text(347));
+    setSubtitle(m_context.text(348));
+    m_label->setText(m_context.text(349));
+    m_okButton->setText(m_context.text(350));
+    m_cancelButton->setText(m_context.text(351));
 }
 
-void TFMoveModule::prepare(int count, int current)
+void MoveModuleDialog::prepare(int count, int current)
 {
-    CB_Pos->clear();
+    m_positionCombo->clear();
     for (int i = 1; i <= count; ++i)
-        CB_Pos->addItem(QString::number(i));
-    CB_Pos->setCurrentIndex(current);
+        m_positionCombo->addItem(QString::number(i));
+    m_positionCombo->setCurrentIndex(current);
 }
 
-int TFMoveModule::position() const { return CB_Pos->currentIndex(); }
+int MoveModuleDialog::position() const { return m_positionCombo->currentIndex(); }
 
 // ---------------------------------------------------------------------------
 
-TFMasterOptions::TFMasterOptions(const Comon &comon, QWidget *parent)
-    : DialogFrame(comon, QStringLiteral("TFMasterOptions"), parent)
+MasterOptionsDialog::MasterOptionsDialog(const AppContext &context, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("masterOptionsDialog"), parent)
 {
     m_factorLabel = new QLabel(this);
     auto *grid = new QGridLayout;
@@ -228,67 +228,67 @@ TFMasterOptions::TFMasterOptions(const Comon &comon, QWidget *parent)
     m_f2Label = new QLabel(this);
     m_times1 = new QLabel(this);
     m_equals = new QLabel(this);
-    L_Result = new QLabel(this);
-    L_Result->setObjectName(QStringLiteral("L_Result"));
-    L_Result->setMinimumWidth(110);
-    QFont bold = L_Result->font();
+    m_watchdogTimeLabel = new QLabel(this);
+    m_watchdogTimeLabel->setObjectName(QStringLiteral("watchdogTimeLabel"));
+    m_watchdogTimeLabel->setMinimumWidth(110);
+    QFont bold = m_watchdogTimeLabel->font();
     bold.setBold(true);
-    L_Result->setFont(bold);
-    E_Fact1 = new QLineEdit(QStringLiteral("0x1E"), this);
-    E_Fact1->setObjectName(QStringLiteral("E_Fact1"));
-    E_Fact2 = new QLineEdit(QStringLiteral("0x0A"), this);
-    E_Fact2->setObjectName(QStringLiteral("E_Fact2"));
-    E_Fact1->setMaximumWidth(80);
-    E_Fact2->setMaximumWidth(80);
+    m_watchdogTimeLabel->setFont(bold);
+    m_factor1Edit = new QLineEdit(QStringLiteral("0x1E"), this);
+    m_factor1Edit->setObjectName(QStringLiteral("factor1Edit"));
+    m_factor2Edit = new QLineEdit(QStringLiteral("0x0A"), this);
+    m_factor2Edit->setObjectName(QStringLiteral("factor2Edit"));
+    m_factor1Edit->setMaximumWidth(80);
+    m_factor2Edit->setMaximumWidth(80);
     grid->addWidget(m_f1Label, 0, 0);
     grid->addWidget(m_f2Label, 0, 2);
-    grid->addWidget(E_Fact1, 1, 0);
+    grid->addWidget(m_factor1Edit, 1, 0);
     grid->addWidget(m_times1, 1, 1);
-    grid->addWidget(E_Fact2, 1, 2);
+    grid->addWidget(m_factor2Edit, 1, 2);
     grid->addWidget(m_equals, 1, 3);
-    grid->addWidget(L_Result, 1, 4);
+    grid->addWidget(m_watchdogTimeLabel, 1, 4);
     grid->setColumnStretch(5, 1);
     body()->addWidget(m_factorLabel);
     body()->addLayout(grid);
-    connect(E_Fact1, &QLineEdit::textChanged, this, &TFMasterOptions::updateResult);
-    connect(E_Fact2, &QLineEdit::textChanged, this, &TFMasterOptions::updateResult);
+    connect(m_factor1Edit, &QLineEdit::textChanged, this, &MasterOptionsDialog::updateResult);
+    connect(m_factor2Edit, &QLineEdit::textChanged, this, &MasterOptionsDialog::updateResult);
 
-    Btn_OK = addButton(QStringLiteral("Btn_OK"), QStyle::SP_DialogOkButton);
-    Btn_Cancel = addButton(QStringLiteral("Btn_Cancel"), QStyle::SP_DialogCancelButton);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFMasterOptions::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
+    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    connect(m_okButton, &QPushButton::clicked, this, &MasterOptionsDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    applyTexts();
 }
 
-void TFMasterOptions::Set_Lang()
+void MasterOptionsDialog::applyTexts()
 {
-    setWindowTitle(m_comon.text(192));
-    setSubtitle(m_comon.text(193));
-    m_factorLabel->setText(m_comon.text(194));
-    m_f1Label->setText(m_comon.text(195));
-    m_f2Label->setText(m_comon.text(196));
-    m_equals->setText(m_comon.text(197));
-    m_times1->setText(m_comon.text(198));
-    Btn_OK->setText(m_comon.text(199));
-    Btn_Cancel->setText(m_comon.text(200));
+    setWindowTitle(m_context.text(192));
+    setSubtitle(m_context.text(193));
+    m_factorLabel->setText(m_context.text(194));
+    m_f1Label->setText(m_context.text(195));
+    m_f2Label->setText(m_context.text(196));
+    m_equals->setText(m_context.text(197));
+    m_times1->setText(m_context.text(198));
+    m_okButton->setText(m_context.text(199));
+    m_cancelButton->setText(m_context.text(200));
     updateResult();
 }
 
-void TFMasterOptions::setFactors(const QString &fact1, const QString &fact2)
+void MasterOptionsDialog::setFactors(const QString &fact1, const QString &fact2)
 {
-    E_Fact1->setText(fact1);
-    E_Fact2->setText(fact2);
+    m_factor1Edit->setText(fact1);
+    m_factor2Edit->setText(fact2);
     updateResult();
 }
 
-QString TFMasterOptions::fact1() const { return E_Fact1->text(); }
-QString TFMasterOptions::fact2() const { return E_Fact2->text(); }
+QString MasterOptionsDialog::fact1() const { return m_factor1Edit->text(); }
+QString MasterOptionsDialog::fact2() const { return m_factor2Edit->text(); }
 
-void TFMasterOptions::updateResult() { L_Result->setText(watchdogLabel(E_Fact1->text(), E_Fact2->text(), m_comon.language)); }
+void MasterOptionsDialog::updateResult() { m_watchdogTimeLabel->setText(watchdogLabel(m_factor1Edit->text(), m_factor2Edit->text(), m_context.language)); }
 
-void TFMasterOptions::Btn_OKClick()
+void MasterOptionsDialog::confirm()
 {
-    if (watchdogTime(E_Fact1->text(), E_Fact2->text()))
+    if (watchdogTime(m_factor1Edit->text(), m_factor2Edit->text()))
         accept();
 }
 

@@ -17,11 +17,11 @@ class UserPrompt;
 QTableWidget *makeByteGrid(const QString &objectName, int rows, bool editable, QWidget *parent);
 
 // Takes the name and identifier bytes of a module defined by hand.
-class TFAddModule : public DialogFrame {
+class ManualModuleDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TFAddModule(const Comon &comon, UserPrompt &prompt, QWidget *parent = nullptr);
-    void Set_Lang();
+    ManualModuleDialog(const AppContext &context, UserPrompt &prompt, QWidget *parent = nullptr);
+    void applyTexts();
 
     // Before showing: the title, the name field (its initial text stays
     // "E_Desc_Mod" until a caller sets one) and the identifier bytes shown.
@@ -31,24 +31,24 @@ public:
     const ModuleConfigRead &result() const { return m_result; }
 
 private:
-    void Btn_OKClick();
+    void confirm();
 
     UserPrompt &m_prompt;
     ModuleConfigRead m_result;
-    QLabel *m_descLabel = nullptr;
-    QLabel *m_confLabel = nullptr;
-    QLineEdit *E_Desc_Mod = nullptr;
-    QTableWidget *ASG_Add_Mod = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QLabel *m_configLabel = nullptr;
+    QLineEdit *m_nameEdit = nullptr;
+    QTableWidget *m_configGrid = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 // Takes user parameter bytes typed by hand.
-class TFAddUsrPrm : public DialogFrame {
+class ManualParametersDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TFAddUsrPrm(const Comon &comon, UserPrompt &prompt, QWidget *parent = nullptr);
-    void Set_Lang();
+    ManualParametersDialog(const AppContext &context, UserPrompt &prompt, QWidget *parent = nullptr);
+    void applyTexts();
 
     void prepare(int count, const std::uint8_t *bytes);
     // Valid after OK.
@@ -56,24 +56,24 @@ public:
 
 private:
     void resizeGrid();
-    void Btn_OKClick();
+    void confirm();
 
     UserPrompt &m_prompt;
     UserPrmRead m_result;
     QLabel *m_countLabel = nullptr;
     QLabel *m_bytesLabel = nullptr;
-    QLineEdit *E_Num_Usr_Prm = nullptr;
-    QTableWidget *ASG_Add_Usr_Prm = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    QLineEdit *m_countEdit = nullptr;
+    QTableWidget *m_bytesGrid = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 // Asks for the new slot of a selected module.
-class TFMoveModule : public DialogFrame {
+class MoveModuleDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TFMoveModule(const Comon &comon, QWidget *parent = nullptr);
-    void Set_Lang();
+    MoveModuleDialog(const AppContext &context, QWidget *parent = nullptr);
+    void applyTexts();
 
     // Offers the slots 1..count with `current` (0-based) preselected.
     void prepare(int count, int current);
@@ -81,17 +81,17 @@ public:
 
 private:
     QLabel *m_label = nullptr;
-    QComboBox *CB_Pos = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    QComboBox *m_positionCombo = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 // Sets the master's watchdog factors; the result label shows the time.
-class TFMasterOptions : public DialogFrame {
+class MasterOptionsDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TFMasterOptions(const Comon &comon, QWidget *parent = nullptr);
-    void Set_Lang();
+    MasterOptionsDialog(const AppContext &context, QWidget *parent = nullptr);
+    void applyTexts();
 
     void setFactors(const QString &fact1, const QString &fact2);
     QString fact1() const;
@@ -99,18 +99,18 @@ public:
 
 private:
     void updateResult();
-    void Btn_OKClick();
+    void confirm();
 
     QLabel *m_factorLabel = nullptr;
     QLabel *m_f1Label = nullptr;
     QLabel *m_f2Label = nullptr;
     QLabel *m_times1 = nullptr;
     QLabel *m_equals = nullptr;
-    QLabel *L_Result = nullptr;
-    QLineEdit *E_Fact1 = nullptr;
-    QLineEdit *E_Fact2 = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    QLabel *m_watchdogTimeLabel = nullptr;
+    QLineEdit *m_factor1Edit = nullptr;
+    QLineEdit *m_factor2Edit = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace gw

@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/user_prompt.h"
 #include "profibus/network_editor.h"
 #include "profibus/slave_editor.h"
@@ -18,9 +18,9 @@
 
 namespace gw {
 
-TFPROFI_Network::TFPROFI_Network(const Comon &comon, UserPrompt &prompt, TFProfi_Dev *slaveEditor,
-                                 TFMasterOptions *masterOptions, QWidget *parent)
-    : DialogFrame(comon, QStringLiteral("TFPROFI_Network"), parent), m_prompt(prompt),
+NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, SlaveDialog *slaveEditor,
+                                 MasterOptionsDialog *masterOptions, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("networkDialog"), parent), m_prompt(prompt),
       m_slaveEditor(slaveEditor), m_masterOptions(masterOptions)
 {
     m_chooseGsd = [this](const QString &start) {
@@ -31,76 +31,76 @@ TFPROFI_Network::TFPROFI_Network(const Comon &comon, UserPrompt &prompt, TFProfi
     auto *row = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     m_treeLabel = new QLabel(this);
-    TW = new QTreeWidget(this);
-    TW->setObjectName(QStringLiteral("TW"));
-    TW->setHeaderHidden(true);
-    TW->setMinimumSize(520, 420);
+    m_networkTree = new QTreeWidget(this);
+    m_networkTree->setObjectName(QStringLiteral("networkTree"));
+    m_networkTree->setHeaderHidden(true);
+    m_networkTree->setMinimumSize(520, 420);
     left->addWidget(m_treeLabel);
-    left->addWidget(TW, 1);
+    left->addWidget(m_networkTree, 1);
     row->addLayout(left, 1);
 
     auto *right = new QVBoxLayout;
-    GB_Slaves = new QGroupBox(this);
-    auto *slaves = new QVBoxLayout(GB_Slaves);
-    Btn_Add = makeButton(QStringLiteral("Btn_Add"), QStyle::SP_FileDialogNewFolder, GB_Slaves);
-    Btn_Modify = makeButton(QStringLiteral("Btn_Modify"), QStyle::SP_FileDialogDetailedView, GB_Slaves);
-    Btn_Remove = makeButton(QStringLiteral("Btn_Remove"), QStyle::SP_TrashIcon, GB_Slaves);
-    slaves->addWidget(Btn_Add);
-    slaves->addWidget(Btn_Modify);
-    slaves->addWidget(Btn_Remove);
-    GB_Master = new QGroupBox(this);
-    auto *master = new QVBoxLayout(GB_Master);
-    Btn_Master_Opt = makeButton(QStringLiteral("Btn_Master_Opt"), QStyle::SP_ComputerIcon, GB_Master);
-    master->addWidget(Btn_Master_Opt);
-    GB_Interfaces = new QGroupBox(this);
-    GB_Interfaces->setObjectName(QStringLiteral("GB_Interfaces"));
-    auto *interfaces = new QVBoxLayout(GB_Interfaces);
-    Btn_BACnet = makeButton(QStringLiteral("Btn_BACnet"), QStyle::SP_DriveNetIcon, GB_Interfaces);
-    interfaces->addWidget(Btn_BACnet);
-    GB_Interfaces->setVisible(comon.variant.number() == 7);
-    right->addWidget(GB_Slaves);
-    right->addWidget(GB_Master);
-    right->addWidget(GB_Interfaces);
+    m_slavesGroup = new QGroupBox(this);
+    auto *slaves = new QVBoxLayout(m_slavesGroup);
+    m_addSlaveButton = makeButton(QStringLiteral("addSlaveButton"), QStyle::SP_FileDialogNewFolder, m_slavesGroup);
+    m_modifySlaveButton = makeButton(QStringLiteral("modifySlaveButton"), QStyle::SP_FileDialogDetailedView, m_slavesGroup);
+    m_removeSlaveButton = makeButton(QStringLiteral("removeSlaveButton"), QStyle::SP_TrashIcon, m_slavesGroup);
+    slaves->addWidget(m_addSlaveButton);
+    slaves->addWidget(m_modifySlaveButton);
+    slaves->addWidget(m_removeSlaveButton);
+    m_masterGroup = new QGroupBox(this);
+    auto *master = new QVBoxLayout(m_masterGroup);
+    m_masterOptionsButton = makeButton(QStringLiteral("masterOptionsButton"), QStyle::SP_ComputerIcon, m_masterGroup);
+    master->addWidget(m_masterOptionsButton);
+    m_interfacesGroup = new QGroupBox(this);
+    m_interfacesGroup->setObjectName(QStringLiteral("interfacesGroup"));
+    auto *interfaces = new QVBoxLayout(m_interfacesGroup);
+    m_bacnetAccessButton = makeButton(QStringLiteral("bacnetAccessButton"), QStyle::SP_DriveNetIcon, m_interfacesGroup);
+    interfaces->addWidget(m_bacnetAccessButton);
+    m_interfacesGroup->setVisible(context.variant.number() == 7);
+    right->addWidget(m_slavesGroup);
+    right->addWidget(m_masterGroup);
+    right->addWidget(m_interfacesGroup);
     right->addStretch(1);
     row->addLayout(right);
     body()->addLayout(row, 1);
 
-    Btn_OK = addButton(QStringLiteral("Btn_OK"), QStyle::SP_DialogOkButton);
-    Btn_Cancel = addButton(QStringLiteral("Btn_Cancel"), QStyle::SP_DialogCancelButton);
-    connect(Btn_Add, &QPushButton::clicked, this, &TFPROFI_Network::Btn_AddClick);
-    connect(Btn_Modify, &QPushButton::clicked, this, &TFPROFI_Network::Btn_ModifyClick);
-    connect(TW, &QTreeWidget::itemDoubleClicked, this, &TFPROFI_Network::Btn_ModifyClick);
-    connect(Btn_Remove, &QPushButton::clicked, this, &TFPROFI_Network::Btn_RemoveClick);
-    connect(Btn_Master_Opt, &QPushButton::clicked, this, &TFPROFI_Network::Btn_Master_OptClick);
-    connect(Btn_BACnet, &QPushButton::clicked, this, &TFPROFI_Network::Btn_BACnetClick);
-    connect(Btn_OK, &QPushButton::clicked, this, &TFPROFI_Network::Btn_OKClick);
-    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
+    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    connect(m_addSlaveButton, &QPushButton::clicked, this, &NetworkDialog::addSlave);
+    connect(m_modifySlaveButton, &QPushButton::clicked, this, &NetworkDialog::modifySlave);
+    connect(m_networkTree, &QTreeWidget::itemDoubleClicked, this, &NetworkDialog::modifySlave);
+    connect(m_removeSlaveButton, &QPushButton::clicked, this, &NetworkDialog::removeSlave);
+    connect(m_masterOptionsButton, &QPushButton::clicked, this, &NetworkDialog::editMasterOptions);
+    connect(m_bacnetAccessButton, &QPushButton::clicked, this, &NetworkDialog::editBacnetAccess);
+    connect(m_okButton, &QPushButton::clicked, this, &NetworkDialog::confirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    applyTexts();
     rebuildTree();
 }
 
-void TFPROFI_Network::Set_Lang()
+void NetworkDialog::applyTexts()
 {
-    setWindowTitle(m_comon.text(163));
-    setSubtitle(m_comon.text(164));
-    m_treeLabel->setText(m_comon.text(165));
-    GB_Master->setTitle(m_comon.text(166));
-    Btn_Master_Opt->setText(m_comon.text(167));
-    GB_Slaves->setTitle(m_comon.text(168));
-    Btn_Add->setText(m_comon.text(169));
-    Btn_Modify->setText(m_comon.text(170));
-    Btn_Remove->setText(m_comon.text(171));
-    Btn_BACnet->setText(m_comon.text(392));
-    Btn_OK->setText(m_comon.text(172));
-    Btn_Cancel->setText(m_comon.text(173));
-    if (NODE_ORIG)
+    setWindowTitle(m_context.text(163));
+    setSubtitle(m_context.text(164));
+    m_treeLabel->setText(m_context.text(165));
+    m_masterGroup->setTitle(m_context.text(166));
+    m_masterOptionsButton->setText(m_context.text(167));
+    m_slavesGroup->setTitle(m_context.text(168));
+    m_addSlaveButton->setText(m_context.text(169));
+    m_modifySlaveButton->setText(m_context.text(170));
+    m_removeSlaveButton->setText(m_context.text(171));
+    m_bacnetAccessButton->setText(m_context.text(392));
+    m_okButton->setText(m_context.text(172));
+    m_cancelButton->setText(m_context.text(173));
+    if (m_rootNode)
         rebuildTree(selectedSlaveNode());
 }
 
-bool TFPROFI_Network::Carica_XML()
+bool NetworkDialog::load()
 {
     m_network.clear();
-    const FileResult loaded = m_network.Carica_XML(m_comon.files, m_comon.variant);
+    const FileResult loaded = m_network.load(m_context.files, m_context.variant);
     rebuildTree();
     if (!loaded) {
         m_prompt.error(loaded.message);
@@ -109,115 +109,115 @@ bool TFPROFI_Network::Carica_XML()
     return true;
 }
 
-void TFPROFI_Network::Print_Tree()
+void NetworkDialog::addSlaveNodes()
 {
-    for (const Device &d : m_network.Devices) {
-        auto *slave = new QTreeWidgetItem(NODE_ORIG, {slaveNodeText(d, m_comon.variant, m_comon.language)});
-        for (const QString &text : slavePropertyTexts(d, m_comon.language))
+    for (const Slave &d : m_network.slaves) {
+        auto *slave = new QTreeWidgetItem(m_rootNode, {slaveNodeText(d, m_context.variant, m_context.language)});
+        for (const QString &text : slavePropertyTexts(d, m_context.language))
             new QTreeWidgetItem(slave, {text});
     }
 }
 
-void TFPROFI_Network::rebuildTree(int selectSlave)
+void NetworkDialog::rebuildTree(int selectSlave)
 {
-    TW->clear();
-    NODE_ORIG = new QTreeWidgetItem(TW, {networkRootText(m_comon.variant, m_comon.language)});
-    Print_Tree();
-    TW->expandAll();
-    if (selectSlave >= 0 && selectSlave < NODE_ORIG->childCount())
-        TW->setCurrentItem(NODE_ORIG->child(selectSlave));
+    m_networkTree->clear();
+    m_rootNode = new QTreeWidgetItem(m_networkTree, {networkRootText(m_context.variant, m_context.language)});
+    addSlaveNodes();
+    m_networkTree->expandAll();
+    if (selectSlave >= 0 && selectSlave < m_rootNode->childCount())
+        m_networkTree->setCurrentItem(m_rootNode->child(selectSlave));
 }
 
-int TFPROFI_Network::selectedSlaveNode() const
+int NetworkDialog::selectedSlaveNode() const
 {
-    const QTreeWidgetItem *item = TW->currentItem();
-    if (!item || !NODE_ORIG || item->parent() != NODE_ORIG)
+    const QTreeWidgetItem *item = m_networkTree->currentItem();
+    if (!item || !m_rootNode || item->parent() != m_rootNode)
         return -1;
-    const int k = NODE_ORIG->indexOfChild(const_cast<QTreeWidgetItem *>(item));
-    return k < int(m_network.Devices.size()) ? k : -1;
+    const int k = m_rootNode->indexOfChild(const_cast<QTreeWidgetItem *>(item));
+    return k < int(m_network.slaves.size()) ? k : -1;
 }
 
-void TFPROFI_Network::Btn_AddClick()
+void NetworkDialog::addSlave()
 {
     if (!m_slaveEditor)
         return;
-    const QString folder = gsdFolder(m_comon.Project_Dir);
+    const QString folder = gsdFolder(m_context.projectDir);
     QDir().mkpath(folder);
     const QString chosen = m_chooseGsd ? m_chooseGsd(folder) : QString();
     if (chosen.isEmpty())
         return;
-    const auto copy = copyGsdIntoProject(chosen, folder, m_comon.language, m_prompt);
+    const auto copy = copyGsdIntoProject(chosen, folder, m_context.language, m_prompt);
     if (!copy)
         return;
     SlaveInput input;
-    input.File_GSD = *copy;
-    input.New_Dev = true;
-    if (!m_slaveEditor->Prepare_Show(input, newSlaveFields(m_slaveEditor->fields())))
+    input.gsdPath = *copy;
+    input.newSlave = true;
+    if (!m_slaveEditor->prepare(input, newSlaveFields(m_slaveEditor->fields())))
         return;
     if (m_slaveEditor->exec() != QDialog::Accepted)
         return;
-    Device d;
-    m_slaveEditor->editor().fillDevice(d, m_slaveEditor->fields());
-    m_network.Devices.push_back(std::move(d));
-    rebuildTree(int(m_network.Devices.size()) - 1);
+    Slave d;
+    m_slaveEditor->editor().fillSlave(d, m_slaveEditor->fields());
+    m_network.slaves.push_back(std::move(d));
+    rebuildTree(int(m_network.slaves.size()) - 1);
 }
 
-void TFPROFI_Network::Btn_ModifyClick()
+void NetworkDialog::modifySlave()
 {
     const int k = selectedSlaveNode();
     if (k < 0 || !m_slaveEditor)
         return;
-    Device &d = m_network.Devices[static_cast<size_t>(k)];
-    const auto path = slaveGsdPath(m_comon.Project_Dir, d);
+    Slave &d = m_network.slaves[static_cast<size_t>(k)];
+    const auto path = slaveGsdPath(m_context.projectDir, d);
     if (!path) {
         m_prompt.error(QStringLiteral("The GSD file name \"%1\" of the slave is not a file name of the project's "
                                       "GSD_File folder.")
-                           .arg(d.Nome_GDS));
+                           .arg(d.gsdFileName));
         return;
     }
-    if (!m_slaveEditor->Prepare_Show(slaveInputFor(d, *path), slaveFieldsFor(d, m_comon.variant)))
+    if (!m_slaveEditor->prepare(slaveInputFor(d, *path), slaveFieldsFor(d, m_context.variant)))
         return; // the file is gone or unreadable: the slave stays as it is
     if (m_slaveEditor->exec() != QDialog::Accepted)
         return;
-    m_slaveEditor->editor().fillDevice(d, m_slaveEditor->fields());
+    m_slaveEditor->editor().fillSlave(d, m_slaveEditor->fields());
     rebuildTree(k);
 }
 
-void TFPROFI_Network::Btn_RemoveClick()
+void NetworkDialog::removeSlave()
 {
     const int k = selectedSlaveNode();
     if (k < 0)
         return;
-    m_network.Devices.erase(m_network.Devices.begin() + k);
+    m_network.slaves.erase(m_network.slaves.begin() + k);
     rebuildTree();
 }
 
-void TFPROFI_Network::Btn_Master_OptClick()
+void NetworkDialog::editMasterOptions()
 {
     if (!m_masterOptions)
         return;
-    m_masterOptions->setFactors(m_network.WD_Fact1, m_network.WD_Fact2);
+    m_masterOptions->setFactors(m_network.watchdogFactor1, m_network.watchdogFactor2);
     if (m_masterOptions->exec() != QDialog::Accepted)
         return;
-    m_network.WD_Fact1 = m_masterOptions->fact1();
-    m_network.WD_Fact2 = m_masterOptions->fact2();
+    m_network.watchdogFactor1 = m_masterOptions->fact1();
+    m_network.watchdogFactor2 = m_masterOptions->fact2();
 }
 
-void TFPROFI_Network::Btn_BACnetClick()
+void NetworkDialog::editBacnetAccess()
 {
     const int k = selectedSlaveNode();
     if (k < 0 || !m_bacnetAccess)
         return;
-    m_bacnetAccess(m_network.Devices[static_cast<size_t>(k)]);
+    m_bacnetAccess(m_network.slaves[static_cast<size_t>(k)]);
 }
 
-void TFPROFI_Network::Btn_OKClick()
+void NetworkDialog::confirm()
 {
-    if (const auto failure = check_IDs(m_network.Devices, m_comon.variant, m_comon.language)) {
+    if (const auto failure = checkAddresses(m_network.slaves, m_context.variant, m_context.language)) {
         m_prompt.error(*failure);
         return;
     }
-    if (FileResult saved = m_network.Salva_XML(m_comon.files, m_comon.variant); !saved) {
+    if (FileResult saved = m_network.save(m_context.files, m_context.variant); !saved) {
         m_prompt.error(saved.message);
         return;
     }

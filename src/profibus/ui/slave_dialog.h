@@ -16,25 +16,25 @@ class QTableWidget;
 
 namespace gw {
 
-class TFAddModule;
-class TFAddUsrPrm;
-class TFMoveModule;
+class ManualModuleDialog;
+class ManualParametersDialog;
+class MoveModuleDialog;
 class UserPrompt;
 
 // The slave editor: binds the pages of one slave to the SlaveEditor rules.
-// The network editor prepares it with Prepare_Show, shows it modally and,
+// The network editor prepares it with prepare(), shows it modally and,
 // after OK, takes fields() and fills its record through editor().
-class TFProfi_Dev : public DialogFrame {
+class SlaveDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TFProfi_Dev(const Comon &comon, UserPrompt &prompt, TFAddModule *addModule, TFAddUsrPrm *addUsrPrm,
-                TFMoveModule *moveModule, QWidget *parent = nullptr);
-    ~TFProfi_Dev() override;
+    SlaveDialog(const AppContext &context, UserPrompt &prompt, ManualModuleDialog *manualModule, ManualParametersDialog *manualParameters,
+                MoveModuleDialog *moveModule, QWidget *parent = nullptr);
+    ~SlaveDialog() override;
 
-    void Set_Lang();
+    void applyTexts();
     // Decodes the slave's GSD file and fills every page. False (after a
     // message) when the file cannot be read: the dialog must not be shown.
-    bool Prepare_Show(const SlaveInput &input, const SlaveFields &fields);
+    bool prepare(const SlaveInput &input, const SlaveFields &fields);
     SlaveFields fields() const;
     const SlaveEditor &editor() const { return m_editor; }
 
@@ -62,65 +62,65 @@ private:
 
     void insertModule();
     void moveInPosition();
-    void manualModule();
+    void addManualModule();
     void changeManualModule(int slot);
     void modifyManualPrm();
-    void Btn_OKClick();
+    void confirm();
 
     UserPrompt &m_prompt;
     SlaveEditor m_editor;
-    TFAddModule *m_addModule;
-    TFAddUsrPrm *m_addUsrPrm;
-    TFMoveModule *m_moveModule;
+    ManualModuleDialog *m_manualModule;
+    ManualParametersDialog *m_manualParameters;
+    MoveModuleDialog *m_moveModule;
     QList<std::pair<int, QWidget *>> m_texts; // language text index -> control
     QList<std::pair<int, QWidget *>> m_hints; // language text index -> tool tip
 
     QTabWidget *m_pages = nullptr;
-    QLabel *m_idLabel = nullptr;
-    QLabel *m_idModbusLabel = nullptr;
-    QLineEdit *E_ID = nullptr;
-    QLineEdit *E_ID_Modbus = nullptr;
+    QLabel *m_addressLabel = nullptr;
+    QLabel *m_modbusAddressLabel = nullptr;
+    QLineEdit *m_addressEdit = nullptr;
+    QLineEdit *m_modbusAddressEdit = nullptr;
 
-    QTableWidget *ASG_Sel = nullptr;
-    QTableWidget *ASG_Ava = nullptr;
-    QTableWidget *ASG_Conf = nullptr;
+    QTableWidget *m_selectedModulesGrid = nullptr;
+    QTableWidget *m_availableModulesGrid = nullptr;
+    QTableWidget *m_moduleConfigGrid = nullptr;
     QList<QLabel *> m_summary;     // model, vendor, ident, GSD name, prm len, prm data
     QList<QLabel *> m_limitValues; // max input, output, data, modules
     QLabel *m_inUse = nullptr;
     QLabel *m_inUseValues = nullptr;
-    QPushButton *Btn_Add_Mod = nullptr;
-    QPushButton *Btn_Del_Mod = nullptr;
-    QPushButton *Btn_Add_All = nullptr;
-    QPushButton *Btn_Del_All = nullptr;
-    QPushButton *Btn_Manual_Mod = nullptr;
-    QPushButton *Btn_Mod_Up = nullptr;
-    QPushButton *Btn_Mod_Down = nullptr;
-    QPushButton *Btn_Mod_Pos = nullptr;
+    QPushButton *m_addModuleButton = nullptr;
+    QPushButton *m_removeModuleButton = nullptr;
+    QPushButton *m_addAllButton = nullptr;
+    QPushButton *m_removeAllButton = nullptr;
+    QPushButton *m_manualModuleButton = nullptr;
+    QPushButton *m_moveUpButton = nullptr;
+    QPushButton *m_moveDownButton = nullptr;
+    QPushButton *m_moveToButton = nullptr;
     QMenu *m_moveMenu = nullptr;
-    QCheckBox *CB_Read_Mod_Conf = nullptr;
-    QCheckBox *CB_SendBroadcast = nullptr;
+    QCheckBox *m_readConfigCheck = nullptr;
+    QCheckBox *m_broadcastCheck = nullptr;
 
     std::unique_ptr<ParamPage> m_userPage;
     std::unique_ptr<ParamPage> m_modulePage;
-    QTableWidget *ACG_Sel_Prm = nullptr;
-    QCheckBox *CB_Use_PRM_Man = nullptr;
-    QPushButton *Btn_Man_Prm = nullptr;
-    QLabel *L_Len_PRM_Man = nullptr;
-    QLabel *L_PRM_Man = nullptr;
+    QTableWidget *m_prmModulesGrid = nullptr;
+    QCheckBox *m_useManualPrmCheck = nullptr;
+    QPushButton *m_manualPrmButton = nullptr;
+    QLabel *m_manualLengthLabel = nullptr;
+    QLabel *m_manualBytesLabel = nullptr;
 
-    QList<std::pair<QLabel *, bool TGSD_File::*>> m_marks;
+    QList<std::pair<QLabel *, bool GsdFile::*>> m_marks;
     QLabel *m_legendYes = nullptr;
     QLabel *m_legendNo = nullptr;
 
-    QCheckBox *CB_En_Sync = nullptr;
-    QCheckBox *CB_En_Freeze = nullptr;
-    QCheckBox *CB_En_PROFI_TO = nullptr;
-    QCheckBox *CB_En_Modbus_TO = nullptr;
-    QLineEdit *E_TO_Modbus = nullptr;
+    QCheckBox *m_syncCheck = nullptr;
+    QCheckBox *m_freezeCheck = nullptr;
+    QCheckBox *m_profibusTimeoutCheck = nullptr;
+    QCheckBox *m_modbusTimeoutCheck = nullptr;
+    QLineEdit *m_modbusTimeoutEdit = nullptr;
     QLabel *m_toUnit = nullptr;
 
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
     bool m_filling = false;
 };
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 
 namespace gw {
 
@@ -22,80 +22,80 @@ QLabel *iconLabel(const QString &objectName, QStyle::StandardPixmap icon, QWidge
 
 } // namespace
 
-TFPing::TFPing(QWidget *parent) : QDialog(parent)
+PingResultDialog::PingResultDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TFPing"));
+    setObjectName(QStringLiteral("pingResultDialog"));
     setModal(true);
     applyHouseStyle(*this);
-    I_P_F = iconLabel(QStringLiteral("I_P_F"), QStyle::SP_DialogApplyButton, this);
-    I_P_NF = iconLabel(QStringLiteral("I_P_NF"), QStyle::SP_MessageBoxWarning, this);
-    I_P_E = iconLabel(QStringLiteral("I_P_E"), QStyle::SP_MessageBoxCritical, this);
-    L_Message = new QLabel(this);
-    L_Message->setObjectName(QStringLiteral("L_Message"));
-    L_Message->setWordWrap(true);
-    auto *ok = makeButton(QStringLiteral("B_OK"), QStyle::SP_DialogOkButton, this);
+    m_foundIcon = iconLabel(QStringLiteral("foundIcon"), QStyle::SP_DialogApplyButton, this);
+    m_notFoundIcon = iconLabel(QStringLiteral("notFoundIcon"), QStyle::SP_MessageBoxWarning, this);
+    m_errorIcon = iconLabel(QStringLiteral("errorIcon"), QStyle::SP_MessageBoxCritical, this);
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(QStringLiteral("messageLabel"));
+    m_messageLabel->setWordWrap(true);
+    auto *ok = makeButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton, this);
     ok->setText(QStringLiteral("OK"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *row = new QHBoxLayout;
-    row->addWidget(I_P_F);
-    row->addWidget(I_P_NF);
-    row->addWidget(I_P_E);
-    row->addWidget(L_Message, 1);
+    row->addWidget(m_foundIcon);
+    row->addWidget(m_notFoundIcon);
+    row->addWidget(m_errorIcon);
+    row->addWidget(m_messageLabel, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
 
-void TFPing::prepare(PingOutcome::Kind kind, const QString &title, const QString &message)
+void PingResultDialog::prepare(PingOutcome::Kind kind, const QString &title, const QString &message)
 {
     setWindowTitle(title);
-    L_Message->setText(message);
-    I_P_F->setVisible(kind == PingOutcome::Kind::Found);
-    I_P_NF->setVisible(kind == PingOutcome::Kind::NotFound);
-    I_P_E->setVisible(kind == PingOutcome::Kind::Error);
+    m_messageLabel->setText(message);
+    m_foundIcon->setVisible(kind == PingOutcome::Kind::Found);
+    m_notFoundIcon->setVisible(kind == PingOutcome::Kind::NotFound);
+    m_errorIcon->setVisible(kind == PingOutcome::Kind::Error);
 }
 
-TFPingExecute::TFPingExecute(const Comon &comon, TFPing &result, PingTools tools, QWidget *parent)
-    : DialogFrame(comon, QStringLiteral("TFPingExecute"), parent), m_result(result), m_tools(std::move(tools))
+PingDialog::PingDialog(const AppContext &context, PingResultDialog &result, PingTools tools, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("pingDialog"), parent), m_result(result), m_tools(std::move(tools))
 {
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    E_IP = new QLineEdit(this);
-    E_IP->setObjectName(QStringLiteral("E_IP"));
-    E_IP->setMaxLength(15);
-    body()->addWidget(Label1);
-    body()->addWidget(E_IP);
+    m_addressCaption = new QLabel(this);
+    m_addressCaption->setObjectName(QStringLiteral("addressCaption"));
+    m_addressEdit = new QLineEdit(this);
+    m_addressEdit->setObjectName(QStringLiteral("addressEdit"));
+    m_addressEdit->setMaxLength(15);
+    body()->addWidget(m_addressCaption);
+    body()->addWidget(m_addressEdit);
     body()->addStretch(1);
-    B_Ping = addButton(QStringLiteral("B_Ping"), QStyle::SP_MediaPlay);
-    B_Cancel = addButton(QStringLiteral("B_Cancel"), QStyle::SP_DialogCancelButton);
-    connect(B_Ping, &QPushButton::clicked, this, &TFPingExecute::pingClicked);
-    connect(B_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    Set_Lang();
+    m_pingButton = addButton(QStringLiteral("pingButton"), QStyle::SP_MediaPlay);
+    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    connect(m_pingButton, &QPushButton::clicked, this, &PingDialog::pingClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    applyTexts();
 }
 
-void TFPingExecute::Set_Lang()
+void PingDialog::applyTexts()
 {
-    setWindowTitle(m_comon.text(97));
-    setSubtitle(m_comon.text(98));
-    Label1->setText(m_comon.text(99));
-    B_Ping->setText(m_comon.text(100));
-    B_Cancel->setText(m_comon.text(101));
+    setWindowTitle(m_context.text(97));
+    setSubtitle(m_context.text(98));
+    m_addressCaption->setText(m_context.text(99));
+    m_pingButton->setText(m_context.text(100));
+    m_cancelButton->setText(m_context.text(101));
 }
 
-void TFPingExecute::showEvent(QShowEvent *event)
+void PingDialog::showEvent(QShowEvent *event)
 {
-    E_IP->setText(projectPingAddress(m_comon));
+    m_addressEdit->setText(projectPingAddress(m_context));
     DialogFrame::showEvent(event);
 }
 
-void TFPingExecute::pingClicked()
+void PingDialog::pingClicked()
 {
     // Pressed again while a ping is under way: the first one answers.
-    B_Ping->setEnabled(false);
-    const PingOutcome outcome = pingOnce(E_IP->text(), m_tools);
-    B_Ping->setEnabled(true);
-    m_result.prepare(outcome.kind, outcome.title(m_comon), outcome.message(m_comon));
+    m_pingButton->setEnabled(false);
+    const PingOutcome outcome = pingOnce(m_addressEdit->text(), m_tools);
+    m_pingButton->setEnabled(true);
+    m_result.prepare(outcome.kind, outcome.title(m_context), outcome.message(m_context));
     m_result.exec();
 }
 

@@ -13,27 +13,27 @@ namespace gw {
 
 // The ping result box: one icon per kind (found, not found, error), the
 // caller's title and message, and OK.
-class TFPing : public QDialog {
+class PingResultDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TFPing(QWidget *parent = nullptr);
+    explicit PingResultDialog(QWidget *parent = nullptr);
     void prepare(PingOutcome::Kind kind, const QString &title, const QString &message);
 
 private:
-    QLabel *I_P_F = nullptr;
-    QLabel *I_P_NF = nullptr;
-    QLabel *I_P_E = nullptr;
-    QLabel *L_Message = nullptr;
+    QLabel *m_foundIcon = nullptr;
+    QLabel *m_notFoundIcon = nullptr;
+    QLabel *m_errorIcon = nullptr;
+    QLabel *m_messageLabel = nullptr;
 };
 
 // Ping Device: one echo request per press of Ping, the outcome in the
 // result box. The address starts from the project's pargen.xml each time
 // the dialog is shown.
-class TFPingExecute : public DialogFrame {
+class PingDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TFPingExecute(const Comon &comon, TFPing &result, PingTools tools = {}, QWidget *parent = nullptr);
-    void Set_Lang();
+    PingDialog(const AppContext &context, PingResultDialog &result, PingTools tools = {}, QWidget *parent = nullptr);
+    void applyTexts();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,12 +41,12 @@ protected:
 private:
     void pingClicked();
 
-    TFPing &m_result;
+    PingResultDialog &m_result;
     PingTools m_tools;
-    QLabel *Label1 = nullptr;
-    QLineEdit *E_IP = nullptr;
-    QPushButton *B_Ping = nullptr;
-    QPushButton *B_Cancel = nullptr;
+    QLabel *m_addressCaption = nullptr;
+    QLineEdit *m_addressEdit = nullptr;
+    QPushButton *m_pingButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace gw

@@ -17,8 +17,8 @@ namespace gw {
 inline void addCancelNextRow(QVBoxLayout *layout, QWidget *page, QPushButton *&cancel, QPushButton *&next)
 {
     auto *row = new QHBoxLayout;
-    cancel = makeButton(QStringLiteral("B_Cancel"), QStyle::SP_DialogCancelButton, page);
-    next = makeButton(QStringLiteral("B_Next"), QStyle::SP_ArrowRight, page);
+    cancel = makeButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton, page);
+    next = makeButton(QStringLiteral("nextButton"), QStyle::SP_ArrowRight, page);
     row->addStretch(1);
     row->addWidget(cancel);
     row->addWidget(next);
@@ -31,7 +31,7 @@ inline void addOptionsPage(QStackedWidget *pages, QLabel *&label,
                            std::initializer_list<std::pair<QCheckBox **, const char *>> boxes, QPushButton *&execute)
 {
     auto *page = new QWidget(pages);
-    page->setObjectName(QStringLiteral("P_Options"));
+    page->setObjectName(QStringLiteral("optionsPage"));
     auto *layout = new QVBoxLayout(page);
     label = new QLabel(page);
     layout->addWidget(label);
@@ -41,7 +41,7 @@ inline void addOptionsPage(QStackedWidget *pages, QLabel *&label,
         (*box)->setChecked(true);
         layout->addWidget(*box);
     }
-    execute = makeButton(QStringLiteral("B_Execute"), QStyle::SP_DialogApplyButton, page);
+    execute = makeButton(QStringLiteral("executeButton"), QStyle::SP_DialogApplyButton, page);
     layout->addWidget(execute);
     pages->addWidget(page);
 }

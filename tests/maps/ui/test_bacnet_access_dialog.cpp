@@ -6,27 +6,27 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/ui/edit_grid.h"
 #include "maps/ui/bacnet_access_dialog.h"
-#include "maps/ui/eng_unit_dialog.h"
+#include "maps/ui/engineering_unit_dialog.h"
 #include "profibus/network.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
 
 using namespace gw;
-using C = TFBACnetSetAccess::Column;
+using C = BacnetAccessDialog::Column;
 
 class TestBacnetAccessDialog : public QObject {
     Q_OBJECT
 
     struct Fixture {
-        Fixture() : comon(Variant::lookup(7), home.path())
+        Fixture() : context(Variant::lookup(7), home.path())
         {
-            comon.useProjectFolder(home.path());
-            dialog = std::make_unique<TFBACnetSetAccess>(comon, prompt);
-            read = dialog->findChild<EditGrid *>("ACG_BACnet_in_Read");
-            write = dialog->findChild<EditGrid *>("ACG_BACnet_in_Write");
+            context.useProjectFolder(home.path());
+            dialog = std::make_unique<BacnetAccessDialog>(context, prompt);
+            read = dialog->findChild<EditGrid *>("readObjectsGrid");
+            write = dialog->findChild<EditGrid *>("writeObjectsGrid");
         }
         static QModelIndex at(EditGrid *grid, int row, int column) { return grid->model()->index(row - 1, column - 1); }
         static void type(EditGrid *grid, int row, int column, const QString &text)
@@ -37,26 +37,26 @@ class TestBacnetAccessDialog : public QObject {
         QPushButton *button(const char *name) const { return dialog->findChild<QPushButton *>(name); }
 
         test::TempHome home;
-        Comon comon;
+        AppContext context;
         test::ScriptedPrompt prompt;
-        std::unique_ptr<TFBACnetSetAccess> dialog;
+        std::unique_ptr<BacnetAccessDialog> dialog;
         EditGrid *read = nullptr;
         EditGrid *write = nullptr;
     };
 
-    static Device slave()
+    static Slave slave()
     {
-        Device d;
-        d.ID = 5;
-        d.Num_Inp = 12;
-        d.Num_Out = 4;
-        TBACnet_Rule r;
-        r.DataType = "Analog Input";
-        r.EngUnit = "62";
-        r.Position = "0";
-        r.Length = "2";
-        r.Mnemonic = "Boiler";
-        d.BACnet_Object_Read_List = {r};
+        Slave d;
+        d.address = 5;
+        d.inputLength = 12;
+        d.outputLength = 4;
+        BacnetObjectRule r;
+        r.objectType = "Analog Input";
+        r.engineeringUnit = "62";
+        r.position = "0";
+        r.length = "2";
+        r.mnemonic = "Boiler";
+        d.bacnetReadRules = {r};
         return d;
     }
 
@@ -80,40 +80,40 @@ private slots:
     void editModeMapsObjectsOntoTheSlaveAndTheNetworkSavesThem()
     {
         Fixture f;
-        Device d = slave();
+        Slave d = slave();
         QVERIFY(f.dialog->openEdit(d));
         f.dialog->show();
-        QVERIFY(f.read->isColumnHidden(C::IdProfibus - 1));
-        QVERIFY(f.button("Btn_Cancel")->isVisible());
-        QCOMPARE(f.cell(f.read, 1, C::Mnemonic), QString("Boiler"));
-        QCOMPARE(f.cell(f.read, 2, C::N), QString());           // column 0 is the row heading
+        QVERIFY(f.read->isColumnHidden(C::slaveAddress - 1));
+        QVERIFY(f.button("cancelButton")->isVisible());
+        QCOMPARE(f.cell(f.read, 1, C::mnemonic), QString("Boiler"));
+        QCOMPARE(f.cell(f.read, 2, C::rowNumber), QString());           // column 0 is the row heading
         QCOMPARE(f.read->model()->headerData(1, Qt::Vertical).toString(), QString("2"));
 
         f.dialog->findChild<QTabWidget *>()->setCurrentIndex(1);
-        choose(f.write, 1, C::DataType, "Binary Out");
-        QCOMPARE(f.cell(f.write, 1, C::Length), QString("1"));
-        choose(f.write, 1, C::Position, "3");
-        choose(f.write, 1, C::StartBit, "7");
-        f.type(f.write, 1, C::EngUnit, "95");
-        f.type(f.write, 1, C::Mnemonic, "Pump");
-        f.write->model()->setData(f.at(f.write, 1, C::Swap), Qt::Checked, Qt::CheckStateRole);
+        choose(f.write, 1, C::objectType, "Binary Out");
+        QCOMPARE(f.cell(f.write, 1, C::length), QString("1"));
+        choose(f.write, 1, C::position, "3");
+        choose(f.write, 1, C::startBit, "7");
+        f.type(f.write, 1, C::engineeringUnit, "95");
+        f.type(f.write, 1, C::mnemonic, "Pump");
+        f.write->model()->setData(f.at(f.write, 1, C::swapBytes), Qt::Checked, Qt::CheckStateRole);
         // The position list ends at the slave's last output byte.
-        f.write->edit(f.at(f.write, 2, C::Position));
+        f.write->edit(f.at(f.write, 2, C::position));
         auto *positions = f.write->viewport()->findChild<QComboBox *>();
         QVERIFY(positions);
         QCOMPARE(positions->count(), 4);
         QTest::keyClick(positions, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        f.button("Btn_OK")->click();
+        f.button("okButton")->click();
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QVERIFY(f.prompt.shown.isEmpty());
-        d.BACnet_Object_Read_List = f.dialog->readRules();
-        d.BACnet_Object_Write_List = f.dialog->writeRules();
+        d.bacnetReadRules = f.dialog->readRules();
+        d.bacnetWriteRules = f.dialog->writeRules();
 
         ProfibusNetwork network;
-        network.Devices = {d};
-        QVERIFY(network.Salva_XML(f.comon.files, f.comon.variant));
+        network.slaves = {d};
+        QVERIFY(network.save(f.context.files, f.context.variant));
         QCOMPARE(f.home.read("BACnet_SetAccess.xml"),
                  QByteArray("<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
                             "ID_PROFIBUS=\"5\" Position=\"0\" Bit=\"\" Length=\"2\" Swap=\"N\" Mnemonic=\"Boiler\"/>"
@@ -124,16 +124,16 @@ private slots:
         // View mode from the main window shows the same rows, read-only.
         QVERIFY(f.dialog->openView());
         f.dialog->show();
-        QVERIFY(!f.read->isColumnHidden(C::IdProfibus - 1));
-        QVERIFY(!f.button("Btn_Cancel")->isVisible());
-        QVERIFY(!f.button("Btn_Delete_Row")->isVisible());
+        QVERIFY(!f.read->isColumnHidden(C::slaveAddress - 1));
+        QVERIFY(!f.button("cancelButton")->isVisible());
+        QVERIFY(!f.button("deleteRowButton")->isVisible());
         QCOMPARE(f.read->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(f.dialog->findChild<QTabWidget *>()->currentIndex(), 0);
-        QCOMPARE(f.cell(f.write, 1, C::IdProfibus), QString("5"));
-        QCOMPARE(f.cell(f.write, 1, C::StartBit), QString("7"));
-        QCOMPARE(f.cell(f.read, 1, C::Mnemonic), QString("Boiler"));
-        f.type(f.read, 1, C::Mnemonic, "changed");
-        f.button("Btn_OK")->click();
+        QCOMPARE(f.cell(f.write, 1, C::slaveAddress), QString("5"));
+        QCOMPARE(f.cell(f.write, 1, C::startBit), QString("7"));
+        QCOMPARE(f.cell(f.read, 1, C::mnemonic), QString("Boiler"));
+        f.type(f.read, 1, C::mnemonic, "changed");
+        f.button("okButton")->click();
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QVERIFY(f.home.read("BACnet_SetAccess.xml").contains("Boiler"));
     }
@@ -143,19 +143,19 @@ private slots:
         Fixture f;
         QVERIFY(f.dialog->openEdit(slave()));
         f.dialog->show();
-        f.type(f.read, 3, C::DataType, "Large Analog Value");
-        f.type(f.read, 3, C::EngUnit, "1");
-        f.type(f.read, 3, C::Position, "0");
-        f.type(f.read, 3, C::Length, "9");
-        f.button("Btn_OK")->click();
+        f.type(f.read, 3, C::objectType, "Large Analog Value");
+        f.type(f.read, 3, C::engineeringUnit, "1");
+        f.type(f.read, 3, C::position, "0");
+        f.type(f.read, 3, C::length, "9");
+        f.button("okButton")->click();
         QCOMPARE(f.prompt.shown,
                  QStringList({"error: Error row 3!! [BACnet in Read] Length with variable \"Large Analog Value\" "
                               "must be between 1 and 8"}));
         QVERIFY(f.dialog->isVisible());
 
         // The gap in row 2 does not drop row 3.
-        f.type(f.read, 3, C::Length, "8");
-        f.button("Btn_OK")->click();
+        f.type(f.read, 3, C::length, "8");
+        f.button("okButton")->click();
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.dialog->readRules().size(), 2);
     }
@@ -163,19 +163,19 @@ private slots:
     void deleteRowAsksAndMovesTheRowsUp()
     {
         Fixture f;
-        Device d = slave();
-        d.BACnet_Object_Read_List << d.BACnet_Object_Read_List[0];
-        d.BACnet_Object_Read_List[1].Mnemonic = "second";
+        Slave d = slave();
+        d.bacnetReadRules << d.bacnetReadRules[0];
+        d.bacnetReadRules[1].mnemonic = "second";
         QVERIFY(f.dialog->openEdit(d));
         f.dialog->show();
         f.read->setCurrentGridRow(1);
         f.prompt.answers = {false, true};
-        f.button("Btn_Delete_Row")->click();
-        QCOMPARE(f.cell(f.read, 1, C::Mnemonic), QString("Boiler"));
-        f.button("Btn_Delete_Row")->click();
+        f.button("deleteRowButton")->click();
+        QCOMPARE(f.cell(f.read, 1, C::mnemonic), QString("Boiler"));
+        f.button("deleteRowButton")->click();
         QCOMPARE(f.prompt.shown, QStringList({"question: Are you sure to delete the Row number 1",
                                               "question: Are you sure to delete the Row number 1"}));
-        QCOMPARE(f.cell(f.read, 1, C::Mnemonic), QString("second"));
+        QCOMPARE(f.cell(f.read, 1, C::mnemonic), QString("second"));
         QCOMPARE(f.dialog->readRules().size(), 1);
     }
 
@@ -184,20 +184,20 @@ private slots:
         Fixture f;
         QVERIFY(f.dialog->openEdit(slave(), 2046));
         f.dialog->show();
-        f.button("Btn_OK")->click();
+        f.button("okButton")->click();
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
 
         f.home.write("pargen.xml", "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
         QVERIFY(f.dialog->openEdit(slave(), 1023));
         f.dialog->show();
-        f.button("Btn_OK")->click();
+        f.button("okButton")->click();
         QCOMPARE(f.prompt.shown, QStringList({"error: !! Too many BACnet objects: 1024 are mapped, the gateway holds at "
                                               "most 1023 with descriptions of up to 32 characters"}));
         QVERIFY(f.dialog->isVisible());
 
-        Device big = slave();
-        for (int i = 0; i <= TFBACnetSetAccess::kDataRows; ++i)
-            big.BACnet_Object_Write_List << TBACnet_Rule{};
+        Slave big = slave();
+        for (int i = 0; i <= BacnetAccessDialog::kDataRows; ++i)
+            big.bacnetWriteRules << BacnetObjectRule{};
         f.prompt.shown.clear();
         QVERIFY(!f.dialog->openEdit(big));
         QCOMPARE(f.prompt.shown, QStringList({"error: PROFIBUS slave 5 has 2001 BACnet objects in one list; the lists "
@@ -209,52 +209,52 @@ private slots:
         Fixture f;
         QVERIFY(f.dialog->openEdit(slave()));
         f.dialog->show();
-        TFBACnet_Eng_Unit *picker = f.dialog->unitPicker();
+        EngineeringUnitDialog *picker = f.dialog->unitPicker();
         QString descriptionShown;
         QTimer::singleShot(0, picker, [&] {
-            descriptionShown = picker->findChild<QLabel *>("L_Desc_EU")->text();
-            auto *categories = picker->findChild<QComboBox *>("CB_Select_Type");
+            descriptionShown = picker->findChild<QLabel *>("unitDescriptionLabel")->text();
+            auto *categories = picker->findChild<QComboBox *>("categoryCombo");
             QCOMPARE(categories->currentIndex(), -1);
-            QCOMPARE(picker->findChild<QComboBox *>("CB_Select_Unit")->count(), 0);
+            QCOMPARE(picker->findChild<QComboBox *>("unitCombo")->count(), 0);
             categories->setCurrentIndex(1);
             emit categories->activated(1);
-            picker->findChild<QComboBox *>("CB_Select_Unit")->setCurrentIndex(2);
-            picker->findChild<QPushButton *>("Btn_Select_EU")->click();
-            QCOMPARE(picker->findChild<QLabel *>("L_Desc_EU")->text(), QString("-> square-feet"));
-            picker->findChild<QPushButton *>("Btn_OK")->click();
+            picker->findChild<QComboBox *>("unitCombo")->setCurrentIndex(2);
+            picker->findChild<QPushButton *>("selectUnitButton")->click();
+            QCOMPARE(picker->findChild<QLabel *>("unitDescriptionLabel")->text(), QString("-> square-feet"));
+            picker->findChild<QPushButton *>("okButton")->click();
         });
-        emit f.read->doubleClicked(f.at(f.read, 1, C::EngUnit));
+        emit f.read->doubleClicked(f.at(f.read, 1, C::engineeringUnit));
         QCOMPARE(descriptionShown, QString("-> degrees-Celsius"));
-        QCOMPARE(f.cell(f.read, 1, C::EngUnit), QString("1"));
+        QCOMPARE(f.cell(f.read, 1, C::engineeringUnit), QString("1"));
 
         // A number typed by hand comes back as typed; Cancel keeps the cell.
         QTimer::singleShot(0, picker, [&] {
-            QCOMPARE(picker->findChild<QComboBox *>("CB_Select_Unit")->count(), 4); // the category stays
-            picker->findChild<QLineEdit *>("E_Selected_EU")->setText("300");
-            picker->findChild<QPushButton *>("Btn_OK")->click();
+            QCOMPARE(picker->findChild<QComboBox *>("unitCombo")->count(), 4); // the category stays
+            picker->findChild<QLineEdit *>("selectedUnitEdit")->setText("300");
+            picker->findChild<QPushButton *>("okButton")->click();
         });
-        emit f.read->doubleClicked(f.at(f.read, 1, C::EngUnit));
-        QCOMPARE(f.cell(f.read, 1, C::EngUnit), QString("300"));
+        emit f.read->doubleClicked(f.at(f.read, 1, C::engineeringUnit));
+        QCOMPARE(f.cell(f.read, 1, C::engineeringUnit), QString("300"));
         QTimer::singleShot(0, picker, [&] {
-            descriptionShown = picker->findChild<QLabel *>("L_Desc_EU")->text();
-            picker->findChild<QLineEdit *>("E_Selected_EU")->setText("7");
-            picker->findChild<QPushButton *>("Btn_Cancel")->click();
+            descriptionShown = picker->findChild<QLabel *>("unitDescriptionLabel")->text();
+            picker->findChild<QLineEdit *>("selectedUnitEdit")->setText("7");
+            picker->findChild<QPushButton *>("cancelButton")->click();
         });
-        emit f.read->doubleClicked(f.at(f.read, 1, C::EngUnit));
+        emit f.read->doubleClicked(f.at(f.read, 1, C::engineeringUnit));
         QCOMPARE(descriptionShown, QString("-> unknown"));
-        QCOMPARE(f.cell(f.read, 1, C::EngUnit), QString("300"));
+        QCOMPARE(f.cell(f.read, 1, C::engineeringUnit), QString("300"));
     }
 
     void pickerWithoutCategoryGivesUnitZero()
     {
         Fixture f;
-        TFBACnet_Eng_Unit *picker = f.dialog->unitPicker();
+        EngineeringUnitDialog *picker = f.dialog->unitPicker();
         picker->setUnit("abc");
         picker->show();
-        QCOMPARE(picker->findChild<QLabel *>("L_Desc_EU")->text(), QString("-> unknown"));
-        picker->findChild<QPushButton *>("Btn_Select_EU")->click();
+        QCOMPARE(picker->findChild<QLabel *>("unitDescriptionLabel")->text(), QString("-> unknown"));
+        picker->findChild<QPushButton *>("selectUnitButton")->click();
         QCOMPARE(picker->selectedUnit(), QString("0"));
-        QCOMPARE(picker->findChild<QLabel *>("L_Desc_EU")->text(), QString("-> square-meters"));
+        QCOMPARE(picker->findChild<QLabel *>("unitDescriptionLabel")->text(), QString("-> square-meters"));
     }
 };
 

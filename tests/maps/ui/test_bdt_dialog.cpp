@@ -1,7 +1,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "app/ui/edit_grid.h"
 #include "maps/ui/bdt_dialog.h"
 #include "support/scripted_prompt.h"
@@ -13,11 +13,11 @@ class TestBdtDialog : public QObject {
     Q_OBJECT
 
     struct Fixture {
-        Fixture() : comon(Variant::lookup(7), home.path())
+        Fixture() : context(Variant::lookup(7), home.path())
         {
-            comon.useProjectFolder(home.path());
-            dialog = std::make_unique<TFBACnet_BDT>(comon, prompt);
-            grid = dialog->findChild<EditGrid *>("ACG");
+            context.useProjectFolder(home.path());
+            dialog = std::make_unique<BdtDialog>(context, prompt);
+            grid = dialog->findChild<EditGrid *>("bdtGrid");
         }
         void click(const char *button) const { dialog->findChild<QPushButton *>(button)->click(); }
         void type(int row, int column, const QString &text) const
@@ -27,9 +27,9 @@ class TestBdtDialog : public QObject {
         QString cell(int row, int column) const { return dialog->grid().text(row, column); }
 
         test::TempHome home;
-        Comon comon;
+        AppContext context;
         test::ScriptedPrompt prompt;
-        std::unique_ptr<TFBACnet_BDT> dialog;
+        std::unique_ptr<BdtDialog> dialog;
         EditGrid *grid = nullptr;
     };
 
@@ -37,7 +37,7 @@ private slots:
     void firstOkWritesTheTypedRows()
     {
         Fixture f;
-        QVERIFY(f.dialog->Carica_XML());
+        QVERIFY(f.dialog->load());
         f.dialog->show();
         QCOMPARE(f.grid->model()->headerData(1, Qt::Horizontal).toString(), QString("IP Address"));
         QCOMPARE(f.grid->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
@@ -48,7 +48,7 @@ private slots:
         f.type(1, 4, "47808");
         f.type(1, 5, "Main BBMD");
         f.grid->model()->setData(f.grid->model()->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
-        f.click("Btn_OK");
+        f.click("okButton");
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QVERIFY(f.prompt.shown.isEmpty());
         QCOMPARE(f.home.read("BACnet_BDT.xml"),
@@ -60,51 +60,51 @@ private slots:
     {
         Fixture f;
         f.home.write("BACnet_BDT.xml", "<BACnet_BDT><row IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" Port=\"1\"/></BACnet_BDT>");
-        QVERIFY(f.dialog->Carica_XML());
+        QVERIFY(f.dialog->load());
         f.dialog->show();
         QCOMPARE(f.cell(1, 1), QString("Y")); // no Enable in the file
         f.type(3, 2, "10.0.0.300");
-        f.click("Btn_OK");
+        f.click("okButton");
         QCOMPARE(f.prompt.shown,
                  QStringList({"error: Error row 3!! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"}));
         QVERIFY(f.dialog->isVisible());
         QVERIFY(!f.home.read("BACnet_BDT.xml").contains("300"));
 
         // Cancel drops the edit: the next opening shows the file again.
-        f.click("Btn_Cancel");
-        QVERIFY(f.dialog->Carica_XML());
+        f.click("cancelButton");
+        QVERIFY(f.dialog->load());
         QVERIFY(f.cell(3, 2).isEmpty());
     }
 
     void rowButtonsActOnTheCurrentRow()
     {
         Fixture f;
-        QVERIFY(f.dialog->Carica_XML());
+        QVERIFY(f.dialog->load());
         f.dialog->show();
         f.type(1, 2, "10.0.0.1");
         f.type(1, 5, "one");
         f.grid->setCurrentGridRow(2);
-        f.click("Btn_Paste_Row"); // nothing copied since the dialog opened
+        f.click("pasteRowButton"); // nothing copied since the dialog opened
         QCOMPARE(f.prompt.shown, QStringList({"error: Error!!! Copy a valid row before Paste it"}));
         f.grid->setCurrentGridRow(1);
-        f.click("Btn_Copy_Row");
+        f.click("copyRowButton");
         f.grid->setCurrentGridRow(3);
-        f.click("Btn_Paste_Row");
+        f.click("pasteRowButton");
         QCOMPARE(f.cell(3, 5), QString("one"));
-        f.click("Btn_Insert_Row");
+        f.click("insertRowButton");
         QVERIFY(f.cell(3, 1).isEmpty());
         QCOMPARE(f.cell(4, 2), QString("10.0.0.1"));
         f.prompt.shown.clear();
         f.prompt.answers = {true};
-        f.click("Btn_Delete_Row");
+        f.click("deleteRowButton");
         QCOMPARE(f.prompt.shown, QStringList({"question: Are you sure to delete the Row number 3"}));
         QCOMPARE(f.cell(3, 2), QString("10.0.0.1"));
 
         // A new opening forgets the copy.
-        QVERIFY(f.dialog->Carica_XML());
+        QVERIFY(f.dialog->load());
         f.prompt.shown.clear();
         f.grid->setCurrentGridRow(2);
-        f.click("Btn_Paste_Row");
+        f.click("pasteRowButton");
         QCOMPARE(f.prompt.shown, QStringList({"error: Error!!! Copy a valid row before Paste it"}));
     }
 
@@ -116,7 +116,7 @@ private slots:
         for (const QByteArray &bytes : files) {
             Fixture f;
             f.home.write("BACnet_BDT.xml", bytes);
-            QVERIFY(!f.dialog->Carica_XML());
+            QVERIFY(!f.dialog->load());
             QCOMPARE(f.prompt.shown.size(), 1);
             QVERIFY(f.prompt.shown[0].startsWith("error: ") && f.prompt.shown[0].contains("BACnet_BDT.xml"));
             QCOMPARE(f.home.read("BACnet_BDT.xml"), bytes);

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "profibus/network.h"
 #include "profibus/ui/module_dialogs.h"
 #include "profibus/ui/network_dialog.h"
@@ -55,105 +55,105 @@ class TestProfibusDialogs : public QObject {
 
     // The dialogs as the main window creates them, over a fresh project.
     struct Fixture {
-        explicit Fixture(int variant = 7) : comon(Variant::lookup(variant), home.path())
+        explicit Fixture(int variant = 7) : context(Variant::lookup(variant), home.path())
         {
-            comon.startUp();
-            comon.useProjectFolder(home.file("PROJECTS/Plant"));
-            QDir().mkpath(comon.Project_Dir);
-            masterOptions = std::make_unique<TFMasterOptions>(comon);
-            addModule = std::make_unique<TFAddModule>(comon, prompt);
-            addUsrPrm = std::make_unique<TFAddUsrPrm>(comon, prompt);
-            moveModule = std::make_unique<TFMoveModule>(comon);
-            slave = std::make_unique<TFProfi_Dev>(comon, prompt, addModule.get(), addUsrPrm.get(), moveModule.get());
-            network = std::make_unique<TFPROFI_Network>(comon, prompt, slave.get(), masterOptions.get());
+            context.startUp();
+            context.useProjectFolder(home.file("PROJECTS/Plant"));
+            QDir().mkpath(context.projectDir);
+            masterOptions = std::make_unique<MasterOptionsDialog>(context);
+            manualModule = std::make_unique<ManualModuleDialog>(context, prompt);
+            manualParameters = std::make_unique<ManualParametersDialog>(context, prompt);
+            moveModule = std::make_unique<MoveModuleDialog>(context);
+            slave = std::make_unique<SlaveDialog>(context, prompt, manualModule.get(), manualParameters.get(), moveModule.get());
+            network = std::make_unique<NetworkDialog>(context, prompt, slave.get(), masterOptions.get());
             network->setGsdFileChooser([this](const QString &) { return chosenGsd; });
         }
         QByteArray netFile() const { return home.read("PROJECTS/Plant/Net_Profi.xml"); }
-        std::vector<Device> savedDevices() const
+        std::vector<Slave> savedSlaves() const
         {
-            std::vector<Device> devices;
-            readNetProfi(comon.files.File_Net_Profi, comon.variant, devices);
+            std::vector<Slave> devices;
+            readNetProfi(context.files.network, context.variant, devices);
             return devices;
         }
         // Adds a slave from `chosenGsd` at `address` with the first catalogue module.
         void addSlave(const QString &address)
         {
-            whileModal([this] { click(network.get(), "Btn_Add"); }, [this, address] {
-                child<QLineEdit>(slave.get(), "E_ID")->setText(address);
-                child<QTableWidget>(slave.get(), "ASG_Ava")->setCurrentCell(0, 0);
-                click(slave.get(), "Btn_Add_Mod");
-                click(slave.get(), "Btn_OK");
+            whileModal([this] { click(network.get(), "addSlaveButton"); }, [this, address] {
+                child<QLineEdit>(slave.get(), "addressEdit")->setText(address);
+                child<QTableWidget>(slave.get(), "availableModulesGrid")->setCurrentCell(0, 0);
+                click(slave.get(), "addModuleButton");
+                click(slave.get(), "okButton");
             });
         }
 
         test::TempHome home;
-        Comon comon;
+        AppContext context;
         test::ScriptedPrompt prompt;
         QString chosenGsd = kAbbGsd;
-        std::unique_ptr<TFMasterOptions> masterOptions;
-        std::unique_ptr<TFAddModule> addModule;
-        std::unique_ptr<TFAddUsrPrm> addUsrPrm;
-        std::unique_ptr<TFMoveModule> moveModule;
-        std::unique_ptr<TFProfi_Dev> slave;
-        std::unique_ptr<TFPROFI_Network> network;
+        std::unique_ptr<MasterOptionsDialog> masterOptions;
+        std::unique_ptr<ManualModuleDialog> manualModule;
+        std::unique_ptr<ManualParametersDialog> manualParameters;
+        std::unique_ptr<MoveModuleDialog> moveModule;
+        std::unique_ptr<SlaveDialog> slave;
+        std::unique_ptr<NetworkDialog> network;
     };
 
 private slots:
     void addSlaveSelectModuleChangeParameterAndSave()
     {
         Fixture f;
-        QVERIFY(f.network->Carica_XML());
-        whileModal([&] { click(f.network.get(), "Btn_Add"); }, [&] {
-            child<QLineEdit>(f.slave.get(), "E_ID")->setText("7");
-            auto *available = child<QTableWidget>(f.slave.get(), "ASG_Ava");
+        QVERIFY(f.network->load());
+        whileModal([&] { click(f.network.get(), "addSlaveButton"); }, [&] {
+            child<QLineEdit>(f.slave.get(), "addressEdit")->setText("7");
+            auto *available = child<QTableWidget>(f.slave.get(), "availableModulesGrid");
             available->setCurrentCell(0, 0);
-            QCOMPARE(child<QTableWidget>(f.slave.get(), "ASG_Conf")->item(0, 0)->text(), QString("F3"));
-            click(f.slave.get(), "Btn_Add_Mod");
-            auto *selected = child<QTableWidget>(f.slave.get(), "ASG_Sel");
+            QCOMPARE(child<QTableWidget>(f.slave.get(), "moduleConfigGrid")->item(0, 0)->text(), QString("F3"));
+            click(f.slave.get(), "addModuleButton");
+            auto *selected = child<QTableWidget>(f.slave.get(), "selectedModulesGrid");
             QCOMPARE(selected->item(0, 1)->text(), available->item(0, 0)->text());
             QCOMPARE(selected->item(0, 0)->text(), QString("1"));
 
             f.slave->pages()->setCurrentIndex(1);
-            auto *prm = child<QTableWidget>(f.slave.get(), "ACG_User_Prm");
+            auto *prm = child<QTableWidget>(f.slave.get(), "prmGridUser");
             const int row = rowNamed(prm, 2, "Failsafe Timeout(0 = No timeout)");
             QVERIFY(row >= 0);
             prm->setCurrentCell(row, 0);
-            QCOMPARE(child<QLabel>(f.slave.get(), "L_Def_User")->text(), QString("30"));
-            child<QLineEdit>(f.slave.get(), "E_New_User_Prm_Val")->setText("500");
-            click(f.slave.get(), "Btn_Apply_User");
+            QCOMPARE(child<QLabel>(f.slave.get(), "defaultValueLabelUser")->text(), QString("30"));
+            child<QLineEdit>(f.slave.get(), "newValueEditUser")->setText("500");
+            click(f.slave.get(), "applyButtonUser");
             QCOMPARE(prm->item(row, 3)->text(), QString("500"));
-            auto *raw = child<QTableWidget>(f.slave.get(), "ACG_User_RAW");
+            auto *raw = child<QTableWidget>(f.slave.get(), "rawGridUser");
             QCOMPARE(raw->item(0, 8)->text(), QString("01"));
             QCOMPARE(raw->item(0, 9)->text(), QString("F4"));
-            click(f.slave.get(), "Btn_OK");
+            click(f.slave.get(), "okButton");
         });
-        QCOMPARE(f.network->network().Devices.size(), size_t(1));
+        QCOMPARE(f.network->network().slaves.size(), size_t(1));
         QVERIFY(QFileInfo::exists(f.home.file("PROJECTS/Plant/GSD_File/abb_acs880_pb_slave.gsd")));
-        QCOMPARE(child<QTreeWidget>(f.network.get(), "TW")->topLevelItem(0)->child(0)->childCount(), 9);
+        QCOMPARE(child<QTreeWidget>(f.network.get(), "networkTree")->topLevelItem(0)->child(0)->childCount(), 9);
         QVERIFY(f.netFile().isEmpty()); // nothing on disk before OK
 
-        click(f.network.get(), "Btn_OK");
+        click(f.network.get(), "okButton");
         QCOMPARE(f.network->result(), int(QDialog::Accepted));
-        const std::vector<Device> saved = f.savedDevices();
+        const std::vector<Slave> saved = f.savedSlaves();
         QCOMPARE(saved.size(), size_t(1));
-        QCOMPARE(saved[0].ID, 7);
-        QCOMPARE(saved[0].Nome_GDS, QString("abb_acs880_pb_slave.gsd"));
-        QCOMPARE(saved[0].Mod_Sel.size(), 1);
-        QCOMPARE(saved[0].Mod_Sel[0].Riferimanto, 1);
-        QCOMPARE(saved[0].Prm_Data_Modify.value(8), 1);
-        QCOMPARE(saved[0].Prm_Data_Modify.value(9), 0xF4);
+        QCOMPARE(saved[0].address, 7);
+        QCOMPARE(saved[0].gsdFileName, QString("abb_acs880_pb_slave.gsd"));
+        QCOMPARE(saved[0].selectedModules.size(), 1);
+        QCOMPARE(saved[0].selectedModules[0].moduleReference, 1);
+        QCOMPARE(saved[0].modifiedPrmData.value(8), 1);
+        QCOMPARE(saved[0].modifiedPrmData.value(9), 0xF4);
 
         // Modify: the stored configuration comes back into the editor.
-        QVERIFY(f.network->Carica_XML());
-        auto *tree = child<QTreeWidget>(f.network.get(), "TW");
+        QVERIFY(f.network->load());
+        auto *tree = child<QTreeWidget>(f.network.get(), "networkTree");
         tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(3)); // a property node opens nothing
-        click(f.network.get(), "Btn_Modify");
+        click(f.network.get(), "modifySlaveButton");
         tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-        whileModal([&] { click(f.network.get(), "Btn_Modify"); }, [&] {
-            QCOMPARE(child<QLineEdit>(f.slave.get(), "E_ID")->text(), QString("7"));
-            QCOMPARE(child<QTableWidget>(f.slave.get(), "ASG_Sel")->rowCount(), 1);
-            child<QLineEdit>(f.slave.get(), "E_ID")->setText("8");
-            click(f.slave.get(), "Btn_OK");
+        whileModal([&] { click(f.network.get(), "modifySlaveButton"); }, [&] {
+            QCOMPARE(child<QLineEdit>(f.slave.get(), "addressEdit")->text(), QString("7"));
+            QCOMPARE(child<QTableWidget>(f.slave.get(), "selectedModulesGrid")->rowCount(), 1);
+            child<QLineEdit>(f.slave.get(), "addressEdit")->setText("8");
+            click(f.slave.get(), "okButton");
         });
         QVERIFY(tree->topLevelItem(0)->child(0)->text(0).endsWith(" - ID : 8"));
     }
@@ -161,15 +161,15 @@ private slots:
     void cancelLeavesTheFileUnchangedButKeepsTheGsdCopy()
     {
         Fixture f;
-        QVERIFY(f.network->Carica_XML());
-        click(f.network.get(), "Btn_OK"); // an empty network
+        QVERIFY(f.network->load());
+        click(f.network.get(), "okButton"); // an empty network
         const QByteArray before = f.netFile();
         QVERIFY(before.startsWith("<NETWORK_PROFIBUS"));
 
-        QVERIFY(f.network->Carica_XML());
+        QVERIFY(f.network->load());
         f.addSlave("3");
-        QCOMPARE(f.network->network().Devices.size(), size_t(1));
-        click(f.network.get(), "Btn_Cancel");
+        QCOMPARE(f.network->network().slaves.size(), size_t(1));
+        click(f.network.get(), "cancelButton");
         QCOMPARE(f.netFile(), before);
         QVERIFY(QFileInfo::exists(f.home.file("PROJECTS/Plant/GSD_File/abb_acs880_pb_slave.gsd")));
     }
@@ -177,28 +177,28 @@ private slots:
     void duplicateAddressesKeepTheEditorOpen()
     {
         Fixture f;
-        QVERIFY(f.network->Carica_XML());
+        QVERIFY(f.network->load());
         f.addSlave("5");
         f.addSlave("5");
-        click(f.network.get(), "Btn_OK");
+        click(f.network.get(), "okButton");
         QCOMPARE(f.prompt.shown.filter("error: ").size(), 1);
-        QVERIFY(f.prompt.shown.filter("error: ")[0].contains(f.comon.text(189)));
+        QVERIFY(f.prompt.shown.filter("error: ")[0].contains(f.context.text(189)));
         QVERIFY(f.netFile().isEmpty());
 
         // Removing the second slave lets OK pass.
-        auto *tree = child<QTreeWidget>(f.network.get(), "TW");
+        auto *tree = child<QTreeWidget>(f.network.get(), "networkTree");
         tree->setCurrentItem(tree->topLevelItem(0)->child(1));
-        click(f.network.get(), "Btn_Remove");
+        click(f.network.get(), "removeSlaveButton");
         QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
-        click(f.network.get(), "Btn_OK");
-        QCOMPARE(f.savedDevices().size(), size_t(1));
+        click(f.network.get(), "okButton");
+        QCOMPARE(f.savedSlaves().size(), size_t(1));
     }
 
     void unreadableNetworkFileRefusesToOpen()
     {
         Fixture f;
         f.home.write("PROJECTS/Plant/Net_Profi.xml", "<NETWORK_PROFIBUS><Device><ID>x</ID></Device></NETWORK_PROFIBUS>");
-        QVERIFY(!f.network->Carica_XML());
+        QVERIFY(!f.network->load());
         QCOMPARE(f.prompt.shown.size(), 1);
         QVERIFY(f.prompt.shown[0].contains("Net_Profi.xml"));
     }
@@ -206,38 +206,38 @@ private slots:
     void modifyingASlaveWhoseGsdFileIsGoneChangesNothing()
     {
         Fixture f;
-        QVERIFY(f.network->Carica_XML());
+        QVERIFY(f.network->load());
         f.addSlave("4");
-        click(f.network.get(), "Btn_OK");
+        click(f.network.get(), "okButton");
         QVERIFY(QFile::remove(f.home.file("PROJECTS/Plant/GSD_File/abb_acs880_pb_slave.gsd")));
-        QVERIFY(f.network->Carica_XML());
-        auto *tree = child<QTreeWidget>(f.network.get(), "TW");
+        QVERIFY(f.network->load());
+        auto *tree = child<QTreeWidget>(f.network.get(), "networkTree");
         tree->setCurrentItem(tree->topLevelItem(0)->child(0));
         f.prompt.shown.clear();
-        click(f.network.get(), "Btn_Modify"); // would hang here if the editor opened
+        click(f.network.get(), "modifySlaveButton"); // would hang here if the editor opened
         QCOMPARE(f.prompt.shown.size(), 1);
         QVERIFY(f.prompt.shown[0].startsWith("error: "));
-        QCOMPARE(f.network->network().Devices[0].ID, 4);
+        QCOMPARE(f.network->network().slaves[0].address, 4);
     }
 
     void masterOptionsLabelAndFactors()
     {
         Fixture f;
-        QVERIFY(f.network->Carica_XML());
-        whileModal([&] { click(f.network.get(), "Btn_Master_Opt"); }, [&] {
-            auto *label = child<QLabel>(f.masterOptions.get(), "L_Result");
+        QVERIFY(f.network->load());
+        whileModal([&] { click(f.network.get(), "masterOptionsButton"); }, [&] {
+            auto *label = child<QLabel>(f.masterOptions.get(), "watchdogTimeLabel");
             QCOMPARE(label->text(), QString("3000 msec"));
-            auto *f1 = child<QLineEdit>(f.masterOptions.get(), "E_Fact1");
+            auto *f1 = child<QLineEdit>(f.masterOptions.get(), "factor1Edit");
             f1->setText("1");
-            child<QLineEdit>(f.masterOptions.get(), "E_Fact2")->setText("1");
+            child<QLineEdit>(f.masterOptions.get(), "factor2Edit")->setText("1");
             QCOMPARE(label->text(), QString("Invalid"));
-            click(f.masterOptions.get(), "Btn_OK");
+            click(f.masterOptions.get(), "okButton");
             QVERIFY(f.masterOptions->isVisible()); // OK does nothing
             f1->setText("30");
-            child<QLineEdit>(f.masterOptions.get(), "E_Fact2")->setText("0x0A");
-            click(f.masterOptions.get(), "Btn_OK");
+            child<QLineEdit>(f.masterOptions.get(), "factor2Edit")->setText("0x0A");
+            click(f.masterOptions.get(), "okButton");
         });
-        click(f.network.get(), "Btn_OK");
+        click(f.network.get(), "okButton");
         const QByteArray opt = f.home.read("PROJECTS/Plant/Profi_Opt.xml");
         QVERIFY2(opt.contains("<WD_Fact1>30</WD_Fact1>"), opt.constData());
     }
@@ -247,43 +247,43 @@ private slots:
         Fixture f;
         SlaveFields fields;
         SlaveInput input;
-        input.File_GSD = kAbbGsd;
-        QVERIFY(f.slave->Prepare_Show(input, fields));
-        auto *selected = child<QTableWidget>(f.slave.get(), "ASG_Sel");
+        input.gsdPath = kAbbGsd;
+        QVERIFY(f.slave->prepare(input, fields));
+        auto *selected = child<QTableWidget>(f.slave.get(), "selectedModulesGrid");
         for (const char *bytes : {"1G", "17"}) {
-            whileModal([&] { click(f.slave.get(), "Btn_Manual_Mod"); }, [&, bytes] {
-                auto *grid = child<QTableWidget>(f.addModule.get(), "ASG_Add_Mod");
-                QCOMPARE(child<QLineEdit>(f.addModule.get(), "E_Desc_Mod")->text(), f.comon.text(345));
+            whileModal([&] { click(f.slave.get(), "manualModuleButton"); }, [&, bytes] {
+                auto *grid = child<QTableWidget>(f.manualModule.get(), "configGrid");
+                QCOMPARE(child<QLineEdit>(f.manualModule.get(), "E_Desc_Mod")->text(), f.context.text(345));
                 grid->setItem(0, 0, new QTableWidgetItem(bytes));
-                click(f.addModule.get(), "Btn_OK");
-                if (f.addModule->isVisible()) // the bad cell: text 365, then Cancel
-                    click(f.addModule.get(), "Btn_Cancel");
+                click(f.manualModule.get(), "okButton");
+                if (f.manualModule->isVisible()) // the bad cell: text 365, then Cancel
+                    click(f.manualModule.get(), "cancelButton");
             });
         }
-        QCOMPARE(f.prompt.shown.filter(f.comon.text(365)).size(), 1);
-        QCOMPARE(selected->item(0, 1)->text(), f.comon.text(345));
+        QCOMPARE(f.prompt.shown.filter(f.context.text(365)).size(), 1);
+        QCOMPARE(selected->item(0, 1)->text(), f.context.text(345));
         QCOMPARE(selected->item(0, 2)->text(), QString("8"));
 
         // A catalogue module beyond Max_Module 1 is refused; the manual one was not counted... but is now.
-        child<QTableWidget>(f.slave.get(), "ASG_Ava")->setCurrentCell(2, 0);
-        click(f.slave.get(), "Btn_Add_Mod");
-        QCOMPARE(f.prompt.shown.filter(f.comon.text(327)).size(), 1);
+        child<QTableWidget>(f.slave.get(), "availableModulesGrid")->setCurrentCell(2, 0);
+        click(f.slave.get(), "addModuleButton");
+        QCOMPARE(f.prompt.shown.filter(f.context.text(327)).size(), 1);
 
-        whileModal([&] { click(f.slave.get(), "Btn_Manual_Mod"); }, [&] {
-            child<QLineEdit>(f.addModule.get(), "E_Desc_Mod")->setText("Second");
-            child<QTableWidget>(f.addModule.get(), "ASG_Add_Mod")->setItem(0, 0, new QTableWidgetItem("20"));
-            click(f.addModule.get(), "Btn_OK");
+        whileModal([&] { click(f.slave.get(), "manualModuleButton"); }, [&] {
+            child<QLineEdit>(f.manualModule.get(), "E_Desc_Mod")->setText("Second");
+            child<QTableWidget>(f.manualModule.get(), "configGrid")->setItem(0, 0, new QTableWidgetItem("20"));
+            click(f.manualModule.get(), "okButton");
         });
         selected->setCurrentCell(1, 0);
-        click(f.slave.get(), "Btn_Mod_Up");
+        click(f.slave.get(), "moveUpButton");
         QCOMPARE(selected->item(0, 1)->text(), QString("Second"));
         QCOMPARE(selected->currentRow(), 0);
-        whileModal([&] { click(f.slave.get(), "Btn_Mod_Pos"); }, [&] {
-            auto *pos = child<QComboBox>(f.moveModule.get(), "CB_Pos");
+        whileModal([&] { click(f.slave.get(), "moveToButton"); }, [&] {
+            auto *pos = child<QComboBox>(f.moveModule.get(), "positionCombo");
             QCOMPARE(pos->count(), 2);
             QCOMPARE(pos->currentIndex(), 0);
             pos->setCurrentIndex(1);
-            click(f.moveModule.get(), "Btn_OK");
+            click(f.moveModule.get(), "okButton");
         });
         QCOMPARE(selected->item(1, 1)->text(), QString("Second"));
     }
@@ -291,17 +291,17 @@ private slots:
     void userParameterEntryGrowsAndClamps()
     {
         Fixture f;
-        f.addUsrPrm->prepare(2, std::array<std::uint8_t, 2>{0xAB, 0x01}.data());
-        auto *count = child<QLineEdit>(f.addUsrPrm.get(), "E_Num_Usr_Prm");
-        auto *grid = child<QTableWidget>(f.addUsrPrm.get(), "ASG_Add_Usr_Prm");
+        f.manualParameters->prepare(2, std::array<std::uint8_t, 2>{0xAB, 0x01}.data());
+        auto *count = child<QLineEdit>(f.manualParameters.get(), "countEdit");
+        auto *grid = child<QTableWidget>(f.manualParameters.get(), "bytesGrid");
         QCOMPARE(grid->item(0, 0)->text(), QString("AB"));
         count->setText("300");
         QCOMPARE(count->text(), QString("237"));
         QCOMPARE(grid->rowCount(), 15);
         count->setText("20");
         QCOMPARE(grid->rowCount(), 2);
-        click(f.addUsrPrm.get(), "Btn_OK");
-        QCOMPARE(f.prompt.shown, QStringList("error: " + f.comon.text(358)));
+        click(f.manualParameters.get(), "okButton");
+        QCOMPARE(f.prompt.shown, QStringList("error: " + f.context.text(358)));
     }
 
     void screenshots()
@@ -310,7 +310,7 @@ private slots:
             QSKIP("GWCONFIG_SCREENSHOT_DIR is not set");
         Fixture f;
         f.chosenGsd = QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/siemens_et200s_im151.gsd");
-        QVERIFY(f.network->Carica_XML());
+        QVERIFY(f.network->load());
         f.addSlave("3");
         f.chosenGsd = kAbbGsd;
         f.addSlave("4");
@@ -318,12 +318,12 @@ private slots:
         f.network->hide();
 
         SlaveInput input;
-        input.File_GSD = QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/siemens_et200s_im151.gsd");
-        QVERIFY(f.slave->Prepare_Show(input, SlaveFields()));
-        auto *available = child<QTableWidget>(f.slave.get(), "ASG_Ava");
+        input.gsdPath = QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/siemens_et200s_im151.gsd");
+        QVERIFY(f.slave->prepare(input, SlaveFields()));
+        auto *available = child<QTableWidget>(f.slave.get(), "availableModulesGrid");
         for (int row : {1, 5, 9}) {
             available->setCurrentCell(row, 0);
-            click(f.slave.get(), "Btn_Add_Mod");
+            click(f.slave.get(), "addModuleButton");
         }
         for (int page = 0; page < 5; ++page) {
             f.slave->pages()->setCurrentIndex(page);
@@ -332,12 +332,12 @@ private slots:
         f.slave->hide();
         screenshot(f.masterOptions.get(), "master_options");
         f.masterOptions->hide();
-        f.addModule->prepare(f.comon.text(344), f.comon.text(345), nullptr, 0);
-        screenshot(f.addModule.get(), "add_module");
-        f.addModule->hide();
-        f.addUsrPrm->prepare(20, std::array<std::uint8_t, 20>{}.data());
-        screenshot(f.addUsrPrm.get(), "add_user_parameters");
-        f.addUsrPrm->hide();
+        f.manualModule->prepare(f.context.text(344), f.context.text(345), nullptr, 0);
+        screenshot(f.manualModule.get(), "add_module");
+        f.manualModule->hide();
+        f.manualParameters->prepare(20, std::array<std::uint8_t, 20>{}.data());
+        screenshot(f.manualParameters.get(), "add_user_parameters");
+        f.manualParameters->hide();
     }
 };
 

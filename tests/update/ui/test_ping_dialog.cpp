@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "support/temp_home.h"
 #include "update/ui/ping_dialog.h"
 
@@ -20,18 +20,18 @@ class TestPingDialog : public QObject {
         bool found = false, notFound = false, error = false;
     };
 
-    static void captureWhenShown(TFPing &box, QList<Seen> &seen)
+    static void captureWhenShown(PingResultDialog &box, QList<Seen> &seen)
     {
         QTimer::singleShot(10, &box, [&box, &seen] {
             if (!box.isVisible()) {
                 captureWhenShown(box, seen);
                 return;
             }
-            seen.append({box.windowTitle(), box.findChild<QLabel *>("L_Message")->text(),
-                         box.findChild<QLabel *>("I_P_F")->isVisibleTo(&box),
-                         box.findChild<QLabel *>("I_P_NF")->isVisibleTo(&box),
-                         box.findChild<QLabel *>("I_P_E")->isVisibleTo(&box)});
-            box.findChild<QPushButton *>("B_OK")->click();
+            seen.append({box.windowTitle(), box.findChild<QLabel *>("messageLabel")->text(),
+                         box.findChild<QLabel *>("foundIcon")->isVisibleTo(&box),
+                         box.findChild<QLabel *>("notFoundIcon")->isVisibleTo(&box),
+                         box.findChild<QLabel *>("errorIcon")->isVisibleTo(&box)});
+            box.findChild<QPushButton *>("okButton")->click();
         });
     }
 
@@ -39,9 +39,9 @@ private slots:
     void addressFromTheProjectAndEachPingShowsItsBox()
     {
         test::TempHome home;
-        Comon comon(Variant::lookup(7), home.path());
-        comon.startUp();
-        comon.useProjectFolder(home.file("PROJECTS/plant"));
+        AppContext context(Variant::lookup(7), home.path());
+        context.startUp();
+        context.useProjectFolder(home.file("PROJECTS/plant"));
         home.write("PROJECTS/plant/pargen.xml",
                    "<Par_Gen><Eth_IP1>127</Eth_IP1><Eth_IP2>0</Eth_IP2><Eth_IP4>1</Eth_IP4></Par_Gen>");
 
@@ -59,10 +59,10 @@ private slots:
             return EchoReply{answer ? EchoReply::Status::Reply : EchoReply::Status::NoReply,
                              answer ? static_cast<int>(data.size()) : 0, {}};
         };
-        TFPing box;
-        TFPingExecute dialog(comon, box, tools);
+        PingResultDialog box;
+        PingDialog dialog(context, box, tools);
         dialog.show();
-        auto *address = dialog.findChild<QLineEdit *>("E_IP");
+        auto *address = dialog.findChild<QLineEdit *>("addressEdit");
         QCOMPARE(address->text(), QStringLiteral("127.0.255.1"));
         QCOMPARE(address->maxLength(), 15);
 
@@ -70,7 +70,7 @@ private slots:
         for (const char *text : {"127.0.0.1", "127.0.0.2", "bad"}) {
             address->setText(QLatin1String(text));
             captureWhenShown(box, seen);
-            dialog.findChild<QPushButton *>("B_Ping")->click();
+            dialog.findChild<QPushButton *>("pingButton")->click();
         }
         QCOMPARE(asked, QStringList({"127.0.0.1", "127.0.0.2", "bad"}));
         QCOMPARE(seen.size(), 3);

@@ -8,9 +8,9 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/comon.h"
+#include "app/app_context.h"
 #include "shell/main_window.h"
-#include "app/ui/setting_dialog.h"
+#include "app/ui/options_dialog.h"
 #include "app/version_check.h"
 #include "support/local_http_server.h"
 #include "support/scripted_prompt.h"
@@ -55,14 +55,14 @@ QColor iconColour(const QToolButton *button)
 
 // The options dialog on its own, over a started-up home.
 struct Fixture {
-    explicit Fixture(bool internet = false, bool update = false) : comon(Variant::lookup(7), home.path())
+    explicit Fixture(bool internet = false, bool update = false) : context(Variant::lookup(7), home.path())
     {
-        comon.startUp();
-        comon.settings.Internet_Enabled = internet;
-        comon.settings.Update_Check_Enabled = update;
-        dialog = std::make_unique<TFSetting>(comon, prompt);
-        // The main window does this through Change_Language.
-        QObject::connect(dialog.get(), &TFSetting::languageChanged, dialog.get(), &TFSetting::Set_Lang);
+        context.startUp();
+        context.settings.internetEnabled = internet;
+        context.settings.updateCheckEnabled = update;
+        dialog = std::make_unique<OptionsDialog>(context, prompt);
+        // The main window does this through applyLanguage.
+        QObject::connect(dialog.get(), &OptionsDialog::languageChanged, dialog.get(), &OptionsDialog::applyTexts);
     }
     template <typename T = QWidget> T *child(const QString &name) const
     {
@@ -72,41 +72,41 @@ struct Fixture {
         return w;
     }
     void click(const QString &name) const { child<QAbstractButton>(name)->click(); }
-    QString subtitle() const { return child<QLabel>("L_SW_Desc")->text(); }
+    QString subtitle() const { return child<QLabel>("subtitleLabel")->text(); }
     QStringList shownSlots() const
     {
         QStringList out;
         for (int k = 0; k < 6; ++k)
-            if (auto *slot = child<QToolButton>(QStringLiteral("Btn_Lang%1").arg(k)); slot->isVisible())
+            if (auto *slot = child<QToolButton>(QStringLiteral("languageSlot%1").arg(k)); slot->isVisible())
                 out << slot->text();
         return out;
     }
 
     test::TempHome home;
-    Comon comon;
+    AppContext context;
     test::ScriptedPrompt prompt;
-    std::unique_ptr<TFSetting> dialog;
+    std::unique_ptr<OptionsDialog> dialog;
 };
 
 // Presses Options on the main window and, while the dialog is open, clicks
 // the named controls in order. The dialog is closed in any case so a
 // failing test cannot hang.
-void runOptions(TFDizureduvoeFirmWare &window, const QStringList &clicks)
+void runOptions(MainWindow &window, const QStringList &clicks)
 {
     QTimer::singleShot(0, &window, [&window, clicks] {
-        auto *dialog = window.findChild<TFSetting *>();
+        auto *dialog = window.findChild<OptionsDialog *>();
         for (const QString &name : clicks)
             if (auto *button = dialog->findChild<QAbstractButton *>(name))
                 button->click();
         if (dialog->isVisible())
             dialog->reject();
     });
-    window.findChild<QPushButton *>("Btn_Opz")->click();
+    window.findChild<QPushButton *>("optionsButton")->click();
 }
 
 } // namespace
 
-class TestSettingDialog : public QObject {
+class TestOptionsDialog : public QObject {
     Q_OBJECT
 
 private slots:
@@ -130,31 +130,31 @@ private slots:
         f.dialog->show();
         QCOMPARE(f.dialog->windowTitle(), QString("Software Options"));
         QCOMPARE(f.subtitle(), QString("Software Options"));
-        QCOMPARE(f.child<QLabel>("L_SW_Code")->text(), QString("CFM408"));
-        QCOMPARE(f.child<QStackedWidget>("P_Pages")->currentWidget()->objectName(), QString("P_Main"));
-        QCOMPARE(f.child<QPushButton>("Btn_Language")->text(), QString("Language"));
-        QCOMPARE(f.child<QPushButton>("Btn_Connection")->text(), QString("Connection Options"));
+        QCOMPARE(f.child<QLabel>("productCodeLabel")->text(), QString("CFM408"));
+        QCOMPARE(f.child<QStackedWidget>("pages")->currentWidget()->objectName(), QString("mainPage"));
+        QCOMPARE(f.child<QPushButton>("languageButton")->text(), QString("Language"));
+        QCOMPARE(f.child<QPushButton>("connectionButton")->text(), QString("Connection Options"));
 
-        f.click("Btn_Connection");
+        f.click("connectionButton");
         QCOMPARE(f.subtitle(), QString("Connection Options"));
-        QCOMPARE(f.child<QCheckBox>("CB_Internet")->isChecked(), internet);
-        QCOMPARE(f.child<QCheckBox>("CB_Update")->isChecked(), update);
-        QTEST(f.child<QCheckBox>("CB_Update")->isEnabled(), "updateBoxEnabled");
-        QTEST(f.child<QPushButton>("Btn_Check_Update")->isEnabled(), "checkButtonEnabled");
-        QVERIFY(!f.child<QLabel>("LL_Check_Update")->isVisible());
-        f.click("Btn_Back_Connection");
+        QCOMPARE(f.child<QCheckBox>("internetCheck")->isChecked(), internet);
+        QCOMPARE(f.child<QCheckBox>("updateCheckBox")->isChecked(), update);
+        QTEST(f.child<QCheckBox>("updateCheckBox")->isEnabled(), "updateBoxEnabled");
+        QTEST(f.child<QPushButton>("checkNowButton")->isEnabled(), "checkButtonEnabled");
+        QVERIFY(!f.child<QLabel>("checkResultLink")->isVisible());
+        f.click("connectionBackButton");
         QCOMPARE(f.subtitle(), QString("Software Options"));
-        QCOMPARE(f.child<QStackedWidget>("P_Pages")->currentWidget()->objectName(), QString("P_Main"));
+        QCOMPARE(f.child<QStackedWidget>("pages")->currentWidget()->objectName(), QString("mainPage"));
     }
 
     void enablingRuleFollowsEveryClick()
     {
         Fixture f;
         f.dialog->show();
-        f.click("Btn_Connection");
-        auto *internet = f.child<QCheckBox>("CB_Internet");
-        auto *update = f.child<QCheckBox>("CB_Update");
-        auto *check = f.child<QPushButton>("Btn_Check_Update");
+        f.click("connectionButton");
+        auto *internet = f.child<QCheckBox>("internetCheck");
+        auto *update = f.child<QCheckBox>("updateCheckBox");
+        auto *check = f.child<QPushButton>("checkNowButton");
 
         struct Step {
             const char *click;
@@ -162,12 +162,12 @@ private slots:
             bool checkEnabled;
         };
         const Step steps[] = {
-            {"CB_Update", false, false},   // disabled: the click does nothing
-            {"CB_Internet", true, false},  // Internet on: the periodic box opens
-            {"CB_Update", true, true},     // both ticked: the manual check opens
-            {"CB_Internet", false, false}, // Internet off closes both
-            {"CB_Internet", true, true},   // and on again reopens both (the tick stayed)
-            {"CB_Update", true, false},
+            {"updateCheckBox", false, false},   // disabled: the click does nothing
+            {"internetCheck", true, false},  // Internet on: the periodic box opens
+            {"updateCheckBox", true, true},     // both ticked: the manual check opens
+            {"internetCheck", false, false}, // Internet off closes both
+            {"internetCheck", true, true},   // and on again reopens both (the tick stayed)
+            {"updateCheckBox", true, false},
         };
         for (const Step &step : steps) {
             f.click(step.click);
@@ -185,41 +185,41 @@ private slots:
         writeFlag(f.home, "Lang01.bmp", Qt::red);
         writeFlag(f.home, "DefaultFlag.bmp", Qt::blue);
         f.dialog->show();
-        f.click("Btn_Language");
+        f.click("languageButton");
 
         QCOMPARE(f.subtitle(), QString("Select Language"));
-        QCOMPARE(f.child<QLabel>("L_Selected_Language")->text(), QString("Selected Language : English"));
-        QCOMPARE(f.child<QLabel>("L_Page")->text(), QString("Page1 / 3"));
+        QCOMPARE(f.child<QLabel>("selectedLanguageLabel")->text(), QString("Selected Language : English"));
+        QCOMPARE(f.child<QLabel>("pageLabel")->text(), QString("Page1 / 3"));
         QCOMPARE(f.shownSlots(), QStringList({"Lang01", "Lang02", "Lang03", "Lang04", "Lang05", "Lang06"}));
-        QVERIFY(!f.child("Btn_Prev")->isVisible());
-        QVERIFY(f.child("Btn_Next")->isVisible());
-        QCOMPARE(f.child<QPushButton>("Btn_Prev")->toolTip(), QString("Previous Page"));
-        QCOMPARE(f.child<QPushButton>("Btn_Next")->toolTip(), QString("Next Page"));
-        QCOMPARE(f.child<QPushButton>("Btn_Back_Language")->toolTip(), QString("Back to Software Options"));
-        QCOMPARE(iconColour(f.child<QToolButton>("Btn_Lang0")), QColor(Qt::red));
-        QCOMPARE(iconColour(f.child<QToolButton>("Btn_Lang1")), QColor(Qt::blue));
+        QVERIFY(!f.child("previousPageButton")->isVisible());
+        QVERIFY(f.child("nextPageButton")->isVisible());
+        QCOMPARE(f.child<QPushButton>("previousPageButton")->toolTip(), QString("Previous Page"));
+        QCOMPARE(f.child<QPushButton>("nextPageButton")->toolTip(), QString("Next Page"));
+        QCOMPARE(f.child<QPushButton>("languageBackButton")->toolTip(), QString("Back to Software Options"));
+        QCOMPARE(iconColour(f.child<QToolButton>("languageSlot0")), QColor(Qt::red));
+        QCOMPARE(iconColour(f.child<QToolButton>("languageSlot1")), QColor(Qt::blue));
         if (const QString shots = qEnvironmentVariable("GWCONFIG_SCREENSHOT_DIR"); !shots.isEmpty())
             f.dialog->grab().save(shots + "/setting_language_page.png");
 
-        f.click("Btn_Next");
-        f.click("Btn_Next");
-        QCOMPARE(f.child<QLabel>("L_Page")->text(), QString("Page3 / 3"));
+        f.click("nextPageButton");
+        f.click("nextPageButton");
+        QCOMPARE(f.child<QLabel>("pageLabel")->text(), QString("Page3 / 3"));
         QCOMPARE(f.shownSlots(), QStringList({"Lang13", "Lang14"}));
-        QVERIFY(f.child("Btn_Prev")->isVisible());
-        QVERIFY(!f.child("Btn_Next")->isVisible());
-        f.click("Btn_Prev");
-        QCOMPARE(f.child<QLabel>("L_Page")->text(), QString("Page2 / 3"));
+        QVERIFY(f.child("previousPageButton")->isVisible());
+        QVERIFY(!f.child("nextPageButton")->isVisible());
+        f.click("previousPageButton");
+        QCOMPARE(f.child<QLabel>("pageLabel")->text(), QString("Page2 / 3"));
         QCOMPARE(f.shownSlots().value(0), QString("Lang07"));
 
         // Without any picture the slot shows the name alone; opening the
         // page lists the folder again and starts at page 1.
         QFile::remove(f.home.file("LANGUAGE/DefaultFlag.bmp"));
-        f.click("Btn_Back_Language");
+        f.click("languageBackButton");
         QCOMPARE(f.subtitle(), QString("Software Options"));
-        f.click("Btn_Language");
-        QCOMPARE(f.child<QLabel>("L_Page")->text(), QString("Page1 / 3"));
-        QCOMPARE(iconColour(f.child<QToolButton>("Btn_Lang0")), QColor(Qt::red));
-        QVERIFY(f.child<QToolButton>("Btn_Lang1")->icon().isNull());
+        f.click("languageButton");
+        QCOMPARE(f.child<QLabel>("pageLabel")->text(), QString("Page1 / 3"));
+        QCOMPARE(iconColour(f.child<QToolButton>("languageSlot0")), QColor(Qt::red));
+        QVERIFY(f.child<QToolButton>("languageSlot1")->icon().isNull());
     }
 
     void choosingALanguageAppliesItAtOnce()
@@ -227,31 +227,31 @@ private slots:
         Fixture f;
         f.home.write("LANGUAGE/Deutsch.lng", kDeutsch);
         f.home.write("LANGUAGE/English.lng", "");
-        QSignalSpy changed(f.dialog.get(), &TFSetting::languageChanged);
+        QSignalSpy changed(f.dialog.get(), &OptionsDialog::languageChanged);
         f.dialog->show();
-        f.click("Btn_Language");
+        f.click("languageButton");
         QCOMPARE(f.shownSlots(), QStringList({"Deutsch", "English"}));
 
         f.prompt.answers = {false};
-        f.click("Btn_Lang0");
+        f.click("languageSlot0");
         QCOMPARE(f.prompt.shown, QStringList({"question: Do you want to change the Language from English to Deutsch?"}));
-        QCOMPARE(f.comon.settings.Language_Name, QString("English"));
+        QCOMPARE(f.context.settings.languageName, QString("English"));
         QCOMPARE(changed.count(), 0);
 
         f.prompt.answers = {true};
-        f.click("Btn_Lang0");
-        QCOMPARE(f.comon.settings.Language_Name, QString("Deutsch"));
-        QCOMPARE(f.comon.text(367), QString("Software-Optionen"));
+        f.click("languageSlot0");
+        QCOMPARE(f.context.settings.languageName, QString("Deutsch"));
+        QCOMPARE(f.context.text(367), QString("Software-Optionen"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(f.dialog->windowTitle(), QString("Software-Optionen"));
-        QCOMPARE(f.child<QLabel>("L_Selected_Language")->text(), QString("Sprache: Deutsch"));
-        QCOMPARE(f.child<QPushButton>("Btn_Cancel")->text(), QString("Abbrechen"));
+        QCOMPARE(f.child<QLabel>("selectedLanguageLabel")->text(), QString("Sprache: Deutsch"));
+        QCOMPARE(f.child<QPushButton>("cancelButton")->text(), QString("Abbrechen"));
 
         // Back to English: texts the German file set return to the defaults.
-        f.click("Btn_Lang1");
+        f.click("languageSlot1");
         QCOMPARE(f.prompt.shown.last(), QString("question: Do you want to change the Language from Deutsch to English?"));
         QCOMPARE(f.dialog->windowTitle(), QString("Software Options"));
-        QCOMPARE(f.child<QLabel>("L_Selected_Language")->text(), QString("Selected Language : English"));
+        QCOMPARE(f.child<QLabel>("selectedLanguageLabel")->text(), QString("Selected Language : English"));
     }
 
     void okTakesTheFlagsCancelLeavesThem_data()
@@ -262,17 +262,17 @@ private slots:
         QTest::addColumn<bool>("internetAfter");
         QTest::addColumn<bool>("updateAfter");
         QTest::newRow("tick both, OK") << false << false
-                                       << QStringList{"Btn_Connection", "CB_Internet", "CB_Update", "Btn_OK"} << true
+                                       << QStringList{"connectionButton", "internetCheck", "updateCheckBox", "okButton"} << true
                                        << true;
         QTest::newRow("tick both, Cancel") << false << false
-                                           << QStringList{"Btn_Connection", "CB_Internet", "CB_Update", "Btn_Cancel"}
+                                           << QStringList{"connectionButton", "internetCheck", "updateCheckBox", "cancelButton"}
                                            << false << false;
         QTest::newRow("untick Internet, OK: the disabled box keeps its tick")
-            << true << true << QStringList{"Btn_Connection", "CB_Internet", "Btn_OK"} << false << true;
-        QTest::newRow("language only, OK") << true << false << QStringList{"Btn_Language", "Btn_Lang0", "Btn_OK"}
+            << true << true << QStringList{"connectionButton", "internetCheck", "okButton"} << false << true;
+        QTest::newRow("language only, OK") << true << false << QStringList{"languageButton", "languageSlot0", "okButton"}
                                            << true << false;
         QTest::newRow("back from the connection page, OK")
-            << false << false << QStringList{"Btn_Connection", "CB_Internet", "Btn_Back_Connection", "Btn_OK"} << true
+            << false << false << QStringList{"connectionButton", "internetCheck", "connectionBackButton", "okButton"} << true
             << false;
     }
 
@@ -287,15 +287,15 @@ private slots:
         for (const QString &name : clicks)
             f.click(name);
         QVERIFY(!f.dialog->isVisible());
-        QCOMPARE(f.dialog->result(), int(clicks.last() == "Btn_OK" ? QDialog::Accepted : QDialog::Rejected));
-        QTEST(f.comon.settings.Internet_Enabled, "internetAfter");
-        QTEST(f.comon.settings.Update_Check_Enabled, "updateAfter");
+        QCOMPARE(f.dialog->result(), int(clicks.last() == "okButton" ? QDialog::Accepted : QDialog::Rejected));
+        QTEST(f.context.settings.internetEnabled, "internetAfter");
+        QTEST(f.context.settings.updateCheckEnabled, "updateAfter");
 
         // The next showing starts from the flags, whatever was ticked before.
         f.dialog->show();
-        f.click("Btn_Connection");
-        QCOMPARE(f.child<QCheckBox>("CB_Internet")->isChecked(), f.comon.settings.Internet_Enabled);
-        QCOMPARE(f.child<QCheckBox>("CB_Update")->isChecked(), f.comon.settings.Update_Check_Enabled);
+        f.click("connectionButton");
+        QCOMPARE(f.child<QCheckBox>("internetCheck")->isChecked(), f.context.settings.internetEnabled);
+        QCOMPARE(f.child<QCheckBox>("updateCheckBox")->isChecked(), f.context.settings.updateCheckEnabled);
     }
 
     void checkAvailableUpdateShowsTheOutcome()
@@ -303,11 +303,11 @@ private slots:
         test::LocalHttpServer server;
         test::ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
         Fixture f(true, true);
-        auto *check = f.child<QPushButton>("Btn_Check_Update");
-        auto *link = f.child<QLabel>("LL_Check_Update");
-        QSignalSpy done(f.dialog->findChild<Check_Version *>(), &Check_Version::finished);
+        auto *check = f.child<QPushButton>("checkNowButton");
+        auto *link = f.child<QLabel>("checkResultLink");
+        QSignalSpy done(f.dialog->findChild<VersionCheck *>(), &VersionCheck::finished);
         f.dialog->show();
-        f.click("Btn_Connection");
+        f.click("connectionButton");
 
         struct Round {
             QByteArray answer;
@@ -332,8 +332,8 @@ private slots:
         QCOMPARE(server.requests.size(), 3);
         QVERIFY(server.requests[0].startsWith("GET /home/download/GetversionSW.asp?nomesw=CFM408 "));
 
-        f.click("Btn_Back_Connection");
-        f.click("Btn_Connection");
+        f.click("connectionBackButton");
+        f.click("connectionButton");
         QVERIFY(!link->isVisible());
     }
 
@@ -343,17 +343,17 @@ private slots:
         test::ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
         server.beSilent();
         Fixture f(true, true);
-        auto *checker = f.dialog->findChild<Check_Version *>();
+        auto *checker = f.dialog->findChild<VersionCheck *>();
         f.dialog->show();
-        f.click("Btn_Connection");
-        f.click("Btn_Check_Update");
+        f.click("connectionButton");
+        f.click("checkNowButton");
         QVERIFY(checker->isRunning());
-        f.click("Btn_Cancel");
+        f.click("cancelButton");
         QVERIFY(!checker->isRunning());
 
         f.dialog->show();
-        f.click("Btn_Connection");
-        QVERIFY(f.child<QPushButton>("Btn_Check_Update")->isEnabled());
+        f.click("connectionButton");
+        QVERIFY(f.child<QPushButton>("checkNowButton")->isEnabled());
     }
 
     // Main window: the options change the timer and the settings file.
@@ -364,24 +364,24 @@ private slots:
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<bool>("timerAfter");
         QTest::addColumn<QByteArray>("flagsWritten");
-        const QStringList tickBoth{"Btn_Connection", "CB_Internet", "CB_Update"};
-        QTest::newRow("both on by OK") << false << false << (tickBoth + QStringList{"Btn_OK"}) << true
+        const QStringList tickBoth{"connectionButton", "internetCheck", "updateCheckBox"};
+        QTest::newRow("both on by OK") << false << false << (tickBoth + QStringList{"okButton"}) << true
                                        << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>1");
-        QTest::newRow("cancelled") << false << false << (tickBoth + QStringList{"Btn_Cancel"}) << false
+        QTest::newRow("cancelled") << false << false << (tickBoth + QStringList{"cancelButton"}) << false
                                    << QByteArray("<ENABLE_INTERNET>0</ENABLE_INTERNET><ENABLE_UPDATE>0");
         QTest::newRow("Internet without the periodic check")
-            << false << false << QStringList{"Btn_Connection", "CB_Internet", "Btn_OK"} << false
+            << false << false << QStringList{"connectionButton", "internetCheck", "okButton"} << false
             << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>0");
         QTest::newRow("periodic check off by OK")
-            << true << true << QStringList{"Btn_Connection", "CB_Update", "Btn_OK"} << false
+            << true << true << QStringList{"connectionButton", "updateCheckBox", "okButton"} << false
             << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>0");
-        QTest::newRow("Internet off by OK") << true << true << QStringList{"Btn_Connection", "CB_Internet", "Btn_OK"}
+        QTest::newRow("Internet off by OK") << true << true << QStringList{"connectionButton", "internetCheck", "okButton"}
                                             << false
                                             << QByteArray("<ENABLE_INTERNET>0</ENABLE_INTERNET><ENABLE_UPDATE>1");
-        QTest::newRow("Internet alone at start, OK") << true << false << QStringList{"Btn_OK"} << false
+        QTest::newRow("Internet alone at start, OK") << true << false << QStringList{"okButton"} << false
                                                      << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>0");
         QTest::newRow("periodic check off, cancelled")
-            << true << true << QStringList{"Btn_Connection", "CB_Update", "Btn_Cancel"} << true
+            << true << true << QStringList{"connectionButton", "updateCheckBox", "cancelButton"} << true
             << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>1");
     }
 
@@ -393,10 +393,10 @@ private slots:
         test::TempHome home;
         if (internet || update)
             home.write("gwcfg_pbm_eth.xml", settingsXml(internet, update));
-        Comon comon(Variant::lookup(7), home.path());
+        AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
-        auto *timer = window.findChild<QTimer *>("Timer_Update");
+        MainWindow window(context, &prompt);
+        auto *timer = window.findChild<QTimer *>("updateTimer");
         QCOMPARE(timer->isActive(), internet && update);
         QCOMPARE(timer->interval(), 60000);
 
@@ -412,16 +412,16 @@ private slots:
     {
         test::TempHome home;
         home.write("LANGUAGE/Deutsch.lng", kDeutsch);
-        Comon comon(Variant::lookup(7), home.path());
+        AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
-        runOptions(window, {"Btn_Language", "Btn_Lang0", "Btn_Cancel"});
+        MainWindow window(context, &prompt);
+        runOptions(window, {"languageButton", "languageSlot0", "cancelButton"});
 
         QCOMPARE(prompt.shown, QStringList({"question: Do you want to change the Language from English to Deutsch?"}));
-        QCOMPARE(comon.settings.Language_Name, QString("Deutsch"));
+        QCOMPARE(context.settings.languageName, QString("Deutsch"));
         QVERIFY(home.read("gwcfg_pbm_eth.xml").contains("<LANGUAGE>Deutsch</LANGUAGE>"));
-        QCOMPARE(window.findChild<QPushButton *>("Btn_Opz")->toolTip(), QString("Optionen"));
-        QCOMPARE(window.findChild<TFSetting *>()->windowTitle(), QString("Software-Optionen"));
+        QCOMPARE(window.findChild<QPushButton *>("optionsButton")->toolTip(), QString("Optionen"));
+        QCOMPARE(window.findChild<OptionsDialog *>()->windowTitle(), QString("Software-Optionen"));
     }
 
     void periodicCheckShowsOrHidesTheLink()
@@ -430,14 +430,14 @@ private slots:
         test::ScopedEnv env("GWCONFIG_VERSION_SERVER", server.address());
         test::TempHome home;
         home.write("gwcfg_pbm_eth.xml", settingsXml(true, true));
-        Comon comon(Variant::lookup(7), home.path());
+        AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
-        TFDizureduvoeFirmWare window(comon, &prompt);
-        auto *timer = window.findChild<QTimer *>("Timer_Update");
-        auto *link = window.findChild<QLabel *>("LL_Update");
-        auto *checker = window.findChild<Check_Version *>("Check_Version", Qt::FindDirectChildrenOnly);
+        MainWindow window(context, &prompt);
+        auto *timer = window.findChild<QTimer *>("updateTimer");
+        auto *link = window.findChild<QLabel *>("newVersionLink");
+        auto *checker = window.findChild<VersionCheck *>("versionCheck", Qt::FindDirectChildrenOnly);
         QVERIFY(checker);
-        QSignalSpy done(checker, &Check_Version::finished);
+        QSignalSpy done(checker, &VersionCheck::finished);
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 60000);
         QVERIFY(link->isHidden());
@@ -456,5 +456,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettingDialog)
-#include "test_setting_dialog.moc"
+QTEST_MAIN(TestOptionsDialog)
+#include "test_options_dialog.moc"

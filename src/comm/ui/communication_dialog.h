@@ -22,17 +22,17 @@ class UserPrompt;
 
 // Set Communication: edits the project's pargen.xml. The groups are those of
 // the variant; the checks and the file belong to CommParameters.
-class TFpargen : public DialogFrame {
+class CommunicationDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TFpargen(const Comon &comon, UserPrompt &prompt, SecretStore secrets, QWidget *parent = nullptr);
-    ~TFpargen() override;
+    CommunicationDialog(const AppContext &context, UserPrompt &prompt, SecretStore secrets, QWidget *parent = nullptr);
+    ~CommunicationDialog() override;
 
     // Loads the project's file into the fields. A file that cannot be read
     // is reported and false is returned: the dialog must not open.
-    bool Carica_XML();
-    void Set_Lang();
-    bool Is_Change() const { return m_isChange; }
+    bool load();
+    void applyTexts();
+    bool isModified() const { return m_modified; }
 
 public slots:
     void reject() override; // Cancel, Esc: asks before dropping changes
@@ -44,11 +44,11 @@ private:
     struct Binding;
     class Builder;
 
-    void bitbtn1_Click();
-    void Move_GroupBoxs();
+    void confirm();
+    void updateGroupVisibility();
     void fillFields();
     void readFields(CommParameters &parameters) const;
-    void On_Change();
+    void markModified();
 
     UserPrompt &m_prompt;
     SecretStore m_secrets;
@@ -61,9 +61,9 @@ private:
     QWidget *m_bacnetIpOnly = nullptr; // rows of the BACnet group shown only for BACnet/IP
     QWidget *m_tlsFields = nullptr;    // shown while TLS is enabled
     QLabel *m_descLabel = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
-    bool m_isChange = false;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    bool m_modified = false;
     bool m_filling = false;
 };
 

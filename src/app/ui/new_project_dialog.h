@@ -8,29 +8,29 @@ class QPushButton;
 
 namespace gw {
 
-class Comon;
+class AppContext;
 class UserPrompt;
 
 // New Configuration: creates an empty project folder under PROJECTS and
 // makes it the open project.
-class TFsaveproj : public DialogFrame {
+class NewProjectDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TFsaveproj(Comon &comon, UserPrompt &prompt, QWidget *parent = nullptr);
-    void Set_Lang();
+    NewProjectDialog(AppContext &context, UserPrompt &prompt, QWidget *parent = nullptr);
+    void applyTexts();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void Btn_OKClick();
+    void confirm();
 
-    Comon &m_project;
+    AppContext &m_project;
     UserPrompt &m_prompt;
     QLabel *m_label = nullptr;
-    QLineEdit *E_New_Proj = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    QLineEdit *m_nameEdit = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace gw

@@ -13,21 +13,21 @@ class QToolButton;
 
 namespace gw {
 
-class Check_Version;
-class Comon;
+class VersionCheck;
+class AppContext;
 class UserPrompt;
 
 // Software Options: the interface language (applied at once), Internet
 // access, the periodic new-version check and a check on demand. OK takes
 // the two flags; Cancel leaves them. The language is not part of OK or
 // Cancel: it changes as soon as the user confirms it.
-class TFSetting : public DialogFrame {
+class OptionsDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TFSetting(Comon &comon, UserPrompt &prompt, QWidget *parent = nullptr);
-    ~TFSetting() override;
+    OptionsDialog(AppContext &context, UserPrompt &prompt, QWidget *parent = nullptr);
+    ~OptionsDialog() override;
 
-    void Set_Lang();
+    void applyTexts();
 
 public slots:
     void done(int result) override;
@@ -52,32 +52,32 @@ private:
     void applyEnablingRule();
     void fillPage();
     void slotClicked(int slot);
-    void Btn_Check_UpdateClick();
+    void checkForNewVersion();
     void checkFinished(bool newer);
-    void Btn_OKClick();
+    void confirm();
 
-    Comon &m_state;
+    AppContext &m_state;
     UserPrompt &m_prompt;
     LanguagePages m_pages;
     QList<QString> m_slotNames; // language names of the slots shown
-    Check_Version *m_checker = nullptr;
+    VersionCheck *m_checker = nullptr;
 
-    QStackedWidget *P_Pages = nullptr;
-    QPushButton *Btn_Language = nullptr;
-    QPushButton *Btn_Connection = nullptr;
-    QLabel *L_Selected_Language = nullptr;
+    QStackedWidget *m_pageStack = nullptr;
+    QPushButton *m_languageButton = nullptr;
+    QPushButton *m_connectionButton = nullptr;
+    QLabel *m_selectedLanguageLabel = nullptr;
     QList<QToolButton *> m_slots; // Btn_Lang0..Btn_Lang5
-    QLabel *L_Page = nullptr;
-    QPushButton *Btn_Prev = nullptr;
-    QPushButton *Btn_Next = nullptr;
-    QPushButton *Btn_Back_Language = nullptr;
-    QCheckBox *CB_Internet = nullptr;
-    QCheckBox *CB_Update = nullptr;
-    QPushButton *Btn_Check_Update = nullptr;
-    QLabel *LL_Check_Update = nullptr;
-    QPushButton *Btn_Back_Connection = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QPushButton *m_previousPageButton = nullptr;
+    QPushButton *m_nextPageButton = nullptr;
+    QPushButton *m_languageBackButton = nullptr;
+    QCheckBox *m_internetCheck = nullptr;
+    QCheckBox *m_updateCheckBox = nullptr;
+    QPushButton *m_checkNowButton = nullptr;
+    QLabel *m_checkResultLink = nullptr;
+    QPushButton *m_connectionBackButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace gw

@@ -12,10 +12,10 @@ namespace gw {
 
 // The BACnet engineering-unit picker: a unit is chosen by category and
 // name, or its number typed; the caller takes the number field as it stands.
-class TFBACnet_Eng_Unit : public DialogFrame {
+class EngineeringUnitDialog : public DialogFrame {
     Q_OBJECT
 public:
-    explicit TFBACnet_Eng_Unit(const Comon &comon, QWidget *parent = nullptr);
+    explicit EngineeringUnitDialog(const AppContext &context, QWidget *parent = nullptr);
 
     // Puts a cell's text into the number field with its description.
     void setUnit(const QString &cellText);
@@ -23,7 +23,7 @@ public:
     // setUnit, then shows the picker modally: the number field after OK,
     // nothing after Cancel.
     std::optional<QString> pick(const QString &cellText);
-    void Set_Lang();
+    void applyTexts();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -33,17 +33,17 @@ private:
     void selectEngineeringUnit();
     void setDescription(int unit);
 
-    QLineEdit *E_Selected_EU = nullptr;
-    QLabel *L_Desc_EU = nullptr;
-    QLabel *L_Selected = nullptr;
-    QLabel *L_New = nullptr;
-    QLabel *L_Type = nullptr;
-    QLabel *L_Unit = nullptr;
-    QComboBox *CB_Select_Type = nullptr;
-    QComboBox *CB_Select_Unit = nullptr;
-    QPushButton *Btn_Select_EU = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    QLineEdit *m_selectedUnitEdit = nullptr;
+    QLabel *m_unitDescriptionLabel = nullptr;
+    QLabel *m_selectedUnitLabel = nullptr;
+    QLabel *m_newUnitLabel = nullptr;
+    QLabel *m_categoryLabel = nullptr;
+    QLabel *m_unitLabel = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
+    QComboBox *m_unitCombo = nullptr;
+    QPushButton *m_selectUnitButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace gw

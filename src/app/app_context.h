@@ -10,52 +10,52 @@
 
 namespace gw {
 
-// Paths of the open project's files, recomputed by `set_files`.
+// Paths of the open project's files, recomputed by `updateProjectFiles`.
 struct ProjectFiles {
-    QString File_Pargen;
-    QString File_Net_Profi;
-    QString File_Profi_Opt;
-    QString File_DefOffset;
-    QString File_BACnet_SetAccess;
-    QString File_BACnet_BDT;
-    QString File_PDO_Access;          // variants 8 and 13 only
-    QString File_SDO_Client_Access;   // variants 8 and 13 only
-    QString File_SDO_Server_Access;   // variants 8 and 13 only
-    QString File_IEC61850_Variables;
-    QString File_TLS_Known_Cert;
+    QString commParameters;
+    QString network;
+    QString masterOptions;
+    QString dataOffsets;
+    QString bacnetAccess;
+    QString bacnetBdt;
+    QString pdoAccess;          // variants 8 and 13 only
+    QString sdoClientAccess;   // variants 8 and 13 only
+    QString sdoServerAccess;   // variants 8 and 13 only
+    QString iec61850Variables;
+    QString tlsKnownCertificates;
 };
 
 // The values the dialogs share for the whole run: the variant, the folders,
 // the settings, the open project with its file paths, the language table
 // and the row clipboard.
-class Comon {
+class AppContext {
 public:
-    Comon(Variant variant, const QString &dirExe);
+    AppContext(Variant variant, const QString &dirExe);
 
     const Variant variant;
     const Folders folders;
     ToolSettings settings;
-    QString Project_Dir;
+    QString projectDir;
     ProjectFiles files;
     LanguageTable language;
     RowClipboard clipboard;
 
     // Start-up: folders, settings, language, open project.
     void startUp();
-    // Reloads the language of settings.Language_Name from the defaults.
+    // Reloads the language of settings.languageName from the defaults.
     void loadLanguage();
-    // Gives Project_Name its leading "\" and sets Project_Dir to that
+    // Gives projectName its leading "\" and sets projectDir to that
     // project's folder when it exists, else to the PROJECTS folder.
     void openProjectAtStart();
     // Makes `folderName` (a folder under PROJECTS) the open project;
-    // `Project_Name` becomes `displayName`.
+    // `projectName` becomes `displayName`.
     void setProject(const QString &displayName, const QString &folderName);
-    void set_files();
+    void updateProjectFiles();
     // Works on the project in `folder` (a command-line caller's project).
     void useProjectFolder(const QString &folder);
-    FileResult Save_Setting() const;
+    FileResult saveSettings() const;
 
-    bool hasProject() const { return !settings.Project_Name.isEmpty(); }
+    bool hasProject() const { return !settings.projectName.isEmpty(); }
     const QString &text(int index) const { return language.text(index); }
 };
 

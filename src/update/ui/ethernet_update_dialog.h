@@ -19,15 +19,15 @@ class UserPrompt;
 // Update Firmware from Ethernet: the device address (checked by a ping),
 // then the four update options and Execute, which hands the job to the
 // variant's updater. The options stay as the user left them.
-class TFBootTCP : public DialogFrame {
+class EthernetUpdateDialog : public DialogFrame {
     Q_OBJECT
 public:
     // `runner` empty: the updater runs under the progress indicator.
-    TFBootTCP(Comon &comon, UserPrompt &prompt, PingTools pingTools = {}, ProgramRunner runner = {},
+    EthernetUpdateDialog(AppContext &context, UserPrompt &prompt, PingTools pingTools = {}, ProgramRunner runner = {},
               QWidget *parent = nullptr);
-    void Set_Lang();
+    void applyTexts();
 
-    int BACnetType = 0; // set by the main window before showing (variant 7)
+    int bacnetType = 0; // set by the main window before showing (variant 7)
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,26 +40,26 @@ private:
     void nextClicked();
     void executeClicked();
 
-    Comon &m_settingsOwner;
+    AppContext &m_settingsOwner;
     UserPrompt &m_prompt;
     PingTools m_pingTools;
     ProgramRunner m_runner;
-    bool Esegui_Ping = false;
+    bool m_pingFound = false;
 
     QStackedWidget *m_pages = nullptr;
-    QLabel *L_Address = nullptr;
-    QLabel *L_Check = nullptr;
-    QLabel *L_Result = nullptr;
-    QLabel *L_Options = nullptr;
-    std::array<QLineEdit *, 4> E_IP{};
-    QPushButton *B_Ping = nullptr;
-    QPushButton *B_Cancel = nullptr;
-    QPushButton *B_Next = nullptr;
-    QPushButton *B_Execute = nullptr;
-    QCheckBox *CB_Firmware = nullptr;
-    QCheckBox *CB_ReadFirmware = nullptr;
-    QCheckBox *CB_Project = nullptr;
-    QCheckBox *CB_ReadProject = nullptr;
+    QLabel *m_addressLabel = nullptr;
+    QLabel *m_checkLabel = nullptr;
+    QLabel *m_resultLabel = nullptr;
+    QLabel *m_optionsLabel = nullptr;
+    std::array<QLineEdit *, 4> m_addressEdits{};
+    QPushButton *m_pingButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_nextButton = nullptr;
+    QPushButton *m_executeButton = nullptr;
+    QCheckBox *m_firmwareCheck = nullptr;
+    QCheckBox *m_readFirmwareCheck = nullptr;
+    QCheckBox *m_configurationCheck = nullptr;
+    QCheckBox *m_readConfigurationCheck = nullptr;
 };
 
 } // namespace gw

@@ -5,21 +5,21 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "app/comon.h"
-#include "comm/ui/pargen_dialog.h"
+#include "app/app_context.h"
+#include "comm/ui/communication_dialog.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
 
 using namespace gw;
 
-class TestPargenDialog : public QObject {
+class TestCommunicationDialog : public QObject {
     Q_OBJECT
 
     struct Fixture {
-        explicit Fixture(int variant) : comon(Variant::lookup(variant), home.path())
+        explicit Fixture(int variant) : context(Variant::lookup(variant), home.path())
         {
-            comon.startUp();
-            dialog = std::make_unique<TFpargen>(comon, prompt, SecretStore(home.file("key/secret.key")));
+            context.startUp();
+            dialog = std::make_unique<CommunicationDialog>(context, prompt, SecretStore(home.file("key/secret.key")));
         }
         template <typename T> T *child(const char *name) const
         {
@@ -31,42 +31,42 @@ class TestPargenDialog : public QObject {
         void click(const char *button) const { child<QPushButton>(button)->click(); }
 
         test::TempHome home;
-        Comon comon;
+        AppContext context;
         test::ScriptedPrompt prompt;
-        std::unique_ptr<TFpargen> dialog;
+        std::unique_ptr<CommunicationDialog> dialog;
     };
 
 private slots:
     void variantSevenMstpIsSaved()
     {
         Fixture f(7);
-        QVERIFY(f.dialog->Carica_XML());
+        QVERIFY(f.dialog->load());
         f.dialog->show();
-        QVERIFY(!f.child<QGroupBox>("GB_BACnet_Slave_Serial")->isVisible());
-        QCOMPARE(f.child<QLineEdit>("E_Pro_ID")->text(), QString("20"));
-        QCOMPARE(f.child<QComboBox>("CB_Pro_Baud")->currentText(), QString("115.2K"));
+        QVERIFY(!f.child<QGroupBox>("bacnetMstpGroup")->isVisible());
+        QCOMPARE(f.child<QLineEdit>("profibusAddressEdit")->text(), QString("20"));
+        QCOMPARE(f.child<QComboBox>("profibusBaudCombo")->currentText(), QString("115.2K"));
 
-        auto *type = f.child<QComboBox>("CB_BACnet_Type");
+        auto *type = f.child<QComboBox>("bacnetTypeCombo");
         type->setFocus();
         QTest::keyClick(type, Qt::Key_Down);
         QCOMPARE(type->currentIndex(), 1);
-        QVERIFY(f.child<QGroupBox>("GB_BACnet_Slave_Serial")->isVisible());
-        QCOMPARE(f.child<QGroupBox>("GB_BACnet")->title(), QString(" Ethernet "));
-        QVERIFY(!f.child<QLineEdit>("E_BACnet_Port")->isVisible());
+        QVERIFY(f.child<QGroupBox>("bacnetMstpGroup")->isVisible());
+        QCOMPARE(f.child<QGroupBox>("bacnetGroup")->title(), QString(" Ethernet "));
+        QVERIFY(!f.child<QLineEdit>("bacnetPortEdit")->isVisible());
 
-        auto *name = f.child<QLineEdit>("E_BACnet_Slave_Ser_Name_Station");
+        auto *name = f.child<QLineEdit>("mstpDeviceNameEdit");
         name->clear();
         QTest::keyClicks(name, "Boiler-Room-One-Two");
         QCOMPARE(name->text(), QString("boiler-room-one")); // lower case, 15 characters
-        auto *mac = f.child<QLineEdit>("E_BACnet_Slave_Ser_ID");
+        auto *mac = f.child<QLineEdit>("mstpMacAddressEdit");
         mac->clear();
         QTest::keyClicks(mac, "12x");
-        f.child<QCheckBox>("CB_BACnet_MSTP_Desc_Limit")->click();
+        f.child<QCheckBox>("mstpLongDescriptionsCheck")->click();
         QCoreApplication::processEvents();
         QCOMPARE(f.dialog->height(), f.dialog->sizeHint().height());
         if (const QString shots = qEnvironmentVariable("GWCONFIG_SCREENSHOT_DIR"); !shots.isEmpty())
             f.dialog->grab().save(shots + "/pargen_variant7_mstp.png");
-        f.click("bitbtn1");
+        f.click("okButton");
 
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QVERIFY(f.prompt.shown.isEmpty());
@@ -80,15 +80,15 @@ private slots:
     void dotMovesAlongTheAddress()
     {
         Fixture f(7);
-        QVERIFY(f.dialog->Carica_XML());
+        QVERIFY(f.dialog->load());
         f.dialog->show();
         QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
-        auto *ip2 = f.child<QLineEdit>("E_BACnet_IP2");
+        auto *ip2 = f.child<QLineEdit>("bacnetAddressEdit2");
         ip2->setFocus();
         QTest::keyClick(ip2, Qt::Key_Period);
         QCOMPARE(ip2->text(), QString("168"));
-        QCOMPARE(QApplication::focusWidget(), f.child<QLineEdit>("E_BACnet_IP3"));
-        auto *last = f.child<QLineEdit>("E_BACnet_GAT4");
+        QCOMPARE(QApplication::focusWidget(), f.child<QLineEdit>("bacnetAddressEdit3"));
+        auto *last = f.child<QLineEdit>("bacnetGatewayEdit4");
         last->setFocus();
         QTest::keyClick(last, Qt::Key_Period);
         QCOMPARE(last->text(), QString("1"));
@@ -98,10 +98,10 @@ private slots:
     void failedCheckShowsItsMessageAndWritesNothing()
     {
         Fixture f(7);
-        QVERIFY(f.dialog->Carica_XML());
+        QVERIFY(f.dialog->load());
         f.dialog->show();
-        f.child<QLineEdit>("E_BACnet_Port")->setText("10000");
-        f.click("bitbtn1");
+        f.child<QLineEdit>("bacnetPortEdit")->setText("10000");
+        f.click("okButton");
         QCOMPARE(f.prompt.shown,
                  QStringList({"error: Error!! BACnet Port must be between 0 and 65535 and different from 10000"}));
         QVERIFY(f.dialog->isVisible());
@@ -111,17 +111,17 @@ private slots:
     void cancelAsksOnlyAfterAChange()
     {
         Fixture f(7);
-        QVERIFY(f.dialog->Carica_XML());
+        QVERIFY(f.dialog->load());
         f.dialog->show();
-        f.click("Btn_Cancel");
+        f.click("cancelButton");
         QVERIFY(f.prompt.shown.isEmpty());
         QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
 
-        QVERIFY(f.dialog->Carica_XML());
+        QVERIFY(f.dialog->load());
         f.dialog->show();
-        QTest::keyClicks(f.child<QLineEdit>("E_Pro_ID"), "1");
+        QTest::keyClicks(f.child<QLineEdit>("profibusAddressEdit"), "1");
         f.prompt.answers = {false};
-        f.click("Btn_Cancel");
+        f.click("cancelButton");
         QCOMPARE(f.prompt.shown, QStringList({"question: Do you want to exit without saving changes?"}));
         QVERIFY(f.dialog->isVisible());
     }
@@ -130,7 +130,7 @@ private slots:
     {
         Fixture f(7);
         f.home.write("PROJECTS/pargen.xml", "<Par_Gen><Profi_ID>");
-        QVERIFY(!f.dialog->Carica_XML());
+        QVERIFY(!f.dialog->load());
         QCOMPARE(f.prompt.shown.size(), 1);
         QVERIFY(f.prompt.shown[0].startsWith("error: "));
         QVERIFY(f.prompt.shown[0].contains("pargen.xml"));
@@ -140,16 +140,16 @@ private slots:
     void tlsFieldsFollowTheEnableBox()
     {
         Fixture f(14);
-        QVERIFY(f.dialog->Carica_XML());
+        QVERIFY(f.dialog->load());
         f.dialog->show();
-        auto *keyPassword = f.child<QLineEdit>("E_TLS_Server_Key_Pass");
+        auto *keyPassword = f.child<QLineEdit>("tlsKeyPasswordEdit");
         QVERIFY(!keyPassword->isVisible());
-        f.child<QCheckBox>("CB_TLS_Server_Enable")->click();
+        f.child<QCheckBox>("tlsEnableCheck")->click();
         QVERIFY(keyPassword->isVisible());
         QCOMPARE(keyPassword->echoMode(), QLineEdit::Password);
-        QCOMPARE(f.child<QLineEdit>("E_IEC61850_Server_Password")->echoMode(), QLineEdit::Password);
+        QCOMPARE(f.child<QLineEdit>("iec61850PasswordEdit")->echoMode(), QLineEdit::Password);
         keyPassword->setText("pw-123");
-        f.click("bitbtn1");
+        f.click("okButton");
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         const QByteArray file = f.home.read("PROJECTS/pargen.xml");
         QVERIFY(file.contains("<TLS_Server_Enable>1</TLS_Server_Enable>"));
@@ -159,21 +159,21 @@ private slots:
     void everyVariantBuildsItsGroups()
     {
         const QList<QStringList> groups = {
-            {"GB_PROFIBUS_MASTER", "GB_Modbus_Slave", "GB_Ethernet_Prog"},
-            {"GB_PROFIBUS_MASTER", "GB_Modbus_TCP_Slave"},
-            {"GB_PROFIBUS_MASTER", "GB_Ethernet"},
-            {"GB_PROFIBUS_MASTER", "GB_Ethernet"},
-            {"GB_PROFIBUS_MASTER", "GB_EtherNetIP"},
-            {"GB_PROFIBUS_MASTER", "GB_DeviceNet_Slave", "GB_Ethernet_Prog"},
-            {"GB_PROFIBUS_MASTER", "GB_PROFINET"},
-            {"GB_PROFIBUS_MASTER", "GB_BACnet_Type", "GB_BACnet_Slave_Serial", "GB_BACnet"},
-            {"GB_PROFIBUS_MASTER", "GB_CANopen", "GB_Ethernet_Prog"},
-            {"GB_PROFIBUS_MASTER"},
-            {"GB_PROFIBUS_MASTER", "GB_DeviceNet_Slave"},
-            {"GB_PROFIBUS_MASTER", "GB_CAN", "GB_Ethernet_Prog"},
-            {"GB_PROFIBUS_MASTER", "GB_CAN"},
-            {"GB_PROFIBUS_MASTER", "GB_CANopen"},
-            {"GB_PROFIBUS_MASTER", "GB_IEC61850_Server", "GB_TLS_Server"},
+            {"profibusMasterGroup", "modbusSlaveGroup", "programmingPortGroup"},
+            {"profibusMasterGroup", "modbusTcpSlaveGroup"},
+            {"profibusMasterGroup", "ethernetGroup"},
+            {"profibusMasterGroup", "ethernetGroup"},
+            {"profibusMasterGroup", "etherNetIpGroup"},
+            {"profibusMasterGroup", "deviceNetSlaveGroup", "programmingPortGroup"},
+            {"profibusMasterGroup", "profinetGroup"},
+            {"profibusMasterGroup", "bacnetTypeGroup", "bacnetMstpGroup", "bacnetGroup"},
+            {"profibusMasterGroup", "canopenGroup", "programmingPortGroup"},
+            {"profibusMasterGroup"},
+            {"profibusMasterGroup", "deviceNetSlaveGroup"},
+            {"profibusMasterGroup", "canGroup", "programmingPortGroup"},
+            {"profibusMasterGroup", "canGroup"},
+            {"profibusMasterGroup", "canopenGroup"},
+            {"profibusMasterGroup", "iec61850ServerGroup", "tlsServerGroup"},
         };
         for (int v = 0; v < Variant::kCount; ++v) {
             Fixture f(v);
@@ -182,14 +182,14 @@ private slots:
                 names << g->objectName();
             QCOMPARE(names, groups[v]);
             // Defaults pass the checks and are written as they were loaded.
-            QVERIFY(f.dialog->Carica_XML());
+            QVERIFY(f.dialog->load());
             f.dialog->show();
-            f.click("bitbtn1");
+            f.click("okButton");
             QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
             QVERIFY(f.prompt.shown.isEmpty());
         }
     }
 };
 
-QTEST_MAIN(TestPargenDialog)
-#include "test_pargen_dialog.moc"
+QTEST_MAIN(TestCommunicationDialog)
+#include "test_communication_dialog.moc"

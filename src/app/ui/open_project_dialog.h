@@ -8,31 +8,31 @@ class QPushButton;
 
 namespace gw {
 
-class Comon;
+class AppContext;
 class UserPrompt;
 
 // Open Configuration: lists the project folders under PROJECTS; on OK the
-// main window opens `Name_Conf`.
-class TFOpenConf : public DialogFrame {
+// main window opens `chosenProject`.
+class OpenProjectDialog : public DialogFrame {
     Q_OBJECT
 public:
-    TFOpenConf(const Comon &comon, UserPrompt &prompt, QWidget *parent = nullptr);
-    void Set_Lang();
+    OpenProjectDialog(const AppContext &context, UserPrompt &prompt, QWidget *parent = nullptr);
+    void applyTexts();
 
-    QString Name_Conf;
+    QString chosenProject;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void fillList();
-    void Btn_OKClick();
+    void confirm();
 
     UserPrompt &m_prompt;
     QLabel *m_label = nullptr;
-    QListWidget *LB_Conf = nullptr;
-    QPushButton *Btn_OK = nullptr;
-    QPushButton *Btn_Cancel = nullptr;
+    QListWidget *m_projectList = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 } // namespace gw
