@@ -7,7 +7,7 @@
 
 #include "app/variant.h"
 #include "app/xml_file.h"
-#include "comm/pargen_elements.h"
+#include "comm/comm_elements.h"
 
 namespace gw {
 

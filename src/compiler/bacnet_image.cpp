@@ -7,7 +7,7 @@
 #include "app/xml_tree.h"
 #include "compiler/compile_error.h"
 #include "compiler/general_block.h"
-#include "compiler/pargen_source.h"
+#include "compiler/comm_parameters_reader.h"
 
 namespace gw {
 

@@ -6,7 +6,7 @@
 #include "compiler/bacnet_image.h"
 #include "compiler/compile_error.h"
 #include "compiler/general_block.h"
-#include "compiler/pargen_source.h"
+#include "compiler/comm_parameters_reader.h"
 #include "compiler/profibus_image.h"
 
 namespace gw {

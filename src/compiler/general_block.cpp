@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "compiler/compile_error.h"
-#include "compiler/pargen_source.h"
+#include "compiler/comm_parameters_reader.h"
 
 namespace gw {
 

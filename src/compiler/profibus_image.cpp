@@ -9,7 +9,7 @@
 #include "app/app_context.h"
 #include "app/xml_tree.h"
 #include "compiler/compile_error.h"
-#include "compiler/pargen_source.h"
+#include "compiler/comm_parameters_reader.h"
 #include "profibus/gsd_file.h"
 #include "profibus/gsd_number.h"
 

@@ -111,12 +111,12 @@ QString protectionCode(const Variant &variant, int bacnetType)
     return variant.protectionCode(bacnetType == kBacnetTypeMstp);
 }
 
-int readBacnetType(const QString &pargenPath)
+int readBacnetType(const QString &commParametersPath)
 {
-    if (!QFileInfo::exists(pargenPath))
+    if (!QFileInfo::exists(commParametersPath))
         return 0;
     QDomDocument doc;
-    if (!loadXmlFile(pargenPath, doc))
+    if (!loadXmlFile(commParametersPath, doc))
         return 0;
     bool ok = false;
     const int type = rootChildText(doc, QStringLiteral("BACnet_Type")).value_or(QString()).toInt(&ok, 10);

@@ -33,7 +33,7 @@ QString protectionCode(const Variant &variant, int bacnetType);
 // The BACnet type of a project: BACnet_Type under the root of its
 // pargen.xml as a decimal integer; 0 when the file does not exist, cannot be
 // read, lacks the element or the text is not a number.
-int readBacnetType(const QString &pargenPath);
+int readBacnetType(const QString &commParametersPath);
 
 // What the parameter file is written from.
 struct ParameterFileInput {

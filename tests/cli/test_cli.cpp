@@ -55,7 +55,7 @@ TEST(Cli, HomeOptionIsTakenOut)
     EXPECT_EQ(inv.arguments, QStringList({"check", "P"}));
 }
 
-void writePargen(const gw::test::TempHome &home, const QList<std::pair<QString, QString>> &edits)
+void writeCommParameters(const gw::test::TempHome &home, const QList<std::pair<QString, QString>> &edits)
 {
     QDir().mkpath(home.file("PROJECTS/P"));
     gw::CommParameters p(gw::Variant::lookup(7));
@@ -67,7 +67,7 @@ void writePargen(const gw::test::TempHome &home, const QList<std::pair<QString, 
 TEST(CliCheck, ReportsEveryFailure)
 {
     gw::test::TempHome home;
-    writePargen(home, {{"Profi_ID", "0"}, {"BACnet_Ser_Network", "0"}, {"BACnet_Device_Name", "boiler_house_number_one"}});
+    writeCommParameters(home, {{"Profi_ID", "0"}, {"BACnet_Ser_Network", "0"}, {"BACnet_Device_Name", "boiler_house_number_one"}});
     const CliRun bad = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_EQ(bad.out, "Set Communication: Error!! PROFIBUS Device ID must be between 1 and 125.\n"
@@ -75,7 +75,7 @@ TEST(CliCheck, ReportsEveryFailure)
                        "Note: the BACnet device name \"boiler_house_number_one\" has 23 characters; the gateway keeps "
                        "the first 16.\n");
 
-    writePargen(home, {{"Profi_ID", "3"}});
+    writeCommParameters(home, {{"Profi_ID", "3"}});
     const CliRun good = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
     EXPECT_EQ(good.code, 0);
     EXPECT_EQ(good.out, "");

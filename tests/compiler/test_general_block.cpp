@@ -4,7 +4,7 @@
 #include "comm/secret_store.h"
 #include "compiler/compile_error.h"
 #include "compiler/general_block.h"
-#include "compiler/pargen_source.h"
+#include "compiler/comm_parameters_reader.h"
 #include "support/temp_home.h"
 
 using namespace gw;

@@ -117,10 +117,10 @@ TEST(Ping, LoopbackAnswers)
     EXPECT_EQ(reply.bytesReceived, 1028);
 }
 
-TEST(Ping, ProjectAddressFromPargen)
+TEST(Ping, ProjectAddressFromCommParameters)
 {
     const struct {
-        const char *pargen; // nullptr: none
+        const char *commParameters; // nullptr: none
         const char *address;
     } cases[] = {
         {nullptr, "255.255.255.255"},
@@ -134,9 +134,9 @@ TEST(Ping, ProjectAddressFromPargen)
         gw::test::TempHome home;
         gw::AppContext context(gw::Variant::lookup(7), home.path());
         context.useProjectFolder(home.file("PROJECTS/plant"));
-        if (c.pargen)
-            home.write("PROJECTS/plant/pargen.xml", c.pargen);
-        EXPECT_EQ(gw::projectPingAddress(context), QLatin1String(c.address)) << (c.pargen ? c.pargen : "none");
+        if (c.commParameters)
+            home.write("PROJECTS/plant/pargen.xml", c.commParameters);
+        EXPECT_EQ(gw::projectPingAddress(context), QLatin1String(c.address)) << (c.commParameters ? c.commParameters : "none");
     }
 }
 

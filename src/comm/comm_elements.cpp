@@ -1,4 +1,4 @@
-#include "comm/pargen_elements.h"
+#include "comm/comm_elements.h"
 
 #include "app/language_table.h"
 

@@ -1,4 +1,4 @@
-#include "compiler/pargen_source.h"
+#include "compiler/comm_parameters_reader.h"
 
 #include <QDir>
 #include <QFile>
