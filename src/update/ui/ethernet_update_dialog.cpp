@@ -1,6 +1,5 @@
 #include "update/ui/ethernet_update_dialog.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,12 +50,7 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppContext &context, UserPrompt &prom
     addCancelNextRow(a, addressPage, m_cancelButton, m_nextButton);
 
     m_pages->addWidget(addressPage);
-    addOptionsPage(m_pages, m_optionsLabel,
-                   {{&m_firmwareCheck, "firmwareCheck"},
-                    {&m_readFirmwareCheck, "readFirmwareCheck"},
-                    {&m_configurationCheck, "configurationCheck"},
-                    {&m_readConfigurationCheck, "readConfigurationCheck"}},
-                   m_executeButton);
+    addOptionsPage(m_pages, m_optionsLabel, m_optionBoxes, m_executeButton);
     body()->addWidget(m_pages);
 
     connect(m_pingButton, &QPushButton::clicked, this, &EthernetUpdateDialog::pingClicked);
@@ -76,10 +70,7 @@ void EthernetUpdateDialog::applyTexts()
     m_cancelButton->setText(m_context.text(151));
     m_nextButton->setText(m_context.text(152));
     m_optionsLabel->setText(m_context.text(153));
-    m_firmwareCheck->setText(m_context.text(154));
-    m_readFirmwareCheck->setText(m_context.text(155));
-    m_configurationCheck->setText(m_context.text(156));
-    m_readConfigurationCheck->setText(m_context.text(157));
+    m_optionBoxes.setTexts(m_context, 154);
     m_executeButton->setText(m_context.text(158));
 }
 
@@ -118,8 +109,7 @@ QString EthernetUpdateDialog::address() const
 
 UpdateOptions EthernetUpdateDialog::options() const
 {
-    return {m_firmwareCheck->isChecked(), m_readFirmwareCheck->isChecked(), m_configurationCheck->isChecked(),
-            m_readConfigurationCheck->isChecked()};
+    return m_optionBoxes.options();
 }
 
 void EthernetUpdateDialog::pingClicked()

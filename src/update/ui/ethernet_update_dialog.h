@@ -3,10 +3,10 @@
 #include <array>
 
 #include "app/ui/dialog_frame.h"
+#include "update/ui/update_pages.h"
 #include "update/ping.h"
 #include "update/updater_call.h"
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,10 +56,7 @@ private:
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_nextButton = nullptr;
     QPushButton *m_executeButton = nullptr;
-    QCheckBox *m_firmwareCheck = nullptr;
-    QCheckBox *m_readFirmwareCheck = nullptr;
-    QCheckBox *m_configurationCheck = nullptr;
-    QCheckBox *m_readConfigurationCheck = nullptr;
+    UpdateOptionBoxes m_optionBoxes;
 };
 
 } // namespace gw

@@ -69,12 +69,7 @@ CanUpdateDialog::CanUpdateDialog(const AppContext &context, UserPrompt &prompt, 
     addCancelNextRow(p, portPage, m_cancelButton, m_nextButton);
 
     m_pages->addWidget(portPage);
-    addOptionsPage(m_pages, m_optionsLabel,
-                   {{&m_firmwareCheck, "firmwareCheck"},
-                    {&m_readFirmwareCheck, "readFirmwareCheck"},
-                    {&m_configurationCheck, "configurationCheck"},
-                    {&m_readConfigurationCheck, "readConfigurationCheck"}},
-                   m_executeButton);
+    addOptionsPage(m_pages, m_optionsLabel, m_optionBoxes, m_executeButton);
     body()->addWidget(m_pages);
 
     connect(m_refreshButton, &QPushButton::clicked, this, &CanUpdateDialog::refreshPorts);
@@ -97,10 +92,7 @@ void CanUpdateDialog::applyTexts()
         m_bitRateBox->addItem(m_context.text(i));
     m_bitRateBox->setCurrentIndex(chosen < 0 ? 0 : chosen);
     m_optionsLabel->setText(m_context.text(961));
-    m_firmwareCheck->setText(m_context.text(962));
-    m_readFirmwareCheck->setText(m_context.text(963));
-    m_configurationCheck->setText(m_context.text(964));
-    m_readConfigurationCheck->setText(m_context.text(965));
+    m_optionBoxes.setTexts(m_context, 962);
     m_cancelButton->setText(m_context.text(966));
     m_nextButton->setText(m_context.text(967));
     m_executeButton->setText(m_context.text(968));
@@ -129,8 +121,7 @@ void CanUpdateDialog::executeClicked()
     UpdateRequest request;
     request.port = selectedPort(m_portList);
     request.bitRateIndex = m_bitRateBox->currentIndex();
-    request.options = {m_firmwareCheck->isChecked(), m_readFirmwareCheck->isChecked(), m_configurationCheck->isChecked(),
-                       m_readConfigurationCheck->isChecked()};
+    request.options = m_optionBoxes.options();
     reportFailure(m_prompt, runUpdate(m_context, request, m_runner));
 }
 

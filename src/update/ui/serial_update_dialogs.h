@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/ui/dialog_frame.h"
+#include "update/ui/update_pages.h"
 #include "update/updater_call.h"
 
 class QCheckBox;
@@ -49,10 +50,7 @@ private:
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_nextButton = nullptr;
     QPushButton *m_executeButton = nullptr;
-    QCheckBox *m_firmwareCheck = nullptr;
-    QCheckBox *m_readFirmwareCheck = nullptr;
-    QCheckBox *m_configurationCheck = nullptr;
-    QCheckBox *m_readConfigurationCheck = nullptr;
+    UpdateOptionBoxes m_optionBoxes;
 };
 
 // The generic update dialog in its USB form (formType 2): port, update

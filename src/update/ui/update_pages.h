@@ -6,10 +6,11 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <initializer_list>
 #include <utility>
 
+#include "app/app_context.h"
 #include "app/ui/dialog_frame.h"
+#include "update/updater_parameters.h"
 
 namespace gw {
 
@@ -25,17 +26,42 @@ inline void addCancelNextRow(QVBoxLayout *layout, QWidget *page, QPushButton *&c
     layout->addLayout(row);
 }
 
+// The four update options of the second page, in the order the updater
+// takes them; ticked when made.
+struct UpdateOptionBoxes {
+    QCheckBox *firmware = nullptr;
+    QCheckBox *readFirmware = nullptr;
+    QCheckBox *configuration = nullptr;
+    QCheckBox *readConfiguration = nullptr;
+
+    // Captions from four consecutive texts, starting at `firstText`.
+    void setTexts(const AppContext &context, int firstText)
+    {
+        int index = firstText;
+        for (QCheckBox *box : {firmware, readFirmware, configuration, readConfiguration})
+            box->setText(context.text(index++));
+    }
+    UpdateOptions options() const
+    {
+        return {firmware->isChecked(), readFirmware->isChecked(), configuration->isChecked(),
+                readConfiguration->isChecked()};
+    }
+};
+
 // The second page of the update dialogs, added to `pages`: a label, the
-// update options (ticked at first, in this order) and the Execute button.
-inline void addOptionsPage(QStackedWidget *pages, QLabel *&label,
-                           std::initializer_list<std::pair<QCheckBox **, const char *>> boxes, QPushButton *&execute)
+// update options (ticked at first) and the Execute button.
+inline void addOptionsPage(QStackedWidget *pages, QLabel *&label, UpdateOptionBoxes &boxes, QPushButton *&execute)
 {
     auto *page = new QWidget(pages);
     page->setObjectName(QStringLiteral("optionsPage"));
     auto *layout = new QVBoxLayout(page);
     label = new QLabel(page);
     layout->addWidget(label);
-    for (const auto &[box, name] : boxes) {
+    const std::pair<QCheckBox **, const char *> named[] = {{&boxes.firmware, "firmwareCheck"},
+                                                           {&boxes.readFirmware, "readFirmwareCheck"},
+                                                           {&boxes.configuration, "configurationCheck"},
+                                                           {&boxes.readConfiguration, "readConfigurationCheck"}};
+    for (const auto &[box, name] : named) {
         *box = new QCheckBox(page);
         (*box)->setObjectName(QLatin1String(name));
         (*box)->setChecked(true);
