@@ -37,8 +37,8 @@ QList<BankFile> compileVariant7(const AppContext &context, QStringList &warnings
 QList<BankFile> compileStreamVariant(const AppContext &context, QStringList &warnings)
 {
     std::uint8_t master = kNoMaster;
-    const ByteImage general =
-        buildStreamGeneralBlock(context.variant, CommParametersReader(context.files.commParameters), context.files.network, master);
+    const ByteImage general = buildStreamGeneralBlock(
+        context.variant, CommParametersReader(context.files.commParameters), context.files.network, master);
     const ProfibusImageResult profibus = buildProfibusImage(context.variant, context.files, context.projectDir, master);
     warnings << profibus.warnings;
     return {{QStringLiteral("bank.bin"), general.bytes() + profibus.image}};

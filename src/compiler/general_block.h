@@ -36,7 +36,7 @@ std::uint8_t buildGeneralBlockV7(ByteImage &block, const CommParametersReader &c
 // The stream-form block of variants 0 to 6, 8, 9, 10 and 13, checksum
 // included. `netProfiPath` feeds the Modbus address map of variants 0 and 1.
 // Without pargen.xml the block is all zero (checksum 0) and the master kNoMaster.
-ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersReader &commParameters, const QString &netProfiPath,
-                                  std::uint8_t &masterAddress);
+ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersReader &commParameters,
+                                  const QString &netProfiPath, std::uint8_t &masterAddress);
 
 } // namespace gw

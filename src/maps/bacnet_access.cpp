@@ -192,8 +192,8 @@ bool longDescriptions(const QString &commParametersPath)
 
 int objectCount(const QList<BacnetObjectRule> &rules)
 {
-    return static_cast<int>(
-        std::count_if(rules.begin(), rules.end(), [](const BacnetObjectRule &r) { return objectTypeIndex(r.objectType) >= 0; }));
+    return static_cast<int>(std::count_if(
+        rules.begin(), rules.end(), [](const BacnetObjectRule &r) { return objectTypeIndex(r.objectType) >= 0; }));
 }
 
 int objectCount(const Slave &device)

@@ -23,11 +23,11 @@ const QString kAttributes[] = {QStringLiteral("Enable"), QStringLiteral("IP_Addr
 QString *field(BdtRow &row, int column)
 {
     switch (column) {
-    case enable: return &row.enable;
-    case ipAddress: return &row.ipAddress;
-    case subnetMask: return &row.subnetMask;
-    case port: return &row.port;
-    case mnemonic: return &row.mnemonic;
+    case EnableColumn: return &row.enable;
+    case IpAddressColumn: return &row.ipAddress;
+    case SubnetMaskColumn: return &row.subnetMask;
+    case PortColumn: return &row.port;
+    case MnemonicColumn: return &row.mnemonic;
     default: return nullptr;
     }
 }
@@ -52,7 +52,7 @@ std::optional<int> rowFailure(const BdtRow &row)
 BdtRow rowAt(const GridTable &grid, int r)
 {
     BdtRow row;
-    for (int c = enable; c < ColumnCount; ++c)
+    for (int c = EnableColumn; c < ColumnCount; ++c)
         *field(row, c) = grid.text(r, c);
     return row;
 }
@@ -71,7 +71,7 @@ BdtLoad read(const QString &path)
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         BdtRow row;
         row.enable = e.attribute(kAttributes[0], QStringLiteral("Y"));
-        for (int c = ipAddress; c < ColumnCount; ++c)
+        for (int c = IpAddressColumn; c < ColumnCount; ++c)
             *field(row, c) = e.attribute(kAttributes[c - 1]);
         load.rows << row;
     }
@@ -89,7 +89,7 @@ FileResult write(const QString &path, const QList<BdtRow> &rows, const Variant &
     for (const BdtRow &row : rows) {
         // QXmlStreamWriter keeps the attributes in the order written.
         w.writeEmptyElement(kRow);
-        for (int c = enable; c < ColumnCount; ++c)
+        for (int c = EnableColumn; c < ColumnCount; ++c)
             w.writeAttribute(kAttributes[c - 1], field(row, c));
     }
     w.writeEndElement();
@@ -100,7 +100,7 @@ FileResult write(const QString &path, const QList<BdtRow> &rows, const Variant &
 GridTable makeGrid()
 {
     GridTable grid(kRows + 1, ColumnCount);
-    grid.setCheckColumn(enable);
+    grid.setCheckColumn(EnableColumn);
     return grid;
 }
 
@@ -109,7 +109,7 @@ void fillGrid(GridTable &grid, const QList<BdtRow> &rows)
     for (int r = 1; r < grid.rowCount(); ++r) {
         const BdtRow row = r - 1 < rows.size() ? rows[r - 1] : BdtRow{};
         grid.setText(r, 0, QString::number(r));
-        for (int c = enable; c < ColumnCount; ++c)
+        for (int c = EnableColumn; c < ColumnCount; ++c)
             grid.setText(r, c, field(row, c));
     }
 }
@@ -118,7 +118,7 @@ QList<BdtRow> usedRows(const GridTable &grid)
 {
     QList<BdtRow> rows;
     for (int r = 1; r < grid.rowCount(); ++r)
-        if (!grid.text(r, ipAddress).trimmed().isEmpty())
+        if (!grid.text(r, IpAddressColumn).trimmed().isEmpty())
             rows << rowAt(grid, r);
     return rows;
 }

@@ -18,7 +18,7 @@ namespace bacnet_bdt {
 
 inline constexpr int kRows = 10;
 // Grid columns after the row number.
-enum Column { enable = 1, ipAddress, subnetMask, port, mnemonic, ColumnCount };
+enum Column { EnableColumn = 1, IpAddressColumn, SubnetMaskColumn, PortColumn, MnemonicColumn, ColumnCount };
 
 struct BdtRow {
     QString enable = QStringLiteral("Y");

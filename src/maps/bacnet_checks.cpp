@@ -27,8 +27,9 @@ void orphanRows(const QDomElement &root, const std::vector<Slave> &devices, QStr
             const QString id = row.attribute(QStringLiteral("ID_PROFIBUS"));
             bool ok = false;
             const int address = id.trimmed().toInt(&ok, 10);
-            const bool found = ok && address >= 0 &&
-                               std::any_of(devices.begin(), devices.end(), [address](const Slave &d) { return d.address == address; });
+            const bool found =
+                ok && address >= 0 &&
+                std::any_of(devices.begin(), devices.end(), [address](const Slave &d) { return d.address == address; });
             if (!found)
                 failures << kAccess + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS \"%3\")")
                                           .arg(section)

@@ -48,7 +48,8 @@ void readSection(const QDomElement &root, const QString &name, std::vector<Slave
         const int id = row.attribute(QStringLiteral("ID_PROFIBUS")).trimmed().toInt(&ok, 10);
         if (!ok || id < 0)
             continue;
-        const auto slave = std::find_if(devices.begin(), devices.end(), [id](const Slave &d) { return d.address == id; });
+        const auto slave =
+            std::find_if(devices.begin(), devices.end(), [id](const Slave &d) { return d.address == id; });
         if (slave == devices.end())
             continue;
         BacnetObjectRule r;

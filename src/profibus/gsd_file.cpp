@@ -397,8 +397,8 @@ private:
 
     enum class G {
         GsdRevision, VendorName, ModelName, RevisionNumber, Revision, IdentNumber, ProtocolIdent, StationType,
-        HardwareRelease, SoftwareRelease, MinSlaveInterval, MaxModule, MaxInputLen, MaxOutputLen,
-        MaxUserPrmDataLen, MaxDataLen, FmsSupported, ExtUserPrmDataConst, UserPrmData, Module, EndModule, BaudRateSupported, MaxTsdr,
+        HardwareRelease, SoftwareRelease, MinSlaveInterval, MaxModule, MaxInputLen, MaxOutputLen, MaxUserPrmDataLen,
+        MaxDataLen, FmsSupported, ExtUserPrmDataConst, UserPrmData, Module, EndModule, BaudRateSupported, MaxTsdr,
         Flag, ExtUserPrmDataRef,
     };
 
@@ -928,11 +928,10 @@ void GsdFile::resetDecoded()
     maxDataLen = -1;
     fmsSupported = 0;
     for (bool GsdFile::*f : {&GsdFile::supports9600, &GsdFile::supports19200, &GsdFile::supports31K25,
-                               &GsdFile::supports45K45, &GsdFile::supports93K75, &GsdFile::supports187K5,
-                               &GsdFile::supports500K, &GsdFile::supports1M5, &GsdFile::supports3M,
-                               &GsdFile::supports6M, &GsdFile::supports12M, &GsdFile::freezeModeSupported,
-                               &GsdFile::syncModeSupported, &GsdFile::autoBaudSupported, &GsdFile::setSlaveAddressSupported,
-                               &GsdFile::failSafe})
+                             &GsdFile::supports45K45, &GsdFile::supports93K75, &GsdFile::supports187K5,
+                             &GsdFile::supports500K, &GsdFile::supports1M5, &GsdFile::supports3M, &GsdFile::supports6M,
+                             &GsdFile::supports12M, &GsdFile::freezeModeSupported, &GsdFile::syncModeSupported,
+                             &GsdFile::autoBaudSupported, &GsdFile::setSlaveAddressSupported, &GsdFile::failSafe})
         this->*f = false;
     for (std::uint16_t GsdFile::*f :
          {&GsdFile::maxTsdr9600, &GsdFile::maxTsdr19200, &GsdFile::maxTsdr31K25, &GsdFile::maxTsdr45K45,

@@ -106,13 +106,13 @@ TEST(BdtFile, ReadingDefaultsAndRefusals)
 TEST(BdtGrid, ResetShowsTenEnabledEmptyRows)
 {
     GridTable grid = bacnet_bdt::makeGrid();
-    grid.setText(4, bacnet_bdt::port, "stale");
+    grid.setText(4, bacnet_bdt::PortColumn, "stale");
     bacnet_bdt::fillGrid(grid, {});
     EXPECT_EQ(grid.rowCount(), 11);
     for (int r = 1; r <= 10; ++r) {
         EXPECT_EQ(grid.text(r, 0), QString::number(r));
-        EXPECT_EQ(grid.text(r, bacnet_bdt::enable), QString("Y"));
-        for (int c = bacnet_bdt::ipAddress; c < bacnet_bdt::ColumnCount; ++c)
+        EXPECT_EQ(grid.text(r, bacnet_bdt::EnableColumn), QString("Y"));
+        for (int c = bacnet_bdt::IpAddressColumn; c < bacnet_bdt::ColumnCount; ++c)
             EXPECT_TRUE(grid.text(r, c).isEmpty());
     }
     EXPECT_TRUE(bacnet_bdt::usedRows(grid).isEmpty());

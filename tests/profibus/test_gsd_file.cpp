@@ -25,7 +25,10 @@ std::vector<int> bytes(const GsdPrmBytes &a, int len)
 
 std::vector<int> slaveBytes(const GsdFile &g) { return bytes(g.defaultUserPrmBytes, g.userPrmLength); }
 
-std::vector<int> config(const GsdModule &m) { return std::vector<int>(m.config.begin(), m.config.begin() + m.configLength); }
+std::vector<int> config(const GsdModule &m)
+{
+    return std::vector<int>(m.config.begin(), m.config.begin() + m.configLength);
+}
 
 std::vector<QString> moduleNames(const GsdFile &g)
 {
@@ -533,7 +536,8 @@ TEST(GsdExtUserPrmData, RangesListsAndFlags)
     EXPECT_EQ(list.minValue, -1);
     EXPECT_EQ(list.maxValue, -1);
     ASSERT_EQ(list.allowedValueCount, 4);
-    EXPECT_EQ(std::vector<int>(list.allowedValues.begin(), list.allowedValues.begin() + 4), (std::vector<int>{1, 2, 4, 8}));
+    EXPECT_EQ(std::vector<int>(list.allowedValues.begin(), list.allowedValues.begin() + 4),
+              (std::vector<int>{1, 2, 4, 8}));
     EXPECT_FALSE(list.changeable);
     EXPECT_FALSE(list.visible);
 

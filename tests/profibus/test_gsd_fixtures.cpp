@@ -39,7 +39,10 @@ std::unique_ptr<GsdFile> load(const QString &path)
     return gsd;
 }
 
-std::vector<int> config(const GsdModule &m) { return std::vector<int>(m.config.begin(), m.config.begin() + m.configLength); }
+std::vector<int> config(const GsdModule &m)
+{
+    return std::vector<int>(m.config.begin(), m.config.begin() + m.configLength);
+}
 
 std::vector<int> slaveBytes(const GsdFile &g)
 {

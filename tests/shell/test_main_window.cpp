@@ -52,8 +52,8 @@ private:
     static void fillRow(EditGrid *grid, int row, const QStringList &cells)
     {
         for (int i = 0; i < cells.size(); ++i) {
-            const QModelIndex index = grid->model()->index(row, BacnetAccessDialog::objectType - 1 + i);
-            if (BacnetAccessDialog::objectType + i == BacnetAccessDialog::swapBytes)
+            const QModelIndex index = grid->model()->index(row, BacnetAccessDialog::ObjectTypeColumn - 1 + i);
+            if (BacnetAccessDialog::ObjectTypeColumn + i == BacnetAccessDialog::SwapColumn)
                 grid->model()->setData(index, cells[i] == "Y" ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
             else
                 grid->model()->setData(index, cells[i]);
@@ -281,9 +281,9 @@ private slots:
                        write->editTriggers() == QAbstractItemView::NoEditTriggers &&
                        !child<QPushButton>(access, "cancelButton")->isVisible();
             for (EditGrid *grid : {read, write})
-                for (int column = BacnetAccessDialog::objectType; column < BacnetAccessDialog::ColumnCount; ++column)
+                for (int column = BacnetAccessDialog::ObjectTypeColumn; column < BacnetAccessDialog::ColumnCount; ++column)
                     viewed << cell(grid, 0, column);
-            viewed << cell(read, 1, BacnetAccessDialog::objectType);
+            viewed << cell(read, 1, BacnetAccessDialog::ObjectTypeColumn);
             click(access, "okButton");
         });
         QVERIFY(readOnly);

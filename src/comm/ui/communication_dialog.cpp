@@ -234,7 +234,8 @@ void setCaption(QWidget *w, const QString &text)
 
 } // namespace
 
-CommunicationDialog::CommunicationDialog(const AppContext &context, UserPrompt &prompt, SecretStore secrets, QWidget *parent)
+CommunicationDialog::CommunicationDialog(const AppContext &context, UserPrompt &prompt, SecretStore secrets,
+                                         QWidget *parent)
     : DialogFrame(context, QStringLiteral("communicationDialog"), parent),
       m_prompt(prompt),
       m_secrets(std::move(secrets)),

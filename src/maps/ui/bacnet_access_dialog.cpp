@@ -38,27 +38,27 @@ QStringList numbers(int count)
 void setRule(GridTable &grid, int row, const BacnetObjectRule &r)
 {
     using C = BacnetAccessDialog::Column;
-    grid.setText(row, C::objectType, r.objectType);
-    grid.setText(row, C::engineeringUnit, r.engineeringUnit);
-    grid.setText(row, C::position, r.position);
-    grid.setText(row, C::startBit, r.startBit);
-    grid.setText(row, C::length, r.length);
-    grid.setText(row, C::swapBytes, r.swapBytes);
-    grid.setText(row, C::mnemonic, r.mnemonic);
+    grid.setText(row, C::ObjectTypeColumn, r.objectType);
+    grid.setText(row, C::EngineeringUnitColumn, r.engineeringUnit);
+    grid.setText(row, C::PositionColumn, r.position);
+    grid.setText(row, C::StartBitColumn, r.startBit);
+    grid.setText(row, C::LengthColumn, r.length);
+    grid.setText(row, C::SwapColumn, r.swapBytes);
+    grid.setText(row, C::MnemonicColumn, r.mnemonic);
 }
 
 BacnetObjectRule ruleAt(const GridTable &grid, int row)
 {
     using C = BacnetAccessDialog::Column;
     BacnetObjectRule r;
-    r.objectType = grid.text(row, C::objectType);
-    r.engineeringUnit = grid.text(row, C::engineeringUnit);
-    r.position = grid.text(row, C::position);
-    r.startBit = grid.text(row, C::startBit);
-    r.length = grid.text(row, C::length);
+    r.objectType = grid.text(row, C::ObjectTypeColumn);
+    r.engineeringUnit = grid.text(row, C::EngineeringUnitColumn);
+    r.position = grid.text(row, C::PositionColumn);
+    r.startBit = grid.text(row, C::StartBitColumn);
+    r.length = grid.text(row, C::LengthColumn);
     // An untouched check box is unchecked, which is "N".
-    r.swapBytes = grid.text(row, C::swapBytes).isEmpty() ? QStringLiteral("N") : grid.text(row, C::swapBytes);
-    r.mnemonic = grid.text(row, C::mnemonic);
+    r.swapBytes = grid.text(row, C::SwapColumn).isEmpty() ? QStringLiteral("N") : grid.text(row, C::SwapColumn);
+    r.mnemonic = grid.text(row, C::MnemonicColumn);
     return r;
 }
 
@@ -68,7 +68,7 @@ QList<bacnet_access::NumberedRule> usedRows(const GridTable &grid)
 {
     QList<bacnet_access::NumberedRule> rows;
     for (int r = 1; r < grid.rowCount(); ++r)
-        if (!grid.text(r, BacnetAccessDialog::objectType).trimmed().isEmpty())
+        if (!grid.text(r, BacnetAccessDialog::ObjectTypeColumn).trimmed().isEmpty())
             rows << bacnet_access::NumberedRule{r, ruleAt(grid, r)};
     return rows;
 }
@@ -96,10 +96,10 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const int column = index.column() + 1;
-        if (m_dialog.m_viewOnly || column == slaveAddress)
+        if (m_dialog.m_viewOnly || column == SlaveAddressColumn)
             return nullptr;
         const QStringList list = choices(column);
-        if (list.isEmpty() && column != position)
+        if (list.isEmpty() && column != PositionColumn)
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *combo = new QComboBox(parent);
         combo->addItems(list);
@@ -132,9 +132,10 @@ public:
         if (!combo)
             return QStyledItemDelegate::setModelData(editor, model, index);
         model->setData(index, combo->currentText());
-        if (m_side == Side::Write && index.column() + 1 == objectType) {
-            if (const QString writeLength = bacnet_access::writeLengthFor(combo->currentText()); !writeLength.isEmpty()) {
-                model->setData(index.siblingAtColumn(length - 1), writeLength);
+        if (m_side == Side::Write && index.column() + 1 == ObjectTypeColumn) {
+            if (const QString writeLength = bacnet_access::writeLengthFor(combo->currentText());
+                !writeLength.isEmpty()) {
+                model->setData(index.siblingAtColumn(LengthColumn - 1), writeLength);
             }
         }
     }
@@ -151,11 +152,11 @@ private:
     QStringList choices(int column) const
     {
         switch (column) {
-        case objectType:
+        case ObjectTypeColumn:
             return QStringList{QString()} + bacnet_access::dataTypes(m_side);
-        case position:
+        case PositionColumn:
             return m_side == Side::Read ? m_dialog.m_readPositions : m_dialog.m_writePositions;
-        case startBit:
+        case StartBitColumn:
             return numbers(8);
         default:
             return {};
@@ -179,7 +180,7 @@ BacnetAccessDialog::BacnetAccessDialog(AppContext &context, UserPrompt &prompt, 
     const std::pair<EditGrid **, Side> grids[] = {{&m_readObjectsGrid, Side::Read}, {&m_writeObjectsGrid, Side::Write}};
     for (const auto &[grid, side] : grids) {
         GridTable &table = side == Side::Read ? m_readGrid : m_writeGrid;
-        table.setCheckColumn(swapBytes);
+        table.setCheckColumn(SwapColumn);
         *grid = new EditGrid(table, context.clipboard, context.language, prompt, m_pages);
         EditGrid *g = *grid;
         g->setObjectName(side == Side::Read ? QStringLiteral("readObjectsGrid") : QStringLiteral("writeObjectsGrid"));
@@ -237,8 +238,8 @@ void BacnetAccessDialog::clearGrids()
 {
     for (GridTable *grid : {&m_readGrid, &m_writeGrid})
         for (int r = 1; r < grid->rowCount(); ++r) {
-            grid->setText(r, rowNumber, QString::number(r));
-            for (int c = objectType; c < ColumnCount; ++c)
+            grid->setText(r, NumberColumn, QString::number(r));
+            for (int c = ObjectTypeColumn; c < ColumnCount; ++c)
                 grid->setText(r, c, QString());
         }
 }
@@ -253,7 +254,7 @@ void BacnetAccessDialog::prepareMode()
                                     : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::SelectedClicked;
     for (EditGrid *g : {m_readObjectsGrid, m_writeObjectsGrid}) {
-        g->setColumnHidden(slaveAddress - 1, !m_viewOnly);
+        g->setColumnHidden(SlaveAddressColumn - 1, !m_viewOnly);
         g->setEditTriggers(triggers);
         g->setActionTexts(m_viewOnly ? QString() : m_context.text(430), {}, {}, {});
         g->refresh();
@@ -321,9 +322,9 @@ bool BacnetAccessDialog::openView()
         for (QDomElement e = section.firstChildElement(QStringLiteral("row")); !e.isNull() && row < kDataRows;
              e = e.nextSiblingElement(QStringLiteral("row"))) {
             ++row;
-            for (int c = objectType; c < ColumnCount; ++c) {
+            for (int c = ObjectTypeColumn; c < ColumnCount; ++c) {
                 const QString attribute = QLatin1String(kAttributes[c - 1]);
-                grid->setText(row, c, c == swapBytes ? e.attribute(attribute, QStringLiteral("N")) : e.attribute(attribute));
+                grid->setText(row, c, c == SwapColumn ? e.attribute(attribute, QStringLiteral("N")) : e.attribute(attribute));
             }
         }
     }
@@ -351,8 +352,8 @@ EditGrid *BacnetAccessDialog::activeGrid() const
 
 bool BacnetAccessDialog::validate()
 {
-    const QStringList failures =
-        bacnet_access::checkFailures(usedRows(m_readGrid), usedRows(m_writeGrid), m_inputBytes, m_outputBytes, m_context.language);
+    const QStringList failures = bacnet_access::checkFailures(usedRows(m_readGrid), usedRows(m_writeGrid), m_inputBytes,
+                                                              m_outputBytes, m_context.language);
     if (!failures.isEmpty()) {
         m_prompt.error(failures.first());
         return false;
@@ -377,14 +378,14 @@ void BacnetAccessDialog::cellDoubleClicked(EditGrid *grid, const QModelIndex &in
 {
     if (m_viewOnly || !index.isValid())
         return;
-    if (index.column() + 1 != engineeringUnit) {
+    if (index.column() + 1 != EngineeringUnitColumn) {
         grid->edit(index);
         return;
     }
     GridTable &table = grid == m_readObjectsGrid ? m_readGrid : m_writeGrid;
     const int row = index.row() + 1;
-    if (const std::optional<QString> unit = m_picker->pick(table.text(row, engineeringUnit))) {
-        table.setText(row, engineeringUnit, *unit);
+    if (const std::optional<QString> unit = m_picker->pick(table.text(row, EngineeringUnitColumn))) {
+        table.setText(row, EngineeringUnitColumn, *unit);
         grid->refresh();
     }
 }

@@ -24,7 +24,10 @@ class BacnetAccessDialog : public DialogFrame {
     Q_OBJECT
 public:
     static constexpr int kDataRows = 2000;
-    enum Column { rowNumber, objectType, engineeringUnit, slaveAddress, position, startBit, length, swapBytes, mnemonic, ColumnCount };
+    enum Column {
+        NumberColumn, ObjectTypeColumn, EngineeringUnitColumn, SlaveAddressColumn, PositionColumn,
+        StartBitColumn, LengthColumn, SwapColumn, MnemonicColumn, ColumnCount
+    };
 
     BacnetAccessDialog(AppContext &context, UserPrompt &prompt, QWidget *parent = nullptr);
     ~BacnetAccessDialog() override;

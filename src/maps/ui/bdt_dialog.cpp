@@ -42,7 +42,7 @@ BdtDialog::BdtDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
     bacnet_bdt::fillGrid(m_grid, {});
     m_bdtGrid = new EditGrid(m_grid, context.clipboard, context.language, prompt, this);
     m_bdtGrid->setObjectName(QStringLiteral("bdtGrid"));
-    m_bdtGrid->setItemDelegateForColumn(bacnet_bdt::ipAddress - 1, new LimitedTextDelegate(15, m_bdtGrid));
+    m_bdtGrid->setItemDelegateForColumn(bacnet_bdt::IpAddressColumn - 1, new LimitedTextDelegate(15, m_bdtGrid));
     m_bdtGrid->horizontalHeader()->setStretchLastSection(true);
     m_bdtGrid->setMinimumSize(720, 330);
     body()->addWidget(m_bdtGrid);
@@ -74,8 +74,9 @@ void BdtDialog::applyTexts()
     const auto t = [this](int offset) { return m_context.text(kTextBase + offset); };
     setWindowTitle(t(0));
     setSubtitle(t(1));
-    const std::pair<QPushButton *, int> buttons[] = {{m_okButton, 2},         {m_cancelButton, 3},    {m_deleteRowButton, 4},
-                                                     {m_insertRowButton, 5}, {m_copyRowButton, 6}, {m_pasteRowButton, 7}};
+    const std::pair<QPushButton *, int> buttons[] = {{m_okButton, 2},        {m_cancelButton, 3},
+                                                     {m_deleteRowButton, 4}, {m_insertRowButton, 5},
+                                                     {m_copyRowButton, 6},   {m_pasteRowButton, 7}};
     for (const auto &[button, offset] : buttons) {
         button->setText(t(offset));
         button->setToolTip(t(offset + 6));

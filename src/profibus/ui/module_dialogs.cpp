@@ -284,7 +284,10 @@ void MasterOptionsDialog::setFactors(const QString &fact1, const QString &fact2)
 QString MasterOptionsDialog::fact1() const { return m_factor1Edit->text(); }
 QString MasterOptionsDialog::fact2() const { return m_factor2Edit->text(); }
 
-void MasterOptionsDialog::updateResult() { m_watchdogTimeLabel->setText(watchdogLabel(m_factor1Edit->text(), m_factor2Edit->text(), m_context.language)); }
+void MasterOptionsDialog::updateResult()
+{
+    m_watchdogTimeLabel->setText(watchdogLabel(m_factor1Edit->text(), m_factor2Edit->text(), m_context.language));
+}
 
 void MasterOptionsDialog::confirm()
 {

@@ -29,8 +29,8 @@ public:
     // Asks for a GSD file, starting in the given folder; empty for Cancel.
     using GsdFileChooser = std::function<QString(const QString &startFolder)>;
 
-    NetworkDialog(const AppContext &context, UserPrompt &prompt, SlaveDialog *slaveEditor, MasterOptionsDialog *masterOptions,
-                    QWidget *parent = nullptr);
+    NetworkDialog(const AppContext &context, UserPrompt &prompt, SlaveDialog *slaveEditor,
+                  MasterOptionsDialog *masterOptions, QWidget *parent = nullptr);
 
     void applyTexts();
     // Loads the project's network files into the model and the tree. A file

@@ -78,11 +78,14 @@ struct SlaveDialog::ParamPage {
     QPushButton *byDefault = nullptr;
 };
 
-SlaveDialog::SlaveDialog(const AppContext &context, UserPrompt &prompt, ManualModuleDialog *manualModule, ManualParametersDialog *manualParameters,
-                         MoveModuleDialog *moveModule, QWidget *parent)
+SlaveDialog::SlaveDialog(const AppContext &context, UserPrompt &prompt, ManualModuleDialog *manualModule,
+                         ManualParametersDialog *manualParameters, MoveModuleDialog *moveModule, QWidget *parent)
     : DialogFrame(context, QStringLiteral("slaveDialog"), parent, TitlePanel::Hidden),
-      m_prompt(prompt), m_editor(context.language, context.variant, prompt), m_manualModule(manualModule),
-      m_manualParameters(manualParameters), m_moveModule(moveModule)
+      m_prompt(prompt),
+      m_editor(context.language, context.variant, prompt),
+      m_manualModule(manualModule),
+      m_manualParameters(manualParameters),
+      m_moveModule(moveModule)
 {
     auto *ids = new QHBoxLayout;
     m_addressLabel = new QLabel(this);
@@ -254,7 +257,8 @@ void SlaveDialog::buildModulePage()
         refreshModules();
     });
     connect(m_manualModuleButton, &QPushButton::clicked, this, &SlaveDialog::addManualModule);
-    connect(m_selectedModulesGrid, &QTableWidget::cellDoubleClicked, this, [this](int row) { changeManualModule(row); });
+    connect(m_selectedModulesGrid, &QTableWidget::cellDoubleClicked, this,
+            [this](int row) { changeManualModule(row); });
     const auto moveOver = [this] { selectSlot(m_editor.moveOver(selectedSlot())); };
     const auto moveBelow = [this] { selectSlot(m_editor.moveBelow(selectedSlot())); };
     connect(m_moveUpButton, &QPushButton::clicked, this, moveOver);

@@ -27,8 +27,8 @@ class UserPrompt;
 class SlaveDialog : public DialogFrame {
     Q_OBJECT
 public:
-    SlaveDialog(const AppContext &context, UserPrompt &prompt, ManualModuleDialog *manualModule, ManualParametersDialog *manualParameters,
-                MoveModuleDialog *moveModule, QWidget *parent = nullptr);
+    SlaveDialog(const AppContext &context, UserPrompt &prompt, ManualModuleDialog *manualModule,
+                ManualParametersDialog *manualParameters, MoveModuleDialog *moveModule, QWidget *parent = nullptr);
     ~SlaveDialog() override;
 
     void applyTexts();

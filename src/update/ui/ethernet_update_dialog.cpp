@@ -16,9 +16,13 @@
 
 namespace gw {
 
-EthernetUpdateDialog::EthernetUpdateDialog(AppContext &context, UserPrompt &prompt, PingTools pingTools, ProgramRunner runner, QWidget *parent)
-    : DialogFrame(context, QStringLiteral("ethernetUpdateDialog"), parent), m_settingsOwner(context), m_prompt(prompt),
-      m_pingTools(std::move(pingTools)), m_runner(std::move(runner))
+EthernetUpdateDialog::EthernetUpdateDialog(AppContext &context, UserPrompt &prompt, PingTools pingTools,
+                                           ProgramRunner runner, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("ethernetUpdateDialog"), parent),
+      m_settingsOwner(context),
+      m_prompt(prompt),
+      m_pingTools(std::move(pingTools)),
+      m_runner(std::move(runner))
 {
     if (!m_runner)
         m_runner = [this](const ProgramCall &call) { return runProgramWithIndicator(this, call); };

@@ -41,9 +41,12 @@ void reportFailure(UserPrompt &prompt, const UpdateRun &run)
 
 } // namespace
 
-CanUpdateDialog::CanUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports, ProgramRunner runner, QWidget *parent)
-    : DialogFrame(context, QStringLiteral("canUpdateDialog"), parent), m_prompt(prompt),
-      m_ports(ports ? std::move(ports) : PortLister(serialPorts)), m_runner(std::move(runner))
+CanUpdateDialog::CanUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports, ProgramRunner runner,
+                                 QWidget *parent)
+    : DialogFrame(context, QStringLiteral("canUpdateDialog"), parent),
+      m_prompt(prompt),
+      m_ports(ports ? std::move(ports) : PortLister(serialPorts)),
+      m_runner(std::move(runner))
 {
     if (!m_runner)
         m_runner = [this](const ProgramCall &call) { return runProgramWithIndicator(this, call); };
@@ -125,9 +128,12 @@ void CanUpdateDialog::executeClicked()
     reportFailure(m_prompt, runUpdate(m_context, request, m_runner));
 }
 
-UsbUpdateDialog::UsbUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports, ProgramRunner runner, QWidget *parent)
-    : DialogFrame(context, QStringLiteral("usbUpdateDialog"), parent), m_prompt(prompt),
-      m_ports(ports ? std::move(ports) : PortLister(serialPorts)), m_runner(std::move(runner))
+UsbUpdateDialog::UsbUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports, ProgramRunner runner,
+                                 QWidget *parent)
+    : DialogFrame(context, QStringLiteral("usbUpdateDialog"), parent),
+      m_prompt(prompt),
+      m_ports(ports ? std::move(ports) : PortLister(serialPorts)),
+      m_runner(std::move(runner))
 {
     if (!m_runner)
         m_runner = [this](const ProgramCall &call) { return runProgramWithIndicator(this, call); };

@@ -83,22 +83,22 @@ private slots:
         Slave d = slave();
         QVERIFY(f.dialog->openEdit(d));
         f.dialog->show();
-        QVERIFY(f.read->isColumnHidden(C::slaveAddress - 1));
+        QVERIFY(f.read->isColumnHidden(C::SlaveAddressColumn - 1));
         QVERIFY(f.button("cancelButton")->isVisible());
-        QCOMPARE(f.cell(f.read, 1, C::mnemonic), QString("Boiler"));
-        QCOMPARE(f.cell(f.read, 2, C::rowNumber), QString());           // column 0 is the row heading
+        QCOMPARE(f.cell(f.read, 1, C::MnemonicColumn), QString("Boiler"));
+        QCOMPARE(f.cell(f.read, 2, C::NumberColumn), QString());           // column 0 is the row heading
         QCOMPARE(f.read->model()->headerData(1, Qt::Vertical).toString(), QString("2"));
 
         f.dialog->findChild<QTabWidget *>()->setCurrentIndex(1);
-        choose(f.write, 1, C::objectType, "Binary Out");
-        QCOMPARE(f.cell(f.write, 1, C::length), QString("1"));
-        choose(f.write, 1, C::position, "3");
-        choose(f.write, 1, C::startBit, "7");
-        f.type(f.write, 1, C::engineeringUnit, "95");
-        f.type(f.write, 1, C::mnemonic, "Pump");
-        f.write->model()->setData(f.at(f.write, 1, C::swapBytes), Qt::Checked, Qt::CheckStateRole);
+        choose(f.write, 1, C::ObjectTypeColumn, "Binary Out");
+        QCOMPARE(f.cell(f.write, 1, C::LengthColumn), QString("1"));
+        choose(f.write, 1, C::PositionColumn, "3");
+        choose(f.write, 1, C::StartBitColumn, "7");
+        f.type(f.write, 1, C::EngineeringUnitColumn, "95");
+        f.type(f.write, 1, C::MnemonicColumn, "Pump");
+        f.write->model()->setData(f.at(f.write, 1, C::SwapColumn), Qt::Checked, Qt::CheckStateRole);
         // The position list ends at the slave's last output byte.
-        f.write->edit(f.at(f.write, 2, C::position));
+        f.write->edit(f.at(f.write, 2, C::PositionColumn));
         auto *positions = f.write->viewport()->findChild<QComboBox *>();
         QVERIFY(positions);
         QCOMPARE(positions->count(), 4);
@@ -124,15 +124,15 @@ private slots:
         // View mode from the main window shows the same rows, read-only.
         QVERIFY(f.dialog->openView());
         f.dialog->show();
-        QVERIFY(!f.read->isColumnHidden(C::slaveAddress - 1));
+        QVERIFY(!f.read->isColumnHidden(C::SlaveAddressColumn - 1));
         QVERIFY(!f.button("cancelButton")->isVisible());
         QVERIFY(!f.button("deleteRowButton")->isVisible());
         QCOMPARE(f.read->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(f.dialog->findChild<QTabWidget *>()->currentIndex(), 0);
-        QCOMPARE(f.cell(f.write, 1, C::slaveAddress), QString("5"));
-        QCOMPARE(f.cell(f.write, 1, C::startBit), QString("7"));
-        QCOMPARE(f.cell(f.read, 1, C::mnemonic), QString("Boiler"));
-        f.type(f.read, 1, C::mnemonic, "changed");
+        QCOMPARE(f.cell(f.write, 1, C::SlaveAddressColumn), QString("5"));
+        QCOMPARE(f.cell(f.write, 1, C::StartBitColumn), QString("7"));
+        QCOMPARE(f.cell(f.read, 1, C::MnemonicColumn), QString("Boiler"));
+        f.type(f.read, 1, C::MnemonicColumn, "changed");
         f.button("okButton")->click();
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QVERIFY(f.home.read("BACnet_SetAccess.xml").contains("Boiler"));
@@ -143,10 +143,10 @@ private slots:
         Fixture f;
         QVERIFY(f.dialog->openEdit(slave()));
         f.dialog->show();
-        f.type(f.read, 3, C::objectType, "Large Analog Value");
-        f.type(f.read, 3, C::engineeringUnit, "1");
-        f.type(f.read, 3, C::position, "0");
-        f.type(f.read, 3, C::length, "9");
+        f.type(f.read, 3, C::ObjectTypeColumn, "Large Analog Value");
+        f.type(f.read, 3, C::EngineeringUnitColumn, "1");
+        f.type(f.read, 3, C::PositionColumn, "0");
+        f.type(f.read, 3, C::LengthColumn, "9");
         f.button("okButton")->click();
         QCOMPARE(f.prompt.shown,
                  QStringList({"error: Error row 3!! [BACnet in Read] Length with variable \"Large Analog Value\" "
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(f.dialog->isVisible());
 
         // The gap in row 2 does not drop row 3.
-        f.type(f.read, 3, C::length, "8");
+        f.type(f.read, 3, C::LengthColumn, "8");
         f.button("okButton")->click();
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QCOMPARE(f.dialog->readRules().size(), 2);
@@ -171,11 +171,11 @@ private slots:
         f.read->setCurrentGridRow(1);
         f.prompt.answers = {false, true};
         f.button("deleteRowButton")->click();
-        QCOMPARE(f.cell(f.read, 1, C::mnemonic), QString("Boiler"));
+        QCOMPARE(f.cell(f.read, 1, C::MnemonicColumn), QString("Boiler"));
         f.button("deleteRowButton")->click();
         QCOMPARE(f.prompt.shown, QStringList({"question: Are you sure to delete the Row number 1",
                                               "question: Are you sure to delete the Row number 1"}));
-        QCOMPARE(f.cell(f.read, 1, C::mnemonic), QString("second"));
+        QCOMPARE(f.cell(f.read, 1, C::MnemonicColumn), QString("second"));
         QCOMPARE(f.dialog->readRules().size(), 1);
     }
 
@@ -223,9 +223,9 @@ private slots:
             QCOMPARE(picker->findChild<QLabel *>("unitDescriptionLabel")->text(), QString("-> square-feet"));
             picker->findChild<QPushButton *>("okButton")->click();
         });
-        emit f.read->doubleClicked(f.at(f.read, 1, C::engineeringUnit));
+        emit f.read->doubleClicked(f.at(f.read, 1, C::EngineeringUnitColumn));
         QCOMPARE(descriptionShown, QString("-> degrees-Celsius"));
-        QCOMPARE(f.cell(f.read, 1, C::engineeringUnit), QString("1"));
+        QCOMPARE(f.cell(f.read, 1, C::EngineeringUnitColumn), QString("1"));
 
         // A number typed by hand comes back as typed; Cancel keeps the cell.
         QTimer::singleShot(0, picker, [&] {
@@ -233,16 +233,16 @@ private slots:
             picker->findChild<QLineEdit *>("selectedUnitEdit")->setText("300");
             picker->findChild<QPushButton *>("okButton")->click();
         });
-        emit f.read->doubleClicked(f.at(f.read, 1, C::engineeringUnit));
-        QCOMPARE(f.cell(f.read, 1, C::engineeringUnit), QString("300"));
+        emit f.read->doubleClicked(f.at(f.read, 1, C::EngineeringUnitColumn));
+        QCOMPARE(f.cell(f.read, 1, C::EngineeringUnitColumn), QString("300"));
         QTimer::singleShot(0, picker, [&] {
             descriptionShown = picker->findChild<QLabel *>("unitDescriptionLabel")->text();
             picker->findChild<QLineEdit *>("selectedUnitEdit")->setText("7");
             picker->findChild<QPushButton *>("cancelButton")->click();
         });
-        emit f.read->doubleClicked(f.at(f.read, 1, C::engineeringUnit));
+        emit f.read->doubleClicked(f.at(f.read, 1, C::EngineeringUnitColumn));
         QCOMPARE(descriptionShown, QString("-> unknown"));
-        QCOMPARE(f.cell(f.read, 1, C::engineeringUnit), QString("300"));
+        QCOMPARE(f.cell(f.read, 1, C::EngineeringUnitColumn), QString("300"));
     }
 
     void pickerWithoutCategoryGivesUnitZero()

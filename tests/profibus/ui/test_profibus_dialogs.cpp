@@ -64,7 +64,8 @@ class TestProfibusDialogs : public QObject {
             manualModule = std::make_unique<ManualModuleDialog>(context, prompt);
             manualParameters = std::make_unique<ManualParametersDialog>(context, prompt);
             moveModule = std::make_unique<MoveModuleDialog>(context);
-            slave = std::make_unique<SlaveDialog>(context, prompt, manualModule.get(), manualParameters.get(), moveModule.get());
+            slave = std::make_unique<SlaveDialog>(context, prompt, manualModule.get(), manualParameters.get(),
+                                                  moveModule.get());
             network = std::make_unique<NetworkDialog>(context, prompt, slave.get(), masterOptions.get());
             network->setGsdFileChooser([this](const QString &) { return chosenGsd; });
         }
