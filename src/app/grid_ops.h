@@ -61,14 +61,15 @@ struct RowClipboard {
 };
 
 // Row operations on data row `row` (1..rowCount()-1; other rows are ignored).
-// The plain ones act on the visible data columns and move texts only; the
-// *_Mark and *_Check ones act on all data columns, hidden ones included, and
-// the *_Check ones move check states where a cell carries a check box.
+// The plain ones act on the visible data columns and move texts only;
+// insertRowAllColumns and the *WithChecks ones act on all data columns, hidden
+// ones included, and the *WithChecks ones move check states where a cell
+// carries a check box.
 // None of them changes the row count or column 0.
 void deleteRow(GridTable &grid, int row);
 void insertRow(GridTable &grid, int row);
 void copyRow(const GridTable &grid, int row, RowClipboard &clipboard);
-// Pastes the clipboard into the row. `copied` is the calling dialog's Do_Copy
+// Pastes the clipboard into the row. `copied` is the calling dialog's "copied once"
 // flag. Refuses (with a message) a paste before a copy or a clipboard of
 // another width, and asks before overwriting a used row.
 // Returns true when the row was pasted.

@@ -294,7 +294,7 @@ TEST(GridClipboard, LastCopyOfAnyDialogIsPastedWhereWidthsMatch)
     const gw::LanguageTable texts = numberedTexts();
     gw::test::ScriptedPrompt prompt;
 
-    // Each dialog has copied once (its Do_Copy is set); the first copies last.
+    // Each dialog has copied once (its "copied once" flag is set); the first copies last.
     gw::copyRow(second, 1, clipboard);
     gw::copyRow(narrow, 1, clipboard);
     gw::copyRow(first, 2, clipboard);

@@ -231,7 +231,7 @@ void EditGrid::insertRow()
     case RowOperations::Plain:
         gw::insertRow(m_grid, row);
         break;
-    case RowOperations::PlainInsertMark:
+    case RowOperations::PlainInsertAllColumns:
         insertRowAllColumns(m_grid, row, m_mark);
         break;
     case RowOperations::CheckBoxes:

@@ -54,14 +54,14 @@ private:
 // the row operations (delete, insert, copy, paste) on the current row, in
 // its context menu, under keyboard shortcuts and as slots for the dialog's
 // buttons. The dialog owns the GridTable; the clipboard is the one shared by
-// every dialog, and the widget keeps the dialog's Do_Copy flag.
+// every dialog, and the widget keeps the dialog's "copied once" flag.
 class EditGrid : public QTableView {
     Q_OBJECT
 public:
     enum class RowOperations {
-        Plain,           // deleteRow, insertRow, copyRow, pasteRow
-        PlainInsertMark, // as Plain, but inserts with insertRowAllColumns
-        CheckBoxes,      // the *_Check operations; check-box columns show check states
+        Plain,                 // deleteRow, insertRow, copyRow, pasteRow
+        PlainInsertAllColumns, // as Plain, but inserts with insertRowAllColumns
+        CheckBoxes,            // the *WithChecks operations; check-box columns show check states
     };
 
     EditGrid(GridTable &grid, RowClipboard &clipboard, const LanguageTable &texts, UserPrompt &prompt,

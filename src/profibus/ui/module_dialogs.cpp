@@ -61,7 +61,7 @@ ManualModuleDialog::ManualModuleDialog(const AppContext &context, UserPrompt &pr
 {
     m_nameLabel = new QLabel(this);
     m_nameEdit = new QLineEdit(QStringLiteral("E_Desc_Mod"), this);
-    m_nameEdit->setObjectName(QStringLiteral("E_Desc_Mod"));
+    m_nameEdit->setObjectName(QStringLiteral("nameEdit"));
     m_configLabel = new QLabel(this);
     m_configGrid = makeByteGrid(QStringLiteral("configGrid"), 2, true, this);
     m_configGrid->setFixedHeight(2 * 22 + m_configGrid->horizontalHeader()->sizeHint().height() + 4);

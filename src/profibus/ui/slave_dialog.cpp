@@ -426,7 +426,7 @@ void SlaveDialog::buildCapabilityPage()
         const int row = grid->rowCount();
         auto *dot = new QLabel(g);
         dot->setFixedSize(16, 16);
-        dot->setObjectName(QStringLiteral("Mark%1").arg(caption));
+        dot->setObjectName(QStringLiteral("capabilityMark%1").arg(caption));
         auto *text = new QLabel(g);
         m_texts << std::pair{caption, static_cast<QWidget *>(text)};
         grid->addWidget(dot, row, 0);

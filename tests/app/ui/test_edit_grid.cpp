@@ -225,7 +225,7 @@ private slots:
         LanguageTable texts;
         test::ScriptedPrompt prompt;
         EditGrid view(grid, clipboard, texts, prompt);
-        view.setRowOperations(EditGrid::RowOperations::PlainInsertMark, true);
+        view.setRowOperations(EditGrid::RowOperations::PlainInsertAllColumns, true);
         view.setActionTexts("Delete Row", "Insert Row", QString(), QString());
         QVERIFY(view.insertRowAction()->isVisible());
         QVERIFY(!view.copyRowAction()->isVisible());

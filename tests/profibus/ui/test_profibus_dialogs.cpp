@@ -254,7 +254,7 @@ private slots:
         for (const char *bytes : {"1G", "17"}) {
             whileModal([&] { click(f.slave.get(), "manualModuleButton"); }, [&, bytes] {
                 auto *grid = child<QTableWidget>(f.manualModule.get(), "configGrid");
-                QCOMPARE(child<QLineEdit>(f.manualModule.get(), "E_Desc_Mod")->text(), f.context.text(345));
+                QCOMPARE(child<QLineEdit>(f.manualModule.get(), "nameEdit")->text(), f.context.text(345));
                 grid->setItem(0, 0, new QTableWidgetItem(bytes));
                 click(f.manualModule.get(), "okButton");
                 if (f.manualModule->isVisible()) // the bad cell: text 365, then Cancel
@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(f.prompt.shown.filter(f.context.text(327)).size(), 1);
 
         whileModal([&] { click(f.slave.get(), "manualModuleButton"); }, [&] {
-            child<QLineEdit>(f.manualModule.get(), "E_Desc_Mod")->setText("Second");
+            child<QLineEdit>(f.manualModule.get(), "nameEdit")->setText("Second");
             child<QTableWidget>(f.manualModule.get(), "configGrid")->setItem(0, 0, new QTableWidgetItem("20"));
             click(f.manualModule.get(), "okButton");
         });
