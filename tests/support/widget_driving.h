@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QString>
 #include <QTimer>
 
 #include <functional>
@@ -10,15 +11,15 @@ namespace gw::test {
 
 // The child widget of that object name; a missing one ends the test run,
 // as a test driving a dialog cannot go on without it.
-template <typename T> T *child(QObject *parent, const char *name)
+template <typename T = QWidget> T *child(const QObject *parent, const QString &name)
 {
-    T *w = parent->findChild<T *>(QString::fromLatin1(name));
+    T *w = parent->findChild<T *>(name);
     if (!w)
-        qFatal("no child %s", name);
+        qFatal("no child %s", qPrintable(name));
     return w;
 }
 
-inline void click(QObject *parent, const char *button) { child<QPushButton>(parent, button)->click(); }
+inline void click(const QObject *parent, const QString &button) { child<QAbstractButton>(parent, button)->click(); }
 
 // Runs `action` on the modal dialog that `trigger` opens. The action should
 // close the dialog whatever it finds, and leave comparisons to the caller.

@@ -15,6 +15,7 @@
 #include "support/local_http_server.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
+#include "support/widget_driving.h"
 
 using namespace gw;
 
@@ -66,12 +67,9 @@ struct Fixture {
     }
     template <typename T = QWidget> T *child(const QString &name) const
     {
-        T *w = dialog->findChild<T *>(name);
-        if (!w)
-            qFatal("no child %s", qPrintable(name));
-        return w;
+        return test::child<T>(dialog.get(), name);
     }
-    void click(const QString &name) const { child<QAbstractButton>(name)->click(); }
+    void click(const QString &button) const { test::click(dialog.get(), button); }
     QString subtitle() const { return child<QLabel>("subtitleLabel")->text(); }
     QStringList shownSlots() const
     {

@@ -9,6 +9,7 @@
 #include "comm/ui/communication_dialog.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
+#include "support/widget_driving.h"
 
 using namespace gw;
 
@@ -21,14 +22,11 @@ class TestCommunicationDialog : public QObject {
             context.startUp();
             dialog = std::make_unique<CommunicationDialog>(context, prompt, SecretStore(home.file("key/secret.key")));
         }
-        template <typename T> T *child(const char *name) const
+        template <typename T = QWidget> T *child(const QString &name) const
         {
-            T *w = dialog->findChild<T *>(name);
-            if (!w)
-                qFatal("no child %s", name);
-            return w;
+            return test::child<T>(dialog.get(), name);
         }
-        void click(const char *button) const { child<QPushButton>(button)->click(); }
+        void click(const QString &button) const { test::click(dialog.get(), button); }
 
         test::TempHome home;
         AppContext context;

@@ -8,6 +8,7 @@
 #include "app/app_context.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
+#include "support/widget_driving.h"
 #include "update/ui/ethernet_update_dialog.h"
 
 using namespace gw;
@@ -36,14 +37,11 @@ class TestEthernetUpdateDialog : public QObject {
                 return outcome;
             });
         }
-        template <typename T> T *child(const char *name) const
+        template <typename T = QWidget> T *child(const QString &name) const
         {
-            T *w = dialog->findChild<T *>(name);
-            if (!w)
-                qFatal("no child %s", name);
-            return w;
+            return test::child<T>(dialog.get(), name);
         }
-        void click(const char *button) const { child<QPushButton>(button)->click(); }
+        void click(const QString &button) const { test::click(dialog.get(), button); }
         QString page() const { return dialog->findChild<QStackedWidget *>()->currentWidget()->objectName(); }
 
         test::TempHome home;

@@ -8,6 +8,7 @@
 #include "app/app_context.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
+#include "support/widget_driving.h"
 #include "update/ui/serial_update_dialogs.h"
 
 using namespace gw;
@@ -28,14 +29,11 @@ class TestSerialUpdateDialogs : public QObject {
                     return ProgramOutcome{ProgramOutcome::Kind::Exited, 0, {}};
                 });
         }
-        template <typename T> T *child(const char *name) const
+        template <typename T = QWidget> T *child(const QString &name) const
         {
-            T *w = dialog->template findChild<T *>(name);
-            if (!w)
-                qFatal("no child %s", name);
-            return w;
+            return test::child<T>(dialog.get(), name);
         }
-        void click(const char *button) const { child<QPushButton>(button)->click(); }
+        void click(const QString &button) const { test::click(dialog.get(), button); }
 
         test::TempHome home;
         AppContext context;
