@@ -460,21 +460,6 @@ private:
         {Kw("EXT_USER_PRM_DATA_REF"), G::ExtUserPrmDataRef, 0},
     };
 
-    static constexpr bool GsdFile::*kSupp[] = {
-        &GsdFile::supports9600, &GsdFile::supports19200, &GsdFile::supports31K25, &GsdFile::supports45K45,
-        &GsdFile::supports93K75, &GsdFile::supports187K5, &GsdFile::supports500K, &GsdFile::supports1M5,
-        &GsdFile::supports3M, &GsdFile::supports6M, &GsdFile::supports12M,
-    };
-    static constexpr std::uint16_t GsdFile::*kTsdr[] = {
-        &GsdFile::maxTsdr9600, &GsdFile::maxTsdr19200, &GsdFile::maxTsdr31K25, &GsdFile::maxTsdr45K45,
-        &GsdFile::maxTsdr93K75, &GsdFile::maxTsdr187K5, &GsdFile::maxTsdr500K, &GsdFile::maxTsdr1M5,
-        &GsdFile::maxTsdr3M, &GsdFile::maxTsdr6M, &GsdFile::maxTsdr12M,
-    };
-    static constexpr bool GsdFile::*kFlags[] = {
-        &GsdFile::freezeModeSupported, &GsdFile::syncModeSupported, &GsdFile::autoBaudSupported,
-        &GsdFile::setSlaveAddressSupported, &GsdFile::failSafe,
-    };
-
     // The keywords of the table grouped by their first character, each group
     // in table order, so a line is tested only against keywords that can match.
     struct GeneralIndex {
@@ -545,12 +530,12 @@ private:
             break;
         case G::Module: insideModuleGeneral = true; break;
         case G::EndModule: insideModuleGeneral = false; break;
-        case G::BaudRateSupported: m.*kSupp[k.index] = gsdToInt32(value()) == 1; break;
+        case G::BaudRateSupported: m.*kGsdBaudRateSupport[k.index] = gsdToInt32(value()) == 1; break;
         case G::MaxTsdr:
             if (const auto v = gsdToInt32(value()); v && *v >= 0 && *v <= 65535)
-                m.*kTsdr[k.index] = static_cast<std::uint16_t>(*v);
+                m.*kGsdMaxTsdr[k.index] = static_cast<std::uint16_t>(*v);
             break;
-        case G::Flag: m.*kFlags[k.index] = gsdToInt32(value()) == 1; break;
+        case G::Flag: m.*kGsdFeatureFlags[k.index] = gsdToInt32(value()) == 1; break;
         case G::ExtUserPrmDataRef:
             if (!insideModuleGeneral)
                 m.prmReferences.append(reference(line));
@@ -927,16 +912,11 @@ void GsdFile::resetDecoded()
     revisionNumber = 0;
     maxDataLen = -1;
     fmsSupported = 0;
-    for (bool GsdFile::*f : {&GsdFile::supports9600, &GsdFile::supports19200, &GsdFile::supports31K25,
-                             &GsdFile::supports45K45, &GsdFile::supports93K75, &GsdFile::supports187K5,
-                             &GsdFile::supports500K, &GsdFile::supports1M5, &GsdFile::supports3M, &GsdFile::supports6M,
-                             &GsdFile::supports12M, &GsdFile::freezeModeSupported, &GsdFile::syncModeSupported,
-                             &GsdFile::autoBaudSupported, &GsdFile::setSlaveAddressSupported, &GsdFile::failSafe})
+    for (bool GsdFile::*f : kGsdBaudRateSupport)
         this->*f = false;
-    for (std::uint16_t GsdFile::*f :
-         {&GsdFile::maxTsdr9600, &GsdFile::maxTsdr19200, &GsdFile::maxTsdr31K25, &GsdFile::maxTsdr45K45,
-          &GsdFile::maxTsdr93K75, &GsdFile::maxTsdr187K5, &GsdFile::maxTsdr500K, &GsdFile::maxTsdr1M5,
-          &GsdFile::maxTsdr3M, &GsdFile::maxTsdr6M, &GsdFile::maxTsdr12M})
+    for (bool GsdFile::*f : kGsdFeatureFlags)
+        this->*f = false;
+    for (std::uint16_t GsdFile::*f : kGsdMaxTsdr)
         this->*f = 0;
     userPrmConstStart = 0;
     userPrmLength = 0;

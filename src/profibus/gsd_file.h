@@ -237,4 +237,22 @@ private:
     QStringList m_warnings;
 };
 
+// The eleven PROFIBUS bit rates in GSD order, 9.6 kbit/s to 12 Mbit/s:
+// whether the slave supports each one, and its MaxTsdr there.
+inline constexpr bool GsdFile::*kGsdBaudRateSupport[] = {
+    &GsdFile::supports9600,  &GsdFile::supports19200, &GsdFile::supports31K25, &GsdFile::supports45K45,
+    &GsdFile::supports93K75, &GsdFile::supports187K5, &GsdFile::supports500K,  &GsdFile::supports1M5,
+    &GsdFile::supports3M,    &GsdFile::supports6M,    &GsdFile::supports12M,
+};
+inline constexpr std::uint16_t GsdFile::*kGsdMaxTsdr[] = {
+    &GsdFile::maxTsdr9600,  &GsdFile::maxTsdr19200, &GsdFile::maxTsdr31K25, &GsdFile::maxTsdr45K45,
+    &GsdFile::maxTsdr93K75, &GsdFile::maxTsdr187K5, &GsdFile::maxTsdr500K,  &GsdFile::maxTsdr1M5,
+    &GsdFile::maxTsdr3M,    &GsdFile::maxTsdr6M,    &GsdFile::maxTsdr12M,
+};
+// The slave's yes/no features, in the order of their GSD keywords.
+inline constexpr bool GsdFile::*kGsdFeatureFlags[] = {
+    &GsdFile::freezeModeSupported, &GsdFile::syncModeSupported, &GsdFile::autoBaudSupported,
+    &GsdFile::setSlaveAddressSupported, &GsdFile::failSafe,
+};
+
 } // namespace gw

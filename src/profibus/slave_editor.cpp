@@ -469,15 +469,21 @@ QList<std::int32_t> SlaveEditor::limits() const
     return {m_model->maxInputLen, m_model->maxOutputLen, m_model->maxDataLen, m_model->maxModules};
 }
 
+// The parameter column of a module row: text 334, or text 335 with the
+// module's parameter byte count.
+QString SlaveEditor::parameterColumn(const GsdModule &module) const
+{
+    return module.prmLength > 0 ? m_texts.text(335) + QStringLiteral("(%1)").arg(module.prmLength)
+                                : m_texts.text(334);
+}
+
 QStringList SlaveEditor::catalogueRow(int index) const
 {
     if (!m_model || index < 0 || index >= int(m_model->modules.size()))
         return {};
     const GsdModule &module = m_model->modules[static_cast<size_t>(index)];
-    const QString prm = module.prmLength > 0
-        ? m_texts.text(335) + QStringLiteral("(%1)").arg(module.prmLength)
-        : m_texts.text(334);
-    return {module.name, QString::number(module.inputBytes()), QString::number(module.outputBytes()), prm};
+    return {module.name, QString::number(module.inputBytes()), QString::number(module.outputBytes()),
+            parameterColumn(module)};
 }
 
 QStringList SlaveEditor::selectedRow(int slot) const
@@ -485,11 +491,8 @@ QStringList SlaveEditor::selectedRow(int slot) const
     if (!m_model || slot < 0 || slot >= int(m_model->selectedModules.size()))
         return {};
     const GsdModule &module = m_model->selectedModules[static_cast<size_t>(slot)];
-    const QString prm = module.prmLength > 0
-        ? m_texts.text(335) + QStringLiteral("(%1)").arg(module.prmLength)
-        : m_texts.text(334);
     return {QString::number(slot + 1), module.name, QString::number(module.inputBytes()),
-            QString::number(module.outputBytes()), prm, QString(), QString()};
+            QString::number(module.outputBytes()), parameterColumn(module), QString(), QString()};
 }
 
 // ---------------------------------------------------------------------------

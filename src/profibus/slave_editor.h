@@ -135,6 +135,7 @@ private:
     const ParameterReference *reference(PrmPage page, int slot, int row) const;
     int insertCheck(const GsdModule &module) const;
     void restore(const SlaveInput &input);
+    QString parameterColumn(const GsdModule &module) const;
 
     const LanguageTable &m_texts;
     Variant m_variant;

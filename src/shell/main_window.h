@@ -81,7 +81,7 @@ private:
     UserPrompt &m_prompt;
 
     QGridLayout *m_stepGrid = nullptr;
-    QList<QLabel *> m_stepLabels; // Label2..Label6, Label8, Label9
+    QList<QLabel *> m_stepLabels; // the "Step 1" .. "Step 7" labels, one per row
     QMap<Step, QPushButton *> m_variantButtons;
     QLabel *m_productCodeLabel = nullptr;
     QLabel *m_subtitleLabel = nullptr;

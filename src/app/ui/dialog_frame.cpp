@@ -109,6 +109,14 @@ QPushButton *DialogFrame::addButton(const QString &objectName, QStyle::StandardP
     return button;
 }
 
+void DialogFrame::addOkCancelButtons(QPushButton *&ok, QPushButton *&cancel, const std::function<void()> &onOk)
+{
+    ok = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
+    cancel = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    connect(ok, &QPushButton::clicked, this, onOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
 void DialogFrame::setSubtitle(const QString &text)
 {
     if (m_subtitleLabel)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QStyle>
+#include <functional>
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -36,6 +37,8 @@ public:
 protected:
     QVBoxLayout *body() const { return m_body; }
     QPushButton *addButton(const QString &objectName, QStyle::StandardPixmap icon);
+    // Adds the OK and Cancel buttons: OK runs `onOk`, Cancel rejects the dialog.
+    void addOkCancelButtons(QPushButton *&ok, QPushButton *&cancel, const std::function<void()> &onOk);
     void setSubtitle(const QString &text);
     void showEvent(QShowEvent *event) override;
 

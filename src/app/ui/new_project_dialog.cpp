@@ -22,11 +22,8 @@ NewProjectDialog::NewProjectDialog(AppContext &context, UserPrompt &prompt, QWid
     body()->addWidget(m_label);
     body()->addWidget(m_nameEdit);
 
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     m_okButton->setDefault(true);
-    connect(m_okButton, &QPushButton::clicked, this, &NewProjectDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     applyTexts();
 }
 

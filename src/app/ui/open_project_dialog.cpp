@@ -24,13 +24,10 @@ OpenProjectDialog::OpenProjectDialog(const AppContext &context, UserPrompt &prom
     body()->addWidget(m_label);
     body()->addWidget(m_projectList);
 
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     m_okButton->setDefault(true);
     connect(m_projectList, &QListWidget::currentTextChanged, this,
             [this](const QString &name) { chosenProject = name; });
-    connect(m_okButton, &QPushButton::clicked, this, &OpenProjectDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     applyTexts();
 }
 

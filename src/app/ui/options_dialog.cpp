@@ -44,11 +44,8 @@ OptionsDialog::OptionsDialog(AppContext &context, UserPrompt &prompt, QWidget *p
     m_pageStack->insertWidget(ConnectionPage, buildConnectionPage());
     body()->addWidget(m_pageStack);
 
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     m_okButton->setDefault(true);
-    connect(m_okButton, &QPushButton::clicked, this, &OptionsDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     applyTexts();
 }
 

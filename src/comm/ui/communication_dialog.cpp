@@ -369,11 +369,8 @@ CommunicationDialog::CommunicationDialog(const AppContext &context, UserPrompt &
         body()->addWidget(group);
     body()->addStretch(1);
 
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     m_okButton->setDefault(true);
-    connect(m_okButton, &QPushButton::clicked, this, &CommunicationDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &CommunicationDialog::reject);
     setMinimumWidth(440);
     applyTexts();
     updateGroupVisibility();

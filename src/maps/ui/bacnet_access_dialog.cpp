@@ -194,14 +194,11 @@ BacnetAccessDialog::BacnetAccessDialog(AppContext &context, UserPrompt &prompt, 
     m_picker = new EngineeringUnitDialog(context, this);
 
     m_deleteRowButton = addButton(QStringLiteral("deleteRowButton"), QStyle::SP_TrashIcon);
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_deleteRowButton, &QPushButton::clicked, this, [this] {
         if (!m_viewOnly)
             activeGrid()->deleteRow();
     });
-    connect(m_okButton, &QPushButton::clicked, this, &BacnetAccessDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     clearGrids();
     applyTexts();
     prepareMode();

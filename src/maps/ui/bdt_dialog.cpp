@@ -51,14 +51,11 @@ BdtDialog::BdtDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
     m_insertRowButton = addButton(QStringLiteral("insertRowButton"), QStyle::SP_FileDialogNewFolder);
     m_copyRowButton = addButton(QStringLiteral("copyRowButton"), QStyle::SP_FileDialogDetailedView);
     m_pasteRowButton = addButton(QStringLiteral("pasteRowButton"), QStyle::SP_FileDialogContentsView);
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_deleteRowButton, &QPushButton::clicked, m_bdtGrid, &EditGrid::deleteRow);
     connect(m_insertRowButton, &QPushButton::clicked, m_bdtGrid, &EditGrid::insertRow);
     connect(m_copyRowButton, &QPushButton::clicked, m_bdtGrid, &EditGrid::copyRow);
     connect(m_pasteRowButton, &QPushButton::clicked, m_bdtGrid, &EditGrid::pasteRow);
-    connect(m_okButton, &QPushButton::clicked, this, &BdtDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     applyTexts();
 }
 

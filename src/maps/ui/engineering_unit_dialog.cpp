@@ -39,10 +39,7 @@ EngineeringUnitDialog::EngineeringUnitDialog(const AppContext &context, QWidget 
     m_selectUnitButton = makeButton(QStringLiteral("selectUnitButton"), QStyle::SP_ArrowUp, this);
     form->addRow(QString(), m_selectUnitButton);
 
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { accept(); });
     connect(m_selectUnitButton, &QPushButton::clicked, this, &EngineeringUnitDialog::selectEngineeringUnit);
     connect(m_categoryCombo, &QComboBox::activated, this, &EngineeringUnitDialog::fillUnits);
     applyTexts();

@@ -70,10 +70,7 @@ ManualModuleDialog::ManualModuleDialog(const AppContext &context, UserPrompt &pr
     body()->addWidget(m_configLabel);
     body()->addWidget(m_configGrid);
 
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
-    connect(m_okButton, &QPushButton::clicked, this, &ManualModuleDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     applyTexts();
 }
 
@@ -132,10 +129,7 @@ ManualParametersDialog::ManualParametersDialog(const AppContext &context, UserPr
     body()->addWidget(m_bytesGrid, 1);
     connect(m_countEdit, &QLineEdit::textChanged, this, &ManualParametersDialog::resizeGrid);
 
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
-    connect(m_okButton, &QPushButton::clicked, this, &ManualParametersDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     applyTexts();
 }
 
@@ -191,10 +185,7 @@ MoveModuleDialog::MoveModuleDialog(const AppContext &context, QWidget *parent)
     m_positionCombo->setEditable(false);
     body()->addWidget(m_label);
     body()->addWidget(m_positionCombo);
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
-    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { accept(); });
     applyTexts();
 }
 
@@ -253,10 +244,7 @@ MasterOptionsDialog::MasterOptionsDialog(const AppContext &context, QWidget *par
     connect(m_factor1Edit, &QLineEdit::textChanged, this, &MasterOptionsDialog::updateResult);
     connect(m_factor2Edit, &QLineEdit::textChanged, this, &MasterOptionsDialog::updateResult);
 
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
-    connect(m_okButton, &QPushButton::clicked, this, &MasterOptionsDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     applyTexts();
 }
 

@@ -65,16 +65,13 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     row->addLayout(right);
     body()->addLayout(row, 1);
 
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_addSlaveButton, &QPushButton::clicked, this, &NetworkDialog::addSlave);
     connect(m_modifySlaveButton, &QPushButton::clicked, this, &NetworkDialog::modifySlave);
     connect(m_networkTree, &QTreeWidget::itemDoubleClicked, this, &NetworkDialog::modifySlave);
     connect(m_removeSlaveButton, &QPushButton::clicked, this, &NetworkDialog::removeSlave);
     connect(m_masterOptionsButton, &QPushButton::clicked, this, &NetworkDialog::editMasterOptions);
     connect(m_bacnetAccessButton, &QPushButton::clicked, this, &NetworkDialog::editBacnetAccess);
-    connect(m_okButton, &QPushButton::clicked, this, &NetworkDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     applyTexts();
     rebuildTree();
 }

@@ -129,10 +129,7 @@ SlaveDialog::SlaveDialog(const AppContext &context, UserPrompt &prompt, ManualMo
         }
     });
 
-    m_okButton = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
-    m_cancelButton = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
-    connect(m_okButton, &QPushButton::clicked, this, &SlaveDialog::confirm);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     resize(1240, 720);
     applyTexts();
 }
@@ -434,18 +431,11 @@ void SlaveDialog::buildCapabilityPage()
         m_marks << std::pair{dot, flag};
     };
     QGroupBox *features = group(297);
-    mark(features, 298, &GsdFile::freezeModeSupported);
-    mark(features, 299, &GsdFile::syncModeSupported);
-    mark(features, 300, &GsdFile::autoBaudSupported);
-    mark(features, 301, &GsdFile::setSlaveAddressSupported);
-    mark(features, 302, &GsdFile::failSafe);
+    for (int i = 0; i < std::ssize(kGsdFeatureFlags); ++i)
+        mark(features, 298 + i, kGsdFeatureFlags[i]);
     QGroupBox *rates = group(303);
-    bool GsdFile::*const flags[] = {&GsdFile::supports9600, &GsdFile::supports19200, &GsdFile::supports31K25,
-                                      &GsdFile::supports45K45, &GsdFile::supports93K75, &GsdFile::supports187K5,
-                                      &GsdFile::supports500K, &GsdFile::supports1M5, &GsdFile::supports3M,
-                                      &GsdFile::supports6M, &GsdFile::supports12M};
-    for (int i = 0; i < 11; ++i)
-        mark(rates, 304 + i, flags[i]);
+    for (int i = 0; i < std::ssize(kGsdBaudRateSupport); ++i)
+        mark(rates, 304 + i, kGsdBaudRateSupport[i]);
     auto *legend = new QVBoxLayout;
     m_legendYes = new QLabel(page);
     m_legendNo = new QLabel(page);
