@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "comm/secret_store.h"
 
@@ -47,6 +48,16 @@ std::optional<QString> rootChildText(const QDomDocument &doc, const QString &nam
     if (e.isNull())
         return std::nullopt;
     return e.text();
+}
+
+std::optional<QDomDocument> readCommParametersDocument(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    QDomDocument doc;
+    if (!loadXmlFile(path, doc))
+        return std::nullopt;
+    return doc;
 }
 
 CommParameters::CommParameters(const Variant &variant) : m_variant(variant)

@@ -69,5 +69,8 @@ FileResult saveCommParameters(const QString &path, const CommParameters &paramet
 // The text of the first child of the root named `name`; empty when the
 // document has no such element. The lookup every reader of pargen.xml uses.
 std::optional<QString> rootChildText(const QDomDocument &doc, const QString &name);
+// pargen.xml at `path` for the readers that only look up a value or two;
+// nothing when the file is missing or cannot be read (they then use defaults).
+std::optional<QDomDocument> readCommParametersDocument(const QString &path);
 
 } // namespace gw

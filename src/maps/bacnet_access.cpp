@@ -1,10 +1,8 @@
 #include "maps/bacnet_access.h"
 
 #include <QDomDocument>
-#include <QFileInfo>
 
 #include "app/language_table.h"
-#include "app/xml_file.h"
 #include "comm/comm_parameters.h"
 #include "maps/bacnet_units.h"
 #include "profibus/network.h"
@@ -182,12 +180,8 @@ int objectCapacity(bool longDescriptions)
 
 bool longDescriptions(const QString &commParametersPath)
 {
-    if (!QFileInfo::exists(commParametersPath))
-        return false;
-    QDomDocument doc;
-    if (!loadXmlFile(commParametersPath, doc))
-        return false;
-    return rootChildText(doc, QStringLiteral("BACnet_Desc_Chars_Limit")) == QStringLiteral("1");
+    const std::optional<QDomDocument> doc = readCommParametersDocument(commParametersPath);
+    return doc && rootChildText(*doc, QStringLiteral("BACnet_Desc_Chars_Limit")) == QStringLiteral("1");
 }
 
 int objectCount(const QList<BacnetObjectRule> &rules)

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDomDocument>
-#include <QFileInfo>
 #include <QHostInfo>
 #include <QThread>
 #include <atomic>
@@ -14,7 +13,6 @@
 #include <thread>
 
 #include "app/app_context.h"
-#include "app/xml_file.h"
 #include "comm/comm_parameters.h"
 
 #if defined(Q_OS_UNIX)
@@ -256,14 +254,14 @@ PingOutcome pingOnce(const QString &address, const PingTools &tools)
 QString projectPingAddress(const AppContext &context)
 {
     const QString all = QStringLiteral("255.255.255.255");
-    if (context.projectDir.size() <= 1 || !QFileInfo::exists(context.files.commParameters))
+    if (context.projectDir.size() <= 1)
         return all;
-    QDomDocument doc;
-    if (!loadXmlFile(context.files.commParameters, doc))
+    const std::optional<QDomDocument> doc = readCommParametersDocument(context.files.commParameters);
+    if (!doc)
         return all;
     QStringList parts;
     for (const char *name : {"Eth_IP1", "Eth_IP2", "Eth_IP3", "Eth_IP4"})
-        parts << rootChildText(doc, QLatin1String(name)).value_or(QStringLiteral("255"));
+        parts << rootChildText(*doc, QLatin1String(name)).value_or(QStringLiteral("255"));
     return parts.join(u'.');
 }
 

@@ -1,7 +1,6 @@
 #include "update/updater_parameters.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "comm/comm_parameters.h"
 
@@ -113,13 +112,11 @@ QString protectionCode(const Variant &variant, int bacnetType)
 
 int readBacnetType(const QString &commParametersPath)
 {
-    if (!QFileInfo::exists(commParametersPath))
-        return 0;
-    QDomDocument doc;
-    if (!loadXmlFile(commParametersPath, doc))
+    const std::optional<QDomDocument> doc = readCommParametersDocument(commParametersPath);
+    if (!doc)
         return 0;
     bool ok = false;
-    const int type = rootChildText(doc, QStringLiteral("BACnet_Type")).value_or(QString()).toInt(&ok, 10);
+    const int type = rootChildText(*doc, QStringLiteral("BACnet_Type")).value_or(QString()).toInt(&ok, 10);
     return ok ? type : 0;
 }
 
