@@ -19,7 +19,6 @@
 #include "app/ui/options_dialog.h"
 #include "app/version_check.h"
 #include "comm/secret_store.h"
-#include "compiler/compile_project.h"
 #include "maps/bacnet_access.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bdt_dialog.h"
@@ -28,6 +27,7 @@
 #include "update/ui/serial_update_dialogs.h"
 #include "update/ui/ethernet_update_dialog.h"
 #include "update/ui/ping_dialog.h"
+#include "update/updater_call.h"
 #include "update/updater_parameters.h"
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
@@ -407,13 +407,8 @@ void MainWindow::dispatchStep(const std::function<void()> &openDialog)
 // before anything reaches the updater.
 void MainWindow::updateDevice()
 {
-    const CompileResult compiled = compileProject(m_context);
-    if (!compiled.ok) {
+    if (const FileResult compiled = compileForUpdate(m_context); !compiled) {
         m_prompt.error(compiled.message);
-        return;
-    }
-    if (const FileResult written = writeBankFiles(m_context.projectDir, compiled.files); !written) {
-        m_prompt.error(written.message);
         return;
     }
     if (m_context.variant.number() == 7)
