@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
-#include "app/ui/program_indicator.h"
 #include "app/user_prompt.h"
 #include "app/value_text.h"
 #include "update/ui/update_pages.h"
@@ -22,10 +21,8 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppContext &context, UserPrompt &prom
       m_settingsOwner(context),
       m_prompt(prompt),
       m_pingTools(std::move(pingTools)),
-      m_runner(std::move(runner))
+      m_runner(runnerOrIndicator(std::move(runner), this))
 {
-    if (!m_runner)
-        m_runner = [this](const ProgramCall &call) { return runProgramWithIndicator(this, call); };
 
     m_pages = new QStackedWidget(this);
     auto *addressPage = new QWidget(m_pages);
@@ -146,9 +143,7 @@ void EthernetUpdateDialog::executeClicked()
     request.ip = address();
     request.options = options();
     request.bacnetType = bacnetType;
-    const UpdateRun run = runUpdate(m_context, request, m_runner);
-    if (!run.succeeded())
-        m_prompt.error(run.message());
+    runUpdateAndReport(m_context, request, m_runner, m_prompt);
 }
 
 } // namespace gw

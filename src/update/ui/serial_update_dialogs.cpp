@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
-#include "app/ui/program_indicator.h"
 #include "app/user_prompt.h"
 #include "app/value_text.h"
 #include "update/ui/update_pages.h"
@@ -33,12 +32,6 @@ QString selectedPort(const QListWidget *list)
     return item ? item->text() : QString();
 }
 
-void reportFailure(UserPrompt &prompt, const UpdateRun &run)
-{
-    if (!run.succeeded())
-        prompt.error(run.message());
-}
-
 } // namespace
 
 CanUpdateDialog::CanUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports, ProgramRunner runner,
@@ -46,10 +39,8 @@ CanUpdateDialog::CanUpdateDialog(const AppContext &context, UserPrompt &prompt, 
     : DialogFrame(context, QStringLiteral("canUpdateDialog"), parent),
       m_prompt(prompt),
       m_ports(ports ? std::move(ports) : PortLister(serialPorts)),
-      m_runner(std::move(runner))
+      m_runner(runnerOrIndicator(std::move(runner), this))
 {
-    if (!m_runner)
-        m_runner = [this](const ProgramCall &call) { return runProgramWithIndicator(this, call); };
     m_pages = new QStackedWidget(this);
 
     auto *portPage = new QWidget(m_pages);
@@ -125,7 +116,7 @@ void CanUpdateDialog::executeClicked()
     request.port = selectedPort(m_portList);
     request.bitRateIndex = m_bitRateBox->currentIndex();
     request.options = m_optionBoxes.options();
-    reportFailure(m_prompt, runUpdate(m_context, request, m_runner));
+    runUpdateAndReport(m_context, request, m_runner, m_prompt);
 }
 
 UsbUpdateDialog::UsbUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports, ProgramRunner runner,
@@ -133,10 +124,8 @@ UsbUpdateDialog::UsbUpdateDialog(const AppContext &context, UserPrompt &prompt, 
     : DialogFrame(context, QStringLiteral("usbUpdateDialog"), parent),
       m_prompt(prompt),
       m_ports(ports ? std::move(ports) : PortLister(serialPorts)),
-      m_runner(std::move(runner))
+      m_runner(runnerOrIndicator(std::move(runner), this))
 {
-    if (!m_runner)
-        m_runner = [this](const ProgramCall &call) { return runProgramWithIndicator(this, call); };
     m_portLabel = new QLabel(this);
     body()->addWidget(m_portLabel);
     auto *portRow = new QHBoxLayout;
@@ -207,7 +196,7 @@ void UsbUpdateDialog::executeClicked()
     UpdateRequest request;
     request.port = selectedPort(m_portList);
     request.options = usbUpdateOptions(updateOption, readBack);
-    reportFailure(m_prompt, runUpdate(m_context, request, m_runner));
+    runUpdateAndReport(m_context, request, m_runner, m_prompt);
 }
 
 } // namespace gw

@@ -10,9 +10,29 @@
 
 #include "app/app_context.h"
 #include "app/ui/dialog_frame.h"
+#include "app/ui/program_indicator.h"
+#include "app/user_prompt.h"
+#include "update/updater_call.h"
 #include "update/updater_parameters.h"
 
 namespace gw {
+
+// The runner an update dialog was given (tests), else the one that starts the
+// updater behind the small "running" window over `owner`.
+inline ProgramRunner runnerOrIndicator(ProgramRunner runner, QWidget *owner)
+{
+    if (runner)
+        return runner;
+    return [owner](const ProgramCall &call) { return runProgramWithIndicator(owner, call); };
+}
+
+// Execute of the update dialogs: runs the updater and shows a failure.
+inline void runUpdateAndReport(const AppContext &context, const UpdateRequest &request, const ProgramRunner &runner,
+                               UserPrompt &prompt)
+{
+    if (const UpdateRun run = runUpdate(context, request, runner); !run.succeeded())
+        prompt.error(run.message());
+}
 
 // The Cancel and Next buttons that end the first page of the update dialogs.
 inline void addCancelNextRow(QVBoxLayout *layout, QWidget *page, QPushButton *&cancel, QPushButton *&next)
