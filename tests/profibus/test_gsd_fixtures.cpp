@@ -9,24 +9,21 @@
 #include <vector>
 
 #include "profibus/gsd_file.h"
+#include "support/shared_fixtures.h"
 
 namespace {
 
 using namespace gw;
 
-QString gsdFolder() { return QStringLiteral(GW_SHARED_FIXTURES "/gsd"); }
-
-QString fixture(const char *relative) { return gsdFolder() + u'/' + QString::fromUtf8(relative); }
-
 std::vector<std::string> allGsdFiles()
 {
     std::vector<std::string> files;
     const QRegularExpression gsdName(QStringLiteral("\\.gs[a-z]$"), QRegularExpression::CaseInsensitiveOption);
-    QDirIterator it(gsdFolder(), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(test::sharedGsdFolder(), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (gsdName.match(path).hasMatch())
-            files.push_back(path.mid(gsdFolder().size() + 1).toStdString());
+            files.push_back(path.mid(test::sharedGsdFolder().size() + 1).toStdString());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -59,17 +56,29 @@ const GsdModule *findModule(const GsdFile &g, const QString &name)
 
 // ---------------------------------------------------------------------------
 
-TEST(GsdFixtures, CorpusIsThere)
+// Every test here reads the shared corpus; without it (a lone clone) they skip.
+class GsdFixtures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!test::sharedGsdPresent())
+            GTEST_SKIP() << test::kNoSharedGsd;
+    }
+};
+
+TEST_F(GsdFixtures, CorpusIsThere)
 {
     // 53 vendor files plus the small inputs of the expected/ folder.
-    EXPECT_GE(allGsdFiles().size(), 53u) << "fixtures expected in " << gsdFolder().toStdString();
+    EXPECT_GE(allGsdFiles().size(), 53u) << "fixtures expected in " << test::sharedGsdFolder().toStdString();
 }
 
 class GsdEveryFixture : public ::testing::TestWithParam<std::string> {};
+// Without the corpus the list of files is empty.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GsdEveryFixture);
 
 TEST_P(GsdEveryFixture, DecodesWithinTheArrays)
 {
-    const auto gsd = load(gsdFolder() + u'/' + QString::fromStdString(GetParam()));
+    const auto gsd = load(test::sharedGsdFolder() + u'/' + QString::fromStdString(GetParam()));
     EXPECT_FALSE(gsd->fileLines.isEmpty());
     EXPECT_GE(gsd->userPrmLength, 0);
     EXPECT_LE(gsd->userPrmLength, kGsdPrmBytes);
@@ -106,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(Corpus, GsdEveryFixture, ::testing::ValuesIn(allGsdFile
 
 // ---------------------------------------------------------------------------
 
-TEST(GsdFixtures, Et200bHeaderModuleAndParameters)
+TEST_F(GsdFixtures, Et200bHeaderModuleAndParameters)
 {
-    const auto gsd = load(fixture("ivangre4__PLC_Programms/SIEM000B.GSE"));
+    const auto gsd = load(test::sharedGsd("ivangre4__PLC_Programms/SIEM000B.GSE"));
     EXPECT_EQ(gsd->vendorName, "\"SIEMENS                       \"");
     EXPECT_EQ(gsd->modelName, "\"B-8DI/8DO      DP             \"");
     EXPECT_EQ(gsd->revision, "\"V 2.0\"");
@@ -131,9 +140,9 @@ TEST(GsdFixtures, Et200bHeaderModuleAndParameters)
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{0, 0, 0, 0, 0}));
 }
 
-TEST(GsdFixtures, MicromasterModules)
+TEST_F(GsdFixtures, MicromasterModules)
 {
-    const auto gsd = load(fixture("ivangre4__PLC_Programms/SI0280B5.GSE"));
+    const auto gsd = load(test::sharedGsd("ivangre4__PLC_Programms/SI0280B5.GSE"));
     EXPECT_EQ(gsd->modules.size(), 16u);
     const GsdModule *ppo3 = findModule(*gsd, QStringLiteral("0 PKW,  2 PZD  (PPO 3)"));
     ASSERT_TRUE(ppo3);
@@ -146,25 +155,25 @@ TEST(GsdFixtures, MicromasterModules)
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{0, 0, 0}));
 }
 
-TEST(GsdFixtures, ModuleLinesWithoutBlankBeforeTheBytes)
+TEST_F(GsdFixtures, ModuleLinesWithoutBlankBeforeTheBytes)
 {
-    const auto sikora = load(fixture("cotara__profibusRedwill/sp2000_1.gsd"));
+    const auto sikora = load(test::sharedGsd("cotara__profibusRedwill/sp2000_1.gsd"));
     const GsdModule *m = findModule(*sikora, QStringLiteral("1 Byte OUT, 3 Byte IN"));
     ASSERT_TRUE(m);
     EXPECT_EQ(config(*m), (std::vector<int>{0x20, 0x12}));
 
-    const auto link = load(fixture("ivangre4__PLC_Programms/SIEM8042.GSG"));
+    const auto link = load(test::sharedGsd("ivangre4__PLC_Programms/SIEM8042.GSG"));
     EXPECT_EQ(link->modules.size(), 193u);
     const GsdModule *empty = findModule(*link, QStringLiteral("Leermodul"));
     ASSERT_TRUE(empty);
     EXPECT_EQ(config(*empty), (std::vector<int>{0x00}));
 }
 
-TEST(GsdFixtures, DriveParameterDefaults)
+TEST_F(GsdFixtures, DriveParameterDefaults)
 {
     // BitArea parameters share byte 1; the Unsigned16 cut-off time (default 1)
     // lies at bytes 2..3.
-    const auto gsd = load(fixture("siamect__proview/abb_acs_pb_slave.gsd"));
+    const auto gsd = load(test::sharedGsd("siamect__proview/abb_acs_pb_slave.gsd"));
     std::vector<int> expected(24, 0);
     expected[3] = 1;
     EXPECT_EQ(slaveBytes(*gsd), expected);
@@ -174,21 +183,21 @@ TEST(GsdFixtures, DriveParameterDefaults)
     EXPECT_EQ(config(gsd->modules[0]), (std::vector<int>{0xF3, 0xF1}));
 }
 
-TEST(GsdFixtures, LargeModularStations)
+TEST_F(GsdFixtures, LargeModularStations)
 {
-    const auto et200s = load(fixture("siamect__proview/si02806a.gse"));
+    const auto et200s = load(test::sharedGsd("siamect__proview/si02806a.gse"));
     EXPECT_EQ(et200s->modules.size(), 253u);
     EXPECT_EQ(et200s->definitions.size(), 373u);
-    const auto et200m = load(fixture("siamect__proview/siemens_et200m_im153.gsd"));
+    const auto et200m = load(test::sharedGsd("siamect__proview/siemens_et200m_im153.gsd"));
     EXPECT_EQ(et200m->modules.size(), 111u);
     EXPECT_EQ(et200m->definitions.size(), 534u);
-    const auto vs710 = load(fixture("ivangre4__PLC_Programms/SIEM0738.GSD"));
+    const auto vs710 = load(test::sharedGsd("ivangre4__PLC_Programms/SIEM0738.GSD"));
     EXPECT_EQ(vs710->modules.size(), 195u);
 }
 
-TEST(GsdFixtures, NegativeRangesAreSigned)
+TEST_F(GsdFixtures, NegativeRangesAreSigned)
 {
-    const auto gsd = load(fixture("siamect__proview/si02806a.gse"));
+    const auto gsd = load(test::sharedGsd("siamect__proview/si02806a.gse"));
     bool found = false;
     for (const ParameterDefinition &d : gsd->definitions) {
         if (d.dataType == GsdSigned16 && d.minValue == -27648) {
@@ -199,30 +208,30 @@ TEST(GsdFixtures, NegativeRangesAreSigned)
     EXPECT_TRUE(found);
 }
 
-TEST(GsdFixtures, Latin1TextsAndTheUtf8File)
+TEST_F(GsdFixtures, Latin1TextsAndTheUtf8File)
 {
-    const auto french = load(fixture("ivangre4__PLC_Programms/Siem80de.gsf"));
+    const auto french = load(test::sharedGsd("ivangre4__PLC_Programms/Siem80de.gsf"));
     bool found = false;
     for (const ParameterTextList &t : french->textLists)
         for (const ParameterText &v : t.texts)
             found = found || v.text == QString::fromUtf8("Français");
     EXPECT_TRUE(found);
 
-    const auto utf8 = load(fixture("1161774__ProfibusSlave/si0180e0.gsd"));
+    const auto utf8 = load(test::sharedGsd("1161774__ProfibusSlave/si0180e0.gsd"));
     EXPECT_EQ(utf8->modules.size(), 3u);
 }
 
-TEST(GsdFixtures, FileEndingInABareSemicolon)
+TEST_F(GsdFixtures, FileEndingInABareSemicolon)
 {
-    const auto gsd = load(fixture("cotara__profibusRedwill/RedwillP.gsd"));
+    const auto gsd = load(test::sharedGsd("cotara__profibusRedwill/RedwillP.gsd"));
     EXPECT_EQ(gsd->modules.size(), 3u);
     ASSERT_FALSE(gsd->fileLines.isEmpty());
     EXPECT_EQ(gsd->fileLines.last(), ";");
 }
 
-TEST(GsdFixtures, SyntheticStationWithModuleParameters)
+TEST_F(GsdFixtures, SyntheticStationWithModuleParameters)
 {
-    const auto gsd = load(fixture("expected/profirust_gsd-parser/mock.gsd"));
+    const auto gsd = load(test::sharedGsd("expected/profirust_gsd-parser/mock.gsd"));
     // 12 constant bytes ending in 0xFF; the legacy bytes (continued
     // on a tab-indented line) is overwritten by them.
     std::vector<int> expected(12, 0);
@@ -241,9 +250,9 @@ TEST(GsdFixtures, SyntheticStationWithModuleParameters)
     EXPECT_EQ(gsd->modules[0].outputBytes(), 33);
 }
 
-TEST(GsdFixtures, PresetModuleStation)
+TEST_F(GsdFixtures, PresetModuleStation)
 {
-    const auto gsd = load(fixture("expected/pyprofibus/dummy_modular.gsd"));
+    const auto gsd = load(test::sharedGsd("expected/pyprofibus/dummy_modular.gsd"));
     EXPECT_EQ(gsd->identNumber, 0x4224);
     EXPECT_EQ(slaveBytes(*gsd), (std::vector<int>{0, 0, 0, 0x42}));
     ASSERT_EQ(gsd->modules.size(), 3u);
@@ -278,9 +287,9 @@ void expectSameDevice(const GsdFile &a, const GsdFile &b)
     }
 }
 
-TEST(GsdFixtures, LanguageVariantsDescribeTheSameDevice)
+TEST_F(GsdFixtures, LanguageVariantsDescribeTheSameDevice)
 {
-    const auto english = load(fixture("ivangre4__PLC_Programms/siem0024.gse"));
+    const auto english = load(test::sharedGsd("ivangre4__PLC_Programms/siem0024.gse"));
     EXPECT_EQ(english->modules.size(), 11u);
     const GsdModule *v20 = findModule(*english, QStringLiteral("Version 2.0 Multiturn"));
     ASSERT_TRUE(v20);
@@ -289,13 +298,13 @@ TEST(GsdFixtures, LanguageVariantsDescribeTheSameDevice)
     EXPECT_EQ(v20->defaultPrmBytes[1], 0x4A);
     for (const char *other : {"siem0024.gsf", "siem0024.gsg", "siem0024.gsi", "siem0024.gss"}) {
         SCOPED_TRACE(other);
-        const auto variant = load(fixture("ivangre4__PLC_Programms/") + QString::fromLatin1(other));
+        const auto variant = load(test::sharedGsd("ivangre4__PLC_Programms/") + QString::fromLatin1(other));
         expectSameDevice(*english, *variant);
     }
-    const auto softStarter = load(fixture("ivangre4__PLC_Programms/Siem80de.gse"));
+    const auto softStarter = load(test::sharedGsd("ivangre4__PLC_Programms/Siem80de.gse"));
     for (const char *other : {"Siem80de.gsf", "Siem80de.gsg"}) {
         SCOPED_TRACE(other);
-        expectSameDevice(*softStarter, *load(fixture("ivangre4__PLC_Programms/") + QString::fromLatin1(other)));
+        expectSameDevice(*softStarter, *load(test::sharedGsd("ivangre4__PLC_Programms/") + QString::fromLatin1(other)));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
 #include "support/scripted_prompt.h"
+#include "support/shared_fixtures.h"
 #include "support/temp_home.h"
 #include "support/widget_driving.h"
 
@@ -225,6 +226,8 @@ private slots:
     // dialogs, then the same rows read-only from the main window's step.
     void objectsMappedThroughTheNetworkEditorShowInViewMode()
     {
+        if (!test::sharedGsdPresent())
+            QSKIP(test::kNoSharedGsd);
         test::TempHome home;
         AppContext context(Variant::lookup(7), home.path());
         QDir().mkpath(home.file("PROJECTS/Plant"));
@@ -237,7 +240,7 @@ private slots:
         auto *access = window.findChild<BacnetAccessDialog *>();
         QVERIFY(network && slave && access);
         network->setGsdFileChooser([](const QString &) {
-            return QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/abb_acs880_pb_slave.gsd");
+            return test::sharedGsd("siamect__proview/abb_acs880_pb_slave.gsd");
         });
         auto *read = child<EditGrid>(access, "readObjectsGrid");
         auto *write = child<EditGrid>(access, "writeObjectsGrid");

@@ -18,6 +18,7 @@
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
 #include "support/scripted_prompt.h"
+#include "support/shared_fixtures.h"
 #include "support/temp_home.h"
 #include "support/widget_driving.h"
 
@@ -28,7 +29,7 @@ using test::whileModal;
 
 namespace {
 
-const QString kAbbGsd = QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/abb_acs880_pb_slave.gsd");
+const QString kAbbGsd = test::sharedGsd("siamect__proview/abb_acs880_pb_slave.gsd");
 
 int rowNamed(QTableWidget *grid, int column, const QString &text)
 {
@@ -102,6 +103,8 @@ class TestProfibusDialogs : public QObject {
 private slots:
     void addSlaveSelectModuleChangeParameterAndSave()
     {
+        if (!test::sharedGsdPresent())
+            QSKIP(test::kNoSharedGsd);
         Fixture f;
         QVERIFY(f.network->load());
         whileModal([&] { click(f.network.get(), "addSlaveButton"); }, [&] {
@@ -161,6 +164,8 @@ private slots:
 
     void cancelLeavesTheFileUnchangedButKeepsTheGsdCopy()
     {
+        if (!test::sharedGsdPresent())
+            QSKIP(test::kNoSharedGsd);
         Fixture f;
         QVERIFY(f.network->load());
         click(f.network.get(), "okButton"); // an empty network
@@ -177,6 +182,8 @@ private slots:
 
     void duplicateAddressesKeepTheEditorOpen()
     {
+        if (!test::sharedGsdPresent())
+            QSKIP(test::kNoSharedGsd);
         Fixture f;
         QVERIFY(f.network->load());
         f.addSlave("5");
@@ -206,6 +213,8 @@ private slots:
 
     void modifyingASlaveWhoseGsdFileIsGoneChangesNothing()
     {
+        if (!test::sharedGsdPresent())
+            QSKIP(test::kNoSharedGsd);
         Fixture f;
         QVERIFY(f.network->load());
         f.addSlave("4");
@@ -245,6 +254,8 @@ private slots:
 
     void manualModuleAndMoves()
     {
+        if (!test::sharedGsdPresent())
+            QSKIP(test::kNoSharedGsd);
         Fixture f;
         SlaveFields fields;
         SlaveInput input;
@@ -307,10 +318,12 @@ private slots:
 
     void screenshots()
     {
+        if (!test::sharedGsdPresent())
+            QSKIP(test::kNoSharedGsd);
         if (qEnvironmentVariableIsEmpty("GWCONFIG_SCREENSHOT_DIR"))
             QSKIP("GWCONFIG_SCREENSHOT_DIR is not set");
         Fixture f;
-        f.chosenGsd = QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/siemens_et200s_im151.gsd");
+        f.chosenGsd = test::sharedGsd("siamect__proview/siemens_et200s_im151.gsd");
         QVERIFY(f.network->load());
         f.addSlave("3");
         f.chosenGsd = kAbbGsd;
@@ -319,7 +332,7 @@ private slots:
         f.network->hide();
 
         SlaveInput input;
-        input.gsdPath = QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/siemens_et200s_im151.gsd");
+        input.gsdPath = test::sharedGsd("siamect__proview/siemens_et200s_im151.gsd");
         QVERIFY(f.slave->prepare(input, SlaveFields()));
         auto *available = child<QTableWidget>(f.slave.get(), "availableModulesGrid");
         for (int row : {1, 5, 9}) {
