@@ -138,6 +138,8 @@ QString Variant::protectionCode(bool bacnetMstp) const
 }
 
 bool Variant::hasCanopenFiles() const { return m_number == 8 || m_number == 13; }
+bool Variant::hasDataOffsets() const { return m_number == 4 || m_number == 5 || m_number == 10; }
+bool Variant::usesDeviceNet() const { return m_number == 5 || m_number == 10; }
 
 QString Variant::makerHost() { return QStringLiteral("www.veltra.example"); }
 QString Variant::makerWebAddress() { return QStringLiteral("https://") + makerHost(); }

@@ -62,6 +62,8 @@ public:
     // Empty for the variants whose updater takes no parameter file.
     QString protectionCode(bool bacnetMstp) const;
     bool hasCanopenFiles() const; // PDO/SDO access files exist
+    bool hasDataOffsets() const;  // DefOffset.xml and the offset block of bank2.bin
+    bool usesDeviceNet() const;   // the second side is DeviceNet
 
     // Maker's web site: one constant used by every link of the tool.
     static QString makerWebAddress();

@@ -9,6 +9,7 @@
 #include "comm/secret_store.h"
 #include "compiler/compile_project.h"
 #include "maps/bacnet_checks.h"
+#include "profibus/data_offsets.h"
 #include "profibus/network_editor.h"
 
 namespace gw::cli {
@@ -72,6 +73,9 @@ int checkCommand(AppContext &context, const QStringList &arguments, QTextStream 
     for (const QString &failure : networkCheckFailures(context))
         failures << QStringLiteral("PROFIBUS Network: ") + failure;
     failures << bacnetCheckFailures(context);
+    if (context.variant.hasDataOffsets())
+        for (const QString &failure : data_offsets::checkFailures(context.files, context.variant, context.language))
+            failures << QStringLiteral("Define Offset: ") + QString(failure).replace(QStringLiteral("\n\r"), QStringLiteral(" "));
     checkCompilation(context, failures, notes);
     for (const QString &line : failures + notes)
         out << line << '\n';

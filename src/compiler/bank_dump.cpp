@@ -4,6 +4,7 @@
 
 #include "compiler/bacnet_image.h"
 #include "compiler/byte_image.h"
+#include "compiler/offset_block.h"
 #include "compiler/profibus_image.h"
 
 namespace gw {
@@ -149,6 +150,21 @@ void bacnetImage(QTextStream &out, const ByteImage &b)
     }
 }
 
+// Each used position of the other side's arrays with the slave byte copied there.
+void offsetBlock(QTextStream &out, const ByteImage &b)
+{
+    const std::pair<const char *, qsizetype> sides[] = {{"input", 0}, {"output", kOutputOffsetsStart}};
+    for (const auto &[name, start] : sides) {
+        out << "Offset block, " << name << " array\n";
+        for (qsizetype o = 0; o < kOutputOffsetsStart / 2; ++o) {
+            const int address = b.at(start + 2 * o);
+            if (address == 255)
+                continue;
+            out << "  " << o << ": slave " << address << ' ' << name << " byte " << b.at(start + 2 * o + 1) << '\n';
+        }
+    }
+}
+
 } // namespace
 
 QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
@@ -159,6 +175,10 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
     b.put(0, bytes);
     if (bytes.size() == kBacnetImageSize && variant.number() == 7) {
         bacnetImage(out, b);
+        return text;
+    }
+    if (bytes.size() == kBlockSize && variant.hasDataOffsets()) {
+        offsetBlock(out, b);
         return text;
     }
     if (bytes.size() < kBlockSize) {

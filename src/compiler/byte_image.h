@@ -28,7 +28,7 @@ public:
     std::uint16_t u16At(qsizetype offset) const;
     std::uint32_t u32At(qsizetype offset) const;
 
-    // Sum of the bytes [from, to) as unsigned numbers, selected 2^32.
+    // Sum of the bytes [from, to) as unsigned numbers, modulo 2^32.
     std::uint32_t byteSum(qsizetype from, qsizetype to) const;
 
 private:

@@ -6,6 +6,7 @@
 #include "compiler/bacnet_image.h"
 #include "compiler/compile_error.h"
 #include "compiler/general_block.h"
+#include "compiler/offset_block.h"
 #include "compiler/comm_parameters_reader.h"
 #include "compiler/profibus_image.h"
 
@@ -41,7 +42,11 @@ QList<BankFile> compileStreamVariant(const AppContext &context, QStringList &war
         context.variant, CommParametersReader(context.files.commParameters), context.files.network, master);
     const ProfibusImageResult profibus = buildProfibusImage(context.variant, context.files, context.projectDir, master);
     warnings << profibus.warnings;
-    return {{QStringLiteral("bank.bin"), general.bytes() + profibus.image}};
+    QList<BankFile> files{{QStringLiteral("bank.bin"), general.bytes() + profibus.image}};
+    if (context.variant.hasDataOffsets())
+        files << BankFile{QStringLiteral("bank2.bin"),
+                          buildOffsetBlock(context.variant, profibus.slaves, context.files.dataOffsets).bytes()};
+    return files;
 }
 
 } // namespace
@@ -54,12 +59,12 @@ CompileResult compileProject(const AppContext &context)
         case 7:
             result.files = compileVariant7(context, result.warnings);
             break;
-        case 0: case 1: case 2: case 3: case 6: case 9:
+        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 10:
             result.files = compileStreamVariant(context, result.warnings);
             break;
         default:
-            // The second images of these products (data offsets, CANopen, CAN,
-            // IEC 61850) are not compiled by this version: no partial set of
+            // The second images of these products (CANopen, CAN, IEC 61850)
+            // are not compiled by this version: no partial set of
             // bank files may reach a device.
             result.message = QStringLiteral("This version cannot compile the bank files of %1 yet.")
                                  .arg(context.variant.configuratorCode());

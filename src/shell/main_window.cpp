@@ -23,6 +23,7 @@
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bdt_dialog.h"
 #include "maps/ui/object_map_dialog.h"
+#include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/module_dialogs.h"
 #include "update/ui/serial_update_dialogs.h"
 #include "update/ui/ethernet_update_dialog.h"
@@ -282,6 +283,11 @@ void MainWindow::createDialogs()
     m_moveModule = new MoveModuleDialog(m_context, this);
     m_slaveEditor = new SlaveDialog(m_context, m_prompt, m_manualModule, m_manualParameters, m_moveModule, this);
     m_network = new NetworkDialog(m_context, m_prompt, m_slaveEditor, m_masterOptions, this);
+    if (m_context.variant.hasDataOffsets()) {
+        m_dataOffsets = new DataOffsetsDialog(m_context, m_prompt, this);
+        connect(m_variantButtons.value(Step::DefineOffset), &QPushButton::clicked, this,
+                [this] { dispatchStep([this] { m_dataOffsets->execute(); }); });
+    }
     m_pingResult = new PingResultDialog(this);
     m_openProject = new OpenProjectDialog(m_context, m_prompt, this);
     m_pingDialog = new PingDialog(m_context, *m_pingResult, {}, this);
@@ -350,6 +356,8 @@ void MainWindow::applyLanguage()
     m_openProject->applyTexts();
     m_pingDialog->applyTexts();
     m_options->applyTexts();
+    if (m_dataOffsets)
+        m_dataOffsets->applyTexts();
 }
 
 void MainWindow::refreshProjectLabels()

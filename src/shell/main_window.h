@@ -28,6 +28,7 @@ class PingResultDialog;
 class PingDialog;
 class BacnetAccessDialog;
 class BdtDialog;
+class DataOffsetsDialog;
 class NetworkDialog;
 class SlaveDialog;
 class MasterOptionsDialog;
@@ -112,6 +113,7 @@ private:
     PingDialog *m_pingDialog = nullptr;
     BacnetAccessDialog *m_bacnetAccess = nullptr;
     BdtDialog *m_bdt = nullptr;
+    DataOffsetsDialog *m_dataOffsets = nullptr;
     NetworkDialog *m_network = nullptr;
     SlaveDialog *m_slaveEditor = nullptr;
     MasterOptionsDialog *m_masterOptions = nullptr;

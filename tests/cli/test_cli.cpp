@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
+#include "support/offsets_project.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -149,6 +150,40 @@ TEST(CliCompile, WritesTheBankFilesAndDumpDecodesThem)
     EXPECT_EQ(failed.code, 1);
     EXPECT_EQ(failed.err, "pargen.xml: the element Profi_ID is missing\n");
     EXPECT_EQ(home.read("PROJECTS/P/bin/bank.bin").size(), 4608);
+}
+
+TEST(CliCompile, OffsetVariantsWriteBothBankFilesAndDumpTheOffsets)
+{
+    for (int variant : {4, 10}) {
+        gw::test::TempHome home;
+        const QString project = home.file("PROJECTS/P");
+        home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{3, 2, 1}, {5, 1, 0}}));
+        home.write("PROJECTS/P/DefOffset.xml",
+                   gw::test::offsetsFile({gw::test::offsetsNode(3, {"None", "7"}, {"2"}), gw::test::offsetsNode(5, {"0"}, {})}));
+        const CliRun compiled = run({"--home", home.path(), "compile", project}, variant);
+        ASSERT_EQ(compiled.code, 0) << compiled.err.toStdString();
+        EXPECT_TRUE(compiled.out.endsWith("\nbank2.bin 2048\n")) << compiled.out.toStdString();
+        EXPECT_EQ(home.read("PROJECTS/P/bin/bank2.bin").size(), 2048);
+        EXPECT_GT(home.read("PROJECTS/P/bin/bank.bin").size(), 2048 + 2560);
+
+        const CliRun dumped = run({"dump", home.file("PROJECTS/P/bin/bank2.bin")}, variant);
+        EXPECT_EQ(dumped.out, "Offset block, input array\n  0: slave 5 input byte 0\n  7: slave 3 input byte 1\n"
+                              "Offset block, output array\n  2: slave 3 output byte 0\n");
+    }
+}
+
+TEST(CliCheck, ReportsOffsetClashesOnOneLine)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{3, 1, 0}, {5, 1, 0}}));
+    home.write("PROJECTS/P/DefOffset.xml",
+               gw::test::offsetsFile({gw::test::offsetsNode(3, {"9"}, {}), gw::test::offsetsNode(5, {"9"}, {})}));
+    const CliRun checked = run({"--home", home.path(), "check", project}, 5);
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_TRUE(checked.out.contains("Define Offset: Error in ByteIN! The same byte of DeviceNet is used in two bytes "
+                                     "PROFIBUS. (First ID = 3 Byte = 0, Second ID = 5 Byte = 0)\n"))
+        << checked.out.toStdString();
 }
 
 } // namespace

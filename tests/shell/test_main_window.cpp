@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -14,8 +15,10 @@
 #include "app/ui/edit_grid.h"
 #include "app/ui/new_project_dialog.h"
 #include "maps/ui/bacnet_access_dialog.h"
+#include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
+#include "support/offsets_project.h"
 #include "support/scripted_prompt.h"
 #include "support/shared_fixtures.h"
 #include "support/temp_home.h"
@@ -292,6 +295,38 @@ private slots:
         QVERIFY(readOnly);
         QCOMPARE(viewed, QStringList({"Analog Input", "62", "5", "0", "", "2", "N", "Flow", //
                                       "Binary Out", "95", "5", "3", "7", "1", "Y", "Pump", ""}));
+    }
+
+    // Variant 5: Define Offset writes DefOffset.xml, Update Device compiles
+    // both bank files from it.
+    void offsetsDefinedInTheStepReachTheBankFiles()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(5), home.path());
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        home.write("PROJECTS/Net_Profi.xml", test::offsetsNetwork({{3, 2, 0}}));
+        auto *offsets = window.findChild<DataOffsetsDialog *>();
+        QVERIFY(offsets);
+        whileModal([&] { click(&window, "defineOffsetButton"); }, [&] {
+            auto *inputs = child<QTableView>(offsets, "inputGrid");
+            inputs->model()->setData(inputs->model()->index(1, 1), "6");
+            click(offsets, "okButton");
+        });
+        QCOMPARE(prompt.shown, QStringList());
+        QVERIFY(home.read("PROJECTS/DefOffset.xml").contains("<row Offset=\"6\" Mnemonic=\"\"/>"));
+
+        QTimer::singleShot(0, &window, [] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        click(&window, "updateDeviceButton");
+        QCOMPARE(prompt.shown, QStringList());
+        QByteArray expected(2048, char(255));
+        expected[12] = 3;
+        expected[13] = 1;
+        QCOMPARE(home.read("PROJECTS/bin/bank2.bin"), expected);
+        QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560 + 8 + 1 + 1);
     }
 
     void aboutBoxShowsTheVariant()

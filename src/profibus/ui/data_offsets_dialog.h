@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+
+#include "app/ui/dialog_frame.h"
+#include "profibus/data_offsets.h"
+
+class QLabel;
+class QTabWidget;
+class QTableView;
+class QTableWidget;
+
+namespace gw {
+
+class AppContext;
+class ChoiceDelegate;
+class UserPrompt;
+
+// Define Offset: the position in the other side's data array of every input
+// and output byte of every PROFIBUS slave. Reloaded from Net_Profi.xml and
+// DefOffset.xml at every opening; DefOffset.xml is written only by an OK
+// whose check passes.
+class DataOffsetsDialog : public DialogFrame {
+    Q_OBJECT
+public:
+    DataOffsetsDialog(AppContext &context, UserPrompt &prompt, QWidget *parent = nullptr);
+    ~DataOffsetsDialog() override;
+
+    // Reads the slaves and their offsets and shows the first slave. A file
+    // that cannot be read is reported and false returned: the dialog must
+    // not open, so nothing is written over that file.
+    bool load();
+    // load, then shows the dialog modally; true after OK.
+    bool execute();
+    void applyTexts();
+
+    const QList<data_offsets::SlaveOffsets> &slaves() const { return m_slaves; }
+    // The slave whose bytes the byte grids show, -1 when there is none.
+    int shownSlave() const { return m_shownSlave; }
+
+private:
+    class ByteModel;
+
+    QTableView *makeByteGrid(const QString &objectName, ByteModel *&model, ChoiceDelegate *&delegate);
+    void fillSlaveGrid();
+    void showSlave(int index);
+    void showArraySizes();
+    void confirm();
+
+    AppContext &m_context;
+    UserPrompt &m_prompt;
+    QList<data_offsets::SlaveOffsets> m_slaves;
+    data_offsets::ArraySizes m_sizes;
+    int m_shownSlave = -1;
+
+    QLabel *m_selectSlaveLabel = nullptr;
+    QTableWidget *m_slaveGrid = nullptr;
+    QLabel *m_positionHintLabel = nullptr;
+    QLabel *m_noneHintLabel = nullptr;
+    QLabel *m_sizeHintLabel = nullptr;
+    QTabWidget *m_bytePages = nullptr;
+    QTableView *m_inputGrid = nullptr;
+    QTableView *m_outputGrid = nullptr;
+    ByteModel *m_inputModel = nullptr;
+    ByteModel *m_outputModel = nullptr;
+    ChoiceDelegate *m_inputChoices = nullptr;
+    ChoiceDelegate *m_outputChoices = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+};
+
+} // namespace gw

@@ -1,0 +1,143 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "app/app_context.h"
+#include "app/ui/choice_delegate.h"
+#include "profibus/ui/data_offsets_dialog.h"
+#include "support/offsets_project.h"
+#include "support/scripted_prompt.h"
+#include "support/temp_home.h"
+#include "support/widget_driving.h"
+
+using namespace gw;
+
+class TestDataOffsetsDialog : public QObject {
+    Q_OBJECT
+
+    struct Fixture {
+        explicit Fixture(int variant = 4) : context(Variant::lookup(variant), home.path())
+        {
+            context.useProjectFolder(home.path());
+            home.write("Net_Profi.xml", test::offsetsNetwork({{3, 2, 1}, {5, 1, 2}}));
+            dialog = std::make_unique<DataOffsetsDialog>(context, prompt);
+            slaves = test::child<QTableWidget>(dialog.get(), "slaveGrid");
+            inputs = test::child<QTableView>(dialog.get(), "inputGrid");
+            outputs = test::child<QTableView>(dialog.get(), "outputGrid");
+        }
+        static void type(QTableView *grid, int row, int column, const QString &text)
+        {
+            QVERIFY(grid->model()->setData(grid->model()->index(row, column), text));
+        }
+        static QString cell(QTableView *grid, int row, int column)
+        {
+            return grid->model()->index(row, column).data().toString();
+        }
+        QStringList offeredPositions(QTableView *grid) const
+        {
+            return static_cast<ChoiceDelegate *>(grid->itemDelegateForColumn(1))->choices();
+        }
+
+        test::TempHome home;
+        AppContext context;
+        test::ScriptedPrompt prompt;
+        std::unique_ptr<DataOffsetsDialog> dialog;
+        QTableWidget *slaves = nullptr;
+        QTableView *inputs = nullptr;
+        QTableView *outputs = nullptr;
+    };
+
+private slots:
+    void okWritesTheOffsetsOfEverySlave()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        QCOMPARE(f.slaves->rowCount(), 2);
+        QCOMPARE(f.slaves->item(1, 3)->text(), QString("\"IO 5\""));
+        QCOMPARE(f.slaves->horizontalHeaderItem(1)->text(), QString("Num Byte IN"));
+        QCOMPARE(f.dialog->shownSlave(), 0);
+        QCOMPARE(f.inputs->model()->rowCount(), 2);
+        QCOMPARE(f.inputs->model()->headerData(1, Qt::Horizontal).toString(), QString("Offset"));
+        QCOMPARE(test::child<QLabel>(f.dialog.get(), "positionHintLabel")->text(),
+                 QString("Select the position in the EtherNet/IP array of the PROFIBUS bytes."));
+
+        f.slaves->setCurrentCell(1, 0);
+        QCOMPARE(f.dialog->shownSlave(), 1);
+        QCOMPARE(f.inputs->model()->rowCount(), 1);
+        QCOMPARE(f.outputs->model()->rowCount(), 2);
+        Fixture::type(f.inputs, 0, 1, "7");
+        Fixture::type(f.outputs, 1, 1, "7");
+        Fixture::type(f.outputs, 1, 2, "Valve");
+        QVERIFY(!(f.inputs->model()->flags(f.inputs->model()->index(0, 0)) & Qt::ItemIsEditable));
+
+        // The bytes of the second slave stay while the first one is edited.
+        f.slaves->setCurrentCell(0, 0);
+        Fixture::type(f.inputs, 1, 1, "8");
+        f.slaves->setCurrentCell(1, 0);
+        QCOMPARE(Fixture::cell(f.inputs, 0, 1), QString("7"));
+
+        test::click(f.dialog.get(), "okButton");
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(f.prompt.shown.isEmpty());
+        QCOMPARE(f.home.read("DefOffset.xml"),
+                 QByteArray("<Define_Offset><Nodo_DNET ID=\"3\"><ByteIN><row Offset=\"None\" Mnemonic=\"\"/>"
+                            "<row Offset=\"8\" Mnemonic=\"\"/></ByteIN><ByteOUT><row Offset=\"None\" Mnemonic=\"\"/>"
+                            "</ByteOUT></Nodo_DNET><Nodo_DNET ID=\"5\"><ByteIN><row Offset=\"7\" Mnemonic=\"\"/></ByteIN>"
+                            "<ByteOUT><row Offset=\"None\" Mnemonic=\"\"/><row Offset=\"7\" Mnemonic=\"Valve\"/></ByteOUT>"
+                            "</Nodo_DNET></Define_Offset>"));
+    }
+
+    void aClashKeepsTheDialogOpenAndCancelWritesNothing()
+    {
+        Fixture f(5);
+        f.home.write("DefOffset.xml", test::offsetsFile({test::offsetsNode(3, {"4", "None"}, {}),
+                                                         test::offsetsNode(5, {"None"}, {})}));
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        QCOMPARE(Fixture::cell(f.inputs, 0, 1), QString("4"));
+        f.slaves->setCurrentCell(1, 0);
+        Fixture::type(f.inputs, 0, 1, "4");
+        test::click(f.dialog.get(), "okButton");
+        QCOMPARE(f.prompt.shown,
+                 QStringList({"error: Error in ByteIN! The same byte of DeviceNet is used in two bytes PROFIBUS.\n\r"
+                              "(First ID = 3 Byte = 0, Second ID = 5 Byte = 0)"}));
+        QVERIFY(f.dialog->isVisible());
+        const QByteArray before = f.home.read("DefOffset.xml");
+        Fixture::type(f.inputs, 0, 1, "5");
+        test::click(f.dialog.get(), "cancelButton");
+        QCOMPARE(f.home.read("DefOffset.xml"), before);
+    }
+
+    void choiceListsFollowTheArraySizes()
+    {
+        Fixture f(10);
+        QVERIFY(f.dialog->load());
+        QCOMPARE(f.offeredPositions(f.inputs).size(), 456);
+        QCOMPARE(f.offeredPositions(f.inputs).first(), QString("None"));
+        QCOMPARE(f.offeredPositions(f.inputs).last(), QString("454"));
+        QVERIFY(test::child<QLabel>(f.dialog.get(), "sizeHintLabel")->isHidden());
+
+        f.home.write("pargen.xml", "<Par_Gen><DN_Num_Byte_IN>30</DN_Num_Byte_IN><DN_Num_Byte_OUT>900</DN_Num_Byte_OUT></Par_Gen>");
+        QVERIFY(f.dialog->load());
+        QCOMPARE(f.offeredPositions(f.inputs).last(), QString("29"));
+        QCOMPARE(f.offeredPositions(f.outputs).last(), QString("454"));
+        QVERIFY(!test::child<QLabel>(f.dialog.get(), "sizeHintLabel")->isHidden());
+    }
+
+    void anUnreadableNetworkDoesNotOpen()
+    {
+        Fixture f;
+        f.home.write("Net_Profi.xml", "<NETWORK_PROFIBUS><Device><ID>3</ID></Device></NETWORK_PROFIBUS>");
+        f.home.write("DefOffset.xml", "<Define_Offset/>");
+        QVERIFY(!f.dialog->execute());
+        QCOMPARE(f.prompt.shown, QStringList({"error: Net_Profi.xml, slave 1 (address 3): the element Num_Inp is missing"}));
+        QCOMPARE(f.home.read("DefOffset.xml"), QByteArray("<Define_Offset/>"));
+    }
+};
+
+QTEST_MAIN(TestDataOffsetsDialog)
+#include "test_data_offsets_dialog.moc"
