@@ -55,6 +55,7 @@ void AppContext::updateProjectFiles()
     files.dataOffsets = path("DefOffset.xml");
     files.bacnetAccess = path("BACnet_SetAccess.xml");
     files.bacnetBdt = path("BACnet_BDT.xml");
+    files.bacnetClientMap = path("BACnet_Master_Access.xml");
     if (variant.hasCanopenFiles()) {
         files.pdoAccess = path("PDO_Access.xml");
         files.sdoClientAccess = path("SDO_Client_Access.xml");

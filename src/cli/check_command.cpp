@@ -9,6 +9,7 @@
 #include "comm/secret_store.h"
 #include "compiler/compile_project.h"
 #include "maps/bacnet_checks.h"
+#include "maps/bacnet_client.h"
 #include "profibus/data_offsets.h"
 #include "profibus/network_editor.h"
 
@@ -73,6 +74,13 @@ int checkCommand(AppContext &context, const QStringList &arguments, QTextStream 
     for (const QString &failure : networkCheckFailures(context))
         failures << QStringLiteral("PROFIBUS Network: ") + failure;
     failures << bacnetCheckFailures(context);
+    if (context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
+        for (const QString &failure : bacnet_client::checkFailures(context.files, context.language))
+            failures << QStringLiteral("Set BACnet Access: ") + failure;
+        if (QFileInfo::exists(context.files.bacnetClientMap))
+            notes << QStringLiteral("Note: the BACnet client map (BACnet_Master_Access.xml) is kept with the project "
+                                    "but is not part of the bank files.");
+    }
     if (context.variant.hasDataOffsets())
         for (const QString &failure : data_offsets::checkFailures(context.files, context.variant, context.language))
             failures << QStringLiteral("Define Offset: ") + QString(failure).replace(QStringLiteral("\n\r"), QStringLiteral(" "));

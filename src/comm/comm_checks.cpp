@@ -60,7 +60,7 @@ QList<RangeCheck> checksOf(int v)
     QList<RangeCheck> out{{"Profi_ID", 1, 125, 68}};
     if (v == 0)
         out << RangeCheck{"Modbus_Answer_Delay", 0, 4294967295LL, 69};
-    if (in(v, {1, 2, 3, 4, 6, 7})) {
+    if (in(v, {1, 2, 3, 4, 6, 7, 9})) {
         octets(out, "Eth_IP", {}, 70);
         octets(out, "Eth_SM", {}, 74);
         octets(out, "Eth_GAT", {}, 78); // checked whether the gateway is used or not

@@ -131,6 +131,11 @@ QList<CommElement> commElements(const Variant &variant, int bacnetType)
         canopen(out);
         programmingPort(out);
         break;
+    case 9:
+        // The BACnet type names the remote devices of the client map.
+        out << choice("BACnet_Master_Type", L::BacnetType, kBacnetIp);
+        addressBlock(out);
+        break;
     case 10:
         deviceNet(out);
         break;
@@ -147,7 +152,7 @@ QList<CommElement> commElements(const Variant &variant, int bacnetType)
     case 14:
         iec61850(out);
         break;
-    default: // variant 9 keeps only the PROFIBUS master
+    default:
         break;
     }
     return out;

@@ -175,15 +175,17 @@ ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersRe
         b.u32(24, static_cast<u32>(p.number(QStringLiteral("DN_ID_Device"), 3)));
 
     // Variants without an Ethernet address of their own in pargen.xml use
-    // the device's fixed address.
-    if (in(v, {9, 10, 13})) {
+    // the device's fixed address; so do variant-9 files written before
+    // variant 9 had Ethernet settings.
+    const bool fixedAddress = in(v, {10, 13}) || (v == 9 && !p.text(QStringLiteral("Eth_IP1")));
+    if (fixedAddress) {
         octets(b, 40, {192, 168, 2, 205});
         octets(b, 44, {255, 255, 255, 0});
     } else {
         mandatoryOctets(b, 40, p, QStringLiteral("Eth_IP"));
         mandatoryOctets(b, 44, p, QStringLiteral("Eth_SM"));
     }
-    if (in(v, {1, 2, 3, 4, 6}))
+    if (in(v, {1, 2, 3, 4, 6}) || (v == 9 && !fixedAddress))
         gateway(b, 48, p);
     else
         b.fill(48, 4, 255);

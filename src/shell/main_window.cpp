@@ -21,6 +21,7 @@
 #include "comm/secret_store.h"
 #include "maps/bacnet_access.h"
 #include "maps/ui/bacnet_access_dialog.h"
+#include "maps/ui/bacnet_client_dialog.h"
 #include "maps/ui/bdt_dialog.h"
 #include "maps/ui/object_map_dialog.h"
 #include "profibus/ui/data_offsets_dialog.h"
@@ -295,6 +296,11 @@ void MainWindow::createDialogs()
     connect(m_options, &OptionsDialog::languageChanged, this, &MainWindow::applyLanguage);
     if (m_context.variant.number() == 7)
         createBacnetDialogs();
+    if (m_context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
+        m_bacnetClient = new BacnetClientDialog(m_context, m_prompt, this);
+        connect(m_variantButtons.value(Step::SetBacnetAccess), &QPushButton::clicked, this,
+                [this] { dispatchStep([this] { m_bacnetClient->execute(); }); });
+    }
     m_canUpdate = new CanUpdateDialog(m_context, m_prompt, {}, {}, this);
     m_usbUpdate = new UsbUpdateDialog(m_context, m_prompt, {}, {}, this);
 }
@@ -358,6 +364,8 @@ void MainWindow::applyLanguage()
     m_options->applyTexts();
     if (m_dataOffsets)
         m_dataOffsets->applyTexts();
+    if (m_bacnetClient)
+        m_bacnetClient->applyTexts();
 }
 
 void MainWindow::refreshProjectLabels()

@@ -28,6 +28,7 @@ class PingResultDialog;
 class PingDialog;
 class BacnetAccessDialog;
 class BdtDialog;
+class BacnetClientDialog;
 class DataOffsetsDialog;
 class NetworkDialog;
 class SlaveDialog;
@@ -113,6 +114,7 @@ private:
     PingDialog *m_pingDialog = nullptr;
     BacnetAccessDialog *m_bacnetAccess = nullptr;
     BdtDialog *m_bdt = nullptr;
+    BacnetClientDialog *m_bacnetClient = nullptr;
     DataOffsetsDialog *m_dataOffsets = nullptr;
     NetworkDialog *m_network = nullptr;
     SlaveDialog *m_slaveEditor = nullptr;

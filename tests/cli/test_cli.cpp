@@ -186,4 +186,23 @@ TEST(CliCheck, ReportsOffsetClashesOnOneLine)
         << checked.out.toStdString();
 }
 
+TEST(CliCheck, ClientMapOfVariantNineIsCheckedAndNotCompiled)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    home.write("PROJECTS/P/BACnet_Master_Access.xml",
+               "<BACnet_Master_Access><BACnet_Read><row IP_Address_Slave_ID=\"10.0.0.300\"/></BACnet_Read>"
+               "<BACnet_Write/></BACnet_Master_Access>");
+    const CliRun checked = run({"--home", home.path(), "check", project}, 9);
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_TRUE(checked.out.contains("Set BACnet Access: Select the BACnet Type in the \"Set Communication\" section\n"
+                                     "Set BACnet Access: Error in Read, row 1!! IP Address is not correct\n"))
+        << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains("Note: the BACnet client map (BACnet_Master_Access.xml) is kept with the project "
+                                     "but is not part of the bank files.\n"));
+    const CliRun compiled = run({"--home", home.path(), "compile", project}, 9);
+    EXPECT_EQ(compiled.code, 0) << compiled.err.toStdString();
+    EXPECT_EQ(compiled.out, "bank.bin 4608\n");
+}
+
 } // namespace

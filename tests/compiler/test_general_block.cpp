@@ -265,6 +265,23 @@ TEST_F(GeneralBlock, StreamFormOfOtherVariants)
     EXPECT_EQ(b.u32At(2044), b.byteSum(0, 2044));
 }
 
+TEST_F(GeneralBlock, VariantNineCompilesItsEthernetSettings)
+{
+    writeParameters(9, {{"Eth_IP4", "77"}, {"Eth_EN_GAT", "1"}, {"BACnet_Master_Type", "1"}});
+    ByteImage b = stream(9);
+    EXPECT_EQ(octets(b, 40), QList<int>({192, 168, 0, 77}));
+    EXPECT_EQ(octets(b, 44), QList<int>({255, 255, 255, 0}));
+    EXPECT_EQ(octets(b, 48), QList<int>({192, 168, 0, 1}));
+    EXPECT_EQ(b.at(59), 32);
+
+    // Written before variant 9 had Ethernet settings: the device's fixed address.
+    home.write("pargen.xml", "<Par_Gen><Profi_ID>2</Profi_ID><Profi_Baud>7</Profi_Baud></Par_Gen>");
+    b = stream(9);
+    EXPECT_EQ(octets(b, 40), QList<int>({192, 168, 2, 205}));
+    EXPECT_EQ(octets(b, 48), QList<int>({255, 255, 255, 255}));
+    EXPECT_EQ(b.u32At(2044), b.byteSum(0, 2044));
+}
+
 TEST(ByteImage, RefusesFieldsOutsideTheImage)
 {
     ByteImage b(4);

@@ -8,6 +8,8 @@ QWidget *ChoiceDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
 {
     auto *combo = new QComboBox(parent);
     combo->addItems(m_choices);
+    combo->setEditable(m_editable);
+    combo->setInsertPolicy(QComboBox::NoInsert);
     auto *self = const_cast<ChoiceDelegate *>(this);
     connect(combo, &QComboBox::activated, self, [self, combo] {
         emit self->commitData(combo);
@@ -20,6 +22,10 @@ void ChoiceDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
 {
     auto *combo = static_cast<QComboBox *>(editor);
     const QString text = index.data(Qt::EditRole).toString();
+    if (combo->isEditable()) {
+        combo->setCurrentText(text);
+        return;
+    }
     int i = combo->findText(text);
     if (i < 0 && !text.isEmpty()) {
         combo->addItem(text);

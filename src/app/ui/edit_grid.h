@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
 
 #include "app/grid_ops.h"
 
@@ -28,6 +29,8 @@ public:
     bool checkStates() const { return m_checkStates; }
     // Tool tips of the column headings, one per data column from column 1.
     void setHeadingHints(const QStringList &hints);
+    // The tool tip of a data cell (grid row and column); no hint when empty.
+    void setCellHint(std::function<QString(int row, int column)> hint) { m_cellHint = std::move(hint); }
     // Tells the views that the grid changed behind the model's back.
     void refresh();
 
@@ -48,6 +51,7 @@ private:
     GridTable &m_grid;
     bool m_checkStates = false;
     QStringList m_hints;
+    std::function<QString(int, int)> m_cellHint;
 };
 
 // The editable grid of the map dialogs: a table view over a GridTable with

@@ -326,6 +326,16 @@ CommunicationDialog::CommunicationDialog(const AppContext &context, UserPrompt &
         b.check(QStringLiteral("bacnetFdrCheck"), 1092, QStringLiteral("BACnet_EN_FDR"));
         b.endSection();
     }
+    if (v == 9) {
+        QGroupBox *type = b.group(QStringLiteral("bacnetTypeGroup"), -1);
+        type->setTitle(QStringLiteral(" BACnet Type "));
+        order << type;
+        QComboBox *typeBox = b.choice(QStringLiteral("bacnetTypeCombo"), -1, QStringLiteral("BACnet_Master_Type"),
+                                      ChoiceList::BacnetType);
+        static_cast<QLabel *>(b.form()->labelForField(typeBox))->setText(QStringLiteral("Type"));
+        order << b.group(QStringLiteral("ethernetGroup"), 48);
+        b.addressBlock(QStringLiteral("ethernet"), QStringLiteral("ethernetGatewayCheck"));
+    }
     if (in(v, {8, 13})) {
         order << b.group(QStringLiteral("canopenGroup"), 399);
         b.number(QStringLiteral("canopenNodeIdEdit"), 62, QStringLiteral("CANopen_ID"), 3);

@@ -75,6 +75,27 @@ private slots:
         QVERIFY(file.contains("<BACnet_Ser_Network>1</BACnet_Ser_Network><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>"));
     }
 
+    // Variant 9: the BACnet type of the client map and the device's own
+    // Ethernet settings, checked as variant 7 checks them.
+    void variantNineStoresTheBacnetTypeAndTheAddress()
+    {
+        Fixture f(9);
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        f.child<QComboBox>("bacnetTypeCombo")->setCurrentIndex(1);
+        f.child<QLineEdit>("ethernetAddressEdit4")->setText("300");
+        f.click("okButton");
+        QCOMPARE(f.prompt.shown, QStringList({"error: " + f.context.text(73)}));
+        f.prompt.shown.clear();
+        f.child<QLineEdit>("ethernetAddressEdit4")->setText("77");
+        f.click("okButton");
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(f.prompt.shown.isEmpty());
+        QVERIFY(f.home.read("PROJECTS/pargen.xml")
+                    .contains("<Profi_Baud>10</Profi_Baud><BACnet_Master_Type>1</BACnet_Master_Type><Eth_IP1>192</Eth_IP1>"
+                              "<Eth_IP2>168</Eth_IP2><Eth_IP3>0</Eth_IP3><Eth_IP4>77</Eth_IP4>"));
+    }
+
     void dotMovesAlongTheAddress()
     {
         Fixture f(7);
@@ -166,7 +187,7 @@ private slots:
             {"profibusMasterGroup", "profinetGroup"},
             {"profibusMasterGroup", "bacnetTypeGroup", "bacnetMstpGroup", "bacnetGroup"},
             {"profibusMasterGroup", "canopenGroup", "programmingPortGroup"},
-            {"profibusMasterGroup"},
+            {"profibusMasterGroup", "bacnetTypeGroup", "ethernetGroup"},
             {"profibusMasterGroup", "deviceNetSlaveGroup"},
             {"profibusMasterGroup", "canGroup", "programmingPortGroup"},
             {"profibusMasterGroup", "canGroup"},
