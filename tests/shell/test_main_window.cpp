@@ -15,6 +15,7 @@
 #include "app/ui/edit_grid.h"
 #include "app/ui/new_project_dialog.h"
 #include "maps/ui/bacnet_access_dialog.h"
+#include "maps/ui/bacnet_client_dialog.h"
 #include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
@@ -327,6 +328,24 @@ private slots:
         expected[13] = 1;
         QCOMPARE(home.read("PROJECTS/bin/bank2.bin"), expected);
         QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560 + 8 + 1 + 1);
+    }
+
+    void variantNineOpensTheClientMap()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(9), home.path());
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        home.write("PROJECTS/pargen.xml", "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type></Par_Gen>");
+        auto *client = window.findChild<BacnetClientDialog *>();
+        QVERIFY(client);
+        bool opened = false;
+        whileModal([&] { click(&window, "setBacnetAccessButton"); }, [&] {
+            opened = client->isVisible();
+            click(client, "cancelButton");
+        });
+        QVERIFY(opened);
+        QCOMPARE(prompt.shown, QStringList());
     }
 
     void aboutBoxShowsTheVariant()
