@@ -10,6 +10,7 @@
 #include "compiler/compile_project.h"
 #include "maps/bacnet_checks.h"
 #include "maps/bacnet_client.h"
+#include "maps/canopen_maps.h"
 #include "profibus/data_offsets.h"
 #include "profibus/network_editor.h"
 
@@ -54,6 +55,16 @@ void checkCompilation(const AppContext &context, QStringList &failures, QStringL
                      .arg(name.size());
 }
 
+// The CANopen maps against the saved network (no slave when there is none;
+// a network that cannot be read is reported by the network checks).
+QStringList canopenCheckFailures(const AppContext &context)
+{
+    std::vector<Slave> slaves;
+    if (QFileInfo::exists(context.files.network) && !readNetProfi(context.files.network, context.variant, slaves))
+        return {};
+    return canopen::checkFailures(context.files, canopen::slaveSizes(slaves), context.language);
+}
+
 } // namespace
 
 int checkCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -81,6 +92,8 @@ int checkCommand(AppContext &context, const QStringList &arguments, QTextStream 
             notes << QStringLiteral("Note: the BACnet client map (BACnet_Master_Access.xml) is kept with the project "
                                     "but is not part of the bank files.");
     }
+    if (context.variant.hasCanopenFiles())
+        failures << canopenCheckFailures(context);
     if (context.variant.hasDataOffsets())
         for (const QString &failure : data_offsets::checkFailures(context.files, context.variant, context.language))
             failures << QStringLiteral("Define Offset: ") + QString(failure).replace(QStringLiteral("\n\r"), QStringLiteral(" "));

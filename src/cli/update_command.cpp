@@ -75,10 +75,13 @@ int updateCommand(AppContext &context, const QStringList &arguments, QTextStream
         return 1;
     }
     context.useProjectFolder(QFileInfo(a.project).absoluteFilePath());
-    if (const FileResult compiled = compileForUpdate(context); !compiled) {
+    QStringList warnings;
+    if (const FileResult compiled = compileForUpdate(context, &warnings); !compiled) {
         err << compiled.message << '\n';
         return 1;
     }
+    for (const QString &warning : warnings)
+        err << "warning: " << warning << '\n';
     if (a.ping) {
         const PingOutcome outcome = pingOnce(a.ip);
         if (outcome.kind != PingOutcome::Kind::Found) {

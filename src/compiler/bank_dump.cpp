@@ -4,6 +4,7 @@
 
 #include "compiler/bacnet_image.h"
 #include "compiler/byte_image.h"
+#include "compiler/canopen_image.h"
 #include "compiler/offset_block.h"
 #include "compiler/profibus_image.h"
 
@@ -165,6 +166,41 @@ void offsetBlock(QTextStream &out, const ByteImage &b)
     }
 }
 
+QString byteAddresses(const ByteImage &b, qsizetype at, int count)
+{
+    QStringList list;
+    for (int k = 0; k < count; ++k)
+        list << (b.u16At(at + 2 * k) == 0xFFFF ? QStringLiteral("-") : QString::number(b.u16At(at + 2 * k)));
+    return list.join(u' ');
+}
+
+// The used records of the six CANopen tables: those that differ from an
+// empty record.
+void canopenTables(QTextStream &out, const ByteImage &b)
+{
+    const char *names[kCanopenTableCount] = {"SDO server read", "SDO server write", "SDO client read",
+                                             "SDO client write", "receive PDO", "transmit PDO"};
+    ByteImage empty(kCanopenRecordSize);
+    empty.fill(12, 8, 0xFF);
+    for (int t = 0; t < kCanopenTableCount; ++t) {
+        out << "CANopen table " << t + 1 << " (" << names[t] << ") at 0x"
+            << QString::number(kCanopenTableAddresses[static_cast<size_t>(t)], 16).toUpper() << '\n';
+        for (int i = 0; i < kCanopenTableRecords[static_cast<size_t>(t)]; ++i) {
+            const qsizetype r = canopenTableOffset(t) + i * kCanopenRecordSize;
+            if (b.bytes().mid(r, kCanopenRecordSize) == empty.bytes())
+                continue;
+            out << "  " << i << ": slave " << b.at(r + 30) << ", code " << b.at(r + 29);
+            if (t < 4)
+                out << ", index 0x" << QString::number(b.u16At(r + 4), 16).toUpper() << " sub " << b.at(r + 6)
+                    << ", node " << b.at(r + 7) << ", poll " << b.u32At(r + 8) << ", bytes " << b.at(r + 28)
+                    << ", addresses " << byteAddresses(b, r + 20, 4) << '\n';
+            else
+                out << ", COB-ID 0x" << QString::number(b.u32At(r), 16).toUpper() << ", time " << b.u32At(r + 8)
+                    << ", bytes " << b.at(r + 28) << ", addresses " << byteAddresses(b, r + 12, 8) << '\n';
+        }
+    }
+}
+
 } // namespace
 
 QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
@@ -175,6 +211,10 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
     b.put(0, bytes);
     if (bytes.size() == kBacnetImageSize && variant.number() == 7) {
         bacnetImage(out, b);
+        return text;
+    }
+    if (bytes.size() == kCanopenImageSize && variant.hasCanopenFiles()) {
+        canopenTables(out, b);
         return text;
     }
     if (bytes.size() == kBlockSize && variant.hasDataOffsets()) {
@@ -191,6 +231,14 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
         generalBlockV7(out, general);
     else
         generalBlockStream(out, general);
+    if (variant.hasCanopenFiles())
+        out << "  CANopen node             " << general.u32At(404) << '\n'
+            << "  CANopen flags            " << general.u32At(408) << '\n'
+            << "  CANopen start delay ms   " << general.u32At(412) << '\n'
+            << "  CANopen SDO time-out     " << general.u32At(416) << '\n'
+            << "  CANopen table counts     " << general.u32At(420) << ' ' << general.u32At(424) << ' '
+            << general.u32At(428) << ' ' << general.u32At(432) << ' ' << general.u32At(436) << ' '
+            << general.u32At(440) << '\n';
     if (bytes.size() >= kBlockSize + kStationTableSize) {
         ByteImage profibus(bytes.size() - kBlockSize);
         profibus.put(0, bytes.mid(kBlockSize));

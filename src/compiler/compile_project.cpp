@@ -4,6 +4,7 @@
 
 #include "app/app_context.h"
 #include "compiler/bacnet_image.h"
+#include "compiler/canopen_image.h"
 #include "compiler/compile_error.h"
 #include "compiler/general_block.h"
 #include "compiler/offset_block.h"
@@ -38,15 +39,21 @@ QList<BankFile> compileVariant7(const AppContext &context, QStringList &warnings
 QList<BankFile> compileStreamVariant(const AppContext &context, QStringList &warnings)
 {
     std::uint8_t master = kNoMaster;
-    const ByteImage general = buildStreamGeneralBlock(
+    ByteImage general = buildStreamGeneralBlock(
         context.variant, CommParametersReader(context.files.commParameters), context.files.network, master);
     const ProfibusImageResult profibus = buildProfibusImage(context.variant, context.files, context.projectDir, master);
     warnings << profibus.warnings;
-    QList<BankFile> files{{QStringLiteral("bank.bin"), general.bytes() + profibus.image}};
+    QList<BankFile> second;
     if (context.variant.hasDataOffsets())
-        files << BankFile{QStringLiteral("bank2.bin"),
-                          buildOffsetBlock(context.variant, profibus.slaves, context.files.dataOffsets).bytes()};
-    return files;
+        second << BankFile{QStringLiteral("bank2.bin"),
+                           buildOffsetBlock(context.variant, profibus.slaves, context.files.dataOffsets).bytes()};
+    if (context.variant.hasCanopenFiles()) {
+        const CanopenImageResult canopen = buildCanopenImage(context.files, profibus.slaves);
+        warnings << canopen.warnings;
+        storeCanopenCounts(general, canopen.counts);
+        second << BankFile{QStringLiteral("bank2.bin"), canopen.image.bytes()};
+    }
+    return QList<BankFile>{{QStringLiteral("bank.bin"), general.bytes() + profibus.image}} + second;
 }
 
 } // namespace
@@ -59,12 +66,12 @@ CompileResult compileProject(const AppContext &context)
         case 7:
             result.files = compileVariant7(context, result.warnings);
             break;
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 10:
+        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13:
             result.files = compileStreamVariant(context, result.warnings);
             break;
         default:
-            // The second images of these products (CANopen, CAN, IEC 61850)
-            // are not compiled by this version: no partial set of
+            // The second images of these products (CAN, IEC 61850) are not
+            // compiled by this version: no partial set of
             // bank files may reach a device.
             result.message = QStringLiteral("This version cannot compile the bank files of %1 yet.")
                                  .arg(context.variant.configuratorCode());

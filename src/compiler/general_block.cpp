@@ -43,6 +43,18 @@ void gateway(ByteImage &b, qsizetype offset, const CommParametersReader &p)
         b.fill(offset, 4, 255);
 }
 
+// The CANopen node, start-up flags, start delay (stored in seconds, sent
+// in milliseconds) and SDO time-out. The six table counts at 420..440
+// follow when the tables are built.
+void canopenParameters(ByteImage &b, const CommParametersReader &p)
+{
+    b.u32(404, static_cast<u32>(p.number(QStringLiteral("CANopen_ID"), 5)));
+    b.u32(408, (p.isOne(QStringLiteral("CANopen_Set_Operational")) ? 1u : 0u)
+                   | (p.isOne(QStringLiteral("CANopen_Net_Operational")) ? 2u : 0u));
+    b.u32(412, static_cast<u32>(p.number(QStringLiteral("CANopen_Delay"), 0)) * 1000u);
+    b.u32(416, static_cast<u32>(p.number(QStringLiteral("CANopen_SDO_Timeout"), 10000)));
+}
+
 // Net_Profi.xml as a map from Modbus unit address to PROFIBUS address.
 QByteArray modbusAddressMap(const QString &netProfiPath)
 {
@@ -167,7 +179,7 @@ ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersRe
     if (in(v, {5, 10}))
         b.u32(0, deviceNetBitRate(p.number(QStringLiteral("DN_Baud"), 2)));
     else if (in(v, {8, 13}))
-        b.u32(0, canopenBitRate(p.number(QStringLiteral("CANopen_Baud"), 8)));
+        b.u32(0, canopenBitRate(p.number(QStringLiteral("CANopen_Baud"), 5)));
     const bool modbusSerial = in(v, {0, 9});
     b.u32(8, modbusSerial ? serialBitRate(p.number(QStringLiteral("Modbus_Baud"), 7)) : 1200);
     b.u32(12, modbusSerial ? deviceParity(p.number(QStringLiteral("Modbus_Parity"), 0)) : 0);
@@ -232,13 +244,21 @@ ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersRe
         b.u32(376, (p.isOne(QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC")) ? 1u : 0u)
                        | (p.isOne(QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC")) ? 2u : 0u));
     } else {
-        // The CANopen words at 404..440 belong to variants 8 and 13.
+        if (in(v, {8, 13}))
+            canopenParameters(b, p);
         const u32 tableAddresses[] = {0x56000, 0x5A000, 0x5E000, 0x60000, 0x62000, 0x63000};
         for (int i = 0; i < 6; ++i)
             b.u32(472 + 4 * i, tableAddresses[i]);
     }
     storeBlockChecksum(b);
     return b;
+}
+
+void storeCanopenCounts(ByteImage &block, const std::array<std::uint32_t, 6> &counts)
+{
+    for (size_t i = 0; i < counts.size(); ++i)
+        block.u32(420 + 4 * static_cast<qsizetype>(i), counts[i]);
+    storeBlockChecksum(block);
 }
 
 } // namespace gw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 
 #include "app/variant.h"
@@ -38,5 +40,9 @@ std::uint8_t buildGeneralBlockV7(ByteImage &block, const CommParametersReader &c
 // Without pargen.xml the block is all zero (checksum 0) and the master kNoMaster.
 ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersReader &commParameters,
                                   const QString &netProfiPath, std::uint8_t &masterAddress);
+
+// Stores the record counts of the six CANopen tables at 420..440 and the
+// checksum again.
+void storeCanopenCounts(ByteImage &block, const std::array<std::uint32_t, 6> &counts);
 
 } // namespace gw

@@ -222,9 +222,8 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
     s.prm = QByteArray(7, '\0') + *user;
 
     const qint32 outputs = r.mandatory(QStringLiteral("Num_Out"));
-    const qint32 inputs = variant.number() == 4 || variant.number() == 5 || variant.number() == 10
-                              ? r.mandatory(QStringLiteral("Num_Inp"))
-                              : 0;
+    // The offsets and the CANopen maps place bytes of the input data too.
+    const qint32 inputs = variant.hasDataOffsets() || variant.hasCanopenFiles() ? r.mandatory(QStringLiteral("Num_Inp")) : 0;
     s.outputs = static_cast<std::uint8_t>(outputs & 0xFF);
 
     if (const GsdFile *gsd = gsdFiles.find(gsdPath(r, projectDir))) {

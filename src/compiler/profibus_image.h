@@ -20,7 +20,7 @@ inline constexpr std::uint32_t kSlaveDataAddressV14 = 0x80A00;
 // Station kinds of the table.
 enum StationKind : std::uint8_t { NoStation = 0, OwnMaster = 1, ConfiguredSlave = 4, SlaveReadsConfiguration = 5 };
 
-// A configured slave as the offsets step needs it, in file order.
+// A configured slave as the offsets and CANopen steps need it, in file order.
 struct SlaveData {
     int address = 0;
     int inputs = 0;

@@ -22,6 +22,7 @@
 #include "maps/bacnet_access.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bacnet_client_dialog.h"
+#include "maps/ui/canopen_map_dialog.h"
 #include "maps/ui/bdt_dialog.h"
 #include "maps/ui/object_map_dialog.h"
 #include "profibus/ui/data_offsets_dialog.h"
@@ -296,6 +297,8 @@ void MainWindow::createDialogs()
     connect(m_options, &OptionsDialog::languageChanged, this, &MainWindow::applyLanguage);
     if (m_context.variant.number() == 7)
         createBacnetDialogs();
+    if (m_context.variant.hasCanopenFiles())
+        createCanopenDialogs();
     if (m_context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
         m_bacnetClient = new BacnetClientDialog(m_context, m_prompt, this);
         connect(m_variantButtons.value(Step::SetBacnetAccess), &QPushButton::clicked, this,
@@ -322,6 +325,21 @@ void MainWindow::createBacnetDialogs()
             [this] { dispatchStep([this] { m_bdt->execute(); }); });
     connect(m_variantButtons.value(Step::BacnetObjectMap), &QPushButton::clicked, this,
             [this] { dispatchStep([this] { runObjectMapExport(this, m_context, m_prompt); }); });
+}
+
+// The CANopen maps of variants 8 and 13, opened from the network editor
+// for the slaves it holds.
+void MainWindow::createCanopenDialogs()
+{
+    m_pdoAccess = new CanopenMapDialog(m_context, m_prompt, canopen::MapKind::Pdo, this);
+    m_sdoClientAccess = new CanopenMapDialog(m_context, m_prompt, canopen::MapKind::SdoClient, this);
+    m_sdoServerAccess = new CanopenMapDialog(m_context, m_prompt, canopen::MapKind::SdoServer, this);
+    m_network->setCanopenMapHook([this](NetworkDialog::CanopenMap map, const std::vector<Slave> &slaves) {
+        CanopenMapDialog *dialog = map == NetworkDialog::CanopenMap::Pdo         ? m_pdoAccess
+                                   : map == NetworkDialog::CanopenMap::SdoClient ? m_sdoClientAccess
+                                                                                 : m_sdoServerAccess;
+        dialog->edit(canopen::slaveSizes(slaves));
+    });
 }
 
 void MainWindow::applyTexts()
@@ -366,6 +384,9 @@ void MainWindow::applyLanguage()
         m_dataOffsets->applyTexts();
     if (m_bacnetClient)
         m_bacnetClient->applyTexts();
+    for (CanopenMapDialog *map : {m_pdoAccess, m_sdoClientAccess, m_sdoServerAccess})
+        if (map)
+            map->applyTexts();
 }
 
 void MainWindow::refreshProjectLabels()
@@ -423,10 +444,15 @@ void MainWindow::dispatchStep(const std::function<void()> &openDialog)
 // before anything reaches the updater.
 void MainWindow::updateDevice()
 {
-    if (const FileResult compiled = compileForUpdate(m_context); !compiled) {
+    QStringList warnings;
+    if (const FileResult compiled = compileForUpdate(m_context, &warnings); !compiled) {
         m_prompt.error(compiled.message);
         return;
     }
+    // The bank files hold what compiled; the user learns what did not
+    // before they reach the device.
+    if (!warnings.isEmpty())
+        m_prompt.warning(warnings.join(u'\n'));
     if (m_context.variant.number() == 7)
         m_ethernetUpdate->bacnetType = readBacnetType(m_context.files.commParameters);
     switch (m_context.variant.updateDialog()) {

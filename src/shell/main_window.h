@@ -28,6 +28,7 @@ class PingResultDialog;
 class PingDialog;
 class BacnetAccessDialog;
 class BdtDialog;
+class CanopenMapDialog;
 class BacnetClientDialog;
 class DataOffsetsDialog;
 class NetworkDialog;
@@ -63,6 +64,7 @@ private:
     void buildBottom();
     void createDialogs();
     void createBacnetDialogs();
+    void createCanopenDialogs();
     void refreshProjectLabels();
     QPushButton *stepButton(const QString &objectName);
     void placeVariantSteps();
@@ -114,6 +116,9 @@ private:
     PingDialog *m_pingDialog = nullptr;
     BacnetAccessDialog *m_bacnetAccess = nullptr;
     BdtDialog *m_bdt = nullptr;
+    CanopenMapDialog *m_pdoAccess = nullptr;
+    CanopenMapDialog *m_sdoClientAccess = nullptr;
+    CanopenMapDialog *m_sdoServerAccess = nullptr;
     BacnetClientDialog *m_bacnetClient = nullptr;
     DataOffsetsDialog *m_dataOffsets = nullptr;
     NetworkDialog *m_network = nullptr;

@@ -118,11 +118,13 @@ UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, con
     return run;
 }
 
-FileResult compileForUpdate(const AppContext &context)
+FileResult compileForUpdate(const AppContext &context, QStringList *warnings)
 {
     const CompileResult compiled = compileProject(context);
     if (!compiled.ok)
         return FileResult::failure(compiled.message);
+    if (warnings)
+        *warnings << compiled.warnings;
     return writeBankFiles(context.projectDir, compiled.files);
 }
 

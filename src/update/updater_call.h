@@ -66,7 +66,9 @@ UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, con
 
 // The first half of Update Device: compiles the open project and writes its
 // bank files. A failure names the file and the element, or the bank file
-// that could not be written; the update must not go on then.
-FileResult compileForUpdate(const AppContext &context);
+// that could not be written; the update must not go on then. What compiled
+// differently from the project files (rows left out, modules missing from
+// a GSD file) is added to `warnings`.
+FileResult compileForUpdate(const AppContext &context, QStringList *warnings = nullptr);
 
 } // namespace gw

@@ -57,7 +57,19 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     auto *interfaces = new QVBoxLayout(m_interfacesGroup);
     m_bacnetAccessButton = makeButton(QStringLiteral("bacnetAccessButton"), QStyle::SP_DriveNetIcon, m_interfacesGroup);
     interfaces->addWidget(m_bacnetAccessButton);
-    m_interfacesGroup->setVisible(context.variant.number() == 7);
+    m_bacnetAccessButton->setVisible(context.variant.number() == 7);
+    m_canopenLabel = new QLabel(m_interfacesGroup);
+    interfaces->addWidget(m_canopenLabel);
+    const std::pair<QPushButton **, const char *> canopenButtons[] = {
+        {&m_sdoServerButton, "sdoServerButton"}, {&m_sdoClientButton, "sdoClientButton"}, {&m_pdoAccessButton, "pdoAccessButton"}};
+    for (const auto &[button, name] : canopenButtons) {
+        *button = makeButton(QLatin1String(name), QStyle::SP_DriveNetIcon, m_interfacesGroup);
+        interfaces->addWidget(*button);
+    }
+    for (QWidget *w : {static_cast<QWidget *>(m_canopenLabel), static_cast<QWidget *>(m_sdoServerButton),
+                       static_cast<QWidget *>(m_sdoClientButton), static_cast<QWidget *>(m_pdoAccessButton)})
+        w->setVisible(context.variant.hasCanopenFiles());
+    m_interfacesGroup->setVisible(context.variant.number() == 7 || context.variant.hasCanopenFiles());
     right->addWidget(m_slavesGroup);
     right->addWidget(m_masterGroup);
     right->addWidget(m_interfacesGroup);
@@ -72,6 +84,9 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     connect(m_removeSlaveButton, &QPushButton::clicked, this, &NetworkDialog::removeSlave);
     connect(m_masterOptionsButton, &QPushButton::clicked, this, &NetworkDialog::editMasterOptions);
     connect(m_bacnetAccessButton, &QPushButton::clicked, this, &NetworkDialog::editBacnetAccess);
+    connect(m_sdoServerButton, &QPushButton::clicked, this, [this] { editCanopenMap(CanopenMap::SdoServer); });
+    connect(m_sdoClientButton, &QPushButton::clicked, this, [this] { editCanopenMap(CanopenMap::SdoClient); });
+    connect(m_pdoAccessButton, &QPushButton::clicked, this, [this] { editCanopenMap(CanopenMap::Pdo); });
     applyTexts();
     rebuildTree();
 }
@@ -88,6 +103,10 @@ void NetworkDialog::applyTexts()
     m_modifySlaveButton->setText(m_context.text(170));
     m_removeSlaveButton->setText(m_context.text(171));
     m_bacnetAccessButton->setText(m_context.text(392));
+    m_canopenLabel->setText(m_context.text(981));
+    m_sdoServerButton->setText(m_context.text(982));
+    m_sdoClientButton->setText(m_context.text(983));
+    m_pdoAccessButton->setText(m_context.text(984));
     m_okButton->setText(m_context.text(172));
     m_cancelButton->setText(m_context.text(173));
     if (m_rootNode)
@@ -206,6 +225,18 @@ void NetworkDialog::editBacnetAccess()
     if (k < 0 || !m_bacnetAccess)
         return;
     m_bacnetAccess(m_network.slaves[static_cast<size_t>(k)]);
+}
+
+// The maps are saved by their own OK; they check their slave addresses
+// against the slaves shown here, saved or not.
+void NetworkDialog::editCanopenMap(CanopenMap map)
+{
+    if (m_network.slaves.empty()) {
+        m_prompt.error(m_context.text(396));
+        return;
+    }
+    if (m_canopenMap)
+        m_canopenMap(map, m_network.slaves);
 }
 
 void NetworkDialog::confirm()

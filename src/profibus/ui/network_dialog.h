@@ -26,6 +26,10 @@ public:
     // Opens the map dialog of one slave (variant 7: the BACnet access map);
     // it changes the slave's rule lists in place when the user confirms.
     using SlaveMapHook = std::function<void(Slave &)>;
+    // Opens one of the CANopen maps, which check their slave addresses
+    // against the editor's current slaves.
+    enum class CanopenMap { SdoServer, SdoClient, Pdo };
+    using CanopenMapHook = std::function<void(CanopenMap, const std::vector<Slave> &)>;
     // Asks for a GSD file, starting in the given folder; empty for Cancel.
     using GsdFileChooser = std::function<QString(const QString &startFolder)>;
 
@@ -39,6 +43,7 @@ public:
     bool load();
 
     void setBacnetAccessHook(SlaveMapHook hook) { m_bacnetAccess = std::move(hook); }
+    void setCanopenMapHook(CanopenMapHook hook) { m_canopenMap = std::move(hook); }
     void setGsdFileChooser(GsdFileChooser chooser) { m_chooseGsd = std::move(chooser); }
 
     const ProfibusNetwork &network() const { return m_network; }
@@ -54,6 +59,7 @@ private:
     void removeSlave();
     void editMasterOptions();
     void editBacnetAccess();
+    void editCanopenMap(CanopenMap map);
     void confirm();
 
     UserPrompt &m_prompt;
@@ -61,6 +67,7 @@ private:
     MasterOptionsDialog *m_masterOptions;
     ProfibusNetwork m_network;
     SlaveMapHook m_bacnetAccess;
+    CanopenMapHook m_canopenMap;
     GsdFileChooser m_chooseGsd;
 
     QTreeWidget *m_networkTree = nullptr;
@@ -74,6 +81,10 @@ private:
     QPushButton *m_removeSlaveButton = nullptr;
     QPushButton *m_masterOptionsButton = nullptr;
     QPushButton *m_bacnetAccessButton = nullptr;
+    QLabel *m_canopenLabel = nullptr;
+    QPushButton *m_sdoServerButton = nullptr;
+    QPushButton *m_sdoClientButton = nullptr;
+    QPushButton *m_pdoAccessButton = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };

@@ -1,0 +1,352 @@
+#include "maps/canopen_maps.h"
+
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamWriter>
+#include <optional>
+
+#include "app/app_context.h"
+#include "app/language_table.h"
+#include "profibus/network.h"
+
+namespace gw::canopen {
+
+namespace {
+
+QStringList addresses(int count)
+{
+    QStringList names;
+    for (int i = 1; i <= count; ++i)
+        names << QStringLiteral("Address_B%1").arg(i);
+    return names;
+}
+
+const QStringList kPdoStart{"COB-ID", "Dimension", "PROFIBUS_ID"};
+const QStringList kServerAttributes =
+    QStringList{"Index", "SubIndex", "NByte", "PROFIBUS_ID"} + addresses(4) + QStringList{"Mnemonic"};
+
+const MapLayout kPdo{
+    QStringLiteral("PDO_Access.xml"),
+    QStringLiteral("PROFIBUS_Master_to_PDO_CANopen"),
+    {{{"Receive_PDO", 30, kPdoStart + addresses(8) + QStringList{"TimeOut", "Mnemonic"}, PdoCobIdColumn, 0, 715, 717},
+      {"Transmit_PDO", 30, kPdoStart + addresses(8) + QStringList{"Send_Time", "On_Change", "Mnemonic"}, PdoCobIdColumn,
+       PdoOnChangeColumn, 716, 731}}},
+    713, 714, 746, 747, 748, 749, 750};
+
+const MapLayout kSdoClient{
+    QStringLiteral("SDO_Client_Access.xml"),
+    QStringLiteral("PROFIBUS_Master_to_SDO_Client_CANopen"),
+    {{{"SDO_Read", 256,
+       QStringList{"Device_ID", "Index", "SubIndex", "NByte", "Poll_Time", "PROFIBUS_ID"} + addresses(4)
+           + QStringList{"Mnemonic"},
+       ClientDeviceColumn, 0, 777, 779},
+      {"SDO_Write", 256,
+       QStringList{"Device_ID", "Index", "SubIndex", "NByte", "Poll_Time", "On_Change", "PROFIBUS_ID"} + addresses(4)
+           + QStringList{"Mnemonic"},
+       ClientDeviceColumn, ClientOnChangeColumn, 778, 791}}},
+    775, 776, 804, 805, 806, 807, 808};
+
+const MapLayout kSdoServer{QStringLiteral("SDO_Server_Access.xml"),
+                           QStringLiteral("PROFIBUS_Master_to_SDO_Server_CANopen"),
+                           {{{"SDO_Read", 500, kServerAttributes, ServerIndexColumn, 0, 831, 833},
+                             {"SDO_Write", 500, kServerAttributes, ServerIndexColumn, 0, 832, 843}}},
+                           829, 830, 853, 854, 855, 856, 857};
+
+constexpr qint64 kLongestTime = 100000000;
+
+// The checks of one row, stopping at the first failure.
+class RowCheck {
+public:
+    RowCheck(const GridTable &grid, int row, const LanguageTable &texts) : m_grid(grid), m_row(row), m_texts(texts) {}
+
+    qint64 number(int column) const { return numberOf(m_grid.text(m_row, column)); }
+
+    bool range(int column, qint64 low, qint64 high, int text)
+    {
+        const qint64 n = number(column);
+        return (n >= low && n <= high) || fail(m_texts.text(text));
+    }
+
+    bool byteCount(int column, int text)
+    {
+        const qint64 n = number(column);
+        return n == 1 || n == 2 || n == 4 || fail(m_texts.text(text));
+    }
+
+    // A time that may be 0 only when the value is also sent on change:
+    // without that, 0 would mean never.
+    bool time(int column, int onChangeColumn, int text)
+    {
+        const qint64 low = isOn(m_grid.text(m_row, onChangeColumn)) ? 0 : 1;
+        return range(column, low, kLongestTime, text);
+    }
+
+    const SlaveSizes *slave(int column, const QList<SlaveSizes> &slaves, int text)
+    {
+        const SlaveSizes *s = findSlave(slaves, number(column));
+        if (!s)
+            fail(m_texts.text(text));
+        return s;
+    }
+
+    // The first `count` byte addresses in 0..size-1; the message names the
+    // highest allowed address.
+    bool addresses(int firstColumn, qint64 count, int size, int firstText)
+    {
+        for (int k = 0; k < count; ++k)
+            if (const qint64 n = number(firstColumn + k); n < 0 || n >= size)
+                return fail(m_texts.text(firstText + k) + QString::number(size - 1));
+        return true;
+    }
+
+    const QString &failure() const { return m_failure; }
+
+private:
+    bool fail(const QString &text)
+    {
+        m_failure = text;
+        return false;
+    }
+
+    const GridTable &m_grid;
+    int m_row;
+    const LanguageTable &m_texts;
+    QString m_failure;
+};
+
+QString pdoRowFailure(const GridTable &g, int r, bool receive, const QList<SlaveSizes> &slaves, const LanguageTable &t)
+{
+    RowCheck c(g, r, t);
+    const int base = receive ? 751 : 763;
+    if (!c.range(PdoCobIdColumn, 0, 2047, base) || !c.range(PdoDimensionColumn, 1, 8, base + 1))
+        return c.failure();
+    const SlaveSizes *slave = c.slave(PdoSlaveColumn, slaves, base + 2);
+    if (!slave || !c.addresses(PdoFirstAddressColumn, c.number(PdoDimensionColumn),
+                               receive ? slave->outputs : slave->inputs, base + 3))
+        return c.failure();
+    if (receive)
+        c.range(PdoTimeColumn, 0, kLongestTime, 762);
+    else
+        c.time(PdoTimeColumn, PdoOnChangeColumn, 774);
+    return c.failure();
+}
+
+QString clientRowFailure(const GridTable &g, int r, bool read, const QList<SlaveSizes> &slaves, const LanguageTable &t)
+{
+    RowCheck c(g, r, t);
+    const int base = read ? 809 : 819;
+    // SDO Write has its On Change check box where SDO Read has the slave.
+    const int slaveColumn = read ? ClientOnChangeColumn : ClientOnChangeColumn + 1;
+    if (!c.range(ClientDeviceColumn, 1, 127, base) || !c.range(ClientIndexColumn, 0x1000, 0xFFFF, base + 1)
+        || !c.range(ClientSubIndexColumn, 0, 255, base + 2) || !c.byteCount(ClientByteCountColumn, base + 3))
+        return c.failure();
+    const bool polled = read ? c.range(ClientPollTimeColumn, 1, kLongestTime, base + 4)
+                             : c.time(ClientPollTimeColumn, ClientOnChangeColumn, base + 4);
+    if (!polled)
+        return c.failure();
+    if (const SlaveSizes *slave = c.slave(slaveColumn, slaves, base + 5))
+        c.addresses(slaveColumn + 1, c.number(ClientByteCountColumn), read ? slave->outputs : slave->inputs, base + 6);
+    return c.failure();
+}
+
+QString serverRowFailure(const GridTable &g, int r, bool read, const QList<SlaveSizes> &slaves, const LanguageTable &t)
+{
+    RowCheck c(g, r, t);
+    const int base = read ? 858 : 866;
+    if (!c.range(ServerIndexColumn, 0x2000, 0x5FFF, base) || !c.range(ServerSubIndexColumn, 0, 255, base + 1)
+        || !c.byteCount(ServerByteCountColumn, base + 2))
+        return c.failure();
+    if (const SlaveSizes *slave = c.slave(ServerSlaveColumn, slaves, base + 3))
+        c.addresses(ServerFirstAddressColumn, c.number(ServerByteCountColumn), read ? slave->inputs : slave->outputs,
+                    base + 4);
+    return c.failure();
+}
+
+QString rowFailure(MapKind kind, int list, const GridTable &g, int r, const QList<SlaveSizes> &slaves,
+                   const LanguageTable &t)
+{
+    switch (kind) {
+    case MapKind::Pdo:
+        return pdoRowFailure(g, r, list == 0, slaves, t);
+    case MapKind::SdoClient:
+        return clientRowFailure(g, r, list == 0, slaves, t);
+    case MapKind::SdoServer:
+        return serverRowFailure(g, r, list == 0, slaves, t);
+    }
+    return {};
+}
+
+FileResult readList(const QString &path, const QDomElement &section, const ListLayout &list, GridTable &grid)
+{
+    int r = 1;
+    for (QDomElement row = section.firstChildElement(); !row.isNull(); row = row.nextSiblingElement(), ++r) {
+        if (!grid.isDataRow(r))
+            return FileResult::failure(QStringLiteral("%1 holds more than %2 rows in %3; the list has room for %2.")
+                                           .arg(QFileInfo(path).fileName())
+                                           .arg(list.rows)
+                                           .arg(list.element));
+        for (int c = 1; c <= list.attributes.size(); ++c)
+            grid.setText(r, c, row.attribute(list.attributes[c - 1]));
+    }
+    return {};
+}
+
+} // namespace
+
+const MapLayout &layout(MapKind kind)
+{
+    switch (kind) {
+    case MapKind::Pdo:
+        return kPdo;
+    case MapKind::SdoClient:
+        return kSdoClient;
+    case MapKind::SdoServer:
+        break;
+    }
+    return kSdoServer;
+}
+
+QString filePath(MapKind kind, const ProjectFiles &files)
+{
+    switch (kind) {
+    case MapKind::Pdo:
+        return files.pdoAccess;
+    case MapKind::SdoClient:
+        return files.sdoClientAccess;
+    case MapKind::SdoServer:
+        break;
+    }
+    return files.sdoServerAccess;
+}
+
+MapGrids makeGrids(MapKind kind)
+{
+    const MapLayout &l = layout(kind);
+    MapGrids grids{GridTable(l.lists[0].rows + 1, static_cast<int>(l.lists[0].attributes.size()) + 1),
+                   GridTable(l.lists[1].rows + 1, static_cast<int>(l.lists[1].attributes.size()) + 1)};
+    for (int i = 0; i < 2; ++i)
+        if (l.lists[i].onChangeColumn)
+            grids[i].setCheckColumn(l.lists[i].onChangeColumn);
+    clearGrids(grids);
+    return grids;
+}
+
+void clearGrids(MapGrids &grids)
+{
+    for (GridTable &grid : grids)
+        for (int r = 1; r < grid.rowCount(); ++r) {
+            grid.setText(r, 0, QString::number(r));
+            for (int c = 1; c < grid.allColumnCount(); ++c)
+                grid.setText(r, c, QString());
+        }
+}
+
+qint64 numberOf(const QString &text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{1,18}$"));
+    static const QRegularExpression hexadecimal(QStringLiteral("^(?:\\$|0[xX])([0-9A-Fa-f]{1,15})$"));
+    const QString t = text.trimmed();
+    if (decimal.match(t).hasMatch())
+        return t.toLongLong();
+    if (const QRegularExpressionMatch m = hexadecimal.match(t); m.hasMatch())
+        return m.captured(1).toLongLong(nullptr, 16);
+    return -1;
+}
+
+bool isOn(const QString &checkText) { return checkText.trimmed().compare(u"Y", Qt::CaseInsensitive) == 0; }
+
+int usedRowCount(const GridTable &grid, const ListLayout &list)
+{
+    int r = 1;
+    while (grid.isDataRow(r) && !grid.text(r, list.keyColumn).trimmed().isEmpty())
+        ++r;
+    return r - 1;
+}
+
+FileResult read(MapKind kind, const QString &path, MapGrids &grids)
+{
+    clearGrids(grids);
+    if (!QFileInfo::exists(path))
+        return {};
+    QDomDocument doc;
+    if (FileResult loaded = loadXmlFile(path, doc); !loaded)
+        return loaded;
+    const MapLayout &l = layout(kind);
+    for (int i = 0; i < 2; ++i)
+        if (FileResult r = readList(path, doc.documentElement().firstChildElement(l.lists[i].element), l.lists[i], grids[i]);
+            !r)
+            return r;
+    return {};
+}
+
+QByteArray serialize(MapKind kind, const MapGrids &grids)
+{
+    const MapLayout &l = layout(kind);
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.setAutoFormatting(false);
+    w.writeStartElement(l.root);
+    for (int i = 0; i < 2; ++i) {
+        const ListLayout &list = l.lists[i];
+        w.writeStartElement(list.element);
+        for (int r = 1; r <= usedRowCount(grids[i], list); ++r) {
+            // QXmlStreamWriter keeps the attributes in the order written.
+            w.writeEmptyElement(QStringLiteral("row"));
+            for (int c = 1; c <= list.attributes.size(); ++c)
+                w.writeAttribute(list.attributes[c - 1], grids[i].text(r, c));
+        }
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    return bytes;
+}
+
+FileResult write(MapKind kind, const QString &path, const MapGrids &grids)
+{
+    return saveFileAtomically(path, serialize(kind, grids));
+}
+
+QList<SlaveSizes> slaveSizes(const std::vector<Slave> &slaves)
+{
+    QList<SlaveSizes> sizes;
+    for (const Slave &s : slaves)
+        sizes << SlaveSizes{s.address, s.inputLength, s.outputLength};
+    return sizes;
+}
+
+const SlaveSizes *findSlave(const QList<SlaveSizes> &slaves, qint64 address)
+{
+    for (auto it = slaves.crbegin(); it != slaves.crend(); ++it)
+        if (it->address == address)
+            return &*it;
+    return nullptr;
+}
+
+QString checkFailure(MapKind kind, const MapGrids &grids, const QList<SlaveSizes> &slaves, const LanguageTable &texts)
+{
+    const MapLayout &l = layout(kind);
+    for (int i = 0; i < 2; ++i)
+        for (int r = 1; r <= usedRowCount(grids[i], l.lists[i]); ++r)
+            if (const QString failed = rowFailure(kind, i, grids[i], r, slaves, texts); !failed.isEmpty())
+                return texts.text(l.rowErrorText) + QString::number(r) + failed;
+    return {};
+}
+
+QStringList checkFailures(const ProjectFiles &files, const QList<SlaveSizes> &slaves, const LanguageTable &texts)
+{
+    QStringList failures;
+    for (MapKind kind : {MapKind::Pdo, MapKind::SdoClient, MapKind::SdoServer}) {
+        const QString path = filePath(kind, files);
+        if (path.isEmpty())
+            continue;
+        MapGrids grids = makeGrids(kind);
+        if (const FileResult loaded = read(kind, path, grids); !loaded)
+            failures << loaded.message;
+        else if (const QString failed = checkFailure(kind, grids, slaves, texts); !failed.isEmpty())
+            failures << texts.text(layout(kind).titleText) + QStringLiteral(": ") + failed;
+    }
+    return failures;
+}
+
+} // namespace gw::canopen
