@@ -205,4 +205,31 @@ TEST(CliCheck, ClientMapOfVariantNineIsCheckedAndNotCompiled)
     EXPECT_EQ(compiled.out, "bank.bin 4608\n");
 }
 
+TEST(CliCheck, CanopenMapsAgainstTheSavedNetworkAndTheirTablesInTheDump)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{3, 6, 4}}));
+    home.write("PROJECTS/P/PDO_Access.xml",
+               "<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"1\" PROFIBUS_ID=\"9\" "
+               "Address_B1=\"0\" TimeOut=\"0\"/></Receive_PDO><Transmit_PDO><row COB-ID=\"0x201\" Dimension=\"2\" "
+               "PROFIBUS_ID=\"3\" Address_B1=\"5\" Address_B2=\"0\" Send_Time=\"0\" On_Change=\"Y\"/></Transmit_PDO>"
+               "</PROFIBUS_Master_to_PDO_CANopen>");
+    const CliRun checked = run({"--home", home.path(), "check", project}, 13);
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_TRUE(checked.out.contains("Set PDO Access: Error row 1!! [Receive PDO] The PROFIBUS ID is not an available slave\n"))
+        << checked.out.toStdString();
+    EXPECT_TRUE(checked.out.contains("Update Device: PDO_Access.xml, Receive_PDO row 1: the PROFIBUS ID 9 is not a slave "
+                                     "of the network; the row is left out\n"));
+
+    const CliRun compiled = run({"--home", home.path(), "compile", project}, 13);
+    ASSERT_EQ(compiled.code, 0) << compiled.err.toStdString();
+    EXPECT_TRUE(compiled.out.endsWith("\nbank2.bin 57344\n")) << compiled.out.toStdString();
+    const CliRun dumped = run({"dump", home.file("PROJECTS/P/bin/bank2.bin")}, 13);
+    EXPECT_TRUE(dumped.out.contains("CANopen table 6 (transmit PDO) at 0x63000\n  0: slave 3, code 3, COB-ID 0x201, "
+                                    "time 0, bytes 2, addresses 5 0 - - - - - -\n"))
+        << dumped.out.toStdString();
+    EXPECT_TRUE(dumped.out.contains("CANopen table 5 (receive PDO) at 0x62000\nCANopen table 6"));
+}
+
 } // namespace
