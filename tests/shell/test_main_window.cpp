@@ -16,6 +16,7 @@
 #include "app/ui/new_project_dialog.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bacnet_client_dialog.h"
+#include "maps/ui/canopen_map_dialog.h"
 #include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
@@ -328,6 +329,58 @@ private slots:
         expected[13] = 1;
         QCOMPARE(home.read("PROJECTS/bin/bank2.bin"), expected);
         QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560 + 8 + 1 + 1);
+    }
+
+    // Variant 8: a slave added in the network editor, then one receive PDO
+    // mapped onto it through Set PDO Access before the network is saved.
+    void pdoMappedThroughTheNetworkEditor()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(8), home.path());
+        QDir().mkpath(home.file("PROJECTS/Plant"));
+        home.write("io.gsd", "#Profibus_DP\nGSD_Revision = 1\nVendor_Name = \"Test\"\nModel_Name = \"IO\"\n"
+                             "Ident_Number = 0x1234\nModule = \"Out 4 bytes\" 0x23\n1\nEndModule\n");
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        context.setProject("Plant", "Plant");
+        auto *network = window.findChild<NetworkDialog *>();
+        auto *slave = window.findChild<SlaveDialog *>();
+        auto *pdo = window.findChild<CanopenMapDialog *>("pdoAccessDialog");
+        QVERIFY(network && slave && pdo);
+        network->setGsdFileChooser([&home](const QString &) { return home.file("io.gsd"); });
+
+        bool pdoOpenedWithoutSlave = false;
+        bool pdoOpened = false;
+        whileModal([&] { click(&window, "networkButton"); }, [&] {
+            click(network, "pdoAccessButton"); // no slave yet: a message, no dialog
+            pdoOpenedWithoutSlave = pdo->isVisible();
+            whileModal([&] { click(network, "addSlaveButton"); }, [&] {
+                child<QLineEdit>(slave, "addressEdit")->setText("5");
+                child<QTableWidget>(slave, "availableModulesGrid")->setCurrentCell(0, 0);
+                click(slave, "addModuleButton");
+                click(slave, "okButton");
+            });
+            whileModal([&] { click(network, "pdoAccessButton"); }, [&] {
+                pdoOpened = pdo->isVisible();
+                auto *grid = child<EditGrid>(pdo, "receivePdoGrid");
+                const QStringList cells{"0x181", "2", "5", "3", "0"};
+                for (int c = 0; c < cells.size(); ++c)
+                    grid->model()->setData(grid->model()->index(0, c), cells[c]);
+                grid->model()->setData(grid->model()->index(0, canopen::PdoTimeColumn - 1), "100");
+                click(pdo, "okButton");
+                if (pdo->isVisible())
+                    click(pdo, "cancelButton");
+            });
+            click(network, "cancelButton");
+        });
+        QVERIFY(!pdoOpenedWithoutSlave);
+        QVERIFY(pdoOpened);
+        QCOMPARE(prompt.shown, QStringList({"error: Error!! You have to insert at least one PROFIBUS Slave"}));
+        QCOMPARE(home.read("PROJECTS/Plant/PDO_Access.xml"),
+                 QByteArray("<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"2\" "
+                            "PROFIBUS_ID=\"5\" Address_B1=\"3\" Address_B2=\"0\" Address_B3=\"\" Address_B4=\"\" "
+                            "Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" TimeOut=\"100\" "
+                            "Mnemonic=\"\"/></Receive_PDO><Transmit_PDO/></PROFIBUS_Master_to_PDO_CANopen>"));
     }
 
     void variantNineOpensTheClientMap()
