@@ -18,6 +18,33 @@ GridTable::GridTable(int rowCount, int visibleColumnCount, int hiddenColumnCount
         setText(r, 0, QString::number(r));
 }
 
+void GridTable::clearData()
+{
+    for (int r = 1; r < m_rows; ++r) {
+        setText(r, 0, QString::number(r));
+        for (int c = 1; c < allColumnCount(); ++c) {
+            setText(r, c, QString());
+            setChecked(r, c, false);
+        }
+    }
+}
+
+int usedRowCount(const GridTable &grid, int keyColumn)
+{
+    int r = 1;
+    while (grid.isDataRow(r) && !grid.text(r, keyColumn).trimmed().isEmpty())
+        ++r;
+    return r - 1;
+}
+
+QStringList numberTexts(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QString::number(i);
+    return list;
+}
+
 bool GridTable::contains(int row, int column) const
 {
     return row >= 0 && row < m_rows && column >= 0 && column < allColumnCount();

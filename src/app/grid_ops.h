@@ -37,6 +37,8 @@ public:
     bool isCheckColumn(int column) const;
 
     bool isDataRow(int row) const { return row >= 1 && row < m_rows; }
+    // Row numbers in column 0, every other data cell empty and unchecked.
+    void clearData();
 
 private:
     struct Cell {
@@ -53,6 +55,13 @@ private:
     std::vector<Cell> m_cells;
     std::vector<bool> m_checkColumns;
 };
+
+// The rows of a list that count: rows 1, 2, ... up to the first whose
+// `keyColumn` cell is blank.
+int usedRowCount(const GridTable &grid, int keyColumn);
+
+// "0", "1", ... as the entries of a choice list.
+QStringList numberTexts(int count);
 
 // The row clipboard shared by every map dialog for the whole run.
 struct RowClipboard {

@@ -76,7 +76,7 @@ public:
         const GridTable &grid = grids[static_cast<size_t>(source.list)];
         const canopen::ListLayout &list = canopen::layout(source.kind).lists[static_cast<size_t>(source.list)];
         const RowColumns columns = columnsOf(source);
-        for (int r = 1; r <= canopen::usedRowCount(grid, list); ++r) {
+        for (int r = 1; r <= usedRowCount(grid, list.keyColumn); ++r) {
             m_where = QStringLiteral("%1, %2 row %3").arg(canopen::layout(source.kind).fileName, list.element).arg(r);
             const qint64 address = canopen::numberOf(grid.text(r, columns.slave));
             const canopen::SlaveSizes *slave = canopen::findSlave(m_slaves, address);

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "app/app_context.h"
+#include "app/grid_file.h"
 #include "app/language_table.h"
 #include "app/variant.h"
 #include "comm/comm_parameters.h"
@@ -266,51 +267,9 @@ QString writeRowFailure(const GridTable &g, int r, int bacnetType, const Languag
     return {};
 }
 
-// The number of used rows: rows up to the first whose key cell is blank.
-int usedRowCount(const GridTable &g, int keyColumn)
-{
-    int r = 1;
-    while (g.isDataRow(r) && !g.text(r, keyColumn).trimmed().isEmpty())
-        ++r;
-    return r - 1;
-}
-
 GridTable makeGrid(int columns)
 {
-    GridTable grid(kRows + 1, columns);
-    clearGrid(grid);
-    return grid;
-}
-
-FileResult readList(const QString &path, const QDomElement &list, GridTable &grid, const QStringList &attributes)
-{
-    int r = 1;
-    for (QDomElement row = list.firstChildElement(); !row.isNull(); row = row.nextSiblingElement(), ++r) {
-        if (!grid.isDataRow(r))
-            return FileResult::failure(QStringLiteral("%1 holds more than %2 rows in %3; the map has room for %2.")
-                                           .arg(QFileInfo(path).fileName())
-                                           .arg(kRows)
-                                           .arg(list.tagName()));
-        for (int c = 1; c <= attributes.size(); ++c) {
-            const QString &name = attributes[c - 1];
-            const bool flag = name == QStringLiteral("OnChange") || name == QStringLiteral("OnTimer");
-            grid.setText(r, c, row.attribute(name, flag ? QStringLiteral("N") : QString()));
-        }
-    }
-    return {};
-}
-
-void writeList(QXmlStreamWriter &w, const QString &name, const GridTable &grid, int keyColumn,
-               const QStringList &attributes)
-{
-    w.writeStartElement(name);
-    for (int r = 1; r <= usedRowCount(grid, keyColumn); ++r) {
-        // QXmlStreamWriter keeps the attributes in the order written.
-        w.writeEmptyElement(QStringLiteral("row"));
-        for (int c = 1; c <= attributes.size(); ++c)
-            w.writeAttribute(attributes[c - 1], grid.text(r, c));
-    }
-    w.writeEndElement();
+    return GridTable(kRows + 1, columns);
 }
 
 } // namespace
@@ -402,28 +361,21 @@ GridTable makeWriteGrid()
     return grid;
 }
 
-void clearGrid(GridTable &grid)
-{
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        grid.setText(r, 0, QString::number(r));
-        for (int c = 1; c < grid.allColumnCount(); ++c)
-            grid.setText(r, c, QString());
-    }
-}
-
 FileResult read(const QString &path, GridTable &readGrid, GridTable &writeGrid)
 {
-    clearGrid(readGrid);
-    clearGrid(writeGrid);
+    readGrid.clearData();
+    writeGrid.clearData();
     if (!QFileInfo::exists(path))
         return {};
     QDomDocument doc;
     if (FileResult loaded = loadXmlFile(path, doc); !loaded)
         return loaded;
     const QDomElement root = doc.documentElement();
-    if (FileResult r = readList(path, root.firstChildElement(kReadList), readGrid, kReadAttributes); !r)
+    if (FileResult r = readGridRows(path, root.firstChildElement(kReadList), readGrid, kReadAttributes); !r)
         return r;
-    return readList(path, root.firstChildElement(kWriteList), writeGrid, kWriteAttributes);
+    const QHash<QString, QString> unchecked{{QStringLiteral("OnChange"), QStringLiteral("N")},
+                                            {QStringLiteral("OnTimer"), QStringLiteral("N")}};
+    return readGridRows(path, root.firstChildElement(kWriteList), writeGrid, kWriteAttributes, unchecked);
 }
 
 QByteArray serialize(const GridTable &readGrid, const GridTable &writeGrid, int bacnetType, const Variant &variant)
@@ -432,8 +384,8 @@ QByteArray serialize(const GridTable &readGrid, const GridTable &writeGrid, int 
     QXmlStreamWriter w(&bytes);
     w.setAutoFormatting(false);
     w.writeStartElement(kRoot);
-    writeList(w, kReadList, readGrid, readKeyColumn(bacnetType), kReadAttributes);
-    writeList(w, kWriteList, writeGrid, writeKeyColumn(bacnetType), kWriteAttributes);
+    writeGridRows(w, kReadList, readGrid, usedRowCount(readGrid, readKeyColumn(bacnetType)), kReadAttributes);
+    writeGridRows(w, kWriteList, writeGrid, usedRowCount(writeGrid, writeKeyColumn(bacnetType)), kWriteAttributes);
     w.writeEndElement();
     w.writeComment(QStringLiteral("SW_VERSION = ") + variant.version());
     return bytes;

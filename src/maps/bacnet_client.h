@@ -81,7 +81,6 @@ std::optional<int> expectedByteCount(const QString &objectType, const QString &p
 // Timer are "Y"/"N" check-box columns.
 GridTable makeReadGrid();
 GridTable makeWriteGrid();
-void clearGrid(GridTable &grid);
 
 // Fills the grids from the file; a missing file leaves them empty. A file
 // that is not well-formed or holds more rows than a grid is a failure

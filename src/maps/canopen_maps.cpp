@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/app_context.h"
+#include "app/grid_file.h"
 #include "app/language_table.h"
 #include "profibus/network.h"
 
@@ -177,21 +178,6 @@ QString rowFailure(MapKind kind, int list, const GridTable &g, int r, const QLis
     return {};
 }
 
-FileResult readList(const QString &path, const QDomElement &section, const ListLayout &list, GridTable &grid)
-{
-    int r = 1;
-    for (QDomElement row = section.firstChildElement(); !row.isNull(); row = row.nextSiblingElement(), ++r) {
-        if (!grid.isDataRow(r))
-            return FileResult::failure(QStringLiteral("%1 holds more than %2 rows in %3; the list has room for %2.")
-                                           .arg(QFileInfo(path).fileName())
-                                           .arg(list.rows)
-                                           .arg(list.element));
-        for (int c = 1; c <= list.attributes.size(); ++c)
-            grid.setText(r, c, row.attribute(list.attributes[c - 1]));
-    }
-    return {};
-}
-
 } // namespace
 
 const MapLayout &layout(MapKind kind)
@@ -235,11 +221,7 @@ MapGrids makeGrids(MapKind kind)
 void clearGrids(MapGrids &grids)
 {
     for (GridTable &grid : grids)
-        for (int r = 1; r < grid.rowCount(); ++r) {
-            grid.setText(r, 0, QString::number(r));
-            for (int c = 1; c < grid.allColumnCount(); ++c)
-                grid.setText(r, c, QString());
-        }
+        grid.clearData();
 }
 
 qint64 numberOf(const QString &text)
@@ -256,14 +238,6 @@ qint64 numberOf(const QString &text)
 
 bool isOn(const QString &checkText) { return checkText.trimmed().compare(u"Y", Qt::CaseInsensitive) == 0; }
 
-int usedRowCount(const GridTable &grid, const ListLayout &list)
-{
-    int r = 1;
-    while (grid.isDataRow(r) && !grid.text(r, list.keyColumn).trimmed().isEmpty())
-        ++r;
-    return r - 1;
-}
-
 FileResult read(MapKind kind, const QString &path, MapGrids &grids)
 {
     clearGrids(grids);
@@ -274,7 +248,8 @@ FileResult read(MapKind kind, const QString &path, MapGrids &grids)
         return loaded;
     const MapLayout &l = layout(kind);
     for (int i = 0; i < 2; ++i)
-        if (FileResult r = readList(path, doc.documentElement().firstChildElement(l.lists[i].element), l.lists[i], grids[i]);
+        if (FileResult r = readGridRows(path, doc.documentElement().firstChildElement(l.lists[i].element), grids[i],
+                                        l.lists[i].attributes);
             !r)
             return r;
     return {};
@@ -289,14 +264,7 @@ QByteArray serialize(MapKind kind, const MapGrids &grids)
     w.writeStartElement(l.root);
     for (int i = 0; i < 2; ++i) {
         const ListLayout &list = l.lists[i];
-        w.writeStartElement(list.element);
-        for (int r = 1; r <= usedRowCount(grids[i], list); ++r) {
-            // QXmlStreamWriter keeps the attributes in the order written.
-            w.writeEmptyElement(QStringLiteral("row"));
-            for (int c = 1; c <= list.attributes.size(); ++c)
-                w.writeAttribute(list.attributes[c - 1], grids[i].text(r, c));
-        }
-        w.writeEndElement();
+        writeGridRows(w, list.element, grids[i], usedRowCount(grids[i], list.keyColumn), list.attributes);
     }
     w.writeEndElement();
     return bytes;
@@ -327,7 +295,7 @@ QString checkFailure(MapKind kind, const MapGrids &grids, const QList<SlaveSizes
 {
     const MapLayout &l = layout(kind);
     for (int i = 0; i < 2; ++i)
-        for (int r = 1; r <= usedRowCount(grids[i], l.lists[i]); ++r)
+        for (int r = 1; r <= usedRowCount(grids[i], l.lists[i].keyColumn); ++r)
             if (const QString failed = rowFailure(kind, i, grids[i], r, slaves, texts); !failed.isEmpty())
                 return texts.text(l.rowErrorText) + QString::number(r) + failed;
     return {};

@@ -91,9 +91,6 @@ void clearGrids(MapGrids &grids);
 qint64 numberOf(const QString &text);
 bool isOn(const QString &checkText); // "Y" in any case, blanks around
 
-// The rows of a list that count: up to the first whose key cell is blank.
-int usedRowCount(const GridTable &grid, const ListLayout &list);
-
 // Fills the grids from the file; a missing file leaves them empty. A file
 // that is not well-formed or holds more rows than a list has is a failure
 // naming the file.

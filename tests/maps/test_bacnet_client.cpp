@@ -177,7 +177,7 @@ TEST(ClientMap, ReadingFillsMissingFlagsAndRefusesWhatItCannotHold)
         many += "<row/>";
     home.write("map.xml", many + "</BACnet_Read></BACnet_Master_Access>");
     EXPECT_EQ(bacnet_client::read(home.file("map.xml"), read, write).message,
-              "map.xml holds more than 512 rows in BACnet_Read; the map has room for 512.");
+              "map.xml holds more than 512 rows in BACnet_Read; the list has room for 512.");
 
     home.write("map.xml", "<BACnet_Master_Access><BACnet_Read>");
     const FileResult broken = bacnet_client::read(home.file("map.xml"), read, write);

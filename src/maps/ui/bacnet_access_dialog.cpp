@@ -27,13 +27,6 @@ constexpr int kWriteHeadings[] = {421, 422, 423, 942, 424, 425, 426, 1083, 427};
 // The file attribute of each rule column, in column order from Data Type.
 const char *const kAttributes[] = {"Data_Type", "Eng_Unit", "ID_PROFIBUS", "Position", "Bit", "Length", "Swap", "Mnemonic"};
 
-QStringList numbers(int count)
-{
-    QStringList list;
-    for (int i = 0; i < count; ++i)
-        list << QString::number(i);
-    return list;
-}
 
 void setRule(GridTable &grid, int row, const BacnetObjectRule &r)
 {
@@ -157,7 +150,7 @@ private:
         case PositionColumn:
             return m_side == Side::Read ? m_dialog.m_readPositions : m_dialog.m_writePositions;
         case StartBitColumn:
-            return numbers(8);
+            return numberTexts(8);
         default:
             return {};
         }
@@ -234,18 +227,14 @@ void BacnetAccessDialog::applyTexts()
 void BacnetAccessDialog::clearGrids()
 {
     for (GridTable *grid : {&m_readGrid, &m_writeGrid})
-        for (int r = 1; r < grid->rowCount(); ++r) {
-            grid->setText(r, NumberColumn, QString::number(r));
-            for (int c = ObjectTypeColumn; c < ColumnCount; ++c)
-                grid->setText(r, c, QString());
-        }
+        grid->clearData();
 }
 
 void BacnetAccessDialog::prepareMode()
 {
     if (!m_viewOnly) {
-        m_readPositions = numbers(m_inputBytes);
-        m_writePositions = numbers(m_outputBytes);
+        m_readPositions = numberTexts(m_inputBytes);
+        m_writePositions = numberTexts(m_outputBytes);
     }
     const auto triggers = m_viewOnly ? QAbstractItemView::NoEditTriggers
                                     : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |

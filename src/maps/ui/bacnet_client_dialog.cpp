@@ -17,18 +17,6 @@ namespace gw {
 
 using namespace bacnet_client;
 
-namespace {
-
-QStringList numbers(int count)
-{
-    QStringList list;
-    for (int i = 0; i < count; ++i)
-        list << QString::number(i);
-    return list;
-}
-
-} // namespace
-
 BacnetClientDialog::BacnetClientDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
     : DialogFrame(context, QStringLiteral("bacnetClientDialog"), parent),
       m_context(context),
@@ -44,16 +32,16 @@ BacnetClientDialog::BacnetClientDialog(AppContext &context, UserPrompt &prompt, 
     m_pages->addTab(m_writeObjectsGrid, QString());
     body()->addWidget(m_pages);
 
-    const QStringList positions = numbers(kPositions);
+    const QStringList positions = numberTexts(kPositions);
     addChoices(m_readObjectsGrid, ReadObjectTypeColumn, readObjectTypes(), true);
     addChoices(m_readObjectsGrid, ReadPropertyColumn, readProperties(), true);
     addChoices(m_readObjectsGrid, ReadPositionColumn, positions, false);
-    addChoices(m_readObjectsGrid, ReadStartBitColumn, numbers(8), false);
+    addChoices(m_readObjectsGrid, ReadStartBitColumn, numberTexts(8), false);
     addChoices(m_writeObjectsGrid, WriteObjectTypeColumn, writeObjectTypes(), true);
     addChoices(m_writeObjectsGrid, WriteDataTypeColumn, dataTypes(), false);
     addChoices(m_writeObjectsGrid, WritePropertyColumn, {presentValue()}, true);
     addChoices(m_writeObjectsGrid, WritePositionColumn, positions, false);
-    addChoices(m_writeObjectsGrid, WriteStartBitColumn, numbers(8), false);
+    addChoices(m_writeObjectsGrid, WriteStartBitColumn, numberTexts(8), false);
     // The read grid's NByte cells hint at the byte count the property has.
     m_readObjectsGrid->gridModel()->setCellHint([this](int row, int column) {
         if (column != ReadByteCountColumn)

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/grid_ops.h"
 #include "app/ui/choice_delegate.h"
 #include "app/user_prompt.h"
 
@@ -25,10 +26,7 @@ enum SlaveColumn { AddressColumn, InputCountColumn, OutputCountColumn, ModelColu
 
 QStringList positionChoices(int size)
 {
-    QStringList choices{data_offsets::noPosition()};
-    for (int p = 0; p < size; ++p)
-        choices << QString::number(p);
-    return choices;
+    return QStringList{data_offsets::noPosition()} + numberTexts(size);
 }
 
 } // namespace
