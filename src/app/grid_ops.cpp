@@ -146,6 +146,39 @@ void insertRow(GridTable &grid, int row, int endColumn, bool withCheckBoxes)
         moveCells(grid, r, r + 1, endColumn, withCheckBoxes);
 }
 
+void copyRowUpTo(const GridTable &grid, int row, RowClipboard &clipboard, int endColumn)
+{
+    if (!grid.isDataRow(row))
+        return;
+    clipboard.texts.clear();
+    for (int c = 1; c < endColumn; ++c)
+        clipboard.texts.append(grid.text(row, c));
+}
+
+// A row counts as used when one of its visible text cells is not blank.
+bool pasteRowUpTo(GridTable &grid, int row, bool copied, const RowClipboard &clipboard, const LanguageTable &texts,
+                  UserPrompt &prompt, int endColumn)
+{
+    if (!grid.isDataRow(row))
+        return false;
+    if (!copied) {
+        prompt.error(texts.text(1013));
+        return false;
+    }
+    if (endColumn != clipboard.texts.size() + 1) {
+        prompt.error(texts.text(1012));
+        return false;
+    }
+    bool used = false;
+    for (int c = 1; c < grid.visibleColumnCount() && !used; ++c)
+        used = !grid.isCheckColumn(c) && !grid.text(row, c).trimmed().isEmpty();
+    if (used && !prompt.question(texts.text(1011)))
+        return false;
+    for (int c = 1; c < endColumn; ++c)
+        grid.setText(row, c, clipboard.texts.at(c - 1));
+    return true;
+}
+
 } // namespace
 
 void deleteRow(GridTable &grid, int row)
@@ -166,34 +199,32 @@ void insertRow(GridTable &grid, int row)
 
 void copyRow(const GridTable &grid, int row, RowClipboard &clipboard)
 {
-    if (!grid.isDataRow(row))
-        return;
-    clipboard.texts.clear();
-    for (int c = 1; c < grid.visibleColumnCount(); ++c)
-        clipboard.texts.append(grid.text(row, c));
+    copyRowUpTo(grid, row, clipboard, grid.visibleColumnCount());
 }
 
 bool pasteRow(GridTable &grid, int row, bool copied, const RowClipboard &clipboard, const LanguageTable &texts,
-                    UserPrompt &prompt)
+              UserPrompt &prompt)
+{
+    return pasteRowUpTo(grid, row, copied, clipboard, texts, prompt, grid.visibleColumnCount());
+}
+
+void deleteRowAllColumns(GridTable &grid, int row)
 {
     if (!grid.isDataRow(row))
-        return false;
-    if (!copied) {
-        prompt.error(texts.text(1013));
-        return false;
-    }
-    if (grid.visibleColumnCount() != clipboard.texts.size() + 1) {
-        prompt.error(texts.text(1012));
-        return false;
-    }
-    bool used = false;
-    for (int c = 1; c < grid.visibleColumnCount() && !used; ++c)
-        used = !grid.isCheckColumn(c) && !grid.text(row, c).trimmed().isEmpty();
-    if (used && !prompt.question(texts.text(1011)))
-        return false;
-    for (int c = 1; c < grid.visibleColumnCount(); ++c)
-        grid.setText(row, c, clipboard.texts.at(c - 1));
-    return true;
+        return;
+    deleteRow(grid, row, grid.allColumnCount(), false);
+    clearTexts(grid, grid.rowCount() - 1, grid.allColumnCount());
+}
+
+void copyRowAllColumns(const GridTable &grid, int row, RowClipboard &clipboard)
+{
+    copyRowUpTo(grid, row, clipboard, grid.allColumnCount());
+}
+
+bool pasteRowAllColumns(GridTable &grid, int row, bool copied, const RowClipboard &clipboard,
+                        const LanguageTable &texts, UserPrompt &prompt)
+{
+    return pasteRowUpTo(grid, row, copied, clipboard, texts, prompt, grid.allColumnCount());
 }
 
 void insertRowAllColumns(GridTable &grid, int row, bool mark)

@@ -85,6 +85,12 @@ void copyRow(const GridTable &grid, int row, RowClipboard &clipboard);
 bool pasteRow(GridTable &grid, int row, bool copied, const RowClipboard &clipboard, const LanguageTable &texts,
                     UserPrompt &prompt);
 void insertRowAllColumns(GridTable &grid, int row, bool mark);
+// The plain operations over every data column, hidden ones included, for
+// grids whose hidden cells belong to the row.
+void deleteRowAllColumns(GridTable &grid, int row);
+void copyRowAllColumns(const GridTable &grid, int row, RowClipboard &clipboard);
+bool pasteRowAllColumns(GridTable &grid, int row, bool copied, const RowClipboard &clipboard,
+                        const LanguageTable &texts, UserPrompt &prompt);
 void deleteRowWithChecks(GridTable &grid, int row, bool mark);
 void insertRowWithChecks(GridTable &grid, int row, bool mark);
 void copyRowWithChecks(const GridTable &grid, int row, RowClipboard &clipboard);

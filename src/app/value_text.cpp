@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,18 @@ FloatResult textToFloat(const QString &text, QChar separator)
     if (!ok || !std::isfinite(value))
         return {};
     return {value, true};
+}
+
+qint64 decimalOrHexNumber(const QString &text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{1,18}$"));
+    static const QRegularExpression hexadecimal(QStringLiteral("^(?:\\$|0[xX])([0-9A-Fa-f]{1,15})$"));
+    const QString t = text.trimmed();
+    if (decimal.match(t).hasMatch())
+        return t.toLongLong();
+    if (const QRegularExpressionMatch m = hexadecimal.match(t); m.hasMatch())
+        return m.captured(1).toLongLong(nullptr, 16);
+    return -1;
 }
 
 } // namespace gw

@@ -46,4 +46,8 @@ struct FloatResult {
 // that is not a finite single-precision number gives 1.0 and false.
 FloatResult textToFloat(const QString &text, QChar separator);
 
+// A number cell of the maps: decimal, or hexadecimal after "$" or "0x",
+// blanks around allowed; -1 for any other text.
+qint64 decimalOrHexNumber(const QString &text);
+
 } // namespace gw

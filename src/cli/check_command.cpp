@@ -10,6 +10,7 @@
 #include "compiler/compile_project.h"
 #include "maps/bacnet_checks.h"
 #include "maps/bacnet_client.h"
+#include "maps/can_frames.h"
 #include "maps/canopen_maps.h"
 #include "profibus/data_offsets.h"
 #include "profibus/network_editor.h"
@@ -55,14 +56,14 @@ void checkCompilation(const AppContext &context, QStringList &failures, QStringL
                      .arg(name.size());
 }
 
-// The CANopen maps against the saved network (no slave when there is none;
-// a network that cannot be read is reported by the network checks).
-QStringList canopenCheckFailures(const AppContext &context)
+// The slaves of the saved network; none when there is no network or it
+// cannot be read (the network checks report that).
+std::vector<Slave> savedSlaves(const AppContext &context)
 {
     std::vector<Slave> slaves;
     if (QFileInfo::exists(context.files.network) && !readNetProfi(context.files.network, context.variant, slaves))
-        return {};
-    return canopen::checkFailures(context.files, canopen::slaveSizes(slaves), context.language);
+        slaves.clear();
+    return slaves;
 }
 
 } // namespace
@@ -93,7 +94,9 @@ int checkCommand(AppContext &context, const QStringList &arguments, QTextStream 
                                     "but is not part of the bank files.");
     }
     if (context.variant.hasCanopenFiles())
-        failures << canopenCheckFailures(context);
+        failures << canopen::checkFailures(context.files, canopen::slaveSizes(savedSlaves(context)), context.language);
+    if (hasCanFrames(context.variant))
+        failures << can_frames::checkFailures(savedSlaves(context), context.language);
     if (context.variant.hasDataOffsets())
         for (const QString &failure : data_offsets::checkFailures(context.files, context.variant, context.language))
             failures << QStringLiteral("Define Offset: ") + QString(failure).replace(QStringLiteral("\n\r"), QStringLiteral(" "));

@@ -4,6 +4,7 @@
 
 #include "compiler/bacnet_image.h"
 #include "compiler/byte_image.h"
+#include "compiler/can_image.h"
 #include "compiler/canopen_image.h"
 #include "compiler/offset_block.h"
 #include "compiler/profibus_image.h"
@@ -201,6 +202,25 @@ void canopenTables(QTextStream &out, const ByteImage &b)
     }
 }
 
+// The used frame records of bank_can.bin.
+void canFrames(QTextStream &out, const ByteImage &b)
+{
+    out << "CAN frames\n";
+    for (int i = 0; i < kCanImageRecords; ++i) {
+        const qsizetype r = i * kCanRecordSize;
+        if (b.bytes().mid(r, kCanRecordSize) == QByteArray(kCanRecordSize, '\0'))
+            continue;
+        const std::uint32_t cobId = b.u32At(r);
+        QStringList map;
+        for (int k = 0; k < 8; ++k)
+            map << (b.at(r + 16 + k) == 255 ? QStringLiteral("-") : QString::number(b.at(r + 16 + k)));
+        out << "  " << i << ": slave " << b.at(r + 12) << (b.at(r + 13) ? " send" : " receive") << ", COB-ID 0x"
+            << QString::number(cobId & 0x7FFFFFFF, 16).toUpper() << ((cobId & 0x80000000u) ? " (2.0B)" : " (2.0A)")
+            << ", timer " << b.u32At(r + 4) << ", time-out " << b.u32At(r + 8) << ", bytes " << b.at(r + 14)
+            << ", map " << map.join(u' ') << '\n';
+    }
+}
+
 } // namespace
 
 QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
@@ -211,6 +231,11 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
     b.put(0, bytes);
     if (bytes.size() == kBacnetImageSize && variant.number() == 7) {
         bacnetImage(out, b);
+        return text;
+    }
+    const bool can = variant.number() == 11 || variant.number() == 12;
+    if (bytes.size() == kCanImageSize && can) {
+        canFrames(out, b);
         return text;
     }
     if (bytes.size() == kCanopenImageSize && variant.hasCanopenFiles()) {
@@ -231,6 +256,8 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
         generalBlockV7(out, general);
     else
         generalBlockStream(out, general);
+    if (can)
+        out << "  CAN frames               " << general.u32At(36) << '\n';
     if (variant.hasCanopenFiles())
         out << "  CANopen node             " << general.u32At(404) << '\n'
             << "  CANopen flags            " << general.u32At(408) << '\n'

@@ -1,6 +1,7 @@
 #include "compiler/canopen_image.h"
 
 #include "app/app_context.h"
+#include "app/value_text.h"
 #include "compiler/compile_error.h"
 #include "maps/canopen_maps.h"
 
@@ -78,7 +79,7 @@ public:
         const RowColumns columns = columnsOf(source);
         for (int r = 1; r <= usedRowCount(grid, list.keyColumn); ++r) {
             m_where = QStringLiteral("%1, %2 row %3").arg(canopen::layout(source.kind).fileName, list.element).arg(r);
-            const qint64 address = canopen::numberOf(grid.text(r, columns.slave));
+            const qint64 address = decimalOrHexNumber(grid.text(r, columns.slave));
             const canopen::SlaveSizes *slave = canopen::findSlave(m_slaves, address);
             if (!slave) {
                 m_result.warnings << QStringLiteral("%1: the PROFIBUS ID %2 is not a slave of the network; the row is left out")
@@ -99,7 +100,7 @@ public:
     }
 
 private:
-    static qint64 number(const GridTable &grid, int row, int column) { return canopen::numberOf(grid.text(row, column)); }
+    static qint64 number(const GridTable &grid, int row, int column) { return decimalOrHexNumber(grid.text(row, column)); }
 
     void sdoRecord(qsizetype record, const GridTable &grid, int row, const TableSource &source)
     {

@@ -1,15 +1,18 @@
 #include "compiler/compile_project.h"
 
 #include <QDir>
+#include <QFile>
 
 #include "app/app_context.h"
 #include "compiler/bacnet_image.h"
+#include "compiler/can_image.h"
 #include "compiler/canopen_image.h"
 #include "compiler/compile_error.h"
 #include "compiler/general_block.h"
 #include "compiler/offset_block.h"
 #include "compiler/comm_parameters_reader.h"
 #include "compiler/profibus_image.h"
+#include "profibus/network.h"
 
 namespace gw {
 
@@ -56,6 +59,24 @@ QList<BankFile> compileStreamVariant(const AppContext &context, QStringList &war
     return QList<BankFile>{{QStringLiteral("bank.bin"), general.bytes() + profibus.image}} + second;
 }
 
+// The CAN gateways: the frames of the network first, since the general
+// block counts them, then the PROFIBUS image.
+QList<BankFile> compileCanVariant(const AppContext &context, QStringList &warnings)
+{
+    std::vector<Slave> slaves;
+    if (QFile::exists(context.files.network))
+        if (const FileResult read = readNetProfi(context.files.network, context.variant, slaves); !read)
+            throw CompileError(read.message);
+    const CanImageResult frames = buildCanImage(slaves);
+    std::uint8_t master = kNoMaster;
+    const ByteImage general = buildCanGeneralBlock(context.variant, CommParametersReader(context.files.commParameters),
+                                                   frames.frameCount, master);
+    const ProfibusImageResult profibus = buildProfibusImage(context.variant, context.files, context.projectDir, master);
+    warnings << profibus.warnings;
+    return {{QStringLiteral("bank.bin"), general.bytes() + profibus.image},
+            {QStringLiteral("bank_can.bin"), frames.image.bytes()}};
+}
+
 } // namespace
 
 CompileResult compileProject(const AppContext &context)
@@ -69,9 +90,12 @@ CompileResult compileProject(const AppContext &context)
         case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13:
             result.files = compileStreamVariant(context, result.warnings);
             break;
+        case 11: case 12:
+            result.files = compileCanVariant(context, result.warnings);
+            break;
         default:
-            // The second images of these products (CAN, IEC 61850) are not
-            // compiled by this version: no partial set of
+            // The second image of this product (IEC 61850) is not compiled
+            // by this version: no partial set of
             // bank files may reach a device.
             result.message = QStringLiteral("This version cannot compile the bank files of %1 yet.")
                                  .arg(context.variant.configuratorCode());

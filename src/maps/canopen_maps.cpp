@@ -8,6 +8,7 @@
 
 #include "app/app_context.h"
 #include "app/grid_file.h"
+#include "app/value_text.h"
 #include "app/language_table.h"
 #include "profibus/network.h"
 
@@ -61,7 +62,7 @@ class RowCheck {
 public:
     RowCheck(const GridTable &grid, int row, const LanguageTable &texts) : m_grid(grid), m_row(row), m_texts(texts) {}
 
-    qint64 number(int column) const { return numberOf(m_grid.text(m_row, column)); }
+    qint64 number(int column) const { return decimalOrHexNumber(m_grid.text(m_row, column)); }
 
     bool range(int column, qint64 low, qint64 high, int text)
     {
@@ -222,18 +223,6 @@ void clearGrids(MapGrids &grids)
 {
     for (GridTable &grid : grids)
         grid.clearData();
-}
-
-qint64 numberOf(const QString &text)
-{
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{1,18}$"));
-    static const QRegularExpression hexadecimal(QStringLiteral("^(?:\\$|0[xX])([0-9A-Fa-f]{1,15})$"));
-    const QString t = text.trimmed();
-    if (decimal.match(t).hasMatch())
-        return t.toLongLong();
-    if (const QRegularExpressionMatch m = hexadecimal.match(t); m.hasMatch())
-        return m.captured(1).toLongLong(nullptr, 16);
-    return -1;
 }
 
 bool isOn(const QString &checkText) { return checkText.trimmed().compare(u"Y", Qt::CaseInsensitive) == 0; }

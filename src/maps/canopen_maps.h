@@ -86,9 +86,8 @@ using MapGrids = std::array<GridTable, 2>;
 MapGrids makeGrids(MapKind kind);
 void clearGrids(MapGrids &grids);
 
-// A numeric cell: decimal, or hexadecimal after "$" or "0x"; -1 for any
-// other text. The compiler reads the files the same way.
-qint64 numberOf(const QString &text);
+// Number cells read with decimalOrHexNumber (app/value_text.h), by the
+// checks and the compiler alike.
 bool isOn(const QString &checkText); // "Y" in any case, blanks around
 
 // Fills the grids from the file; a missing file leaves them empty. A file

@@ -22,6 +22,7 @@
 #include "maps/bacnet_access.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bacnet_client_dialog.h"
+#include "maps/ui/can_frame_dialogs.h"
 #include "maps/ui/canopen_map_dialog.h"
 #include "maps/ui/bdt_dialog.h"
 #include "maps/ui/object_map_dialog.h"
@@ -299,6 +300,8 @@ void MainWindow::createDialogs()
         createBacnetDialogs();
     if (m_context.variant.hasCanopenFiles())
         createCanopenDialogs();
+    if (hasCanFrames(m_context.variant))
+        createCanFrameDialogs();
     if (m_context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
         m_bacnetClient = new BacnetClientDialog(m_context, m_prompt, this);
         connect(m_variantButtons.value(Step::SetBacnetAccess), &QPushButton::clicked, this,
@@ -339,6 +342,33 @@ void MainWindow::createCanopenDialogs()
                                    : map == NetworkDialog::CanopenMap::SdoClient ? m_sdoClientAccess
                                                                                  : m_sdoServerAccess;
         dialog->edit(canopen::slaveSizes(slaves));
+    });
+}
+
+// The CAN frames of variants 11 and 12, edited per slave in the network
+// editor's memory.
+void MainWindow::createCanFrameDialogs()
+{
+    using can_frames::Direction;
+    m_receiveFrames = new CanFramesDialog(m_context, m_prompt, Direction::Receive, this);
+    m_receiveInfo = new CanFrameInfoDialog(m_context, m_prompt, Direction::Receive, this);
+    m_sendFrames = new CanFramesDialog(m_context, m_prompt, Direction::Send, this);
+    m_sendInfo = new CanFrameInfoDialog(m_context, m_prompt, Direction::Send, this);
+    m_network->setCanFramesHook([this](NetworkDialog::CanFrames dialog, Slave &slave) {
+        switch (dialog) {
+        case NetworkDialog::CanFrames::ReceiveFrames:
+            m_receiveFrames->edit(slave);
+            break;
+        case NetworkDialog::CanFrames::ReceiveInfo:
+            m_receiveInfo->edit(slave);
+            break;
+        case NetworkDialog::CanFrames::SendFrames:
+            m_sendFrames->edit(slave);
+            break;
+        case NetworkDialog::CanFrames::SendInfo:
+            m_sendInfo->edit(slave);
+            break;
+        }
     });
 }
 
@@ -387,6 +417,12 @@ void MainWindow::applyLanguage()
     for (CanopenMapDialog *map : {m_pdoAccess, m_sdoClientAccess, m_sdoServerAccess})
         if (map)
             map->applyTexts();
+    for (CanFramesDialog *frames : {m_receiveFrames, m_sendFrames})
+        if (frames)
+            frames->applyTexts();
+    for (CanFrameInfoDialog *info : {m_receiveInfo, m_sendInfo})
+        if (info)
+            info->applyTexts();
 }
 
 void MainWindow::refreshProjectLabels()

@@ -29,6 +29,8 @@ class PingDialog;
 class BacnetAccessDialog;
 class BdtDialog;
 class CanopenMapDialog;
+class CanFramesDialog;
+class CanFrameInfoDialog;
 class BacnetClientDialog;
 class DataOffsetsDialog;
 class NetworkDialog;
@@ -65,6 +67,7 @@ private:
     void createDialogs();
     void createBacnetDialogs();
     void createCanopenDialogs();
+    void createCanFrameDialogs();
     void refreshProjectLabels();
     QPushButton *stepButton(const QString &objectName);
     void placeVariantSteps();
@@ -119,6 +122,10 @@ private:
     CanopenMapDialog *m_pdoAccess = nullptr;
     CanopenMapDialog *m_sdoClientAccess = nullptr;
     CanopenMapDialog *m_sdoServerAccess = nullptr;
+    CanFramesDialog *m_receiveFrames = nullptr;
+    CanFrameInfoDialog *m_receiveInfo = nullptr;
+    CanFramesDialog *m_sendFrames = nullptr;
+    CanFrameInfoDialog *m_sendInfo = nullptr;
     BacnetClientDialog *m_bacnetClient = nullptr;
     DataOffsetsDialog *m_dataOffsets = nullptr;
     NetworkDialog *m_network = nullptr;

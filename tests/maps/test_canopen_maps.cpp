@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_context.h"
+#include "app/value_text.h"
 #include "app/language_table.h"
 #include "maps/canopen_maps.h"
 #include "support/temp_home.h"
@@ -40,7 +41,7 @@ TEST(CanopenNumbers, DecimalOrHexadecimalElseMinusOne)
                                                      {" 12 ", 12},   {"-3", -3},      {"", -1},     {"0x", -1},
                                                      {"12a", -1},    {"$", -1},       {"0x800", 2048}};
     for (const auto &[text, value] : cases)
-        EXPECT_EQ(numberOf(text), value) << text;
+        EXPECT_EQ(decimalOrHexNumber(text), value) << text;
 }
 
 struct CheckCase {

@@ -218,10 +218,18 @@ void EditGrid::deleteRow()
         return;
     if (!m_deleteQuestion.isEmpty() && !m_prompt.question(m_deleteQuestion + QString::number(row)))
         return;
-    if (m_operations == RowOperations::CheckBoxes)
-        deleteRowWithChecks(m_grid, row, m_mark);
-    else
+    switch (m_operations) {
+    case RowOperations::Plain:
+    case RowOperations::PlainInsertAllColumns:
         gw::deleteRow(m_grid, row);
+        break;
+    case RowOperations::PlainWholeRows:
+        deleteRowAllColumns(m_grid, row);
+        break;
+    case RowOperations::CheckBoxes:
+        deleteRowWithChecks(m_grid, row, m_mark);
+        break;
+    }
     operationDone();
 }
 
@@ -236,6 +244,7 @@ void EditGrid::insertRow()
         gw::insertRow(m_grid, row);
         break;
     case RowOperations::PlainInsertAllColumns:
+    case RowOperations::PlainWholeRows:
         insertRowAllColumns(m_grid, row, m_mark);
         break;
     case RowOperations::CheckBoxes:
@@ -251,10 +260,18 @@ void EditGrid::copyRow()
     const int row = currentGridRow();
     if (row < 1)
         return;
-    if (m_operations == RowOperations::CheckBoxes)
-        copyRowWithChecks(m_grid, row, m_clipboard);
-    else
+    switch (m_operations) {
+    case RowOperations::Plain:
+    case RowOperations::PlainInsertAllColumns:
         gw::copyRow(m_grid, row, m_clipboard);
+        break;
+    case RowOperations::PlainWholeRows:
+        copyRowAllColumns(m_grid, row, m_clipboard);
+        break;
+    case RowOperations::CheckBoxes:
+        copyRowWithChecks(m_grid, row, m_clipboard);
+        break;
+    }
     m_doCopy = true;
 }
 
@@ -264,9 +281,19 @@ void EditGrid::pasteRow()
     const int row = currentGridRow();
     if (row < 1)
         return;
-    const bool pasted = m_operations == RowOperations::CheckBoxes
-                            ? pasteRowWithChecks(m_grid, row, m_doCopy, m_clipboard, m_texts, m_prompt)
-                            : gw::pasteRow(m_grid, row, m_doCopy, m_clipboard, m_texts, m_prompt);
+    bool pasted = false;
+    switch (m_operations) {
+    case RowOperations::Plain:
+    case RowOperations::PlainInsertAllColumns:
+        pasted = gw::pasteRow(m_grid, row, m_doCopy, m_clipboard, m_texts, m_prompt);
+        break;
+    case RowOperations::PlainWholeRows:
+        pasted = pasteRowAllColumns(m_grid, row, m_doCopy, m_clipboard, m_texts, m_prompt);
+        break;
+    case RowOperations::CheckBoxes:
+        pasted = pasteRowWithChecks(m_grid, row, m_doCopy, m_clipboard, m_texts, m_prompt);
+        break;
+    }
     if (pasted)
         operationDone();
 }

@@ -65,6 +65,7 @@ public:
     enum class RowOperations {
         Plain,                 // deleteRow, insertRow, copyRow, pasteRow
         PlainInsertAllColumns, // as Plain, but inserts with insertRowAllColumns
+        PlainWholeRows,        // as Plain over all columns: hidden cells travel with their row
         CheckBoxes,            // the *WithChecks operations; check-box columns show check states
     };
 

@@ -69,7 +69,20 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     for (QWidget *w : {static_cast<QWidget *>(m_canopenLabel), static_cast<QWidget *>(m_sdoServerButton),
                        static_cast<QWidget *>(m_sdoClientButton), static_cast<QWidget *>(m_pdoAccessButton)})
         w->setVisible(context.variant.hasCanopenFiles());
-    m_interfacesGroup->setVisible(context.variant.number() == 7 || context.variant.hasCanopenFiles());
+    m_canLabel = new QLabel(m_interfacesGroup);
+    interfaces->addWidget(m_canLabel);
+    const std::pair<QPushButton **, const char *> canButtons[] = {{&m_receiveFramesButton, "receiveFramesButton"},
+                                                                  {&m_receiveInfoButton, "receiveInfoButton"},
+                                                                  {&m_sendFramesButton, "sendFramesButton"},
+                                                                  {&m_sendInfoButton, "sendInfoButton"}};
+    const bool can = hasCanFrames(context.variant);
+    m_canLabel->setVisible(can);
+    for (const auto &[button, name] : canButtons) {
+        *button = makeButton(QLatin1String(name), QStyle::SP_DriveNetIcon, m_interfacesGroup);
+        (*button)->setVisible(can);
+        interfaces->addWidget(*button);
+    }
+    m_interfacesGroup->setVisible(context.variant.number() == 7 || context.variant.hasCanopenFiles() || can);
     right->addWidget(m_slavesGroup);
     right->addWidget(m_masterGroup);
     right->addWidget(m_interfacesGroup);
@@ -87,6 +100,10 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     connect(m_sdoServerButton, &QPushButton::clicked, this, [this] { editCanopenMap(CanopenMap::SdoServer); });
     connect(m_sdoClientButton, &QPushButton::clicked, this, [this] { editCanopenMap(CanopenMap::SdoClient); });
     connect(m_pdoAccessButton, &QPushButton::clicked, this, [this] { editCanopenMap(CanopenMap::Pdo); });
+    connect(m_receiveFramesButton, &QPushButton::clicked, this, [this] { editCanFrames(CanFrames::ReceiveFrames); });
+    connect(m_receiveInfoButton, &QPushButton::clicked, this, [this] { editCanFrames(CanFrames::ReceiveInfo); });
+    connect(m_sendFramesButton, &QPushButton::clicked, this, [this] { editCanFrames(CanFrames::SendFrames); });
+    connect(m_sendInfoButton, &QPushButton::clicked, this, [this] { editCanFrames(CanFrames::SendInfo); });
     applyTexts();
     rebuildTree();
 }
@@ -107,6 +124,11 @@ void NetworkDialog::applyTexts()
     m_sdoServerButton->setText(m_context.text(982));
     m_sdoClientButton->setText(m_context.text(983));
     m_pdoAccessButton->setText(m_context.text(984));
+    m_canLabel->setText(m_context.text(985));
+    m_receiveFramesButton->setText(m_context.text(986));
+    m_receiveInfoButton->setText(m_context.text(987));
+    m_sendFramesButton->setText(m_context.text(988));
+    m_sendInfoButton->setText(m_context.text(989));
     m_okButton->setText(m_context.text(172));
     m_cancelButton->setText(m_context.text(173));
     if (m_rootNode)
@@ -147,6 +169,17 @@ void NetworkDialog::rebuildTree(int selectSlave)
 int NetworkDialog::selectedSlaveNode() const
 {
     const QTreeWidgetItem *item = m_networkTree->currentItem();
+    if (!item || !m_rootNode || item->parent() != m_rootNode)
+        return -1;
+    const int k = m_rootNode->indexOfChild(const_cast<QTreeWidgetItem *>(item));
+    return k < int(m_network.slaves.size()) ? k : -1;
+}
+
+int NetworkDialog::selectedSlave() const
+{
+    const QTreeWidgetItem *item = m_networkTree->currentItem();
+    if (item && m_rootNode && item->parent() && item->parent()->parent() == m_rootNode)
+        item = item->parent();
     if (!item || !m_rootNode || item->parent() != m_rootNode)
         return -1;
     const int k = m_rootNode->indexOfChild(const_cast<QTreeWidgetItem *>(item));
@@ -237,6 +270,15 @@ void NetworkDialog::editCanopenMap(CanopenMap map)
     }
     if (m_canopenMap)
         m_canopenMap(map, m_network.slaves);
+}
+
+// The frames change the slave in memory; the editor's OK saves them.
+void NetworkDialog::editCanFrames(CanFrames dialog)
+{
+    const int k = selectedSlave();
+    if (k < 0 || !m_canFrames)
+        return;
+    m_canFrames(dialog, m_network.slaves[static_cast<size_t>(k)]);
 }
 
 void NetworkDialog::confirm()

@@ -30,6 +30,10 @@ public:
     // against the editor's current slaves.
     enum class CanopenMap { SdoServer, SdoClient, Pdo };
     using CanopenMapHook = std::function<void(CanopenMap, const std::vector<Slave> &)>;
+    // Opens one of the CAN frame dialogs for a slave; they change its frames
+    // in place when the user confirms.
+    enum class CanFrames { ReceiveFrames, ReceiveInfo, SendFrames, SendInfo };
+    using CanFramesHook = std::function<void(CanFrames, Slave &)>;
     // Asks for a GSD file, starting in the given folder; empty for Cancel.
     using GsdFileChooser = std::function<QString(const QString &startFolder)>;
 
@@ -44,6 +48,7 @@ public:
 
     void setBacnetAccessHook(SlaveMapHook hook) { m_bacnetAccess = std::move(hook); }
     void setCanopenMapHook(CanopenMapHook hook) { m_canopenMap = std::move(hook); }
+    void setCanFramesHook(CanFramesHook hook) { m_canFrames = std::move(hook); }
     void setGsdFileChooser(GsdFileChooser chooser) { m_chooseGsd = std::move(chooser); }
 
     const ProfibusNetwork &network() const { return m_network; }
@@ -53,6 +58,8 @@ private:
     void rebuildTree(int selectSlave = -1);
     // Index of the selected slave node, or -1 (a property node or the root).
     int selectedSlaveNode() const;
+    // Index of the slave of the selected slave or property node, or -1.
+    int selectedSlave() const;
 
     void addSlave();
     void modifySlave();
@@ -60,6 +67,7 @@ private:
     void editMasterOptions();
     void editBacnetAccess();
     void editCanopenMap(CanopenMap map);
+    void editCanFrames(CanFrames dialog);
     void confirm();
 
     UserPrompt &m_prompt;
@@ -68,6 +76,7 @@ private:
     ProfibusNetwork m_network;
     SlaveMapHook m_bacnetAccess;
     CanopenMapHook m_canopenMap;
+    CanFramesHook m_canFrames;
     GsdFileChooser m_chooseGsd;
 
     QTreeWidget *m_networkTree = nullptr;
@@ -85,6 +94,11 @@ private:
     QPushButton *m_sdoServerButton = nullptr;
     QPushButton *m_sdoClientButton = nullptr;
     QPushButton *m_pdoAccessButton = nullptr;
+    QLabel *m_canLabel = nullptr;
+    QPushButton *m_receiveFramesButton = nullptr;
+    QPushButton *m_receiveInfoButton = nullptr;
+    QPushButton *m_sendFramesButton = nullptr;
+    QPushButton *m_sendInfoButton = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 };
