@@ -99,11 +99,18 @@ CanImageResult buildCanImage(const std::vector<Slave> &slaves)
     return result;
 }
 
+void requireCommParameters(const CommParametersReader &p)
+{
+    // Without the file the block would hold zeros: the device must not get
+    // a configuration that was never set.
+    if (!p.exists())
+        throw CompileError(QStringLiteral("pargen.xml is missing: save Set Communication first."));
+}
+
 ByteImage buildCanGeneralBlock(const Variant &variant, const CommParametersReader &p, int frameCount,
                                std::uint8_t &masterAddress)
 {
-    if (!p.exists())
-        throw CompileError(QStringLiteral("pargen.xml is missing: save Set Communication first."));
+    requireCommParameters(p);
     ByteImage b(kBlockSize);
     masterAddress = p.mandatory(QStringLiteral("Profi_ID")) & 0xFF;
     const std::uint32_t profibusRate = profibusBitRate(p.mandatory(QStringLiteral("Profi_Baud")));

@@ -27,6 +27,10 @@ struct CanImageResult {
 // frames than the image holds.
 CanImageResult buildCanImage(const std::vector<Slave> &slaves);
 
+// Raises CompileError when pargen.xml is missing: the CAN gateways have no
+// configuration without it.
+void requireCommParameters(const CommParametersReader &commParameters);
+
 // The general block of the CAN gateways: bit rates, frame count, address,
 // PROFIBUS master and bit rate, checksum. Raises CompileError when
 // pargen.xml is missing or a mandatory element is missing or not a number.

@@ -63,14 +63,15 @@ QList<BankFile> compileStreamVariant(const AppContext &context, QStringList &war
 // block counts them, then the PROFIBUS image.
 QList<BankFile> compileCanVariant(const AppContext &context, QStringList &warnings)
 {
+    const CommParametersReader commParameters(context.files.commParameters);
+    requireCommParameters(commParameters);
     std::vector<Slave> slaves;
     if (QFile::exists(context.files.network))
         if (const FileResult read = readNetProfi(context.files.network, context.variant, slaves); !read)
             throw CompileError(read.message);
-    const CanImageResult frames = buildCanImage(slaves);
     std::uint8_t master = kNoMaster;
-    const ByteImage general = buildCanGeneralBlock(context.variant, CommParametersReader(context.files.commParameters),
-                                                   frames.frameCount, master);
+    const CanImageResult frames = buildCanImage(slaves);
+    const ByteImage general = buildCanGeneralBlock(context.variant, commParameters, frames.frameCount, master);
     const ProfibusImageResult profibus = buildProfibusImage(context.variant, context.files, context.projectDir, master);
     warnings << profibus.warnings;
     return {{QStringLiteral("bank.bin"), general.bytes() + profibus.image},

@@ -232,6 +232,31 @@ TEST(ProfibusNetwork, CanFramesRoundTripInTheCanVariants)
     EXPECT_FALSE(home.read("Net_Profi.xml").contains("CAN"));
 }
 
+TEST(ProfibusNetwork, CanFrameElementsAsWritten)
+{
+    test::TempHome home;
+    ProfibusNetwork net;
+    Slave d = smallSlave();
+    d.canReceiveFrameCount = 1;
+    d.canReceiveFrames[0] = {"0x181", "2.0A (11 bits)", "2", "100", "rx", {"1", "2", "0", "0", "0", "0", "0", "0"}};
+    d.canSendFrameCount = 1;
+    d.canSendFrames[0] = {"256", "2.0B (29 bits)", "1", "On Timer", "50", "tx", {"3", "", "", "", "", "", "", ""}};
+    net.slaves = {d};
+    ASSERT_TRUE(net.save(filesIn(home), kCan).ok);
+    EXPECT_TRUE(home.read("Net_Profi.xml")
+                    .contains("<Num_Rec_Frames_CAN>1</Num_Rec_Frames_CAN><Def_Rec_Frames_CAN><Def_Rec_Frame_CAN>"
+                              "<Cob_ID>0x181</Cob_ID><Type_Cob>2.0A (11 bits)</Type_Cob><Dimension>2</Dimension>"
+                              "<TimeOut>100</TimeOut><Menmonic>rx</Menmonic><DefByte1>1</DefByte1><DefByte2>2</DefByte2>"
+                              "<DefByte3>0</DefByte3><DefByte4>0</DefByte4><DefByte5>0</DefByte5><DefByte6>0</DefByte6>"
+                              "<DefByte7>0</DefByte7><DefByte8>0</DefByte8></Def_Rec_Frame_CAN></Def_Rec_Frames_CAN>"
+                              "<Num_Send_Frames_CAN>1</Num_Send_Frames_CAN><Def_Send_Frames_CAN><Def_Send_Frame_CAN>"
+                              "<Cob_ID>256</Cob_ID><Type_Cob>2.0B (29 bits)</Type_Cob><Dimension>1</Dimension>"
+                              "<SendType>On Timer</SendType><SendFrame>50</SendFrame><Menmonic>tx</Menmonic>"
+                              "<DefByte1>3</DefByte1><DefByte2/><DefByte3/><DefByte4/><DefByte5/><DefByte6/><DefByte7/>"
+                              "<DefByte8/></Def_Send_Frame_CAN></Def_Send_Frames_CAN>"))
+        << home.read("Net_Profi.xml").toStdString();
+}
+
 TEST(ProfibusNetwork, CanFrameListShorterThanItsCount)
 {
     test::TempHome home;
