@@ -232,4 +232,32 @@ TEST(CliCheck, CanopenMapsAgainstTheSavedNetworkAndTheirTablesInTheDump)
     EXPECT_TRUE(dumped.out.contains("CANopen table 5 (receive PDO) at 0x62000\nCANopen table 6"));
 }
 
+TEST(CliCheck, CanFramesOfTheSavedNetworkAndBankCanInTheDump)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    QByteArray network = gw::test::offsetsNetwork({{3, 2, 2}});
+    network.replace("</Device>", "<Num_Rec_Frames_CAN>1</Num_Rec_Frames_CAN><Def_Rec_Frames_CAN><Def_Rec_Frame_CAN>"
+                                 "<Cob_ID>2048</Cob_ID><Type_Cob>2.0A (11 bits)</Type_Cob><Dimension>1</Dimension>"
+                                 "<TimeOut>0</TimeOut><DefByte1>2</DefByte1></Def_Rec_Frame_CAN></Def_Rec_Frames_CAN>"
+                                 "</Device>");
+    home.write("PROJECTS/P/Net_Profi.xml", network);
+    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>7</Profi_Baud><CAN_Baud>6</CAN_Baud>"
+                                        "</Par_Gen>");
+    const CliRun checked = run({"--home", home.path(), "check", project}, 12);
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_TRUE(checked.out.contains("Receive Frames - PROFIBUS ID = 3: Error row 1!! CAN CobID must be between 0x000 "
+                                     "and 0x7FF\n"))
+        << checked.out.toStdString();
+
+    const CliRun compiled = run({"--home", home.path(), "compile", project}, 12);
+    ASSERT_EQ(compiled.code, 0) << compiled.err.toStdString();
+    EXPECT_TRUE(compiled.out.endsWith("\nbank_can.bin 32768\n")) << compiled.out.toStdString();
+    const CliRun dumped = run({"dump", home.file("PROJECTS/P/bin/bank_can.bin")}, 12);
+    EXPECT_EQ(dumped.out, "CAN frames\n  0: slave 3 receive, COB-ID 0x800 (2.0A), timer 0, time-out 0, bytes 1, "
+                          "map 1 - - - - - - -\n");
+    const CliRun general = run({"dump", home.file("PROJECTS/P/bin/bank.bin")}, 12);
+    EXPECT_TRUE(general.out.contains("  CAN frames               1\n")) << general.out.toStdString();
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include "app/ui/new_project_dialog.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bacnet_client_dialog.h"
+#include "maps/ui/can_frame_dialogs.h"
 #include "maps/ui/canopen_map_dialog.h"
 #include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/network_dialog.h"
@@ -381,6 +383,70 @@ private slots:
                             "PROFIBUS_ID=\"5\" Address_B1=\"3\" Address_B2=\"0\" Address_B3=\"\" Address_B4=\"\" "
                             "Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" TimeOut=\"100\" "
                             "Mnemonic=\"\"/></Receive_PDO><Transmit_PDO/></PROFIBUS_Master_to_PDO_CANopen>"));
+    }
+
+    // Variant 11: a slave added in the network editor, one received frame,
+    // its first byte mapped to PROFIBUS byte 3, saved by the editor's OK.
+    void canFramesEditedThroughTheNetworkEditor()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(11), home.path());
+        QDir().mkpath(home.file("PROJECTS/Plant"));
+        home.write("io.gsd", "#Profibus_DP\nGSD_Revision = 1\nVendor_Name = \"Test\"\nModel_Name = \"IO\"\n"
+                             "Ident_Number = 0x1234\nModule = \"Out 4 bytes\" 0x23\n1\nEndModule\n");
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        context.setProject("Plant", "Plant");
+        auto *network = window.findChild<NetworkDialog *>();
+        auto *slave = window.findChild<SlaveDialog *>();
+        auto *frames = window.findChild<CanFramesDialog *>("receiveFramesDialog");
+        auto *info = window.findChild<CanFrameInfoDialog *>("receiveInfoDialog");
+        QVERIFY(network && slave && frames && info);
+        network->setGsdFileChooser([&home](const QString &) { return home.file("io.gsd"); });
+
+        QString framesTitle;
+        QStringList offered;
+        bool fifthByteInUse = true;
+        whileModal([&] { click(&window, "networkButton"); }, [&] {
+            whileModal([&] { click(network, "addSlaveButton"); }, [&] {
+                child<QLineEdit>(slave, "addressEdit")->setText("5");
+                child<QTableWidget>(slave, "availableModulesGrid")->setCurrentCell(0, 0);
+                click(slave, "addModuleButton");
+                click(slave, "okButton");
+            });
+            auto *tree = child<QTreeWidget>(network, "networkTree");
+            tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0)); // a property node counts for its slave
+            whileModal([&] { click(network, "receiveFramesButton"); }, [&] {
+                framesTitle = frames->windowTitle();
+                auto *grid = child<EditGrid>(frames, "framesGrid");
+                const QStringList cells{"0x181", "2.0A (11 bits)", "4", "100", "valve"};
+                for (int c = 0; c < cells.size(); ++c)
+                    grid->model()->setData(grid->model()->index(0, c), cells[c]);
+                click(frames, "okButton");
+                if (frames->isVisible())
+                    click(frames, "cancelButton");
+            });
+            whileModal([&] { click(network, "receiveInfoButton"); }, [&] {
+                auto *first = child<QComboBox>(info, "byteCombo1");
+                for (int i = 0; i < first->count(); ++i)
+                    offered << first->itemText(i);
+                fifthByteInUse = child<QComboBox>(info, "byteCombo5")->isEnabled();
+                first->setCurrentIndex(3);
+                emit first->activated(3);
+                click(info, "okButton");
+            });
+            click(network, "okButton");
+        });
+        QCOMPARE(prompt.shown, QStringList());
+        QCOMPARE(framesTitle, QString("Receive Frames - PROFIBUS ID = 5"));
+        QCOMPARE(offered, QStringList({"None", "1", "2", "3", "4"}));
+        QVERIFY(!fifthByteInUse);
+        QVERIFY(home.read("PROJECTS/Plant/Net_Profi.xml")
+                    .contains("<Num_Rec_Frames_CAN>1</Num_Rec_Frames_CAN><Def_Rec_Frames_CAN><Def_Rec_Frame_CAN>"
+                              "<Cob_ID>0x181</Cob_ID><Type_Cob>2.0A (11 bits)</Type_Cob><Dimension>4</Dimension>"
+                              "<TimeOut>100</TimeOut><Menmonic>valve</Menmonic><DefByte1>3</DefByte1>"
+                              "<DefByte2>0</DefByte2><DefByte3>0</DefByte3><DefByte4>0</DefByte4><DefByte5>0</DefByte5>"
+                              "<DefByte6>0</DefByte6><DefByte7>0</DefByte7><DefByte8>0</DefByte8></Def_Rec_Frame_CAN>"));
     }
 
     void variantNineOpensTheClientMap()
