@@ -73,6 +73,39 @@ private:
         return grid->model()->index(row, column - 1).data(Qt::EditRole).toString();
     }
 
+    // A main window on project "Plant" whose network editor adds slaves
+    // from a small GSD file with one module of four output bytes.
+    struct PlantWindow {
+        explicit PlantWindow(int variant) : context(Variant::lookup(variant), home.path())
+        {
+            QDir().mkpath(home.file("PROJECTS/Plant"));
+            home.write("io.gsd", "#Profibus_DP\nGSD_Revision = 1\nVendor_Name = \"Test\"\nModel_Name = \"IO\"\n"
+                                 "Ident_Number = 0x1234\nModule = \"Out 4 bytes\" 0x23\n1\nEndModule\n");
+            window = std::make_unique<MainWindow>(context, &prompt);
+            context.setProject("Plant", "Plant");
+            network = window->findChild<NetworkDialog *>();
+            slave = window->findChild<SlaveDialog *>();
+            network->setGsdFileChooser([this](const QString &) { return home.file("io.gsd"); });
+        }
+        // Inside the open network editor: adds the slave at `address`.
+        void addSlave(const QString &address) const
+        {
+            whileModal([&] { click(network, "addSlaveButton"); }, [&] {
+                child<QLineEdit>(slave, "addressEdit")->setText(address);
+                child<QTableWidget>(slave, "availableModulesGrid")->setCurrentCell(0, 0);
+                click(slave, "addModuleButton");
+                click(slave, "okButton");
+            });
+        }
+
+        test::TempHome home;
+        AppContext context;
+        test::ScriptedPrompt prompt;
+        std::unique_ptr<MainWindow> window;
+        NetworkDialog *network = nullptr;
+        SlaveDialog *slave = nullptr;
+    };
+
 private slots:
     void variantSevenShowsSevenSteps()
     {
@@ -337,31 +370,17 @@ private slots:
     // mapped onto it through Set PDO Access before the network is saved.
     void pdoMappedThroughTheNetworkEditor()
     {
-        test::TempHome home;
-        AppContext context(Variant::lookup(8), home.path());
-        QDir().mkpath(home.file("PROJECTS/Plant"));
-        home.write("io.gsd", "#Profibus_DP\nGSD_Revision = 1\nVendor_Name = \"Test\"\nModel_Name = \"IO\"\n"
-                             "Ident_Number = 0x1234\nModule = \"Out 4 bytes\" 0x23\n1\nEndModule\n");
-        test::ScriptedPrompt prompt;
-        MainWindow window(context, &prompt);
-        context.setProject("Plant", "Plant");
-        auto *network = window.findChild<NetworkDialog *>();
-        auto *slave = window.findChild<SlaveDialog *>();
-        auto *pdo = window.findChild<CanopenMapDialog *>("pdoAccessDialog");
-        QVERIFY(network && slave && pdo);
-        network->setGsdFileChooser([&home](const QString &) { return home.file("io.gsd"); });
+        PlantWindow plant(8);
+        NetworkDialog *network = plant.network;
+        auto *pdo = plant.window->findChild<CanopenMapDialog *>("pdoAccessDialog");
+        QVERIFY(network && pdo);
 
         bool pdoOpenedWithoutSlave = false;
         bool pdoOpened = false;
-        whileModal([&] { click(&window, "networkButton"); }, [&] {
+        whileModal([&] { click(plant.window.get(), "networkButton"); }, [&] {
             click(network, "pdoAccessButton"); // no slave yet: a message, no dialog
             pdoOpenedWithoutSlave = pdo->isVisible();
-            whileModal([&] { click(network, "addSlaveButton"); }, [&] {
-                child<QLineEdit>(slave, "addressEdit")->setText("5");
-                child<QTableWidget>(slave, "availableModulesGrid")->setCurrentCell(0, 0);
-                click(slave, "addModuleButton");
-                click(slave, "okButton");
-            });
+            plant.addSlave("5");
             whileModal([&] { click(network, "pdoAccessButton"); }, [&] {
                 pdoOpened = pdo->isVisible();
                 auto *grid = child<EditGrid>(pdo, "receivePdoGrid");
@@ -377,8 +396,8 @@ private slots:
         });
         QVERIFY(!pdoOpenedWithoutSlave);
         QVERIFY(pdoOpened);
-        QCOMPARE(prompt.shown, QStringList({"error: Error!! You have to insert at least one PROFIBUS Slave"}));
-        QCOMPARE(home.read("PROJECTS/Plant/PDO_Access.xml"),
+        QCOMPARE(plant.prompt.shown, QStringList({"error: Error!! You have to insert at least one PROFIBUS Slave"}));
+        QCOMPARE(plant.home.read("PROJECTS/Plant/PDO_Access.xml"),
                  QByteArray("<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"2\" "
                             "PROFIBUS_ID=\"5\" Address_B1=\"3\" Address_B2=\"0\" Address_B3=\"\" Address_B4=\"\" "
                             "Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" TimeOut=\"100\" "
@@ -389,31 +408,17 @@ private slots:
     // its first byte mapped to PROFIBUS byte 3, saved by the editor's OK.
     void canFramesEditedThroughTheNetworkEditor()
     {
-        test::TempHome home;
-        AppContext context(Variant::lookup(11), home.path());
-        QDir().mkpath(home.file("PROJECTS/Plant"));
-        home.write("io.gsd", "#Profibus_DP\nGSD_Revision = 1\nVendor_Name = \"Test\"\nModel_Name = \"IO\"\n"
-                             "Ident_Number = 0x1234\nModule = \"Out 4 bytes\" 0x23\n1\nEndModule\n");
-        test::ScriptedPrompt prompt;
-        MainWindow window(context, &prompt);
-        context.setProject("Plant", "Plant");
-        auto *network = window.findChild<NetworkDialog *>();
-        auto *slave = window.findChild<SlaveDialog *>();
-        auto *frames = window.findChild<CanFramesDialog *>("receiveFramesDialog");
-        auto *info = window.findChild<CanFrameInfoDialog *>("receiveInfoDialog");
-        QVERIFY(network && slave && frames && info);
-        network->setGsdFileChooser([&home](const QString &) { return home.file("io.gsd"); });
+        PlantWindow plant(11);
+        NetworkDialog *network = plant.network;
+        auto *frames = plant.window->findChild<CanFramesDialog *>("receiveFramesDialog");
+        auto *info = plant.window->findChild<CanFrameInfoDialog *>("receiveInfoDialog");
+        QVERIFY(network && frames && info);
 
         QString framesTitle;
         QStringList offered;
         bool fifthByteInUse = true;
-        whileModal([&] { click(&window, "networkButton"); }, [&] {
-            whileModal([&] { click(network, "addSlaveButton"); }, [&] {
-                child<QLineEdit>(slave, "addressEdit")->setText("5");
-                child<QTableWidget>(slave, "availableModulesGrid")->setCurrentCell(0, 0);
-                click(slave, "addModuleButton");
-                click(slave, "okButton");
-            });
+        whileModal([&] { click(plant.window.get(), "networkButton"); }, [&] {
+            plant.addSlave("5");
             auto *tree = child<QTreeWidget>(network, "networkTree");
             tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0)); // a property node counts for its slave
             whileModal([&] { click(network, "receiveFramesButton"); }, [&] {
@@ -437,11 +442,11 @@ private slots:
             });
             click(network, "okButton");
         });
-        QCOMPARE(prompt.shown, QStringList());
+        QCOMPARE(plant.prompt.shown, QStringList());
         QCOMPARE(framesTitle, QString("Receive Frames - PROFIBUS ID = 5"));
         QCOMPARE(offered, QStringList({"None", "1", "2", "3", "4"}));
         QVERIFY(!fifthByteInUse);
-        QVERIFY(home.read("PROJECTS/Plant/Net_Profi.xml")
+        QVERIFY(plant.home.read("PROJECTS/Plant/Net_Profi.xml")
                     .contains("<Num_Rec_Frames_CAN>1</Num_Rec_Frames_CAN><Def_Rec_Frames_CAN><Def_Rec_Frame_CAN>"
                               "<Cob_ID>0x181</Cob_ID><Type_Cob>2.0A (11 bits)</Type_Cob><Dimension>4</Dimension>"
                               "<TimeOut>100</TimeOut><Menmonic>valve</Menmonic><DefByte1>3</DefByte1>"
