@@ -13,6 +13,7 @@ namespace {
 
 // A byte written as plain decimal digits. QString::toInt alone would also
 // take a sign and surrounding blanks, which an address part may not have.
+// Digits only: an address part takes no sign.
 bool readByte(QStringView part, int &value)
 {
     if (part.isEmpty() || !std::all_of(part.begin(), part.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
@@ -105,13 +106,23 @@ FloatResult textToFloat(const QString &text, QChar separator)
     return {value, true};
 }
 
+std::optional<qint64> decimalNumber(QStringView text)
+{
+    QStringView digits = text;
+    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-'))
+        digits = digits.mid(1);
+    if (digits.isEmpty() || digits.size() > 18
+        || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return text.toLongLong();
+}
+
 qint64 decimalOrHexNumber(const QString &text)
 {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]{1,18}$"));
     static const QRegularExpression hexadecimal(QStringLiteral("^(?:\\$|0[xX])([0-9A-Fa-f]{1,15})$"));
     const QString t = text.trimmed();
-    if (decimal.match(t).hasMatch())
-        return t.toLongLong();
+    if (const std::optional<qint64> n = decimalNumber(t))
+        return *n;
     if (const QRegularExpressionMatch m = hexadecimal.match(t); m.hasMatch())
         return m.captured(1).toLongLong(nullptr, 16);
     return -1;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace gw {
 
@@ -45,6 +46,11 @@ struct FloatResult {
 // separator (both are taken as `separator`); no group separators. A text
 // that is not a finite single-precision number gives 1.0 and false.
 FloatResult textToFloat(const QString &text, QChar separator);
+
+// The one reading of a decimal field in the project files: an optional
+// "+" or "-" and then 1 to 18 ASCII digits, nothing else (no blanks, no
+// hexadecimal). Every caller applies the range of its own field.
+std::optional<qint64> decimalNumber(QStringView text);
 
 // A number cell of the maps: decimal, or hexadecimal after "$" or "0x",
 // blanks around allowed; -1 for any other text.

@@ -56,13 +56,21 @@ QList<MapRow> mapRows(const XmlElement &section)
     return rows;
 }
 
+// A dotted address as four decimal fields of 0..255 read like every other
+// decimal field; anything else is address 0.
 std::uint32_t addressNumber(QStringView text)
 {
-    const IpBytes ip = ipToBytes(text.toString());
-    if (ip.error)
+    const QList<QStringView> parts = text.split(u'.');
+    if (parts.size() != 4)
         return 0;
-    return (std::uint32_t(ip.bytes[0]) << 24) | (std::uint32_t(ip.bytes[1]) << 16) | (std::uint32_t(ip.bytes[2]) << 8)
-           | ip.bytes[3];
+    std::uint32_t address = 0;
+    for (QStringView part : parts) {
+        const std::optional<qint64> n = decimalNumber(part);
+        if (!n || *n < 0 || *n > 255)
+            return 0;
+        address = (address << 8) | static_cast<std::uint32_t>(*n);
+    }
+    return address;
 }
 
 } // namespace

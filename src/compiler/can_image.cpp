@@ -112,7 +112,7 @@ ByteImage buildCanGeneralBlock(const Variant &variant, const CommParametersReade
 {
     requireCommParameters(p);
     ByteImage b(kBlockSize);
-    masterAddress = p.mandatory(QStringLiteral("Profi_ID")) & 0xFF;
+    masterAddress = static_cast<std::uint8_t>(p.mandatory(QStringLiteral("Profi_ID"), 0, 255));
     const std::uint32_t profibusRate = profibusBitRate(p.mandatory(QStringLiteral("Profi_Baud")));
     const std::uint32_t canRate = canopenBitRate(p.mandatory(QStringLiteral("CAN_Baud")) & 0xFF);
     b.u32(0, canRate);
@@ -120,8 +120,8 @@ ByteImage buildCanGeneralBlock(const Variant &variant, const CommParametersReade
     b.u32(36, static_cast<std::uint32_t>(frameCount));
     if (variant.number() == 11) {
         for (int i = 0; i < 4; ++i) {
-            b.u8(40 + i, static_cast<std::uint32_t>(p.mandatory(QStringLiteral("Eth_IP%1").arg(i + 1))));
-            b.u8(44 + i, static_cast<std::uint32_t>(p.mandatory(QStringLiteral("Eth_SM%1").arg(i + 1))));
+            b.u8(40 + i, static_cast<std::uint32_t>(p.mandatory(QStringLiteral("Eth_IP%1").arg(i + 1), 0, 255)));
+            b.u8(44 + i, static_cast<std::uint32_t>(p.mandatory(QStringLiteral("Eth_SM%1").arg(i + 1), 0, 255)));
         }
     } else {
         b.put(40, QByteArray("\xC0\xA8\x02\xCD", 4));          // 192.168.2.205

@@ -3,34 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
+#include <limits>
 
+#include "app/value_text.h"
 #include "app/xml_file.h"
 #include "comm/comm_parameters.h"
 #include "compiler/compile_error.h"
 
 namespace gw {
 
-namespace {
-
-// An optional sign (only "+" when `allowMinus` is false) and digits,
-// nothing else: no blanks, no hexadecimal.
-bool isDecimalForm(QStringView text, bool allowMinus)
-{
-    if (!text.isEmpty() && (text.front() == u'+' || (allowMinus && text.front() == u'-')))
-        text = text.mid(1);
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-} // namespace
-
 std::optional<qint32> decimal(QStringView text)
 {
-    if (!isDecimalForm(text, true))
+    const std::optional<qint64> n = decimalNumber(text);
+    if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max())
         return std::nullopt;
-    bool ok = false;
-    const qint32 n = text.toInt(&ok, 10);
-    return ok ? std::optional<qint32>(n) : std::nullopt;
+    return static_cast<qint32>(*n);
 }
 
 CommParametersReader::CommParametersReader(const QString &path) : m_path(path), m_exists(QFile::exists(path))
@@ -48,14 +35,16 @@ std::optional<QString> CommParametersReader::text(const QString &name) const
 
 qint32 CommParametersReader::mandatory(const QString &name) const
 {
-    const QString file = QFileInfo(m_path).fileName();
+    return static_cast<qint32>(
+        mandatory(name, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
+qint64 CommParametersReader::mandatory(const QString &name, qint64 low, qint64 high) const
+{
     const std::optional<QString> t = text(name);
     if (!t)
-        throw CompileError(QStringLiteral("%1: the element %2 is missing").arg(file, name));
-    const std::optional<qint32> n = decimal(*t);
-    if (!n)
-        throw CompileError(QStringLiteral("%1: the element %2 holds \"%3\", which is not a number").arg(file, name, *t));
-    return *n;
+        throw CompileError(QStringLiteral("%1: the element %2 is missing").arg(fileName(), name));
+    return inRange(name, *t, low, high).value_or(low);
 }
 
 qint32 CommParametersReader::number(const QString &name, qint32 fallback) const
@@ -64,13 +53,31 @@ qint32 CommParametersReader::number(const QString &name, qint32 fallback) const
     return t ? decimal(*t).value_or(fallback) : fallback;
 }
 
-std::uint32_t CommParametersReader::unsignedNumber(const QString &name, std::uint32_t fallback) const
+qint64 CommParametersReader::number(const QString &name, qint64 fallback, qint64 low, qint64 high) const
 {
-    const QString t = text(name).value_or(QString());
-    bool ok = false;
-    const qint64 n = isDecimalForm(t, false) ? t.toLongLong(&ok, 10) : -1;
-    return ok && n >= 0 && n <= 0xFFFFFFFFLL ? static_cast<std::uint32_t>(n) : fallback;
+    const std::optional<QString> t = text(name);
+    if (!t || !decimalNumber(*t))
+        return fallback;
+    return *inRange(name, *t, low, high);
 }
+
+// The number of a field whose range is low..high; raises CompileError for
+// a text that is no number and for a number outside the range.
+std::optional<qint64> CommParametersReader::inRange(const QString &name, const QString &text, qint64 low,
+                                                    qint64 high) const
+{
+    const std::optional<qint64> n = decimalNumber(text);
+    if (!n)
+        throw CompileError(QStringLiteral("%1: the element %2 holds \"%3\", which is not a number").arg(fileName(), name, text));
+    if (*n < low || *n > high)
+        throw CompileError(QStringLiteral("%1: the element %2 holds \"%3\", which is out of range (%4..%5)")
+                               .arg(fileName(), name, text)
+                               .arg(low)
+                               .arg(high));
+    return n;
+}
+
+QString CommParametersReader::fileName() const { return QFileInfo(m_path).fileName(); }
 
 QString CommParametersReader::string(const QString &name, const QString &fallback) const
 {

@@ -17,25 +17,34 @@ public:
 
     bool exists() const { return m_exists; }
     std::optional<QString> text(const QString &name) const;
-    // A decimal integer; raises CompileError when missing or not a number.
+    // A decimal integer (see decimalNumber); raises CompileError when
+    // missing, not a number or out of the 32-bit range.
     qint32 mandatory(const QString &name) const;
-    // A decimal integer, or `fallback` when missing or not a number.
+    // A decimal integer in low..high for a field of that range; raises
+    // CompileError when missing, not a number or out of range.
+    qint64 mandatory(const QString &name, qint64 low, qint64 high) const;
+    // A code that is looked up, not stored: `fallback` when missing or not
+    // a number.
     qint32 number(const QString &name, qint32 fallback) const;
-    // The same for values up to 4294967295 (stored as 32 unsigned bits).
-    std::uint32_t unsignedNumber(const QString &name, std::uint32_t fallback) const;
+    // A stored field of range low..high: `fallback` when missing or not a
+    // number; a number out of range raises CompileError, since the device
+    // would get another value than the file says.
+    qint64 number(const QString &name, qint64 fallback, qint64 low, qint64 high) const;
     // The text, or `fallback` when the element is missing.
     QString string(const QString &name, const QString &fallback) const;
     // True when the element's text is exactly "1".
     bool isOne(const QString &name) const { return text(name) == QStringLiteral("1"); }
 
 private:
+    std::optional<qint64> inRange(const QString &name, const QString &text, qint64 low, qint64 high) const;
+    QString fileName() const;
+
     QString m_path;
     bool m_exists = false;
     QDomDocument m_doc;
 };
 
-// A 32-bit decimal integer as the compiler reads numbers: an optional sign
-// and digits.
+// A decimal field that fits 32 bits (decimalNumber of app/value_text.h).
 std::optional<qint32> decimal(QStringView text);
 
 } // namespace gw

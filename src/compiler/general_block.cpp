@@ -25,7 +25,7 @@ bool in(int variant, std::initializer_list<int> variants)
 void mandatoryOctets(ByteImage &b, qsizetype offset, const CommParametersReader &p, const QString &prefix)
 {
     for (int i = 0; i < 4; ++i)
-        b.u8(offset + i, static_cast<u32>(p.mandatory(prefix + QString::number(i + 1))));
+        b.u8(offset + i, static_cast<u32>(p.mandatory(prefix + QString::number(i + 1), 0, 255)));
 }
 
 void octets(ByteImage &b, qsizetype offset, std::initializer_list<std::uint8_t> values)
@@ -48,11 +48,11 @@ void gateway(ByteImage &b, qsizetype offset, const CommParametersReader &p)
 // follow when the tables are built.
 void canopenParameters(ByteImage &b, const CommParametersReader &p)
 {
-    b.u32(404, static_cast<u32>(p.number(QStringLiteral("CANopen_ID"), 5)));
+    b.u32(404, static_cast<u32>(p.number(QStringLiteral("CANopen_ID"), 5, 0, 4294967295LL)));
     b.u32(408, (p.isOne(QStringLiteral("CANopen_Set_Operational")) ? 1u : 0u)
                    | (p.isOne(QStringLiteral("CANopen_Net_Operational")) ? 2u : 0u));
-    b.u32(412, static_cast<u32>(p.number(QStringLiteral("CANopen_Delay"), 0)) * 1000u);
-    b.u32(416, static_cast<u32>(p.number(QStringLiteral("CANopen_SDO_Timeout"), 10000)));
+    b.u32(412, static_cast<u32>(p.number(QStringLiteral("CANopen_Delay"), 0, 0, 4294967)) * 1000u);
+    b.u32(416, static_cast<u32>(p.number(QStringLiteral("CANopen_SDO_Timeout"), 10000, 0, 4294967295LL)));
 }
 
 // Net_Profi.xml as a map from Modbus unit address to PROFIBUS address.
@@ -133,7 +133,7 @@ std::uint8_t buildGeneralBlockV7(ByteImage &b, const CommParametersReader &p)
 {
     if (!p.exists())
         return kNoMaster;
-    const std::uint8_t master = p.mandatory(QStringLiteral("Profi_ID")) & 0xFF;
+    const auto master = static_cast<std::uint8_t>(p.mandatory(QStringLiteral("Profi_ID"), 0, 255));
     b.u8(620, master);
     b.u32(624, profibusBitRate(p.mandatory(QStringLiteral("Profi_Baud"))));
     mandatoryOctets(b, 40, p, QStringLiteral("Eth_IP"));
@@ -145,21 +145,21 @@ std::uint8_t buildGeneralBlockV7(ByteImage &b, const CommParametersReader &p)
     const QString defaultName = QStringLiteral("bacnet_name1");
     if (p.number(QStringLiteral("BACnet_Type"), 0) == 0) {
         b.text(kDeviceName, p.string(QStringLiteral("BACnet_Device_Name"), defaultName), 16);
-        b.u16(104, static_cast<u32>(p.number(QStringLiteral("Eth_PORT"), 47808)));
-        b.u32(168, static_cast<u32>(p.number(QStringLiteral("BACnet_Device_Identifier"), 1)));
+        b.u16(104, static_cast<u32>(p.number(QStringLiteral("Eth_PORT"), 47808, 0, 65535)));
+        b.u32(168, static_cast<u32>(p.number(QStringLiteral("BACnet_Device_Identifier"), 1, 0, 4294967295LL)));
         b.u32(v7::kBacnetFlags, (p.isOne(QStringLiteral("BACnet_EN_BBMD")) ? 1u : 0u)
                                     | (p.isOne(QStringLiteral("BACnet_EN_FDR")) ? 2u : 0u));
         return master;
     }
     b.u32(12, serialBitRate(p.number(QStringLiteral("BACnet_Ser_Baudrate"), 3) & 0xFF));
     b.u16(16, 8);
-    b.u16(18, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_Parity"), 0)));
+    b.u16(18, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_Parity"), 0, 0, 65535)));
     b.u32(20, 1);
-    b.u32(328, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_DEV_IDE"), 0)));
-    b.u8(332, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_ID"), 0)));
-    b.u8(333, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_Max_Master"), 1)));
-    b.u8(334, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_Max_Info_Frames"), 1)));
-    b.u16(336, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_Network"), 1)));
+    b.u32(328, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_DEV_IDE"), 0, 0, 4294967295LL)));
+    b.u8(332, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_ID"), 0, 0, 255)));
+    b.u8(333, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_Max_Master"), 1, 0, 255)));
+    b.u8(334, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_Max_Info_Frames"), 1, 0, 255)));
+    b.u16(336, static_cast<u32>(p.number(QStringLiteral("BACnet_Ser_Network"), 1, 0, 65535)));
     b.text(kDeviceName, p.string(QStringLiteral("BACnet_Ser_NAME_STA"), defaultName), 16);
     b.u16(104, 47808);
     return master;
@@ -173,7 +173,7 @@ ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersRe
     if (!p.exists())
         return b;
     const int v = variant.number();
-    master = p.mandatory(QStringLiteral("Profi_ID")) & 0xFF;
+    master = static_cast<std::uint8_t>(p.mandatory(QStringLiteral("Profi_ID"), 0, 255));
     const u32 profibusRate = profibusBitRate(p.mandatory(QStringLiteral("Profi_Baud")));
 
     if (in(v, {5, 10}))
@@ -184,7 +184,7 @@ ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersRe
     b.u32(8, modbusSerial ? serialBitRate(p.number(QStringLiteral("Modbus_Baud"), 7)) : 1200);
     b.u32(12, modbusSerial ? deviceParity(p.number(QStringLiteral("Modbus_Parity"), 0)) : 0);
     if (in(v, {5, 10}))
-        b.u32(24, static_cast<u32>(p.number(QStringLiteral("DN_ID_Device"), 3)));
+        b.u32(24, static_cast<u32>(p.number(QStringLiteral("DN_ID_Device"), 3, 0, 4294967295LL)));
 
     // Variants without an Ethernet address of their own in pargen.xml use
     // the device's fixed address; so do variant-9 files written before
@@ -204,7 +204,7 @@ ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersRe
     b.u16(52, 10000);
     u32 port = 0;
     if (in(v, {1, 2, 3}))
-        port = static_cast<u32>(p.mandatory(QStringLiteral("Eth_PORT")));
+        port = static_cast<u32>(p.mandatory(QStringLiteral("Eth_PORT"), 0, 65535));
     else if (v == 4)
         port = 44818;
     else if (v == 6)
@@ -217,8 +217,8 @@ ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersRe
     b.u32(64, 2);
     if (in(v, {2, 3})) {
         for (int i = 0; i < 4; ++i)
-            b.u8(72 + i, static_cast<u32>(p.number(QStringLiteral("Eth_IP%1_Dest").arg(i + 1), 0)));
-        b.u16(76, static_cast<u32>(p.number(QStringLiteral("Eth_PORT_Dest"), 0)));
+            b.u8(72 + i, static_cast<u32>(p.number(QStringLiteral("Eth_IP%1_Dest").arg(i + 1), 0, 0, 255)));
+        b.u16(76, static_cast<u32>(p.number(QStringLiteral("Eth_PORT_Dest"), 0, 0, 65535)));
     }
     b.u8(78, v == 3 ? 1 : 0);
     if (in(v, {0, 1})) {
@@ -230,15 +230,15 @@ ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersRe
     }
     b.put(84, in(v, {0, 1}) ? modbusAddressMap(netProfiPath) : QByteArray(256, char(255)));
     if (modbusSerial)
-        b.u32(340, p.unsignedNumber(QStringLiteral("Modbus_Answer_Delay"), 0));
+        b.u32(340, static_cast<u32>(p.number(QStringLiteral("Modbus_Answer_Delay"), 0, 0, 4294967295LL)));
     if (v == 6)
         b.text(344, p.string(QStringLiteral("Profinet_Name_Of_Station"), QStringLiteral("DeviceName1")), 16);
     if (v == 4) {
-        b.u32(360, static_cast<u32>(p.number(QStringLiteral("Num_Byte_IN"), 0)));
-        b.u32(364, static_cast<u32>(p.number(QStringLiteral("Num_Byte_OUT"), 0)));
+        b.u32(360, static_cast<u32>(p.number(QStringLiteral("Num_Byte_IN"), 0, 0, 4294967295LL)));
+        b.u32(364, static_cast<u32>(p.number(QStringLiteral("Num_Byte_OUT"), 0, 0, 4294967295LL)));
     } else if (in(v, {5, 10})) {
-        b.u32(360, static_cast<u32>(p.number(QStringLiteral("DN_Num_Byte_OUT"), 0)));
-        b.u32(364, static_cast<u32>(p.number(QStringLiteral("DN_Num_Byte_IN"), 0)));
+        b.u32(360, static_cast<u32>(p.number(QStringLiteral("DN_Num_Byte_OUT"), 0, 0, 4294967295LL)));
+        b.u32(364, static_cast<u32>(p.number(QStringLiteral("DN_Num_Byte_IN"), 0, 0, 4294967295LL)));
     }
     if (v == 6) {
         b.u32(376, (p.isOne(QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC")) ? 1u : 0u)

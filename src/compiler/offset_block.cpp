@@ -9,16 +9,6 @@ namespace {
 
 using data_offsets::Side;
 
-void checkByteCount(const SlaveData &slave, const char *element, int count)
-{
-    if (count < 0 || count > data_offsets::kSlaveBytesMax)
-        throw CompileError(QStringLiteral("Net_Profi.xml, slave at address %1: %2 is %3, outside 0..%4")
-                               .arg(slave.address)
-                               .arg(QLatin1String(element))
-                               .arg(count)
-                               .arg(data_offsets::kSlaveBytesMax));
-}
-
 void placeSide(ByteImage &block, qsizetype start, int range, const data_offsets::SlaveOffsets &slave, Side side)
 {
     const QList<data_offsets::ByteOffset> &bytes = slave.bytes(side);
@@ -36,11 +26,9 @@ void placeSide(ByteImage &block, qsizetype start, int range, const data_offsets:
 ByteImage buildOffsetBlock(const Variant &variant, const QList<SlaveData> &slaves, const QString &dataOffsetsPath)
 {
     QList<data_offsets::SlaveOffsets> offsets;
-    for (const SlaveData &s : slaves) {
-        checkByteCount(s, "Num_Inp", s.inputs);
-        checkByteCount(s, "Num_Out", s.outputs);
+    // The PROFIBUS image has bounded the byte counts to 0..244.
+    for (const SlaveData &s : slaves)
         offsets << data_offsets::SlaveOffsets::unmapped(s.address, s.inputs, s.outputs);
-    }
     if (const FileResult applied = data_offsets::applyFile(dataOffsetsPath, offsets); !applied)
         throw CompileError(applied.message);
 

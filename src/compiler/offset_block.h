@@ -19,8 +19,7 @@ inline constexpr qsizetype kOutputOffsetsStart = 1024;
 // Builds the block from DefOffset.xml for the configured slaves of the
 // PROFIBUS image, in file order. Offsets that are not a position of the
 // variant are skipped; a later entry for the same position wins. Raises
-// CompileError on a DefOffset.xml that cannot be read or a slave whose byte
-// counts do not fit PROFIBUS.
+// CompileError on a DefOffset.xml that cannot be read.
 ByteImage buildOffsetBlock(const Variant &variant, const QList<SlaveData> &slaves, const QString &dataOffsetsPath);
 
 } // namespace gw

@@ -62,6 +62,15 @@ public:
         return *n;
     }
 
+    // A mandatory field of range low..high.
+    qint32 mandatory(const QString &name, qint32 low, qint32 high) const
+    {
+        const qint32 n = mandatory(name);
+        if (n < low || n > high)
+            raise(QStringLiteral("the element %1 holds %2, which is out of range (%3..%4)").arg(name).arg(n).arg(low).arg(high));
+        return n;
+    }
+
     qint32 number(const QString &name, qint32 fallback) const
     {
         const XmlElement e = element(name);
@@ -107,12 +116,29 @@ std::uint8_t watchdogFactor(const XmlTree &options, const QString &name, std::ui
     return static_cast<std::uint8_t>(gsdToInt32(e.text()).value_or(fallback) & 0xFF);
 }
 
+// Mod_Sel_Prm holds the current parameters of the modules only when every
+// one of its modules has both its length and its bytes; otherwise none of
+// them is taken from the file.
+bool moduleParametersReadable(const XmlElement &list)
+{
+    for (XmlElement m = list.firstChildElement(QStringLiteral("Module")); !m.isNull();
+         m = m.nextSiblingElement(QStringLiteral("Module")))
+        if (m.firstChildElement(QStringLiteral("Len_Data_Prm")).isNull() || m.firstChildElement(QStringLiteral("Data_Prm")).isNull())
+            return false;
+    return true;
+}
+
 // The selected modules of a slave, rebuilt from the GSD catalogue.
 std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd, QStringList &warnings)
 {
     std::vector<GsdModule> modules;
     const XmlElement prmList = r.element(QStringLiteral("Mod_Sel_Prm"));
     XmlElement prm = prmList.firstChildElement(QStringLiteral("Module"));
+    if (!moduleParametersReadable(prmList)) {
+        warnings << r.describe(QStringLiteral("Mod_Sel_Prm cannot be read (a module lacks Len_Data_Prm or Data_Prm); "
+                                              "every module keeps the parameter defaults of its GSD file"));
+        prm = XmlElement();
+    }
     for (XmlElement m = r.required(QStringLiteral("Mod_Sel")).firstChildElement(QStringLiteral("Module")); !m.isNull();
          m = m.nextSiblingElement(QStringLiteral("Module")), prm = prm.nextSiblingElement(QStringLiteral("Module"))) {
         // The older form holds the reference as the element's own text.
@@ -173,12 +199,14 @@ private:
 };
 
 // A file name of the project's GSD_File folder; never a path elsewhere.
+// An empty name names no file: the slave compiles as one whose GSD file is
+// missing.
 QString gsdPath(const SlaveReader &r, const QString &projectDir)
 {
     const QString name = r.required(QStringLiteral("Name_GSD")).text();
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name == QStringLiteral(".."))
+    if (name.contains(u'/') || name.contains(u'\\') || name == QStringLiteral(".."))
         r.raise(QStringLiteral("the GSD file name \"%1\" is not a file name").arg(name));
-    return projectDir + QStringLiteral("/GSD_File/") + name;
+    return name.isEmpty() ? QString() : projectDir + QStringLiteral("/GSD_File/") + name;
 }
 
 void compileSlave(const SlaveReader &r, const Variant &variant, const QString &projectDir, GsdCache &gsdFiles,
@@ -201,7 +229,11 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
         s.timeout = static_cast<std::uint16_t>((r.number(QStringLiteral("TO_Modbus"), 1000) + 127) / 128);
 
     const bool handEntered = r.isOne(QStringLiteral("Use_Usr_PRM_Manually"));
-    const int handLength = std::clamp(r.number(QStringLiteral("Len_Usr_PRM_Manually"), 0), 0, kHandEnteredMax);
+    const int handLength = r.number(QStringLiteral("Len_Usr_PRM_Manually"), 0);
+    if (handEntered && (handLength < 0 || handLength > kHandEnteredMax))
+        r.raise(QStringLiteral("Len_Usr_PRM_Manually is %1, outside the 0..%2 hand-entered bytes a slave can have")
+                    .arg(handLength)
+                    .arg(kHandEnteredMax));
     QByteArray handBytes;
     for (XmlElement b = r.element(QStringLiteral("Data_Usr_PRM_Manually")).firstChildElement();
          !b.isNull() && handBytes.size() < kHandEnteredMax; b = b.nextSiblingElement())
@@ -210,7 +242,7 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
 
     r.required(QStringLiteral("Mod_Conf_readed_from_Dev"));
     s.kind = r.isOne(QStringLiteral("Mod_Conf_readed_from_Dev")) ? SlaveReadsConfiguration : ConfiguredSlave;
-    const qint32 ident = r.mandatory(QStringLiteral("Index_N"));
+    const qint32 ident = r.mandatory(QStringLiteral("Index_N"), 0, 0xFFFF);
     r.mandatory(QStringLiteral("Prm_Data_Len"));
 
     std::optional<QByteArray> user = byteChildren(r.element(QStringLiteral("Prm_Data_Modify")));
@@ -221,12 +253,20 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
     }
     s.prm = QByteArray(7, '\0') + *user;
 
-    const qint32 outputs = r.mandatory(QStringLiteral("Num_Out"));
+    const qint32 outputs = r.mandatory(QStringLiteral("Num_Out"), 0, kProfibusStringMax);
     // The offsets and the CANopen maps place bytes of the input data too.
-    const qint32 inputs = variant.hasDataOffsets() || variant.hasCanopenFiles() ? r.mandatory(QStringLiteral("Num_Inp")) : 0;
+    const qint32 inputs = variant.hasDataOffsets() || variant.hasCanopenFiles() ? r.mandatory(QStringLiteral("Num_Inp"), 0, kProfibusStringMax) : 0;
     s.outputs = static_cast<std::uint8_t>(outputs & 0xFF);
 
-    if (const GsdFile *gsd = gsdFiles.find(gsdPath(r, projectDir))) {
+    const QString gsdFile = gsdPath(r, projectDir);
+    const GsdFile *gsd = gsdFile.isEmpty() ? nullptr : gsdFiles.find(gsdFile);
+    if (!gsd)
+        result.warnings << r.describe(
+            gsdFile.isEmpty() ? QStringLiteral("no GSD file is named; the slave gets no module data")
+                              : QStringLiteral("the GSD file %1 is missing from GSD_File or cannot be read; the slave "
+                                               "gets no module data")
+                                    .arg(QFileInfo(gsdFile).fileName()));
+    if (gsd) {
         if (handEntered)
             s.prm = QByteArray(7, '\0') + handBytes.left(handLength);
         s.prm[0] = static_cast<char>(kStatusLockAndWatchdog | (gsd->syncModeSupported && sync == 1 ? kStatusSync : 0)
@@ -252,7 +292,7 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
         r.raise(QStringLiteral("the configuration data hold %1 bytes, more than the %2 PROFIBUS allows")
                     .arg(s.cfg.size())
                     .arg(kProfibusStringMax));
-    s.minSlaveInterval = static_cast<std::uint16_t>(r.mandatory(QStringLiteral("Min_Slave_Intervall")));
+    s.minSlaveInterval = static_cast<std::uint16_t>(r.mandatory(QStringLiteral("Min_Slave_Intervall"), 0, 0xFFFF));
     result.slaves << SlaveData{address, inputs, outputs};
 }
 

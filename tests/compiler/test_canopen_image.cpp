@@ -17,6 +17,7 @@ protected:
         context.useProjectFolder(home.path());
         // Slave 3: 6 input and 4 output bytes.
         home.write("Net_Profi.xml", test::offsetsNetwork({{3, 6, 4}}));
+        home.write("GSD_File/none.gsd", test::offsetsGsd());
     }
 
     CompileResult compile() const { return compileProject(context); }

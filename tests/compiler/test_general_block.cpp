@@ -73,14 +73,14 @@ TEST_F(GeneralBlock, VariantSevenWithoutCommParametersKeepsInitialValues)
 
 TEST_F(GeneralBlock, VariantSevenBacnetIp)
 {
-    writeParameters(7, {{"Profi_ID", "2"}, {"Eth_IP4", "300"}, {"Eth_GAT1", "10"}, {"BACnet_EN_FDR", "1"},
+    writeParameters(7, {{"Profi_ID", "2"}, {"Eth_IP4", "254"}, {"Eth_GAT1", "10"}, {"BACnet_EN_FDR", "1"},
                         {"BACnet_Device_Name", "boiler_house_controller"}, {"Eth_PORT", "47809"}});
     std::uint8_t master = 0;
     ByteImage b = v7(&master);
     EXPECT_EQ(master, 2);
     EXPECT_EQ(b.at(620), 2);
     EXPECT_EQ(b.u32At(624), 115200u);
-    EXPECT_EQ(octets(b, 40), QList<int>({192, 168, 0, 300 & 0xFF}));
+    EXPECT_EQ(octets(b, 40), QList<int>({192, 168, 0, 254}));
     EXPECT_EQ(octets(b, 48), QList<int>({255, 255, 255, 255})); // gateway off
     EXPECT_EQ(b.u16At(58), 192);
     EXPECT_EQ(b.u16At(104), 47809);
@@ -96,7 +96,7 @@ TEST_F(GeneralBlock, VariantSevenBacnetIp)
 TEST_F(GeneralBlock, VariantSevenMstp)
 {
     writeParameters(7, {{"BACnet_Type", "1"}, {"BACnet_Ser_Baudrate", "7"}, {"Eth_PORT", "1234"}, {"BACnet_Ser_Parity", "2"},
-                        {"BACnet_Ser_ID", "300"}, {"BACnet_Ser_DEV_IDE", "4194303"}, {"BACnet_Ser_Network", "65534"},
+                        {"BACnet_Ser_ID", "127"}, {"BACnet_Ser_DEV_IDE", "4194303"}, {"BACnet_Ser_Network", "65534"},
                         {"BACnet_EN_BBMD", "1"}, {"Eth_EN_GAT", "1"}});
     const ByteImage b = v7();
     EXPECT_EQ(b.u32At(12), 115200u);
@@ -106,7 +106,7 @@ TEST_F(GeneralBlock, VariantSevenMstp)
     EXPECT_EQ(b.u16At(104), 47808);
     EXPECT_EQ(b.u32At(168), 0u);
     EXPECT_EQ(b.u32At(328), 4194303u);
-    EXPECT_EQ(b.at(332), 300 & 0xFF);
+    EXPECT_EQ(b.at(332), 127);
     EXPECT_EQ(b.at(333), 1);
     EXPECT_EQ(b.at(334), 1);
     EXPECT_EQ(b.u16At(336), 65534);
@@ -280,6 +280,32 @@ TEST_F(GeneralBlock, VariantNineCompilesItsEthernetSettings)
     EXPECT_EQ(octets(b, 40), QList<int>({192, 168, 2, 205}));
     EXPECT_EQ(octets(b, 48), QList<int>({255, 255, 255, 255}));
     EXPECT_EQ(b.u32At(2044), b.byteSum(0, 2044));
+}
+
+// A stored field whose number does not fit it is refused, never cut to its
+// low bytes; a number written with a sign reads as everywhere else.
+TEST_F(GeneralBlock, NumbersOutsideTheirFieldAreRefused)
+{
+    const std::pair<QList<std::pair<QString, QString>>, const char *> cases[] = {
+        {{{"Eth_IP4", "300"}}, "pargen.xml: the element Eth_IP4 holds \"300\", which is out of range (0..255)"},
+        {{{"Profi_ID", "-1"}}, "pargen.xml: the element Profi_ID holds \"-1\", which is out of range (0..255)"},
+        {{{"BACnet_Type", "1"}, {"BACnet_Ser_ID", "300"}},
+         "pargen.xml: the element BACnet_Ser_ID holds \"300\", which is out of range (0..255)"},
+        {{{"Eth_PORT", "99999999999"}}, "pargen.xml: the element Eth_PORT holds \"99999999999\", which is out of range (0..65535)"},
+    };
+    for (const auto &[edits, message] : cases) {
+        writeParameters(7, edits);
+        try {
+            v7();
+            ADD_FAILURE() << message;
+        } catch (const CompileError &e) {
+            EXPECT_EQ(e.message(), message);
+        }
+    }
+    writeParameters(0, {{"Modbus_Answer_Delay", "-1"}});
+    EXPECT_THROW(stream(0), CompileError);
+    writeParameters(7, {{"Eth_PORT", "+47809"}});
+    EXPECT_EQ(v7().u16At(104), 47809);
 }
 
 TEST(ByteImage, RefusesFieldsOutsideTheImage)

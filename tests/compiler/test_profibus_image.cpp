@@ -157,6 +157,38 @@ TEST_F(ProfibusImage, MissingGsdKeepsAZeroHeaderAndNoModules)
     EXPECT_EQ(image.bytes().mid(2571, 1), QByteArray("\x00", 1));
 }
 
+TEST_F(ProfibusImage, MissingOrUnnamedGsdFilesAreReported)
+{
+    SlaveSpec gone{9, {1}, 2, {}};
+    gone.gsd = "gone.gsd";
+    SlaveSpec unnamed{10, {1}, 0, {}};
+    unnamed.gsd = "";
+    network({gone, unnamed});
+    const ProfibusImageResult r = buildProfibusImage(Variant::lookup(7), context.files, home.path(), kNoMaster);
+    EXPECT_EQ(r.warnings,
+              QStringList({"Net_Profi.xml, slave 1 (address 9): the GSD file gone.gsd is missing from GSD_File or cannot "
+                           "be read; the slave gets no module data",
+                           "Net_Profi.xml, slave 2 (address 10): no GSD file is named; the slave gets no module data"}));
+    ByteImage image(r.image.size());
+    image.put(0, r.image);
+    EXPECT_EQ(image.at(10 * 20), 4); // compiled like a slave whose GSD file is missing
+}
+
+// One module of Mod_Sel_Prm without its bytes: no module takes bytes from
+// the file, so the output module keeps its GSD defaults 0xAA 0xBB.
+TEST_F(ProfibusImage, UnreadableModuleParametersKeepTheGsdDefaults)
+{
+    QString xml = slaveXml({5, {1, 2}, 0, {}});
+    xml.replace("<Mod_Sel_Prm><Module><Len_Data_Prm>0</Len_Data_Prm><Data_Prm/></Module>",
+                "<Mod_Sel_Prm><Module><Len_Data_Prm>0</Len_Data_Prm></Module>");
+    home.write("Net_Profi.xml", ("<NETWORK_PROFIBUS>" + xml + "</NETWORK_PROFIBUS>").toUtf8());
+    const ProfibusImageResult r = buildProfibusImage(Variant::lookup(7), context.files, home.path(), kNoMaster);
+    EXPECT_EQ(r.image.mid(2560, 13), QByteArray("\x0C\xA8\x1E\x0A\x0B\x12\x34\x00\x07\x08\x09\xAA\xBB", 13));
+    EXPECT_EQ(r.warnings, QStringList({"Net_Profi.xml, slave 1 (address 5): Mod_Sel_Prm cannot be read (a module lacks "
+                                       "Len_Data_Prm or Data_Prm); every module keeps the parameter defaults of its GSD "
+                                       "file"}));
+}
+
 TEST_F(ProfibusImage, StationFlagsPerVariant)
 {
     const QString options = "<Reset_Data_PROFI>1</Reset_Data_PROFI><Reset_Data_Modbus>1</Reset_Data_Modbus>"
@@ -206,6 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlaveCase{"ParameterDataTooLong", "<Prm_Data_Modify><Prm>7</Prm>",
                      "<Prm_Data_Modify>" + QString("<Prm>1</Prm>").repeated(238) + "<Prm>7</Prm>",
                      "Net_Profi.xml, slave 2 (address 3): the parameter data hold 248 bytes, more than the 244 PROFIBUS allows"},
+        BadSlaveCase{"OutputsAbovePROFIBUS", "<Num_Out>0</Num_Out>", "<Num_Out>300</Num_Out>",
+                     "Net_Profi.xml, slave 2 (address 3): the element Num_Out holds 300, which is out of range (0..244)"},
+        BadSlaveCase{"TooManyHandEnteredBytes", "<Min_Slave_Intervall>",
+                     "<Use_Usr_PRM_Manually>1</Use_Usr_PRM_Manually><Len_Usr_PRM_Manually>238</Len_Usr_PRM_Manually>"
+                     "<Min_Slave_Intervall>",
+                     "Net_Profi.xml, slave 2 (address 3): Len_Usr_PRM_Manually is 238, outside the 0..237 hand-entered "
+                     "bytes a slave can have"},
         BadSlaveCase{"GsdNameLeavesTheFolder", "<Name_GSD>test.gsd</Name_GSD>", "<Name_GSD>../test.gsd</Name_GSD>",
                      "Net_Profi.xml, slave 2 (address 3): the GSD file name \"../test.gsd\" is not a file name"}),
     [](const auto &info) { return std::string(info.param.name); });

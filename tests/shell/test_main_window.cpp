@@ -343,6 +343,7 @@ private slots:
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
         home.write("PROJECTS/Net_Profi.xml", test::offsetsNetwork({{3, 2, 0}}));
+        home.write("PROJECTS/GSD_File/none.gsd", test::offsetsGsd());
         auto *offsets = window.findChild<DataOffsetsDialog *>();
         QVERIFY(offsets);
         whileModal([&] { click(&window, "defineOffsetButton"); }, [&] {

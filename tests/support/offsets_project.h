@@ -7,8 +7,9 @@
 
 namespace gw::test {
 
-// A slave of Net_Profi.xml with every element the compiler requires and no
-// GSD copy in the project (it then compiles without modules).
+// A slave of Net_Profi.xml with every element the compiler requires; its
+// GSD file none.gsd (offsetsGsd) has no modules, and without it the slave
+// compiles without module data and a warning.
 struct OffsetsSlave {
     int address;
     int inputs;
@@ -27,6 +28,12 @@ inline QByteArray offsetsNetwork(const QList<OffsetsSlave> &slaves)
                    .arg(s.inputs)
                    .arg(s.outputs);
     return (xml + QStringLiteral("</NETWORK_PROFIBUS>")).toUtf8();
+}
+
+// The GSD file the slaves of offsetsNetwork name, for GSD_File/none.gsd.
+inline QByteArray offsetsGsd()
+{
+    return "#Profibus_DP\nGSD_Revision = 1\nVendor_Name = \"Test\"\nModel_Name = \"IO\"\nIdent_Number = 0x1234\n";
 }
 
 // One <Nodo_DNET> of DefOffset.xml; `id` < 0 leaves out the ID attribute as
