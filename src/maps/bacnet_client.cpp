@@ -9,6 +9,7 @@
 #include "app/app_context.h"
 #include "app/grid_file.h"
 #include "app/language_table.h"
+#include "app/value_text.h"
 #include "app/variant.h"
 #include "comm/comm_parameters.h"
 
@@ -109,13 +110,8 @@ bool sameName(const QString &typed, const char *name)
     return typed.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-// A decimal integer, digits with an optional sign and nothing else; -1
-// for any other text.
-qint64 integerOf(const QString &text)
-{
-    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]{1,18}$"));
-    return form.match(text).hasMatch() ? text.toLongLong() : -1;
-}
+// A decimal integer; -1 for any other text.
+qint64 integerOf(const QString &text) { return decimalNumber(text).value_or(-1); }
 
 bool inRange(const QString &text, qint64 low, qint64 high)
 {

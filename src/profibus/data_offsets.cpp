@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QXmlStreamWriter>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "app/app_context.h"
 #include "app/language_table.h"
+#include "app/value_text.h"
 #include "app/variant.h"
 #include "app/xml_tree.h"
 #include "comm/comm_parameters.h"
@@ -22,17 +24,12 @@ const QString kRow = QStringLiteral("row");
 
 QString sideElement(Side side) { return side == Side::Input ? QStringLiteral("ByteIN") : QStringLiteral("ByteOUT"); }
 
-// Digits with an optional sign, nothing else.
 std::optional<int> decimalNumber(QStringView text)
 {
-    QStringView digits = text;
-    if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-'))
-        digits = digits.mid(1);
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+    const std::optional<qint64> n = gw::decimalNumber(text);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
         return std::nullopt;
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    return static_cast<int>(*n);
 }
 
 QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
