@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "app/text_codec.h"
+#include "app/value_text.h"
 
 namespace gw {
 
@@ -85,7 +86,10 @@ QString languageFilePath(const QString &dirLanguage, const QString &languageName
 void LanguageTable::loadLanguage(const QString &dirLanguage, QString &languageName)
 {
     fillDefaults();
-    if (QFile::exists(languageFilePath(dirLanguage, languageName)) && loadFile(languageFilePath(dirLanguage, languageName)))
+    // The name comes from the settings file: it must name a file of the
+    // language folder, nothing elsewhere.
+    if (isSafeFileName(languageName) && QFile::exists(languageFilePath(dirLanguage, languageName))
+        && loadFile(languageFilePath(dirLanguage, languageName)))
         return;
     languageName = QStringLiteral("English");
     loadFile(languageFilePath(dirLanguage, languageName));

@@ -5,18 +5,11 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
+#include "app/value_text.h"
 
 namespace gw {
 
-bool isSafeProjectName(const QString &name)
-{
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
-        return false;
-    for (QChar c : name)
-        if (c == u'/' || c == u'\\' || c == u':' || c.unicode() < 32)
-            return false;
-    return !QDir::isAbsolutePath(name);
-}
+bool isSafeProjectName(const QString &name) { return isSafeFileName(name); }
 
 QString projectFolder(const Folders &folders, const QString &name)
 {

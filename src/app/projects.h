@@ -9,8 +9,8 @@ namespace gw {
 
 class AppContext;
 
-// False for a name that would leave the PROJECTS folder: path separators,
-// "." or "..", a drive or absolute path, control characters.
+// False for a name that would leave the PROJECTS folder or hide what it
+// is (isSafeFileName).
 bool isSafeProjectName(const QString &name);
 
 QString projectFolder(const Folders &folders, const QString &name);

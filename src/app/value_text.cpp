@@ -1,6 +1,7 @@
 #include "app/value_text.h"
 
 #include <QCollator>
+#include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSerialPortInfo>
@@ -104,6 +105,18 @@ FloatResult textToFloat(const QString &text, QChar separator)
     if (!ok || !std::isfinite(value))
         return {};
     return {value, true};
+}
+
+bool isSafeFileName(const QString &name)
+{
+    if (name.isEmpty() || name != name.trimmed() || name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return false;
+    for (QChar c : name) {
+        const QChar::Category category = c.category();
+        if (c == u'/' || c == u'\\' || c == u':' || category == QChar::Other_Control || category == QChar::Other_Format)
+            return false;
+    }
+    return !QDir::isAbsolutePath(name);
 }
 
 std::optional<qint64> decimalNumber(QStringView text)

@@ -47,6 +47,12 @@ struct FloatResult {
 // that is not a finite single-precision number gives 1.0 and false.
 FloatResult textToFloat(const QString &text, QChar separator);
 
+// A name used as one file or folder name inside a folder of the tool
+// (projects, languages): not empty, no path separator, drive, "." or "..",
+// no blanks at either end, no control or invisible formatting characters
+// (such as the right-to-left override).
+bool isSafeFileName(const QString &name);
+
 // The one reading of a decimal field in the project files: an optional
 // "+" or "-" and then 1 to 18 ASCII digits, nothing else (no blanks, no
 // hexadecimal). Every caller applies the range of its own field.

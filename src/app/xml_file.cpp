@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <memory>
+#include <vector>
 
 namespace gw {
 
@@ -36,11 +38,47 @@ FileResult loadXmlFile(const QString &path, QDomDocument &doc)
     return {};
 }
 
+namespace {
+
+FileResult writeFailure(const QString &path, const QString &reason)
+{
+    return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// Writes and flushes the bytes into the save file's temporary file. A full
+// disk shows only when the buffer is flushed, so the flush is checked too.
+FileResult writeAndFlush(QSaveFile &file, const QByteArray &bytes)
+{
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || file.error() != QFileDevice::NoError) {
+        const FileResult failed = writeFailure(file.fileName(), file.errorString());
+        file.cancelWriting();
+        return failed;
+    }
+    return {};
+}
+
+} // namespace
+
 FileResult saveFileAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return saveFilesAtomically({{path, bytes}});
+}
+
+FileResult saveFilesAtomically(const QList<std::pair<QString, QByteArray>> &files)
+{
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    for (const auto &[path, bytes] : files) {
+        written.push_back(std::make_unique<QSaveFile>(path));
+        if (FileResult r = writeAndFlush(*written.back(), bytes); !r) {
+            for (const auto &file : written)
+                file->cancelWriting();
+            return r;
+        }
+    }
+    for (const auto &file : written)
+        if (!file->commit())
+            return writeFailure(file->fileName(), file->errorString());
     return {};
 }
 

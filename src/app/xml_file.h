@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDomDocument>
+#include <QList>
+#include <utility>
 #include <QString>
 
 namespace gw {
@@ -30,8 +32,14 @@ FileResult loadXmlFile(const QString &path, QDomDocument &doc);
 // QSaveFile: on failure the previous file stays whole.
 FileResult saveXmlFile(const QString &path, const QDomDocument &doc);
 
-// Writes bytes through QSaveFile.
+// Writes bytes through QSaveFile: the file is replaced only when every byte
+// was written and flushed; on a failure the old file stays whole and the
+// message gives the system's reason.
 FileResult saveFileAtomically(const QString &path, const QByteArray &bytes);
+// The same for a set of files that belong together: each is written to its
+// temporary file first, and the old files are replaced only when all were
+// written; a failure replaces none and names the file.
+FileResult saveFilesAtomically(const QList<std::pair<QString, QByteArray>> &files);
 
 // Appends <name>text</name> to `parent` and returns the new element.
 QDomElement appendTextElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text);

@@ -31,6 +31,10 @@ int compileCommand(AppContext &context, const QStringList &arguments, QTextStrea
         err << written.message << '\n';
         return 1;
     }
+    // What compiled differently from the files; the bank files are written
+    // all the same, as Update Device writes them after showing the same list.
+    for (const QString &warning : compiled.warnings)
+        err << "warning: " << warning << '\n';
     for (const BankFile &file : compiled.files)
         out << file.name << ' ' << file.bytes.size() << '\n';
     return 0;
@@ -66,8 +70,10 @@ int dumpCommand(const Variant &variant, const QStringList &arguments, QTextStrea
         err << "gwconfig: cannot read " << QDir::toNativeSeparators(arguments[0]) << ": " << file.errorString() << '\n';
         return 1;
     }
-    out << dumpBankFile(file.readAll(), variant);
-    return 0;
+    bool recognised = true;
+    const QString text = dumpBankFile(file.readAll(), variant, &recognised);
+    (recognised ? out : err) << text;
+    return recognised ? 0 : 1;
 }
 
 } // namespace gw::cli

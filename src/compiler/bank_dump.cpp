@@ -1,6 +1,8 @@
 #include "compiler/bank_dump.h"
 
 #include <QTextStream>
+#include <functional>
+#include <stdexcept>
 
 #include "compiler/bacnet_image.h"
 #include "compiler/byte_image.h"
@@ -12,6 +14,21 @@
 namespace gw {
 
 namespace {
+
+// Decodes one record into a text of its own; a record whose offsets point
+// outside the image is reported and decoding goes on with the next one.
+void decodeRecord(QTextStream &out, int index, const std::function<void(QTextStream &)> &decode)
+{
+    QString text;
+    QTextStream recordOut(&text);
+    try {
+        decode(recordOut);
+        recordOut.flush();
+        out << text;
+    } catch (const std::out_of_range &) {
+        out << "  record " << index << " points outside the image\n";
+    }
+}
 
 QString hex(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ')).toUpper(); }
 
@@ -98,25 +115,31 @@ QByteArray stringAt(const ByteImage &image, std::uint32_t address, std::uint32_t
     return image.bytes().mid(offset + 1, image.at(offset));
 }
 
+void station(QTextStream &out, const ByteImage &p, std::uint32_t areaAddress, int a)
+{
+    const qsizetype e = a * kStationEntrySize;
+    const int kind = p.at(e);
+    if (kind == NoStation)
+        return;
+    if (kind == OwnMaster) {
+        out << "  " << a << ": gateway master\n";
+        return;
+    }
+    const qsizetype outputs = kStationTableSize + (qsizetype(p.u32At(e + 16)) - qsizetype(areaAddress));
+    const int outputCount = p.at(outputs);
+    out << "  " << a << ": slave" << (kind == SlaveReadsConfiguration ? " (configuration read from the device)" : "")
+        << ", flags " << p.at(e + 1) << ", time-out " << p.u16At(e + 2) << " x 128 ms, min slave interval "
+        << p.u16At(e + 6) << '\n'
+        << "      Prm " << hex(stringAt(p, p.u32At(e + 8), areaAddress)) << '\n'
+        << "      Cfg " << hex(stringAt(p, p.u32At(e + 12), areaAddress)) << '\n'
+        << "      output bytes " << outputCount << '\n';
+}
+
 void stations(QTextStream &out, const ByteImage &p, std::uint32_t areaAddress)
 {
     out << "PROFIBUS stations\n";
-    for (int a = 0; a < kStationCount; ++a) {
-        const qsizetype e = a * kStationEntrySize;
-        const int kind = p.at(e);
-        if (kind == NoStation)
-            continue;
-        if (kind == OwnMaster) {
-            out << "  " << a << ": gateway master\n";
-            continue;
-        }
-        out << "  " << a << ": slave" << (kind == SlaveReadsConfiguration ? " (configuration read from the device)" : "")
-            << ", flags " << p.at(e + 1) << ", time-out " << p.u16At(e + 2) << " x 128 ms, min slave interval "
-            << p.u16At(e + 6) << '\n'
-            << "      Prm " << hex(stringAt(p, p.u32At(e + 8), areaAddress)) << '\n'
-            << "      Cfg " << hex(stringAt(p, p.u32At(e + 12), areaAddress)) << '\n'
-            << "      output bytes " << p.at(p.u32At(e + 16) - areaAddress + kStationTableSize) << '\n';
-    }
+    for (int a = 0; a < kStationCount; ++a)
+        decodeRecord(out, a, [&](QTextStream &record) { station(record, p, areaAddress, a); });
 }
 
 void bacnetImage(QTextStream &out, const ByteImage &b)
@@ -145,10 +168,13 @@ void bacnetImage(QTextStream &out, const ByteImage &b)
         const qsizetype r = 256 + qsizetype(i) * kBacnetRecordSize;
         if (b.u16At(r + 12) == 0)
             break;
-        out << "  " << i << ": ordinal " << b.u16At(r + 12) << (b.at(r + 7) & 1 ? " write" : " read ") << " slave "
-            << b.at(r + 15) << " position " << b.u32At(r) << " bit " << b.at(r + 14) << " length " << b.at(r + 6)
-            << " unit " << b.u16At(r + 4) << (b.at(r + 7) & 2 ? " swapped" : "") << " \""
-            << zeroEnded(b, textOffset + (qsizetype(b.u32At(r + 8)) - textAddress), 33) << "\"\n";
+        decodeRecord(out, i, [&](QTextStream &record) {
+            const QString description = zeroEnded(b, textOffset + (qsizetype(b.u32At(r + 8)) - textAddress), 33);
+            record << "  " << i << ": ordinal " << b.u16At(r + 12) << (b.at(r + 7) & 1 ? " write" : " read ")
+                   << " slave " << b.at(r + 15) << " position " << b.u32At(r) << " bit " << b.at(r + 14) << " length "
+                   << b.at(r + 6) << " unit " << b.u16At(r + 4) << (b.at(r + 7) & 2 ? " swapped" : "") << " \""
+                   << description << "\"\n";
+        });
     }
 }
 
@@ -223,8 +249,10 @@ void canFrames(QTextStream &out, const ByteImage &b)
 
 } // namespace
 
-QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
+QString dumpBankFile(const QByteArray &bytes, const Variant &variant, bool *recognised)
 {
+    if (recognised)
+        *recognised = true;
     QString text;
     QTextStream out(&text);
     ByteImage b(bytes.size());
@@ -247,6 +275,8 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
         return text;
     }
     if (bytes.size() < kBlockSize) {
+        if (recognised)
+            *recognised = false;
         out << "Not a bank file: " << bytes.size() << " bytes\n";
         return text;
     }

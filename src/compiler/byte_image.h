@@ -24,7 +24,13 @@ public:
     // The low byte of each character, then zeros, `width` bytes in all.
     void text(qsizetype offset, const QString &text, qsizetype width);
 
-    std::uint8_t at(qsizetype offset) const { return static_cast<std::uint8_t>(m_bytes.at(offset)); }
+    // Reads are checked like writes: an offset outside the image throws
+    // std::out_of_range (offsets read from a file may point anywhere).
+    std::uint8_t at(qsizetype offset) const
+    {
+        check(offset, 1);
+        return static_cast<std::uint8_t>(m_bytes.at(offset));
+    }
     std::uint16_t u16At(qsizetype offset) const;
     std::uint32_t u32At(qsizetype offset) const;
 

@@ -118,10 +118,10 @@ FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &file
     const QString bin = projectDir + QStringLiteral("/bin");
     if (!QDir().mkpath(bin))
         return FileResult::failure(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(bin)));
+    QList<std::pair<QString, QByteArray>> paths;
     for (const BankFile &file : files)
-        if (const FileResult written = saveFileAtomically(bin + u'/' + file.name, file.bytes); !written)
-            return written;
-    return {};
+        paths.append({bin + u'/' + file.name, file.bytes});
+    return saveFilesAtomically(paths);
 }
 
 } // namespace gw

@@ -26,9 +26,10 @@ struct CompileResult {
 // Nothing is written; a failure names the file and the element.
 CompileResult compileProject(const AppContext &context);
 
-// Writes the images into the project's bin folder, each file replaced whole
-// through QSaveFile. A file that cannot be written is reported: the images
-// must not reach the updater then.
+// Writes the images into the project's bin folder as one set: the old bank
+// files are replaced only when every new one was written. A file that
+// cannot be written is reported and none is replaced: the images must not
+// reach the updater then.
 FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &files);
 
 } // namespace gw

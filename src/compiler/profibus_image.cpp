@@ -206,7 +206,14 @@ QString gsdPath(const SlaveReader &r, const QString &projectDir)
     const QString name = r.required(QStringLiteral("Name_GSD")).text();
     if (name.contains(u'/') || name.contains(u'\\') || name == QStringLiteral(".."))
         r.raise(QStringLiteral("the GSD file name \"%1\" is not a file name").arg(name));
-    return name.isEmpty() ? QString() : projectDir + QStringLiteral("/GSD_File/") + name;
+    if (name.isEmpty())
+        return {};
+    const QString path = projectDir + QStringLiteral("/GSD_File/") + name;
+    // A link in GSD_File may point anywhere; only files of the project count.
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (!resolved.isEmpty() && !resolved.startsWith(QFileInfo(projectDir).canonicalFilePath() + u'/'))
+        r.raise(QStringLiteral("the GSD file %1 leads outside the project folder").arg(name));
+    return path;
 }
 
 void compileSlave(const SlaveReader &r, const Variant &variant, const QString &projectDir, GsdCache &gsdFiles,

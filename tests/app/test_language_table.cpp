@@ -150,6 +150,17 @@ TEST(LoadLanguage, MissingFileFallsBackToEnglishFile)
     EXPECT_EQ(t[22], "New Configuration");
 }
 
+TEST(LoadLanguage, ANameThatLeavesTheLanguageFolderIsNotFollowed)
+{
+    gw::test::TempHome home;
+    home.write("evil/Evil.lng", "STR21 =From outside");
+    LanguageTable t;
+    QString name = "../evil/Evil";
+    t.loadLanguage(home.file("LANGUAGE"), name);
+    EXPECT_EQ(name, "English");
+    EXPECT_EQ(t[21], "Project not valid");
+}
+
 TEST(LoadLanguage, MissingFilesKeepDefaults)
 {
     gw::test::TempHome home;

@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadNameCase{"DotDot", "..", 28}, BadNameCase{"Dot", ".", 28},
                       BadNameCase{"Escape", "../../outside", 28}, BadNameCase{"Absolute", "/tmp/outside", 28},
                       BadNameCase{"ControlCharacter", QString("a") + QChar(10) + "b", 28},
-                      BadNameCase{"DriveLetter", "C:evil", 28}),
+                      BadNameCase{"DriveLetter", "C:evil", 28},
+                      BadNameCase{"BlanksAround", " .. ", 28}, BadNameCase{"TrailingBlank", "Plant ", 28},
+                      BadNameCase{"RightToLeftOverride", QString("a") + QChar(0x202E) + "b", 28}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Projects, OpenListsFoldersAndPreselectsTheOpenProject)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "cli/cli.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
@@ -258,6 +260,38 @@ TEST(CliCheck, CanFramesOfTheSavedNetworkAndBankCanInTheDump)
                           "map 1 - - - - - - -\n");
     const CliRun general = run({"dump", home.file("PROJECTS/P/bin/bank.bin")}, 12);
     EXPECT_TRUE(general.out.contains("  CAN frames               1\n")) << general.out.toStdString();
+}
+
+TEST(CliCompile, WarningsOnStderrAndDumpOfFilesThatAreNoBankFiles)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{3, 1, 1}})); // its GSD file is missing
+    const CliRun compiled = run({"--home", home.path(), "compile", project});
+    EXPECT_EQ(compiled.code, 0);
+    EXPECT_TRUE(compiled.err.startsWith("warning: Net_Profi.xml, slave 1 (address 3): the GSD file none.gsd is missing"))
+        << compiled.err.toStdString();
+
+    home.write("small.bin", "12345");
+    const CliRun small = run({"dump", home.file("small.bin")});
+    EXPECT_EQ(small.code, 1);
+    EXPECT_EQ(small.err, "Not a bank file: 5 bytes\n");
+
+    // A bank.bin whose slave record points far outside the image, then
+    // random bytes of a bank.bin's size: reported, never followed.
+    QByteArray bank = home.read("PROJECTS/P/bin/bank.bin");
+    bank.replace(2048 + 3 * 20 + 8, 4, QByteArray("\xFF\xFF\xFF\x7F", 4));
+    bank.replace(2048 + 3 * 20 + 16, 4, QByteArray("\xFF\xFF\xFF\xFF", 4));
+    home.write("broken.bin", bank);
+    const CliRun broken = run({"dump", home.file("broken.bin")});
+    EXPECT_EQ(broken.code, 0);
+    EXPECT_TRUE(broken.out.contains("  record 3 points outside the image\n")) << broken.out.toStdString();
+    std::mt19937 random(4646);
+    QByteArray noise(4646, '\0');
+    for (char &c : noise)
+        c = static_cast<char>(random() & 0xFF);
+    home.write("noise.bin", noise);
+    EXPECT_EQ(run({"dump", home.file("noise.bin")}).code, 0);
 }
 
 } // namespace

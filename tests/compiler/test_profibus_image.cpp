@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include "app/app_context.h"
@@ -187,6 +188,22 @@ TEST_F(ProfibusImage, UnreadableModuleParametersKeepTheGsdDefaults)
     EXPECT_EQ(r.warnings, QStringList({"Net_Profi.xml, slave 1 (address 5): Mod_Sel_Prm cannot be read (a module lacks "
                                        "Len_Data_Prm or Data_Prm); every module keeps the parameter defaults of its GSD "
                                        "file"}));
+}
+
+TEST_F(ProfibusImage, AGsdLinkLeadingOutsideTheProjectIsRefused)
+{
+    test::TempHome elsewhere;
+    elsewhere.write("outside.gsd", kGsd);
+    ASSERT_TRUE(QFile::link(elsewhere.file("outside.gsd"), home.file("GSD_File/linked.gsd")));
+    SlaveSpec s{9, {1}, 0, {}};
+    s.gsd = "linked.gsd";
+    network({s});
+    try {
+        build();
+        FAIL() << "no error";
+    } catch (const CompileError &e) {
+        EXPECT_EQ(e.message(), "Net_Profi.xml, slave 1 (address 9): the GSD file linked.gsd leads outside the project folder");
+    }
 }
 
 TEST_F(ProfibusImage, StationFlagsPerVariant)
