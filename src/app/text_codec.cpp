@@ -1,5 +1,6 @@
 #include "app/text_codec.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 namespace gw {
@@ -65,6 +66,24 @@ QString decodeTextFile(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     return fromWindows1252(bytes);
+}
+
+QByteArray toWindows1252(const QString &text)
+{
+    static const QHash<char16_t, char> table = [] {
+        QHash<char16_t, char> t;
+        for (int b = 0; b < 256; ++b) {
+            const QString c = fromWindows1252(QByteArray(1, static_cast<char>(b)));
+            if (c.size() == 1)
+                t.insert(c.at(0).unicode(), static_cast<char>(b));
+        }
+        return t;
+    }();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text)
+        bytes += table.value(c.unicode(), '?');
+    return bytes;
 }
 
 } // namespace gw

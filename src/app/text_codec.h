@@ -11,6 +11,9 @@ namespace gw {
 QString decodeTextFile(const QByteArray &bytes);
 
 QString fromWindows1252(const QByteArray &bytes);
+// Windows-1252, the 8-bit character set of the engineering PCs that read
+// the files this tool writes for them; characters it lacks become '?'.
+QByteArray toWindows1252(const QString &text);
 
 // Blanks and control characters (code <= 32) off both ends; other Unicode
 // blanks are part of the text.

@@ -34,7 +34,7 @@ const std::array<Row, Variant::kCount> kRows = {{
     {"CFM403", "GWM403", "UMM403", "1.516", "PROFIBUS Master / Ethernet - Converter", "PROFIBUS Master / Ethernet - Converter",
      "PROFIBUS Master", "Ethernet", {S::UpdateDevice}, true, U::Ethernet, "TCP_M403_Update.exe", "simM403.sim"},
     {"CFM404", "GWM404", "UMM404", "1.217", "PROFIBUS Slave / Ethernet - Converter", "PROFIBUS Slave / Ethernet - Converter",
-     "PROFIBUS Slave", "Ethernet", {S::UpdateDevice}, true, U::Ethernet, "TCP_M404_Update.exe", "simM404.sim"},
+     "PROFIBUS Slave", "Ethernet", {S::GsdFile, S::UpdateDevice}, true, U::Ethernet, "TCP_M404_Update.exe", "simM404.sim"},
     {"CFM405", "GWM405", "UMM405", "1.005", "EtherNet/IP / PROFIBUS Master - Converter", "PROFIBUS Master / EtherNet/IP - Converter",
      "EtherNet/IP", "PROFIBUS Master", {S::DefineOffset, S::UpdateDevice}, true, U::Ethernet, "TCP_M405_Update.exe", "simM405.sim"},
     {"CFM406", "GWM406", "UMM406", "1.100", "DeviceNet Slave / PROFIBUS Master - Converter", "DeviceNet Slave / PROFIBUS Master - Converter",
@@ -140,6 +140,22 @@ QString Variant::protectionCode(bool bacnetMstp) const
 bool Variant::hasCanopenFiles() const { return m_number == 8 || m_number == 13; }
 bool Variant::hasDataOffsets() const { return m_number == 4 || m_number == 5 || m_number == 10; }
 bool Variant::usesDeviceNet() const { return m_number == 5 || m_number == 10; }
+
+DeviceDescriptionSettings Variant::deviceDescriptionSettings()
+{
+    // The values come from the build (CMakeLists.txt documents them).
+    DeviceDescriptionSettings s;
+    s.gsdIdentNumber = GWCONFIG_GSD_IDENT_NUMBER;
+    s.makerAddress = {QStringLiteral(GWCONFIG_MAKER_ADDRESS_1), QStringLiteral(GWCONFIG_MAKER_ADDRESS_2),
+                      QStringLiteral(GWCONFIG_MAKER_ADDRESS_3)};
+    s.makerTelephone = QStringLiteral(GWCONFIG_MAKER_TELEPHONE);
+    s.makerFax = QStringLiteral(GWCONFIG_MAKER_FAX);
+    s.makerEmail = QStringLiteral(GWCONFIG_MAKER_EMAIL);
+    s.edsProductNumber = QStringLiteral(GWCONFIG_EDS_PRODUCT_NUMBER);
+    s.gsdmlVendorId = GWCONFIG_GSDML_VENDOR_ID;
+    s.gsdmlDeviceId = GWCONFIG_GSDML_DEVICE_ID;
+    return s;
+}
 
 QString Variant::makerHost() { return QStringLiteral("www.veltra.example"); }
 QString Variant::makerWebAddress() { return QStringLiteral("https://") + makerHost(); }

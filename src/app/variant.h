@@ -9,6 +9,7 @@ namespace gw {
 // The workflow steps a variant offers after steps 1 to 3, one button each.
 enum class Step {
     DefineOffset,
+    GsdFile,
     ProfinetXml,
     BacnetAccess,
     SetBdtAccess,
@@ -29,6 +30,20 @@ inline constexpr const char *kVariant7BacnetMstp = "0x2B7"; // BACnet type 1
 inline constexpr const char *kVariant7Bacnet = "0x2B8";     // every other BACnet type
 inline constexpr const char *kVariant14 = "0x3CE";
 } // namespace protection
+
+// The settings of this build that the device description files carry:
+// numbers assigned to the maker and its devices and the maker's contact
+// lines. They are CMake cache variables (GWCONFIG_GSD_IDENT_NUMBER, ...).
+struct DeviceDescriptionSettings {
+    quint16 gsdIdentNumber = 0;     // PROFIBUS ident number of the PROFIBUS-slave gateway
+    QStringList makerAddress;       // three postal address lines
+    QString makerTelephone;
+    QString makerFax;
+    QString makerEmail;
+    QString edsProductNumber;       // three digits
+    quint16 gsdmlVendorId = 0;
+    quint16 gsdmlDeviceId = 0;
+};
 
 // One row of the product variant table: everything that differs between the
 // gateway products built from these sources. Rows are looked up by number;
@@ -64,6 +79,9 @@ public:
     bool hasCanopenFiles() const; // PDO/SDO access files exist
     bool hasDataOffsets() const;  // DefOffset.xml and the offset block of bank2.bin
     bool usesDeviceNet() const;   // the second side is DeviceNet
+
+    // The device description settings this executable was built with.
+    static DeviceDescriptionSettings deviceDescriptionSettings();
 
     // Maker's web site: one constant used by every link of the tool.
     static QString makerWebAddress();

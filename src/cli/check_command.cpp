@@ -29,7 +29,7 @@ bool checkCommunication(const AppContext &context, QStringList &failures, QTextS
         return false;
     }
     for (int text : commCheckFailures(load.parameters))
-        failures << QStringLiteral("Set Communication: ") + context.text(text).trimmed();
+        failures << QStringLiteral("Set Communication: ") + commCheckMessage(text, context.language).trimmed();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "cli/check_command.h"
 #include "cli/compile_command.h"
+#include "cli/generate_command.h"
 #include "cli/update_command.h"
 #include "update/ping.h"
 #include "cli/gsd_command.h"
@@ -53,6 +54,9 @@ QString helpText(const Variant &variant)
                "  dump BANK_FILE a readable decoding of a bank file; exit 1 for a file that is none\n"
                "  export-objects PROJECT_DIR OUTPUT.csv\n"
                "                 the BACnet object map as a semicolon-separated table\n"
+               "  generate gsd|eds|gsdml PROJECT_DIR OUTPUT [--user-part TEXT] [--date YYYY-MM-DD]\n"
+               "         [--time HH:MM]\n"
+               "                 write the gateway's GSD, EDS or GSDML file (gsdml: OUTPUT is the folder)\n"
                "  gsd FILE       the decoded GSD file as JSON\n"
                "  ping ADDRESS   one echo request; exit 0 found, 1 not found, 2 error\n"
                "  update PROJECT_DIR --ip A.B.C.D [--firmware] [--read-firmware] [--configuration]\n"
@@ -105,6 +109,7 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
         {"check", checkCommand},
         {"compile", compileCommand},
         {"export-objects", exportObjectsCommand},
+        {"generate", generateCommand},
         {"update", updateCommand}};
     for (const auto &[name, run] : projectCommands)
         if (command == QLatin1String(name)) {

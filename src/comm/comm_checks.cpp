@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <limits>
 
+#include "app/language_table.h"
 #include "comm/comm_parameters.h"
 
 namespace gw {
@@ -73,6 +74,9 @@ QList<RangeCheck> checksOf(int v)
             << RangeCheck{"Eth_PORT_Dest", kNoValue + 1, LLONG_MAX, 89, kNoValue, "Eth_PORT"}
             << RangeCheck{"Eth_PORT_Dest", kNoValue + 1, LLONG_MAX, 90, 10000};
     }
+    if (v == 3) // a PROFIBUS-DP slave exchanges at most 244 bytes each way
+        out << RangeCheck{"Profi_NB_IN", 0, 244, kProfibusInputBytesFailure}
+            << RangeCheck{"Profi_NB_OUT", 0, 244, kProfibusOutputBytesFailure};
     if (v == 4)
         out << RangeCheck{"Num_Byte_IN", 0, 500, 91} << RangeCheck{"Num_Byte_OUT", 0, 500, 92};
     if (in(v, {5, 10}))
@@ -119,6 +123,18 @@ std::optional<int> validate(const CommParameters &parameters)
         if (!passes(parameters, check))
             return check.text;
     return std::nullopt;
+}
+
+QString commCheckMessage(int failure, const LanguageTable &texts)
+{
+    switch (failure) {
+    case kProfibusInputBytesFailure:
+        return QStringLiteral("Error!! PROFIBUS input bytes must be between 0 and 244. ");
+    case kProfibusOutputBytesFailure:
+        return QStringLiteral("Error!! PROFIBUS output bytes must be between 0 and 244. ");
+    default:
+        return texts.text(failure);
+    }
 }
 
 } // namespace gw

@@ -110,6 +110,9 @@ QList<CommElement> commElements(const Variant &variant, int bacnetType)
         out << number("Eth_PORT", "502");
         octets(out, "Eth_IP", "_Dest", {"192", "168", "0", "6"});
         out << number("Eth_PORT_Dest", "10001");
+        // The bytes the PROFIBUS-DP slave side offers; its GSD file is made from them.
+        if (variant.number() == 3)
+            out << number("Profi_NB_IN", "0") << number("Profi_NB_OUT", "0");
         break;
     case 4:
         addressBlock(out);

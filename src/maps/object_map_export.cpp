@@ -38,25 +38,6 @@ void appendSection(const QDomElement &root, const QString &section, const QStrin
     }
 }
 
-// Windows-1252, the 8-bit character set the table is read with on the
-// engineering PCs; characters it lacks become '?'.
-QByteArray toWindows1252(const QString &text)
-{
-    static const QHash<char16_t, char> table = [] {
-        QHash<char16_t, char> t;
-        for (int b = 0; b < 256; ++b) {
-            const QString c = fromWindows1252(QByteArray(1, static_cast<char>(b)));
-            if (c.size() == 1)
-                t.insert(c.at(0).unicode(), static_cast<char>(b));
-        }
-        return t;
-    }();
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar c : text)
-        bytes += table.value(c.unicode(), '?');
-    return bytes;
-}
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "app/ui/options_dialog.h"
 #include "app/version_check.h"
 #include "comm/secret_store.h"
+#include "gen/ui/description_file_steps.h"
 #include "maps/bacnet_access.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bacnet_client_dialog.h"
@@ -56,6 +57,7 @@ struct StepButtonInfo {
 
 constexpr StepButtonInfo kStepButtons[] = {
     {Step::DefineOffset, "defineOffsetButton", 874, nullptr},
+    {Step::GsdFile, "gsdFileButton", -1, "GSD File"},
     {Step::ProfinetXml, "profinetXmlButton", 16, nullptr},
     {Step::BacnetAccess, "bacnetAccessButton", -1, "BACnet Access"},
     {Step::SetBdtAccess, "bdtButton", 1103, nullptr},
@@ -307,6 +309,7 @@ void MainWindow::createDialogs()
         connect(m_variantButtons.value(Step::SetBacnetAccess), &QPushButton::clicked, this,
                 [this] { dispatchStep([this] { m_bacnetClient->execute(); }); });
     }
+    createDescriptionFileSteps();
     m_canUpdate = new CanUpdateDialog(m_context, m_prompt, {}, {}, this);
     m_usbUpdate = new UsbUpdateDialog(m_context, m_prompt, {}, {}, this);
 }
@@ -328,6 +331,24 @@ void MainWindow::createBacnetDialogs()
             [this] { dispatchStep([this] { m_bdt->execute(); }); });
     connect(m_variantButtons.value(Step::BacnetObjectMap), &QPushButton::clicked, this,
             [this] { dispatchStep([this] { runObjectMapExport(this, m_context, m_prompt); }); });
+}
+
+// The files that describe the gateway to other engineering tools: GSD
+// (variant 3), GSDML (variant 6) and, from the network editor, EDS
+// (variants 8 and 13).
+void MainWindow::createDescriptionFileSteps()
+{
+    const QList<Step> steps = m_context.variant.stepsAfterStep3();
+    if (steps.contains(Step::GsdFile))
+        connect(m_variantButtons.value(Step::GsdFile), &QPushButton::clicked, this,
+                [this] { dispatchStep([this] { runGsdFileStep(this, m_context, m_prompt); }); });
+    if (steps.contains(Step::ProfinetXml)) {
+        m_profinetFileName = new ProfinetFileNameDialog(m_context, m_prompt, this);
+        connect(m_variantButtons.value(Step::ProfinetXml), &QPushButton::clicked, this,
+                [this] { dispatchStep([this] { runGsdmlStep(this, m_context, m_prompt, *m_profinetFileName); }); });
+    }
+    if (m_context.variant.hasCanopenFiles())
+        m_network->setEdsFileHook([this] { runEdsFileStep(m_network, m_context, m_prompt); });
 }
 
 // The CANopen maps of variants 8 and 13, opened from the network editor
@@ -414,6 +435,8 @@ void MainWindow::applyLanguage()
         m_dataOffsets->applyTexts();
     if (m_bacnetClient)
         m_bacnetClient->applyTexts();
+    if (m_profinetFileName)
+        m_profinetFileName->applyTexts();
     for (CanopenMapDialog *map : {m_pdoAccess, m_sdoClientAccess, m_sdoServerAccess})
         if (map)
             map->applyTexts();

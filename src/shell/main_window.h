@@ -40,6 +40,7 @@ class ManualModuleDialog;
 class ManualParametersDialog;
 class MoveModuleDialog;
 class OptionsDialog;
+class ProfinetFileNameDialog;
 
 // The main window: the workflow steps of the variant, one button per step,
 // the project labels, information, options and exit.
@@ -67,6 +68,7 @@ private:
     void createDialogs();
     void createBacnetDialogs();
     void createCanopenDialogs();
+    void createDescriptionFileSteps();
     void createCanFrameDialogs();
     void refreshProjectLabels();
     QPushButton *stepButton(const QString &objectName);
@@ -127,6 +129,7 @@ private:
     CanFramesDialog *m_sendFrames = nullptr;
     CanFrameInfoDialog *m_sendInfo = nullptr;
     BacnetClientDialog *m_bacnetClient = nullptr;
+    ProfinetFileNameDialog *m_profinetFileName = nullptr;
     DataOffsetsDialog *m_dataOffsets = nullptr;
     NetworkDialog *m_network = nullptr;
     SlaveDialog *m_slaveEditor = nullptr;

@@ -272,6 +272,16 @@ CommunicationDialog::CommunicationDialog(const AppContext &context, UserPrompt &
         chain += b.octets(QStringLiteral("companionAddressEdit"), 57, QStringLiteral("Eth_IP"), QStringLiteral("_Dest"));
         b.link(chain);
         b.number(QStringLiteral("companionPortEdit"), 58, QStringLiteral("Eth_PORT_Dest"), 5);
+        if (v == 3) {
+            const std::pair<const char *, const char *> counts[] = {
+                {"profibusInputBytesEdit", "Profi_NB_IN"}, {"profibusOutputBytesEdit", "Profi_NB_OUT"}};
+            const char *captions[] = {"PROFIBUS input bytes", "PROFIBUS output bytes"};
+            for (int i = 0; i < 2; ++i) {
+                QLineEdit *edit = b.number(QLatin1String(counts[i].first), -1, QLatin1String(counts[i].second), 3);
+                if (auto *caption = qobject_cast<QLabel *>(b.form()->labelForField(edit)))
+                    caption->setText(QLatin1String(captions[i]));
+            }
+        }
     }
     if (v == 4) {
         order << b.group(QStringLiteral("etherNetIpGroup"), 49);
@@ -501,7 +511,7 @@ void CommunicationDialog::confirm()
     CommParameters edited = m_parameters;
     readFields(edited);
     if (const std::optional<int> failure = validate(edited)) {
-        m_prompt.error(m_context.text(*failure));
+        m_prompt.error(commCheckMessage(*failure, m_context.language));
         return;
     }
     if (const FileResult saved = saveCommParameters(m_context.files.commParameters, edited, m_secrets); !saved) {

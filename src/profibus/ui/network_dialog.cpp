@@ -61,13 +61,15 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     m_canopenLabel = new QLabel(m_interfacesGroup);
     interfaces->addWidget(m_canopenLabel);
     const std::pair<QPushButton **, const char *> canopenButtons[] = {
-        {&m_sdoServerButton, "sdoServerButton"}, {&m_sdoClientButton, "sdoClientButton"}, {&m_pdoAccessButton, "pdoAccessButton"}};
+        {&m_sdoServerButton, "sdoServerButton"}, {&m_sdoClientButton, "sdoClientButton"}, {&m_pdoAccessButton, "pdoAccessButton"},
+        {&m_edsFileButton, "edsFileButton"}};
     for (const auto &[button, name] : canopenButtons) {
         *button = makeButton(QLatin1String(name), QStyle::SP_DriveNetIcon, m_interfacesGroup);
         interfaces->addWidget(*button);
     }
     for (QWidget *w : {static_cast<QWidget *>(m_canopenLabel), static_cast<QWidget *>(m_sdoServerButton),
-                       static_cast<QWidget *>(m_sdoClientButton), static_cast<QWidget *>(m_pdoAccessButton)})
+                       static_cast<QWidget *>(m_sdoClientButton), static_cast<QWidget *>(m_pdoAccessButton),
+                       static_cast<QWidget *>(m_edsFileButton)})
         w->setVisible(context.variant.hasCanopenFiles());
     m_canLabel = new QLabel(m_interfacesGroup);
     interfaces->addWidget(m_canLabel);
@@ -100,6 +102,11 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     connect(m_sdoServerButton, &QPushButton::clicked, this, [this] { editCanopenMap(CanopenMap::SdoServer); });
     connect(m_sdoClientButton, &QPushButton::clicked, this, [this] { editCanopenMap(CanopenMap::SdoClient); });
     connect(m_pdoAccessButton, &QPushButton::clicked, this, [this] { editCanopenMap(CanopenMap::Pdo); });
+    // The data sheet describes the saved maps; it needs no slave here.
+    connect(m_edsFileButton, &QPushButton::clicked, this, [this] {
+        if (m_edsFile)
+            m_edsFile();
+    });
     connect(m_receiveFramesButton, &QPushButton::clicked, this, [this] { editCanFrames(CanFrames::ReceiveFrames); });
     connect(m_receiveInfoButton, &QPushButton::clicked, this, [this] { editCanFrames(CanFrames::ReceiveInfo); });
     connect(m_sendFramesButton, &QPushButton::clicked, this, [this] { editCanFrames(CanFrames::SendFrames); });
@@ -124,6 +131,7 @@ void NetworkDialog::applyTexts()
     m_sdoServerButton->setText(m_context.text(982));
     m_sdoClientButton->setText(m_context.text(983));
     m_pdoAccessButton->setText(m_context.text(984));
+    m_edsFileButton->setText(QStringLiteral("EDS File"));
     m_canLabel->setText(m_context.text(985));
     m_receiveFramesButton->setText(m_context.text(986));
     m_receiveInfoButton->setText(m_context.text(987));

@@ -34,6 +34,9 @@ public:
     // in place when the user confirms.
     enum class CanFrames { ReceiveFrames, ReceiveInfo, SendFrames, SendInfo };
     using CanFramesHook = std::function<void(CanFrames, Slave &)>;
+    // Writes the electronic data sheet of the saved CANopen maps (variants
+    // 8 and 13): asks for the file name and reports the outcome itself.
+    using EdsFileHook = std::function<void()>;
     // Asks for a GSD file, starting in the given folder; empty for Cancel.
     using GsdFileChooser = std::function<QString(const QString &startFolder)>;
 
@@ -49,6 +52,7 @@ public:
     void setBacnetAccessHook(SlaveMapHook hook) { m_bacnetAccess = std::move(hook); }
     void setCanopenMapHook(CanopenMapHook hook) { m_canopenMap = std::move(hook); }
     void setCanFramesHook(CanFramesHook hook) { m_canFrames = std::move(hook); }
+    void setEdsFileHook(EdsFileHook hook) { m_edsFile = std::move(hook); }
     void setGsdFileChooser(GsdFileChooser chooser) { m_chooseGsd = std::move(chooser); }
 
     const ProfibusNetwork &network() const { return m_network; }
@@ -77,6 +81,7 @@ private:
     SlaveMapHook m_bacnetAccess;
     CanopenMapHook m_canopenMap;
     CanFramesHook m_canFrames;
+    EdsFileHook m_edsFile;
     GsdFileChooser m_chooseGsd;
 
     QTreeWidget *m_networkTree = nullptr;
@@ -94,6 +99,7 @@ private:
     QPushButton *m_sdoServerButton = nullptr;
     QPushButton *m_sdoClientButton = nullptr;
     QPushButton *m_pdoAccessButton = nullptr;
+    QPushButton *m_edsFileButton = nullptr;
     QLabel *m_canLabel = nullptr;
     QPushButton *m_receiveFramesButton = nullptr;
     QPushButton *m_receiveInfoButton = nullptr;

@@ -1,0 +1,90 @@
+#include "cli/generate_command.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/app_context.h"
+#include "gen/eds_generator.h"
+#include "gen/gsd_generator.h"
+#include "gen/gsdml_generator.h"
+
+namespace gw::cli {
+
+namespace {
+
+constexpr const char *kUsage =
+    "usage: gwconfig generate gsd|eds|gsdml PROJECT_DIR OUTPUT [--user-part TEXT] [--date YYYY-MM-DD] [--time HH:MM]\n";
+
+} // namespace
+
+int generateCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList positional;
+    QString userPart;
+    QDate date = QDate::currentDate();
+    QTime time = QTime::currentTime();
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        const bool option = a == QStringLiteral("--user-part") || a == QStringLiteral("--date") || a == QStringLiteral("--time");
+        if (!option) {
+            positional << a;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            err << kUsage;
+            return 2;
+        }
+        const QString value = arguments[++i];
+        if (a == QStringLiteral("--user-part"))
+            userPart = value;
+        else if (a == QStringLiteral("--date"))
+            date = QDate::fromString(value, Qt::ISODate);
+        else
+            time = QTime::fromString(value, QStringLiteral("HH:mm"));
+        if (!date.isValid() || !time.isValid()) {
+            err << "gwconfig: " << a << " " << value << " is not a valid value\n";
+            return 2;
+        }
+    }
+    const QString kind = positional.value(0);
+    if (positional.size() != 3 || (kind != QStringLiteral("gsd") && kind != QStringLiteral("eds") && kind != QStringLiteral("gsdml"))) {
+        err << kUsage;
+        return 2;
+    }
+    if (!QFileInfo(positional[1]).isDir()) {
+        err << "gwconfig: " << QDir::toNativeSeparators(positional[1]) << " is not a project folder\n";
+        return 1;
+    }
+    context.useProjectFolder(QFileInfo(positional[1]).absoluteFilePath());
+    const DeviceDescriptionSettings settings = Variant::deviceDescriptionSettings();
+    QString output = positional[2];
+    FileResult written;
+    if (kind == QStringLiteral("gsd")) {
+        written = gsd_generator::write(context.files.commParameters, output, settings);
+    } else if (kind == QStringLiteral("eds")) {
+        written = eds_generator::write(context.files.pdoAccess, context.files.sdoServerAccess, output,
+                                       QDateTime(date, time), settings);
+    } else {
+        if (const std::optional<int> failure = gsdml_generator::userPartFailure(userPart)) {
+            err << context.text(*failure) << '\n';
+            return 1;
+        }
+        if (gsdml_generator::hasPathCharacters(userPart)) {
+            err << "gwconfig: the user part must not hold / \\ : * ? \" < > |\n";
+            return 1;
+        }
+        const gsdml_generator::ProjectLoad load =
+            gsdml_generator::readProject(context.files.commParameters, context.files.network, context.variant);
+        output = QDir(output).filePath(gsdml_generator::fileName(userPart, date));
+        written = load.result ? saveFileAtomically(output, gsdml_generator::fileBytes(load.project, settings)) : load.result;
+    }
+    if (!written) {
+        err << written.message << '\n';
+        return 1;
+    }
+    out << QDir::toNativeSeparators(output) << '\n';
+    return 0;
+}
+
+} // namespace gw::cli
