@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace gw {
@@ -33,6 +34,29 @@ FileResult loadXmlFile(const QString &path, QDomDocument &doc)
     int line = 0, column = 0;
     if (!doc.setContent(bytes, &error, &line, &column))
         return invalidXmlFile(path, line, column, error);
+    return {};
+}
+
+FileResult readRowElements(const QString &path, int maxRows, const QString &listName,
+                           const std::function<void(const QDomElement &)> &row)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    QDomDocument doc;
+    if (FileResult loaded = loadXmlFile(path, doc); !loaded)
+        return loaded;
+    const QDomElement root = doc.documentElement();
+    int rows = 0;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        ++rows;
+    if (rows > maxRows)
+        return FileResult::failure(QStringLiteral("%1: %2 rows, but %3 holds at most %4")
+                                       .arg(QDir::toNativeSeparators(path))
+                                       .arg(rows)
+                                       .arg(listName)
+                                       .arg(maxRows));
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        row(e);
     return {};
 }
 

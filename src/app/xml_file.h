@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <functional>
 
 namespace gw {
 
@@ -25,6 +26,13 @@ FileResult invalidXmlFile(const QString &path, int line, int column, const QStri
 // is not well-formed gives a failure naming the file (and the parser's line
 // and column).
 FileResult loadXmlFile(const QString &path, QDomDocument &doc);
+
+// Reads the file of a grid map: `row` is called for each child element of
+// the root, in order. A missing file has no rows. A file that cannot be
+// read, is not well-formed or holds more than `maxRows` rows is a failure
+// naming the file; `listName` says which list would overflow.
+FileResult readRowElements(const QString &path, int maxRows, const QString &listName,
+                           const std::function<void(const QDomElement &)> &row);
 
 // Writes the document without declaration and without indentation through
 // QSaveFile: on failure the previous file stays whole.
