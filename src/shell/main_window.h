@@ -30,6 +30,8 @@ class BacnetAccessDialog;
 class BdtDialog;
 class BacnetClientDialog;
 class DataOffsetsDialog;
+class Iec61850VariablesDialog;
+class KnownCertificatesDialog;
 class NetworkDialog;
 class SlaveDialog;
 class MasterOptionsDialog;
@@ -63,6 +65,7 @@ private:
     void buildBottom();
     void createDialogs();
     void createBacnetDialogs();
+    void createIecDialogs();
     void refreshProjectLabels();
     QPushButton *stepButton(const QString &objectName);
     void placeVariantSteps();
@@ -116,6 +119,8 @@ private:
     BdtDialog *m_bdt = nullptr;
     BacnetClientDialog *m_bacnetClient = nullptr;
     DataOffsetsDialog *m_dataOffsets = nullptr;
+    Iec61850VariablesDialog *m_iec61850Variables = nullptr;
+    KnownCertificatesDialog *m_knownCertificates = nullptr;
     NetworkDialog *m_network = nullptr;
     SlaveDialog *m_slaveEditor = nullptr;
     MasterOptionsDialog *m_masterOptions = nullptr;

@@ -16,6 +16,8 @@
 #include "app/ui/new_project_dialog.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bacnet_client_dialog.h"
+#include "maps/ui/iec61850_variables_dialog.h"
+#include "maps/ui/known_certificates_dialog.h"
 #include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
@@ -346,6 +348,35 @@ private slots:
         });
         QVERIFY(opened);
         QCOMPARE(prompt.shown, QStringList());
+    }
+
+    // Variant 14: both steps open their dialogs on the open project.
+    void variantFourteenEditsVariablesAndCertificates()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(14), home.path());
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        auto *variables = window.findChild<Iec61850VariablesDialog *>();
+        auto *certificates = window.findChild<KnownCertificatesDialog *>();
+        QVERIFY(variables && certificates);
+        whileModal([&] { click(&window, "iec61850Button"); }, [&] {
+            auto *grid = child<QTableView>(variables, "variablesGrid");
+            const QStringList cells{"Y", "Level", "Int", "N", "12", "", "None", "None"};
+            for (int c = 1; c < cells.size(); ++c)
+                grid->model()->setData(grid->model()->index(0, c), cells[c]);
+            click(variables, "okButton");
+        });
+        whileModal([&] { click(&window, "tlsCertificatesButton"); }, [&] {
+            auto *grid = child<QTableView>(certificates, "certificatesGrid");
+            grid->model()->setData(grid->model()->index(0, 1), "CERT");
+            click(certificates, "okButton");
+        });
+        QCOMPARE(prompt.shown, QStringList({"warning: Row 1: the certificate is not a PEM certificate "
+                                            "(\"-----BEGIN CERTIFICATE-----\" ... \"-----END CERTIFICATE-----\"); "
+                                            "the gateway would reject it."}));
+        QVERIFY(home.read("PROJECTS/IEC61850_Variables.xml").contains("Name=\"Level\""));
+        QVERIFY(home.read("PROJECTS/TLS_Known_Cert.xml").contains("Certificate=\"CERT\""));
     }
 
     void aboutBoxShowsTheVariant()
