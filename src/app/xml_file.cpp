@@ -60,10 +60,14 @@ FileResult readRowElements(const QString &path, int maxRows, const QString &list
     return {};
 }
 
-FileResult saveFileAtomically(const QString &path, const QByteArray &bytes)
+FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // On an open QSaveFile the permissions apply to the new file that
+    // replaces `path` on commit.
+    const bool opened = file.open(QIODevice::WriteOnly)
+                        && (permissions == QFileDevice::Permissions() || file.setPermissions(permissions));
+    if (!opened || file.write(bytes) != bytes.size() || !file.commit())
         return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDomDocument>
+#include <QFileDevice>
 #include <QString>
 #include <functional>
 
@@ -38,8 +39,11 @@ FileResult readRowElements(const QString &path, int maxRows, const QString &list
 // QSaveFile: on failure the previous file stays whole.
 FileResult saveXmlFile(const QString &path, const QDomDocument &doc);
 
-// Writes bytes through QSaveFile.
-FileResult saveFileAtomically(const QString &path, const QByteArray &bytes);
+// Writes bytes through QSaveFile. Given `permissions`, the file has them
+// before any byte is written into it (a file of secrets is never readable
+// by others, not even while it is written).
+FileResult saveFileAtomically(const QString &path, const QByteArray &bytes,
+                              QFileDevice::Permissions permissions = {});
 
 // Appends <name>text</name> to `parent` and returns the new element.
 QDomElement appendTextElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text);

@@ -4,6 +4,7 @@
 
 #include "compiler/bacnet_image.h"
 #include "compiler/byte_image.h"
+#include "compiler/iec_dump.h"
 #include "compiler/offset_block.h"
 #include "compiler/profibus_image.h"
 
@@ -181,6 +182,15 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
         offsetBlock(out, b);
         return text;
     }
+    if (variant.number() == 14 && iec_dump::isIecImage(bytes)) {
+        out << iec_dump::iecImage(bytes);
+        return text;
+    }
+    if (variant.number() == 14 && bytes.size() != kBlockSize && bytes.size() >= kStationTableSize) {
+        // bank1.bin: the PROFIBUS image alone
+        stations(out, b, kSlaveDataAddressV14);
+        return text;
+    }
     if (bytes.size() < kBlockSize) {
         out << "Not a bank file: " << bytes.size() << " bytes\n";
         return text;
@@ -189,6 +199,8 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant)
     general.put(0, bytes.left(kBlockSize));
     if (variant.number() == 7)
         generalBlockV7(out, general);
+    else if (variant.number() == 14)
+        out << iec_dump::generalBlock(general.bytes());
     else
         generalBlockStream(out, general);
     if (bytes.size() >= kBlockSize + kStationTableSize) {

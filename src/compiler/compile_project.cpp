@@ -5,7 +5,9 @@
 #include "app/app_context.h"
 #include "compiler/bacnet_image.h"
 #include "compiler/compile_error.h"
+#include "comm/secret_store.h"
 #include "compiler/general_block.h"
+#include "compiler/iec_gateway.h"
 #include "compiler/offset_block.h"
 #include "compiler/comm_parameters_reader.h"
 #include "compiler/profibus_image.h"
@@ -49,9 +51,18 @@ QList<BankFile> compileStreamVariant(const AppContext &context, QStringList &war
     return files;
 }
 
+QFileDevice::Permissions permissions(BankFile::Access access)
+{
+    if (access == BankFile::Access::OwnerOnly)
+        return QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return {};
+}
+
 } // namespace
 
-CompileResult compileProject(const AppContext &context)
+CompileResult compileProject(const AppContext &context) { return compileProject(context, SecretStore::user()); }
+
+CompileResult compileProject(const AppContext &context, const SecretStore &secrets)
 {
     CompileResult result;
     try {
@@ -62,8 +73,11 @@ CompileResult compileProject(const AppContext &context)
         case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 10:
             result.files = compileStreamVariant(context, result.warnings);
             break;
+        case 14:
+            result.files = compileIecGateway(context, secrets, result.warnings);
+            break;
         default:
-            // The second images of these products (CANopen, CAN, IEC 61850)
+            // The second images of these products (CANopen, CAN)
             // are not compiled by this version: no partial set of
             // bank files may reach a device.
             result.message = QStringLiteral("This version cannot compile the bank files of %1 yet.")
@@ -87,7 +101,8 @@ FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &file
     if (!QDir().mkpath(bin))
         return FileResult::failure(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(bin)));
     for (const BankFile &file : files)
-        if (const FileResult written = saveFileAtomically(bin + u'/' + file.name, file.bytes); !written)
+        if (const FileResult written = saveFileAtomically(bin + u'/' + file.name, file.bytes, permissions(file.access));
+            !written)
             return written;
     return {};
 }

@@ -9,10 +9,14 @@
 namespace gw {
 
 class AppContext;
+class SecretStore;
 
 struct BankFile {
+    // A file that holds secrets in clear is written readable by its owner only.
+    enum class Access { Everyone, OwnerOnly };
     QString name; // "bank.bin", "bank2.bin", ...
     QByteArray bytes;
+    Access access = Access::Everyone;
 };
 
 struct CompileResult {
@@ -23,12 +27,15 @@ struct CompileResult {
 };
 
 // Builds the bank images of the variant from the open project's files.
-// Nothing is written; a failure names the file and the element.
+// Nothing is written; a failure names the file and the element. The secrets
+// of pargen.xml are decrypted with the user's key, or with `secrets`.
 CompileResult compileProject(const AppContext &context);
+CompileResult compileProject(const AppContext &context, const SecretStore &secrets);
 
 // Writes the images into the project's bin folder, each file replaced whole
-// through QSaveFile. A file that cannot be written is reported: the images
-// must not reach the updater then.
+// through QSaveFile; an owner-only file has mode 0600 from its creation. A
+// file that cannot be written is reported: the images must not reach the
+// updater then.
 FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &files);
 
 } // namespace gw

@@ -217,7 +217,7 @@ TEST_F(CompileVariant7, WriteBankFilesCreatesTheBinFolder)
 TEST(compileProject, UnfinishedProductsRefuseToCompile)
 {
     test::TempHome home;
-    for (int v : {8, 11, 12, 13, 14}) {
+    for (int v : {8, 11, 12, 13}) {
         AppContext context(Variant::lookup(v), home.path());
         context.useProjectFolder(home.path());
         const CompileResult r = compileProject(context);

@@ -67,6 +67,21 @@ private:
         }
     }
 
+    // Update Device: clicks the button and rejects the update dialog that
+    // opens after the bank files; its object name, empty when none opened.
+    static QString updateDevice(QWidget &window)
+    {
+        QString opened;
+        QTimer::singleShot(0, &window, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = dialog->objectName();
+                dialog->reject();
+            }
+        });
+        click(&window, "updateDeviceButton");
+        return opened;
+    }
+
     static QString cell(EditGrid *grid, int row, int column)
     {
         return grid->model()->index(row, column - 1).data(Qt::EditRole).toString();
@@ -212,16 +227,7 @@ private slots:
 
         QFile::remove(home.file("PROJECTS/pargen.xml"));
         prompt.shown.clear();
-        // The Ethernet update dialog opens after the bank files: close it.
-        QString opened;
-        QTimer::singleShot(0, &window, [&opened] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                opened = dialog->objectName();
-                dialog->reject();
-            }
-        });
-        window.findChild<QPushButton *>("updateDeviceButton")->click();
-        QCOMPARE(opened, QString("ethernetUpdateDialog"));
+        QCOMPARE(updateDevice(window), QString("ethernetUpdateDialog"));
         QVERIFY(prompt.shown.isEmpty());
         QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560);
         QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 67840);
@@ -319,11 +325,7 @@ private slots:
         QCOMPARE(prompt.shown, QStringList());
         QVERIFY(home.read("PROJECTS/DefOffset.xml").contains("<row Offset=\"6\" Mnemonic=\"\"/>"));
 
-        QTimer::singleShot(0, &window, [] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        click(&window, "updateDeviceButton");
+        updateDevice(window);
         QCOMPARE(prompt.shown, QStringList());
         QByteArray expected(2048, char(255));
         expected[12] = 3;
@@ -350,8 +352,9 @@ private slots:
         QCOMPARE(prompt.shown, QStringList());
     }
 
-    // Variant 14: both steps open their dialogs on the open project.
-    void variantFourteenEditsVariablesAndCertificates()
+    // Variant 14: both steps open their dialogs on the open project, and
+    // Update Device compiles the three bank files before the update dialog.
+    void variantFourteenEditsVariablesAndCertificatesAndCompiles()
     {
         test::TempHome home;
         AppContext context(Variant::lookup(14), home.path());
@@ -377,6 +380,13 @@ private slots:
                                             "the gateway would reject it."}));
         QVERIFY(home.read("PROJECTS/IEC61850_Variables.xml").contains("Name=\"Level\""));
         QVERIFY(home.read("PROJECTS/TLS_Known_Cert.xml").contains("Certificate=\"CERT\""));
+
+        prompt.shown.clear();
+        QCOMPARE(updateDevice(window), QString("ethernetUpdateDialog"));
+        QCOMPARE(prompt.shown, QStringList());
+        QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048);
+        QCOMPARE(home.read("PROJECTS/bin/bank1.bin").size(), 2560);
+        QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 54 + 32 + 1 + 6);
     }
 
     void aboutBoxShowsTheVariant()
