@@ -10,6 +10,8 @@
 #include "compiler/compile_project.h"
 #include "maps/bacnet_checks.h"
 #include "maps/bacnet_client.h"
+#include "maps/iec61850_variables.h"
+#include "maps/known_certificates.h"
 #include "profibus/data_offsets.h"
 #include "profibus/network_editor.h"
 
@@ -80,6 +82,15 @@ int checkCommand(AppContext &context, const QStringList &arguments, QTextStream 
         if (QFileInfo::exists(context.files.bacnetClientMap))
             notes << QStringLiteral("Note: the BACnet client map (BACnet_Master_Access.xml) is kept with the project "
                                     "but is not part of the bank files.");
+    }
+    if (context.variant.stepsAfterStep3().contains(Step::Iec61850Access)) {
+        for (const QString &failure : iec61850::checkFailures(context.files, context.language))
+            failures << QStringLiteral("IEC61850 Access: ") + failure;
+        const known_certificates::FileCheck known = known_certificates::checkFile(context.files.tlsKnownCertificates);
+        for (const QString &failure : known.failures)
+            failures << QStringLiteral("TLS Known Certificates: ") + failure;
+        for (const QString &warning : known.warnings)
+            notes << QStringLiteral("TLS Known Certificates: warning: ") + warning;
     }
     if (context.variant.hasDataOffsets())
         for (const QString &failure : data_offsets::checkFailures(context.files, context.variant, context.language))
