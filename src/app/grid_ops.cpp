@@ -103,6 +103,8 @@ bool GridTable::isCheckColumn(int column) const
     return column >= 0 && column < allColumnCount() && m_checkColumns[static_cast<std::size_t>(column)];
 }
 
+bool readsAsYes(const QString &text) { return text.trimmed().compare(u"Y", Qt::CaseInsensitive) == 0; }
+
 namespace {
 
 // Moves row `from` onto row `to` over data columns 1..endColumn-1: the check

@@ -63,6 +63,11 @@ int usedRowCount(const GridTable &grid, int keyColumn);
 // "0", "1", ... as the entries of a choice list.
 QStringList numberTexts(int count);
 
+// How a "Y"/"N" check-box cell reads: checked when its text, trimmed, is
+// "Y" in either case. The grids show the box so; the checks and the
+// compiler that skip disabled rows read it the same way.
+bool readsAsYes(const QString &text);
+
 // The row clipboard shared by every map dialog for the whole run.
 struct RowClipboard {
     QStringList texts;

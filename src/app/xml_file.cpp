@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <memory>
 #include <vector>
@@ -38,6 +39,29 @@ FileResult loadXmlFile(const QString &path, QDomDocument &doc)
     return {};
 }
 
+FileResult readRowElements(const QString &path, int maxRows, const QString &listName,
+                           const std::function<void(const QDomElement &)> &row)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    QDomDocument doc;
+    if (FileResult loaded = loadXmlFile(path, doc); !loaded)
+        return loaded;
+    const QDomElement root = doc.documentElement();
+    int rows = 0;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        ++rows;
+    if (rows > maxRows)
+        return FileResult::failure(QStringLiteral("%1: %2 rows, but %3 holds at most %4")
+                                       .arg(QDir::toNativeSeparators(path))
+                                       .arg(rows)
+                                       .arg(listName)
+                                       .arg(maxRows));
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        row(e);
+    return {};
+}
+
 namespace {
 
 FileResult writeFailure(const QString &path, const QString &reason)
@@ -47,11 +71,15 @@ FileResult writeFailure(const QString &path, const QString &reason)
 
 // Writes and flushes the bytes into the save file's temporary file. A full
 // disk shows only when the buffer is flushed, so the flush is checked too.
-FileResult writeAndFlush(QSaveFile &file, const QByteArray &bytes)
+// On an open QSaveFile the permissions apply to the new file that replaces
+// the old one on commit.
+FileResult writeAndFlush(QSaveFile &file, const FileToSave &content)
 {
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+    const bool opened = file.open(QIODevice::WriteOnly)
+                        && (content.permissions == QFileDevice::Permissions() || file.setPermissions(content.permissions));
+    if (!opened || file.write(content.bytes) != content.bytes.size() || !file.flush()
         || file.error() != QFileDevice::NoError) {
-        const FileResult failed = writeFailure(file.fileName(), file.errorString());
+        const FileResult failed = writeFailure(content.path, file.errorString());
         file.cancelWriting();
         return failed;
     }
@@ -60,17 +88,17 @@ FileResult writeAndFlush(QSaveFile &file, const QByteArray &bytes)
 
 } // namespace
 
-FileResult saveFileAtomically(const QString &path, const QByteArray &bytes)
+FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
-    return saveFilesAtomically({{path, bytes}});
+    return saveFilesAtomically({FileToSave{path, bytes, permissions}});
 }
 
-FileResult saveFilesAtomically(const QList<std::pair<QString, QByteArray>> &files)
+FileResult saveFilesAtomically(const QList<FileToSave> &files)
 {
     std::vector<std::unique_ptr<QSaveFile>> written;
-    for (const auto &[path, bytes] : files) {
-        written.push_back(std::make_unique<QSaveFile>(path));
-        if (FileResult r = writeAndFlush(*written.back(), bytes); !r) {
+    for (const FileToSave &content : files) {
+        written.push_back(std::make_unique<QSaveFile>(content.path));
+        if (FileResult r = writeAndFlush(*written.back(), content); !r) {
             for (const auto &file : written)
                 file->cancelWriting();
             return r;

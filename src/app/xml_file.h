@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QDomDocument>
+#include <QFileDevice>
 #include <QList>
-#include <utility>
 #include <QString>
+#include <functional>
 
 namespace gw {
 
@@ -28,18 +29,35 @@ FileResult invalidXmlFile(const QString &path, int line, int column, const QStri
 // and column).
 FileResult loadXmlFile(const QString &path, QDomDocument &doc);
 
+// Reads the file of a grid map: `row` is called for each child element of
+// the root, in order. A missing file has no rows. A file that cannot be
+// read, is not well-formed or holds more than `maxRows` rows is a failure
+// naming the file; `listName` says which list would overflow.
+FileResult readRowElements(const QString &path, int maxRows, const QString &listName,
+                           const std::function<void(const QDomElement &)> &row);
+
 // Writes the document without declaration and without indentation through
 // QSaveFile: on failure the previous file stays whole.
 FileResult saveXmlFile(const QString &path, const QDomDocument &doc);
 
 // Writes bytes through QSaveFile: the file is replaced only when every byte
 // was written and flushed; on a failure the old file stays whole and the
-// message gives the system's reason.
-FileResult saveFileAtomically(const QString &path, const QByteArray &bytes);
-// The same for a set of files that belong together: each is written to its
-// temporary file first, and the old files are replaced only when all were
-// written; a failure replaces none and names the file.
-FileResult saveFilesAtomically(const QList<std::pair<QString, QByteArray>> &files);
+// message gives the system's reason. Given `permissions`, the file has them
+// before any byte is written into it (a file of secrets is never readable
+// by others, not even while it is written).
+FileResult saveFileAtomically(const QString &path, const QByteArray &bytes,
+                              QFileDevice::Permissions permissions = {});
+
+// One file of a set written together.
+struct FileToSave {
+    QString path;
+    QByteArray bytes;
+    QFileDevice::Permissions permissions = {};
+};
+// Each file is written to its temporary file first, and the old files are
+// replaced only when all were written; a failure replaces none and names
+// the file.
+FileResult saveFilesAtomically(const QList<FileToSave> &files);
 
 // Appends <name>text</name> to `parent` and returns the new element.
 QDomElement appendTextElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text);

@@ -12,6 +12,8 @@
 #include "maps/bacnet_client.h"
 #include "maps/can_frames.h"
 #include "maps/canopen_maps.h"
+#include "maps/iec61850_variables.h"
+#include "maps/known_certificates.h"
 #include "profibus/data_offsets.h"
 #include "profibus/network_editor.h"
 
@@ -97,6 +99,15 @@ int checkCommand(AppContext &context, const QStringList &arguments, QTextStream 
         failures << canopen::checkFailures(context.files, canopen::slaveSizes(savedSlaves(context)), context.language);
     if (hasCanFrames(context.variant))
         failures << can_frames::checkFailures(savedSlaves(context), context.language);
+    if (context.variant.stepsAfterStep3().contains(Step::Iec61850Access)) {
+        for (const QString &failure : iec61850::checkFailures(context.files, context.language))
+            failures << QStringLiteral("IEC61850 Access: ") + failure;
+        const known_certificates::FileCheck known = known_certificates::checkFile(context.files.tlsKnownCertificates);
+        for (const QString &failure : known.failures)
+            failures << QStringLiteral("TLS Known Certificates: ") + failure;
+        for (const QString &warning : known.warnings)
+            notes << QStringLiteral("TLS Known Certificates: warning: ") + warning;
+    }
     if (context.variant.hasDataOffsets())
         for (const QString &failure : data_offsets::checkFailures(context.files, context.variant, context.language))
             failures << QStringLiteral("Define Offset: ") + QString(failure).replace(QStringLiteral("\n\r"), QStringLiteral(" "));

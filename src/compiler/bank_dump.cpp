@@ -8,6 +8,7 @@
 #include "compiler/byte_image.h"
 #include "compiler/can_image.h"
 #include "compiler/canopen_image.h"
+#include "compiler/iec_dump.h"
 #include "compiler/offset_block.h"
 #include "compiler/profibus_image.h"
 
@@ -274,6 +275,15 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant, bool *reco
         offsetBlock(out, b);
         return text;
     }
+    if (variant.number() == 14 && iec_dump::isIecImage(bytes)) {
+        out << iec_dump::iecImage(bytes);
+        return text;
+    }
+    if (variant.number() == 14 && bytes.size() != kBlockSize && bytes.size() >= kStationTableSize) {
+        // bank1.bin: the PROFIBUS image alone
+        stations(out, b, kSlaveDataAddressV14);
+        return text;
+    }
     if (bytes.size() < kBlockSize) {
         if (recognised)
             *recognised = false;
@@ -284,6 +294,8 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant, bool *reco
     general.put(0, bytes.left(kBlockSize));
     if (variant.number() == 7)
         generalBlockV7(out, general);
+    else if (variant.number() == 14)
+        out << iec_dump::generalBlock(general.bytes());
     else
         generalBlockStream(out, general);
     if (can)

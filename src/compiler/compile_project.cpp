@@ -8,7 +8,9 @@
 #include "compiler/can_image.h"
 #include "compiler/canopen_image.h"
 #include "compiler/compile_error.h"
+#include "comm/secret_store.h"
 #include "compiler/general_block.h"
+#include "compiler/iec_gateway.h"
 #include "compiler/offset_block.h"
 #include "compiler/comm_parameters_reader.h"
 #include "compiler/profibus_image.h"
@@ -78,9 +80,18 @@ QList<BankFile> compileCanVariant(const AppContext &context, QStringList &warnin
             {QStringLiteral("bank_can.bin"), frames.image.bytes()}};
 }
 
+QFileDevice::Permissions permissions(BankFile::Access access)
+{
+    if (access == BankFile::Access::OwnerOnly)
+        return QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    return {};
+}
+
 } // namespace
 
-CompileResult compileProject(const AppContext &context)
+CompileResult compileProject(const AppContext &context) { return compileProject(context, SecretStore::user()); }
+
+CompileResult compileProject(const AppContext &context, const SecretStore &secrets)
 {
     CompileResult result;
     try {
@@ -94,10 +105,12 @@ CompileResult compileProject(const AppContext &context)
         case 11: case 12:
             result.files = compileCanVariant(context, result.warnings);
             break;
+        case 14:
+            result.files = compileIecGateway(context, secrets, result.warnings);
+            break;
         default:
-            // The second image of this product (IEC 61850) is not compiled
-            // by this version: no partial set of
-            // bank files may reach a device.
+            // A variant without a compiler: no partial set of bank files
+            // may reach a device.
             result.message = QStringLiteral("This version cannot compile the bank files of %1 yet.")
                                  .arg(context.variant.configuratorCode());
             return result;
@@ -118,9 +131,9 @@ FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &file
     const QString bin = projectDir + QStringLiteral("/bin");
     if (!QDir().mkpath(bin))
         return FileResult::failure(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(bin)));
-    QList<std::pair<QString, QByteArray>> paths;
+    QList<FileToSave> paths;
     for (const BankFile &file : files)
-        paths.append({bin + u'/' + file.name, file.bytes});
+        paths.append({bin + u'/' + file.name, file.bytes, permissions(file.access)});
     return saveFilesAtomically(paths);
 }
 

@@ -9,10 +9,14 @@
 namespace gw {
 
 class AppContext;
+class SecretStore;
 
 struct BankFile {
+    // A file that holds secrets in clear is written readable by its owner only.
+    enum class Access { Everyone, OwnerOnly };
     QString name; // "bank.bin", "bank2.bin", ...
     QByteArray bytes;
+    Access access = Access::Everyone;
 };
 
 struct CompileResult {
@@ -23,13 +27,15 @@ struct CompileResult {
 };
 
 // Builds the bank images of the variant from the open project's files.
-// Nothing is written; a failure names the file and the element.
+// Nothing is written; a failure names the file and the element. The secrets
+// of pargen.xml are decrypted with the user's key, or with `secrets`.
 CompileResult compileProject(const AppContext &context);
+CompileResult compileProject(const AppContext &context, const SecretStore &secrets);
 
 // Writes the images into the project's bin folder as one set: the old bank
-// files are replaced only when every new one was written. A file that
-// cannot be written is reported and none is replaced: the images must not
-// reach the updater then.
+// files are replaced only when every new one was written; an owner-only
+// file has mode 0600 from its creation. A file that cannot be written is
+// reported and none is replaced: the images must not reach the updater then.
 FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &files);
 
 } // namespace gw

@@ -1,8 +1,6 @@
 #include "maps/bacnet_bdt.h"
 
-#include <QDir>
 #include <QDomDocument>
-#include <QFileInfo>
 #include <QXmlStreamWriter>
 
 #include "app/grid_ops.h"
@@ -62,21 +60,14 @@ BdtRow rowAt(const GridTable &grid, int r)
 BdtLoad read(const QString &path)
 {
     BdtLoad load;
-    if (!QFileInfo::exists(path))
-        return load;
-    QDomDocument doc;
-    if (load.result = loadXmlFile(path, doc); !load.result)
-        return load;
-    const QDomElement root = doc.documentElement();
-    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    const auto addRow = [&](const QDomElement &e) {
         BdtRow row;
         row.enable = e.attribute(kAttributes[0], QStringLiteral("Y"));
         for (int c = IpAddressColumn; c < ColumnCount; ++c)
             *field(row, c) = e.attribute(kAttributes[c - 1]);
         load.rows << row;
-    }
-    if (load.rows.size() > kRows)
-        load.result = FileResult::failure(tooManyRowsMessage(path, static_cast<int>(load.rows.size())));
+    };
+    load.result = readRowElements(path, kRows, QStringLiteral("the broadcast distribution table"), addRow);
     return load;
 }
 
@@ -139,14 +130,6 @@ QStringList fileCheckFailures(const QList<BdtRow> &rows, const LanguageTable &te
         if (const std::optional<int> failure = rowFailure(rows[r]))
             failures << texts.text(1325) + QString::number(r + 1) + texts.text(*failure);
     return failures;
-}
-
-QString tooManyRowsMessage(const QString &path, int rows)
-{
-    return QStringLiteral("%1: %2 rows, but the broadcast distribution table holds at most %3")
-        .arg(QDir::toNativeSeparators(path))
-        .arg(rows)
-        .arg(kRows);
 }
 
 } // namespace gw::bacnet_bdt

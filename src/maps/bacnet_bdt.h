@@ -56,7 +56,6 @@ QStringList checkFailures(const GridTable &grid, const LanguageTable &texts);
 // The grid's checks over the rows of a saved file (row n is the n-th row
 // of the file).
 QStringList fileCheckFailures(const QList<BdtRow> &rows, const LanguageTable &texts);
-QString tooManyRowsMessage(const QString &path, int rows);
 
 } // namespace bacnet_bdt
 

@@ -26,6 +26,8 @@
 #include "maps/ui/can_frame_dialogs.h"
 #include "maps/ui/canopen_map_dialog.h"
 #include "maps/ui/bdt_dialog.h"
+#include "maps/ui/iec61850_variables_dialog.h"
+#include "maps/ui/known_certificates_dialog.h"
 #include "maps/ui/object_map_dialog.h"
 #include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/module_dialogs.h"
@@ -312,6 +314,8 @@ void MainWindow::createDialogs()
     createDescriptionFileSteps();
     m_canUpdate = new CanUpdateDialog(m_context, m_prompt, {}, {}, this);
     m_usbUpdate = new UsbUpdateDialog(m_context, m_prompt, {}, {}, this);
+    if (m_context.variant.stepsAfterStep3().contains(Step::Iec61850Access))
+        createIecDialogs();
 }
 
 // The BACnet side of variant 7: the object access map (opened by the network
@@ -393,6 +397,17 @@ void MainWindow::createCanFrameDialogs()
     });
 }
 
+// The IEC 61850 server's variables and the TLS server's known certificates.
+void MainWindow::createIecDialogs()
+{
+    m_iec61850Variables = new Iec61850VariablesDialog(m_context, m_prompt, this);
+    m_knownCertificates = new KnownCertificatesDialog(m_context, m_prompt, this);
+    connect(m_variantButtons.value(Step::Iec61850Access), &QPushButton::clicked, this,
+            [this] { dispatchStep([this] { m_iec61850Variables->execute(); }); });
+    connect(m_variantButtons.value(Step::TlsKnownCertificates), &QPushButton::clicked, this,
+            [this] { dispatchStep([this] { m_knownCertificates->execute(); }); });
+}
+
 void MainWindow::applyTexts()
 {
     const AppContext &c = m_context;
@@ -446,6 +461,10 @@ void MainWindow::applyLanguage()
     for (CanFrameInfoDialog *info : {m_receiveInfo, m_sendInfo})
         if (info)
             info->applyTexts();
+    if (m_iec61850Variables)
+        m_iec61850Variables->applyTexts();
+    if (m_knownCertificates)
+        m_knownCertificates->applyTexts();
 }
 
 void MainWindow::refreshProjectLabels()

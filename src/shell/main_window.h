@@ -33,6 +33,8 @@ class CanFramesDialog;
 class CanFrameInfoDialog;
 class BacnetClientDialog;
 class DataOffsetsDialog;
+class Iec61850VariablesDialog;
+class KnownCertificatesDialog;
 class NetworkDialog;
 class SlaveDialog;
 class MasterOptionsDialog;
@@ -70,6 +72,7 @@ private:
     void createCanopenDialogs();
     void createDescriptionFileSteps();
     void createCanFrameDialogs();
+    void createIecDialogs();
     void refreshProjectLabels();
     QPushButton *stepButton(const QString &objectName);
     void placeVariantSteps();
@@ -131,6 +134,8 @@ private:
     BacnetClientDialog *m_bacnetClient = nullptr;
     ProfinetFileNameDialog *m_profinetFileName = nullptr;
     DataOffsetsDialog *m_dataOffsets = nullptr;
+    Iec61850VariablesDialog *m_iec61850Variables = nullptr;
+    KnownCertificatesDialog *m_knownCertificates = nullptr;
     NetworkDialog *m_network = nullptr;
     SlaveDialog *m_slaveEditor = nullptr;
     MasterOptionsDialog *m_masterOptions = nullptr;

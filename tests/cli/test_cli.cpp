@@ -294,4 +294,40 @@ TEST(CliCompile, WarningsOnStderrAndDumpOfFilesThatAreNoBankFiles)
     EXPECT_EQ(run({"dump", home.file("noise.bin")}).code, 0);
 }
 
+TEST(CliCheck, VariantFourteenChecksCompilesAndDumpsWithoutSecrets)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    // Secrets of files from before they were sealed are read as they stand.
+    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_ID>3</Profi_ID><Profi_Baud>7</Profi_Baud>"
+                                        "<IEC61850_Server_Password>pw</IEC61850_Server_Password>"
+                                        "<TLS_Server_Enable>1</TLS_Server_Enable><TLS_Server_Key>PRIVATE-KEY</TLS_Server_Key>"
+                                        "<TLS_Server_Enable_Known_Cert>1</TLS_Server_Enable_Known_Cert></Par_Gen>");
+    const QByteArray variable = "<IEC61850_Variables><row Name=\"Level\" Type=\"Int\" Position=\"%1\" "
+                                "Conversion=\"None\" MultiplicationFactor=\"None\"/></IEC61850_Variables>";
+    home.write("PROJECTS/P/IEC61850_Variables.xml", QByteArray(variable).replace("%1", "1438"));
+    home.write("PROJECTS/P/TLS_Known_Cert.xml", "<TLS_Server_Known_Cert><row Certificate=\"junk\"/></TLS_Server_Known_Cert>");
+    const QString warning = "TLS Known Certificates: warning: Row 1: the certificate is not a PEM certificate "
+                            "(\"-----BEGIN CERTIFICATE-----\" ... \"-----END CERTIFICATE-----\"); the gateway would "
+                            "reject it.\n";
+    CliRun checked = run({"--home", home.path(), "check", project}, 14);
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(checked.out, "IEC61850 Access: Error row 1!! Position must be between 0 and 1437\n" + warning);
+
+    home.write("PROJECTS/P/IEC61850_Variables.xml", QByteArray(variable).replace("%1", "1437"));
+    checked = run({"--home", home.path(), "check", project}, 14);
+    EXPECT_EQ(checked.code, 0); // a warning only
+    EXPECT_EQ(checked.out, warning);
+
+    const CliRun compiled = run({"--home", home.path(), "compile", project}, 14);
+    EXPECT_EQ(compiled.code, 0) << compiled.err.toStdString();
+    EXPECT_EQ(compiled.out, "bank.bin 2048\nbank1.bin 2560\nbank2.bin 121\n");
+    EXPECT_EQ(QFile::permissions(home.file("PROJECTS/P/bin/bank2.bin")) & 0x7777,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const CliRun dumped = run({"dump", home.file("PROJECTS/P/bin/bank2.bin")}, 14);
+    EXPECT_TRUE(dumped.out.contains("  private key              11 bytes\n")) << dumped.out.toStdString();
+    EXPECT_TRUE(dumped.out.contains("  1: 4 bytes, not a PEM certificate\n")) << dumped.out.toStdString();
+    EXPECT_FALSE(dumped.out.contains("PRIVATE-KEY"));
+}
+
 } // namespace

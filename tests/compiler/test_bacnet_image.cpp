@@ -214,10 +214,10 @@ TEST_F(CompileVariant7, WriteBankFilesCreatesTheBinFolder)
     EXPECT_TRUE(failed.message.contains("bin"));
 }
 
-TEST(compileProject, UnfinishedProductsRefuseToCompile)
+TEST(compileProject, CanProductsWithoutCommunicationParametersRefuseToCompile)
 {
     test::TempHome home;
-    for (int v : {11, 12, 14}) {
+    for (int v : {11, 12}) {
         AppContext context(Variant::lookup(v), home.path());
         context.useProjectFolder(home.path());
         const CompileResult r = compileProject(context);

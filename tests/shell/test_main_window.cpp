@@ -19,6 +19,8 @@
 #include "maps/ui/bacnet_client_dialog.h"
 #include "maps/ui/can_frame_dialogs.h"
 #include "maps/ui/canopen_map_dialog.h"
+#include "maps/ui/iec61850_variables_dialog.h"
+#include "maps/ui/known_certificates_dialog.h"
 #include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
@@ -66,6 +68,21 @@ private:
             else
                 grid->model()->setData(index, cells[i]);
         }
+    }
+
+    // Update Device: clicks the button and rejects the update dialog that
+    // opens after the bank files; its object name, empty when none opened.
+    static QString updateDevice(QWidget &window)
+    {
+        QString opened;
+        QTimer::singleShot(0, &window, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened = dialog->objectName();
+                dialog->reject();
+            }
+        });
+        click(&window, "updateDeviceButton");
+        return opened;
     }
 
     static QString cell(EditGrid *grid, int row, int column)
@@ -246,16 +263,7 @@ private slots:
 
         QFile::remove(home.file("PROJECTS/pargen.xml"));
         prompt.shown.clear();
-        // The Ethernet update dialog opens after the bank files: close it.
-        QString opened;
-        QTimer::singleShot(0, &window, [&opened] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                opened = dialog->objectName();
-                dialog->reject();
-            }
-        });
-        window.findChild<QPushButton *>("updateDeviceButton")->click();
-        QCOMPARE(opened, QString("ethernetUpdateDialog"));
+        QCOMPARE(updateDevice(window), QString("ethernetUpdateDialog"));
         QVERIFY(prompt.shown.isEmpty());
         QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560);
         QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 67840);
@@ -354,11 +362,7 @@ private slots:
         QCOMPARE(prompt.shown, QStringList());
         QVERIFY(home.read("PROJECTS/DefOffset.xml").contains("<row Offset=\"6\" Mnemonic=\"\"/>"));
 
-        QTimer::singleShot(0, &window, [] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        click(&window, "updateDeviceButton");
+        updateDevice(window);
         QCOMPARE(prompt.shown, QStringList());
         QByteArray expected(2048, char(255));
         expected[12] = 3;
@@ -471,6 +475,43 @@ private slots:
         });
         QVERIFY(opened);
         QCOMPARE(prompt.shown, QStringList());
+    }
+
+    // Variant 14: both steps open their dialogs on the open project, and
+    // Update Device compiles the three bank files before the update dialog.
+    void variantFourteenEditsVariablesAndCertificatesAndCompiles()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(14), home.path());
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        auto *variables = window.findChild<Iec61850VariablesDialog *>();
+        auto *certificates = window.findChild<KnownCertificatesDialog *>();
+        QVERIFY(variables && certificates);
+        whileModal([&] { click(&window, "iec61850Button"); }, [&] {
+            auto *grid = child<QTableView>(variables, "variablesGrid");
+            const QStringList cells{"Y", "Level", "Int", "N", "12", "", "None", "None"};
+            for (int c = 1; c < cells.size(); ++c)
+                grid->model()->setData(grid->model()->index(0, c), cells[c]);
+            click(variables, "okButton");
+        });
+        whileModal([&] { click(&window, "tlsCertificatesButton"); }, [&] {
+            auto *grid = child<QTableView>(certificates, "certificatesGrid");
+            grid->model()->setData(grid->model()->index(0, 1), "CERT");
+            click(certificates, "okButton");
+        });
+        QCOMPARE(prompt.shown, QStringList({"warning: Row 1: the certificate is not a PEM certificate "
+                                            "(\"-----BEGIN CERTIFICATE-----\" ... \"-----END CERTIFICATE-----\"); "
+                                            "the gateway would reject it."}));
+        QVERIFY(home.read("PROJECTS/IEC61850_Variables.xml").contains("Name=\"Level\""));
+        QVERIFY(home.read("PROJECTS/TLS_Known_Cert.xml").contains("Certificate=\"CERT\""));
+
+        prompt.shown.clear();
+        QCOMPARE(updateDevice(window), QString("ethernetUpdateDialog"));
+        QCOMPARE(prompt.shown, QStringList());
+        QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048);
+        QCOMPARE(home.read("PROJECTS/bin/bank1.bin").size(), 2560);
+        QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 54 + 32 + 1 + 6);
     }
 
     void aboutBoxShowsTheVariant()

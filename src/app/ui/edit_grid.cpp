@@ -69,8 +69,7 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
             return {};
         if (m_checkStates)
             return m_grid.isChecked(row, column) ? Qt::Checked : Qt::Unchecked;
-        return m_grid.text(row, column).trimmed().compare(u"Y", Qt::CaseInsensitive) == 0 ? Qt::Checked
-                                                                                          : Qt::Unchecked;
+        return readsAsYes(m_grid.text(row, column)) ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
         if (const QString hint = m_cellHint ? m_cellHint(row, column) : QString(); !hint.isEmpty())
             return hint;

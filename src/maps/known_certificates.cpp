@@ -1,0 +1,138 @@
+#include "maps/known_certificates.h"
+
+#include <QDomElement>
+#include <QSslCertificate>
+#include <QXmlStreamWriter>
+#include <algorithm>
+
+namespace gw::known_certificates {
+
+namespace {
+
+const QString kRoot = QStringLiteral("TLS_Server_Known_Cert");
+const QString kVersionComment = QStringLiteral("SW_VERSION = 1.000");
+const QString kEnable = QStringLiteral("Enable");
+const QString kCertificate = QStringLiteral("Certificate");
+const QString kMnemonic = QStringLiteral("Mnemonic");
+
+} // namespace
+
+CertificatesLoad read(const QString &path)
+{
+    CertificatesLoad load;
+    const auto addRow = [&](const QDomElement &e) {
+        load.rows << CertificateRow{e.attribute(kEnable) != QLatin1String("N"), e.attribute(kCertificate),
+                                    e.attribute(kMnemonic)};
+    };
+    load.result = readRowElements(path, kRows, QStringLiteral("the list of known certificates"), addRow);
+    return load;
+}
+
+QByteArray serialize(const QList<CertificateRow> &rows)
+{
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.writeStartElement(kRoot);
+    for (const CertificateRow &row : rows) {
+        // QXmlStreamWriter keeps the attributes in the order written and
+        // writes the certificate's line breaks as character references, so
+        // that they survive the reading of the attribute.
+        w.writeEmptyElement(QStringLiteral("row"));
+        w.writeAttribute(kEnable, row.enabled ? QStringLiteral("Y") : QStringLiteral("N"));
+        w.writeAttribute(kCertificate, row.certificate);
+        w.writeAttribute(kMnemonic, row.mnemonic);
+    }
+    w.writeEndElement();
+    w.writeComment(kVersionComment);
+    return bytes;
+}
+
+FileResult write(const QString &path, const QList<CertificateRow> &rows)
+{
+    return saveFileAtomically(path, serialize(rows));
+}
+
+QList<CertificateRow> listedRows(const QList<CertificateRow> &rows)
+{
+    const auto end = std::find_if(rows.begin(), rows.end(),
+                                  [](const CertificateRow &row) { return row.certificate.trimmed().isEmpty(); });
+    return QList<CertificateRow>(rows.begin(), end);
+}
+
+QStringList enabledCertificates(const QList<CertificateRow> &rows)
+{
+    QStringList certificates;
+    for (const CertificateRow &row : listedRows(rows))
+        if (row.enabled)
+            certificates << row.certificate;
+    return certificates;
+}
+
+GridTable makeGrid()
+{
+    GridTable grid(kRows + 1, ColumnCount);
+    grid.setCheckColumn(EnableColumn);
+    return grid;
+}
+
+void fillGrid(GridTable &grid, const QList<CertificateRow> &rows)
+{
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        const CertificateRow row = r - 1 < rows.size() ? rows[r - 1] : CertificateRow{};
+        grid.setText(r, 0, QString::number(r));
+        grid.setChecked(r, EnableColumn, row.enabled);
+        grid.setText(r, CertificateColumn, row.certificate);
+        grid.setText(r, MnemonicColumn, row.mnemonic);
+    }
+}
+
+QList<CertificateRow> usedRows(const GridTable &grid)
+{
+    QList<CertificateRow> rows;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        rows << CertificateRow{grid.isChecked(r, EnableColumn), grid.text(r, CertificateColumn),
+                               grid.text(r, MnemonicColumn)};
+    return listedRows(rows);
+}
+
+CertificateInfo inspect(const QString &certificate)
+{
+    const QList<QSslCertificate> chain = QSslCertificate::fromData(certificate.toUtf8(), QSsl::Pem);
+    const bool valid = !chain.isEmpty() && std::none_of(chain.begin(), chain.end(),
+                                                        [](const QSslCertificate &c) { return c.isNull(); });
+    if (!valid)
+        return {};
+    return {true, chain.first().subjectDisplayName(), chain.first().expiryDate()};
+}
+
+QString hint(const QString &certificate)
+{
+    if (certificate.trimmed().isEmpty())
+        return {};
+    const CertificateInfo info = inspect(certificate);
+    if (!info.valid)
+        return QStringLiteral("Not a PEM certificate: the gateway would reject it");
+    return QStringLiteral("Subject: %1\nExpires: %2").arg(info.subject, info.expiry.toUTC().toString(Qt::ISODate));
+}
+
+QStringList warnings(const QList<CertificateRow> &rows)
+{
+    QStringList lines;
+    const QList<CertificateRow> listed = listedRows(rows);
+    for (int r = 0; r < listed.size(); ++r)
+        if (listed[r].enabled && !inspect(listed[r].certificate).valid)
+            lines << QStringLiteral("Row %1: the certificate is not a PEM certificate (\"-----BEGIN CERTIFICATE-----\" "
+                                    "... \"-----END CERTIFICATE-----\"); the gateway would reject it.")
+                         .arg(r + 1);
+    return lines;
+}
+
+FileCheck checkFile(const QString &path)
+{
+    const CertificatesLoad load = read(path);
+    if (!load.result)
+        return {{load.result.message}, {}};
+    return {{}, warnings(load.rows)};
+}
+
+} // namespace gw::known_certificates

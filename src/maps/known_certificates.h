@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "app/grid_ops.h"
+#include "app/xml_file.h"
+
+namespace gw {
+
+// The certificates the TLS server of the IEC 61850 gateway accepts from its
+// clients, kept in the project's TLS_Known_Cert.xml: up to ten, each with
+// an enable flag and a description.
+namespace known_certificates {
+
+inline constexpr int kRows = 10;
+// Grid columns after the row number.
+enum Column { EnableColumn = 1, CertificateColumn, MnemonicColumn, ColumnCount };
+
+struct CertificateRow {
+    bool enabled = true;
+    QString certificate; // as entered, line breaks included
+    QString mnemonic;
+    bool operator==(const CertificateRow &) const = default;
+};
+
+struct CertificatesLoad {
+    FileResult result;
+    QList<CertificateRow> rows; // every child of the root, in order
+};
+
+// Reads the file: a row is disabled only when its Enable is exactly "N". A
+// missing file gives no rows; a file that is not well-formed, or holds more
+// rows than the grid, is a failure naming the file.
+CertificatesLoad read(const QString &path);
+QByteArray serialize(const QList<CertificateRow> &rows);
+FileResult write(const QString &path, const QList<CertificateRow> &rows);
+
+// The rows of the list: from the first up to the first whose certificate,
+// trimmed, is empty.
+QList<CertificateRow> listedRows(const QList<CertificateRow> &rows);
+// The certificates the device is given: those of the enabled listed rows.
+QStringList enabledCertificates(const QList<CertificateRow> &rows);
+
+// The dialog's grid: heading row, rows 1..10, Enable a check-box column
+// that keeps real check states.
+GridTable makeGrid();
+// Row numbers, Enable checked, other cells empty, then `rows` from row 1.
+void fillGrid(GridTable &grid, const QList<CertificateRow> &rows);
+QList<CertificateRow> usedRows(const GridTable &grid);
+
+// A certificate text as a TLS library reads it: one or more PEM blocks
+// ("-----BEGIN CERTIFICATE-----" ... "-----END CERTIFICATE-----").
+struct CertificateInfo {
+    bool valid = false;
+    QString subject; // of the first certificate
+    QDateTime expiry;
+};
+CertificateInfo inspect(const QString &certificate);
+// The hint of a certificate cell: its subject and expiry date, or why the
+// text is no certificate; empty for an empty cell.
+QString hint(const QString &certificate);
+// One line per enabled listed row whose certificate the device would
+// reject. Saving stays allowed: these are warnings.
+QStringList warnings(const QList<CertificateRow> &rows);
+
+// What `gwconfig check` reports for the saved list: a file that cannot be
+// read as a failure, certificates the device would reject as warnings.
+struct FileCheck {
+    QStringList failures;
+    QStringList warnings;
+};
+FileCheck checkFile(const QString &path);
+
+} // namespace known_certificates
+
+} // namespace gw
