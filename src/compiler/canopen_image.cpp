@@ -62,7 +62,7 @@ std::uint32_t accessCode(const TableSource &source, const GridTable &grid, int r
         return static_cast<std::uint32_t>(source.list);
     if (source.list == 0)
         return 0;
-    return canopen::isOn(grid.text(row, list.onChangeColumn)) ? 3 : 1;
+    return readsAsYes(grid.text(row, list.onChangeColumn)) ? 3 : 1;
 }
 
 class TableBuilder {

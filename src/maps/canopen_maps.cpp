@@ -80,7 +80,7 @@ public:
     // without that, 0 would mean never.
     bool time(int column, int onChangeColumn, int text)
     {
-        const qint64 low = isOn(m_grid.text(m_row, onChangeColumn)) ? 0 : 1;
+        const qint64 low = readsAsYes(m_grid.text(m_row, onChangeColumn)) ? 0 : 1;
         return range(column, low, kLongestTime, text);
     }
 
@@ -224,8 +224,6 @@ void clearGrids(MapGrids &grids)
     for (GridTable &grid : grids)
         grid.clearData();
 }
-
-bool isOn(const QString &checkText) { return checkText.trimmed().compare(u"Y", Qt::CaseInsensitive) == 0; }
 
 FileResult read(MapKind kind, const QString &path, MapGrids &grids)
 {

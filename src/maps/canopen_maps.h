@@ -86,9 +86,9 @@ using MapGrids = std::array<GridTable, 2>;
 MapGrids makeGrids(MapKind kind);
 void clearGrids(MapGrids &grids);
 
-// Number cells read with decimalOrHexNumber (app/value_text.h), by the
-// checks and the compiler alike.
-bool isOn(const QString &checkText); // "Y" in any case, blanks around
+// Number cells are read with decimalOrHexNumber (app/value_text.h) and
+// On Change cells with readsAsYes (app/grid_ops.h), by the checks and the
+// compiler alike.
 
 // Fills the grids from the file; a missing file leaves them empty. A file
 // that is not well-formed or holds more rows than a list has is a failure
