@@ -3,6 +3,7 @@
 #include <random>
 
 #include "cli/cli.h"
+#include "gen/gsd_generator.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
 #include "support/offsets_project.h"
@@ -328,6 +329,24 @@ TEST(CliCheck, VariantFourteenChecksCompilesAndDumpsWithoutSecrets)
     EXPECT_TRUE(dumped.out.contains("  private key              11 bytes\n")) << dumped.out.toStdString();
     EXPECT_TRUE(dumped.out.contains("  1: 4 bytes, not a PEM certificate\n")) << dumped.out.toStdString();
     EXPECT_FALSE(dumped.out.contains("PRIVATE-KEY"));
+}
+
+TEST(CliGenerate, WritesTheGeneratorsBytesOrSaysWhatIsMissing)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    home.write("PROJECTS/P/Net_Profi.xml", "<NETWORK_PROFIBUS/>");
+    const CliRun missing = run({"--home", home.path(), "generate", "gsd", project, home.file("out.gsd")}, 3);
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains("Set Communication")) << missing.err.toStdString();
+    EXPECT_FALSE(QFile::exists(home.file("out.gsd")));
+
+    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_NB_IN>100</Profi_NB_IN><Profi_NB_OUT>10</Profi_NB_OUT></Par_Gen>");
+    const CliRun written = run({"--home", home.path(), "generate", "gsd", project, home.file("out.gsd")}, 3);
+    ASSERT_EQ(written.code, 0) << written.err.toStdString();
+    EXPECT_EQ(home.read("out.gsd"), gw::gsd_generator::fileBytes({100, 10}, gw::Variant::deviceDescriptionSettings()));
+
+    EXPECT_EQ(run({"--home", home.path(), "generate", "xml", project, home.file("x")}, 3).code, 2);
 }
 
 } // namespace
