@@ -3,7 +3,9 @@
 #include <random>
 
 #include "cli/cli.h"
+#include "gen/eds_generator.h"
 #include "gen/gsd_generator.h"
+#include "gen/gsdml_generator.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
 #include "support/offsets_project.h"
@@ -347,6 +349,37 @@ TEST(CliGenerate, WritesTheGeneratorsBytesOrSaysWhatIsMissing)
     EXPECT_EQ(home.read("out.gsd"), gw::gsd_generator::fileBytes({100, 10}, gw::Variant::deviceDescriptionSettings()));
 
     EXPECT_EQ(run({"--home", home.path(), "generate", "xml", project, home.file("x")}, 3).code, 2);
+}
+
+TEST(CliGenerate, EdsAndGsdmlWithAFixedDate)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    QDir().mkpath(project);
+    const gw::DeviceDescriptionSettings settings = gw::Variant::deviceDescriptionSettings();
+
+    const CliRun eds = run({"--home", home.path(), "generate", "eds", project, home.file("out.eds"), "--date",
+                            "2019-03-07", "--time", "09:00"},
+                           8);
+    ASSERT_EQ(eds.code, 0) << eds.err.toStdString();
+    EXPECT_EQ(home.read("out.eds"), gw::eds_generator::fileBytes({}, QDateTime(QDate(2019, 3, 7), QTime(9, 0)), settings));
+
+    home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{5, 2, 4}, {3, 10, 0}}));
+    QDir().mkpath(home.file("out"));
+    const QStringList gsdml = {"--home", home.path(), "generate", "gsdml", project, home.file("out"), "--date", "2024-05-09"};
+    const CliRun refused = run(gsdml + QStringList{"--user-part", "a b"}, 6);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "Error! Space (\" \") is not admitted\n");
+    EXPECT_EQ(run(gsdml + QStringList{"--user-part", "../x"}, 6).code, 1);
+    EXPECT_TRUE(QDir(home.file("out")).isEmpty());
+
+    const CliRun written = run(gsdml + QStringList{"--user-part", "A"}, 6);
+    ASSERT_EQ(written.code, 0) << written.err.toStdString();
+    const QString name = "GSDML-V2.31-Veltra-GWM407_A-20240509.xml";
+    EXPECT_EQ(written.out, QDir::toNativeSeparators(home.file("out/" + name)) + "\n");
+    gw::gsdml_generator::Project expected;
+    expected.slaves = {{3, 10, 0}, {5, 2, 4}};
+    EXPECT_EQ(home.read("out/" + name), gw::gsdml_generator::fileBytes(expected, settings));
 }
 
 } // namespace

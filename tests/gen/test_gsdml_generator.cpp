@@ -3,12 +3,15 @@
 #include <QDomDocument>
 
 #include "gen/generator_test_support.h"
+#include "support/offsets_project.h"
+#include "support/temp_home.h"
 #include "gen/gsdml_generator.h"
 
 namespace gw {
 namespace {
 
 using gsdml_generator::Project;
+using gsdml_generator::ProjectLoad;
 using gsdml_generator::SlaveModule;
 
 QDomDocument parsed(const QByteArray &bytes)
@@ -92,6 +95,51 @@ TEST(GsdmlGenerator, FileNameFromTheUserPart)
     EXPECT_TRUE(gsdml_generator::hasPathCharacters(QStringLiteral("..\\x")));
     EXPECT_EQ(gsdml_generator::createdMessage(QStringLiteral("f.xml"), QStringLiteral("/p")),
               QStringLiteral("The file \"f.xml\" is created in folder\n\r/p"));
+}
+
+TEST(GsdmlGenerator, WholeFileMatchesTheFileWrittenDown)
+{
+    Project p;
+    p.slaves = {{3, 10, 0}, {5, 2, 4}};
+    p.diagnostic = true;
+    const QByteArray expected = test::expectedFile(QStringLiteral("profinet_two_slaves_diagnostic.xml"));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(gsdml_generator::fileBytes(p, test::testSettings()), expected);
+}
+
+TEST(GsdmlGenerator, ReadsTheSlavesByAddressAndTheDiagnosticFlags)
+{
+    test::TempHome home;
+    const Variant &variant = Variant::lookup(6);
+    const auto read = [&] {
+        return gsdml_generator::readProject(home.file("pargen.xml"), home.file("Net_Profi.xml"), variant);
+    };
+    ProjectLoad none = read(); // neither file: no slaves, no diagnostic
+    EXPECT_TRUE(none.result);
+    EXPECT_TRUE(none.project.slaves.isEmpty());
+    EXPECT_FALSE(none.project.diagnostic);
+
+    home.write("Net_Profi.xml", test::offsetsNetwork({{7, 1, 2}, {3, 10, 0}, {5, 0, 244}}));
+    home.write("pargen.xml", "<Par_Gen><PROFINET_ENABLE_DIAGNOSTIC>1</PROFINET_ENABLE_DIAGNOSTIC>"
+                             "<PROFINET_ENABLE_EXTENDED_DIAGNOSTIC>01</PROFINET_ENABLE_EXTENDED_DIAGNOSTIC></Par_Gen>");
+    const ProjectLoad load = read();
+    ASSERT_TRUE(load.result) << load.result.message.toStdString();
+    EXPECT_TRUE(load.project.diagnostic);
+    EXPECT_FALSE(load.project.extendedDiagnostic); // exactly "1" turns it on
+    ASSERT_EQ(load.project.slaves.size(), 3);
+    EXPECT_EQ(load.project.slaves[0].address, 3);
+    EXPECT_EQ(load.project.slaves[1].address, 5);
+    EXPECT_EQ(load.project.slaves[1].outputs, 244);
+    EXPECT_EQ(load.project.slaves[2].address, 7);
+
+    // A hand-edited count above what a module carries is refused, naming the
+    // slave, instead of being cut to its low byte.
+    home.write("Net_Profi.xml", test::offsetsNetwork({{3, 1, 1}, {9, 300, 0}}));
+    const ProjectLoad refused = read();
+    EXPECT_FALSE(refused.result);
+    EXPECT_TRUE(refused.result.message.contains("slave 9 has 300 input")) << refused.result.message.toStdString();
+    home.write("Net_Profi.xml", "<NETWORK_PROFIBUS><Device><ID>4</ID></Device></NETWORK_PROFIBUS>");
+    EXPECT_FALSE(read().result);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <QFileDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,6 +374,34 @@ private slots:
 
     // Variant 8: a slave added in the network editor, then one receive PDO
     // mapped onto it through Set PDO Access before the network is saved.
+    // Variant 3's step and the network editor's button of variant 8 save
+    // the device description where the save dialog points.
+    void deviceDescriptionsFromTheStepAndTheNetworkEditor()
+    {
+        const auto save = [](const QString &path) {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        };
+        PlantWindow gateway(3);
+        gateway.home.write("PROJECTS/Plant/pargen.xml", "<Par_Gen><Profi_NB_IN>8</Profi_NB_IN><Profi_NB_OUT>0</Profi_NB_OUT></Par_Gen>");
+        gateway.window->show();
+        whileModal([&] { click(gateway.window.get(), "gsdFileButton"); },
+                   [&] { save(gateway.home.file("PROJECTS/Plant/gw.gsd")); });
+        QCOMPARE(gateway.prompt.shown, QStringList());
+        QVERIFY(gateway.home.read("PROJECTS/Plant/gw.gsd").contains("\r\nMax_Input_Len=8\r\n"));
+
+        PlantWindow canopen(8);
+        whileModal([&] { click(canopen.window.get(), "networkButton"); }, [&] {
+            whileModal([&] { click(canopen.network, "edsFileButton"); },
+                       [&] { save(canopen.home.file("PROJECTS/Plant/gw.eds")); });
+            click(canopen.network, "cancelButton");
+        });
+        QCOMPARE(canopen.prompt.shown, QStringList());
+        QVERIFY(canopen.home.read("PROJECTS/Plant/gw.eds").startsWith("[FileInfo]\r\n"));
+    }
+
     void pdoMappedThroughTheNetworkEditor()
     {
         PlantWindow plant(8);

@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +96,40 @@ private slots:
         QVERIFY(f.home.read("PROJECTS/pargen.xml")
                     .contains("<Profi_Baud>10</Profi_Baud><BACnet_Master_Type>1</BACnet_Master_Type><Eth_IP1>192</Eth_IP1>"
                               "<Eth_IP2>168</Eth_IP2><Eth_IP3>0</Eth_IP3><Eth_IP4>77</Eth_IP4>"));
+    }
+
+    // Variant 3: the byte counts of the generated GSD file, each 0..244.
+    void variantThreeStoresTheProfibusByteCounts()
+    {
+        Fixture f(3);
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        auto *inputs = f.child<QLineEdit>("profibusInputBytesEdit");
+        auto *outputs = f.child<QLineEdit>("profibusOutputBytesEdit");
+        auto *form = qobject_cast<QFormLayout *>(inputs->parentWidget()->layout());
+        QVERIFY(form);
+        QCOMPARE(qobject_cast<QLabel *>(form->labelForField(inputs))->text(), QString("PROFIBUS input bytes"));
+        QCOMPARE(qobject_cast<QLabel *>(form->labelForField(outputs))->text(), QString("PROFIBUS output bytes"));
+        QVERIFY(inputs->isVisible());
+        QCOMPARE(inputs->text(), QString("0"));
+        QCOMPARE(inputs->maxLength(), 3);
+
+        inputs->setText("245");
+        f.click("okButton");
+        QCOMPARE(f.prompt.shown, QStringList({"error: Error!! PROFIBUS input bytes must be between 0 and 244. "}));
+        f.prompt.shown.clear();
+        inputs->setText("244");
+        outputs->setText("300");
+        f.click("okButton");
+        QCOMPARE(f.prompt.shown, QStringList({"error: Error!! PROFIBUS output bytes must be between 0 and 244. "}));
+        QVERIFY(!QFile::exists(f.home.file("PROJECTS/pargen.xml")));
+
+        f.prompt.shown.clear();
+        outputs->setText("10");
+        f.click("okButton");
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(f.prompt.shown.isEmpty());
+        QVERIFY(f.home.read("PROJECTS/pargen.xml").contains("<Profi_NB_IN>244</Profi_NB_IN><Profi_NB_OUT>10</Profi_NB_OUT>"));
     }
 
     void dotMovesAlongTheAddress()
