@@ -110,12 +110,9 @@ bool sameName(const QString &typed, const char *name)
     return typed.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
-// A decimal integer; -1 for any other text.
-qint64 integerOf(const QString &text) { return decimalNumber(text).value_or(-1); }
-
 bool inRange(const QString &text, qint64 low, qint64 high)
 {
-    const qint64 n = integerOf(text);
+    const qint64 n = decimalNumber(text).value_or(-1);
     return n >= low && n <= high;
 }
 
@@ -293,7 +290,7 @@ std::optional<int> readBacnetType(const QString &commParametersPath)
     const std::optional<QString> text = rootChildText(*doc, QStringLiteral("BACnet_Master_Type"));
     if (!text)
         return std::nullopt;
-    const qint64 n = integerOf(*text);
+    const qint64 n = decimalNumber(*text).value_or(-1);
     return n < 0 || n > INT_MAX ? 0 : static_cast<int>(n);
 }
 

@@ -3,6 +3,7 @@
 #include <QDomElement>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <limits>
 
 #include "app/app_context.h"
 #include "app/language_table.h"
@@ -191,12 +192,10 @@ VariableType typeOf(const QString &text)
 
 std::optional<qint32> integerOf(const QString &text)
 {
-    const QString t = text.trimmed();
-    const bool form = !t.isEmpty() && std::all_of(t.begin() + ((t.front() == u'+' || t.front() == u'-') ? 1 : 0),
-                                                   t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    bool ok = false;
-    const qint32 n = form ? t.toInt(&ok, 10) : 0;
-    return ok ? std::optional<qint32>(n) : std::nullopt;
+    const std::optional<qint64> n = decimalNumber(QStringView(text).trimmed());
+    if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(*n);
 }
 
 int conversionCode(const QString &text)
