@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when
 # they are all present. Runs apt-get as root directly, otherwise through sudo.
-# `setup-deps.sh --fuzz` adds clang with its libFuzzer runtime (scripts/fuzz.sh).
+# `--fuzz` adds clang with its libFuzzer runtime (scripts/fuzz.sh); `--package`
+# adds what renders the icons and builds the Debian package
+# (scripts/package.sh).
 set -euo pipefail
 
 packages=(
@@ -9,10 +11,15 @@ packages=(
   qt6-base-dev libqt6serialport6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev fonts-dejavu-core
+  desktop-file-utils appstream
 )
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+for option in "$@"; do
+  case "$option" in
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --package) packages+=(librsvg2-bin dpkg-dev) ;;
+    *) echo "setup-deps: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
