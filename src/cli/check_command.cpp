@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
+#include "cli/project_folder.h"
 #include "comm/comm_checks.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
@@ -76,12 +77,8 @@ int checkCommand(AppContext &context, const QStringList &arguments, QTextStream 
         err << "usage: gwconfig check PROJECT_DIR\n";
         return 2;
     }
-    const QFileInfo project(arguments[0]);
-    if (!project.isDir()) {
-        err << "gwconfig: " << QDir::toNativeSeparators(arguments[0]) << " is not a project folder\n";
+    if (!useProjectArgument(context, arguments[0], err))
         return 1;
-    }
-    context.useProjectFolder(project.absoluteFilePath());
 
     QStringList failures, notes;
     const bool readable = checkCommunication(context, failures, err);

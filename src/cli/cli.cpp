@@ -58,6 +58,8 @@ QString helpText(const Variant &variant)
                "         [--time HH:MM]\n"
                "                 write the gateway's GSD, EDS or GSDML file (gsdml: OUTPUT is the folder)\n"
                "  gsd FILE       the decoded GSD file as JSON\n"
+               "  report PROJECT_DIR OUTPUT.html\n"
+               "                 the project's hand-over report: parameters, network, maps, bank files\n"
                "  ping ADDRESS   one echo request; exit 0 found, 1 not found, 2 error\n"
                "  update PROJECT_DIR --ip A.B.C.D [--firmware] [--read-firmware] [--configuration]\n"
                "         [--read-configuration] [--ping]\n"
@@ -110,6 +112,7 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
         {"compile", compileCommand},
         {"export-objects", exportObjectsCommand},
         {"generate", generateCommand},
+        {"report", reportCommand},
         {"update", updateCommand}};
     for (const auto &[name, run] : projectCommands)
         if (command == QLatin1String(name)) {

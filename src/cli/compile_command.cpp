@@ -5,9 +5,11 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
+#include "cli/project_folder.h"
 #include "compiler/bank_dump.h"
 #include "compiler/compile_project.h"
 #include "maps/object_map_export.h"
+#include "report/project_report.h"
 
 namespace gw::cli {
 
@@ -17,11 +19,8 @@ int compileCommand(AppContext &context, const QStringList &arguments, QTextStrea
         err << "usage: gwconfig compile PROJECT_DIR\n";
         return 2;
     }
-    if (!QFileInfo(arguments[0]).isDir()) {
-        err << "gwconfig: " << QDir::toNativeSeparators(arguments[0]) << " is not a project folder\n";
+    if (!useProjectArgument(context, arguments[0], err))
         return 1;
-    }
-    context.useProjectFolder(QFileInfo(arguments[0]).absoluteFilePath());
     const CompileResult compiled = compileProject(context);
     if (!compiled.ok) {
         err << compiled.message << '\n';
@@ -46,12 +45,25 @@ int exportObjectsCommand(AppContext &context, const QStringList &arguments, QTex
         err << "usage: gwconfig export-objects PROJECT_DIR OUTPUT.csv\n";
         return 2;
     }
-    if (!QFileInfo(arguments[0]).isDir()) {
-        err << "gwconfig: " << QDir::toNativeSeparators(arguments[0]) << " is not a project folder\n";
+    if (!useProjectArgument(context, arguments[0], err))
+        return 1;
+    if (const FileResult written = exportObjectMap(context, arguments[1]); !written) {
+        err << written.message << '\n';
         return 1;
     }
-    context.useProjectFolder(QFileInfo(arguments[0]).absoluteFilePath());
-    if (const FileResult written = exportObjectMap(context, arguments[1]); !written) {
+    out << QDir::toNativeSeparators(arguments[1]) << '\n';
+    return 0;
+}
+
+int reportCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.size() != 2) {
+        err << "usage: gwconfig report PROJECT_DIR OUTPUT.html\n";
+        return 2;
+    }
+    if (!useProjectArgument(context, arguments[0], err))
+        return 1;
+    if (const FileResult written = report::writeReport(context, arguments[1], QDate::currentDate()); !written) {
         err << written.message << '\n';
         return 1;
     }

@@ -19,4 +19,7 @@ int dumpCommand(const Variant &variant, const QStringList &arguments, QTextStrea
 // `gwconfig export-objects PROJECT_DIR OUTPUT.csv`: the BACnet object map.
 int exportObjectsCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err);
 
+// `gwconfig report PROJECT_DIR OUTPUT.html`: the project's hand-over report.
+int reportCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err);
+
 } // namespace gw::cli

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
+#include "cli/project_folder.h"
 #include "gen/eds_generator.h"
 #include "gen/gsd_generator.h"
 #include "gen/gsdml_generator.h"
@@ -52,11 +53,8 @@ int generateCommand(AppContext &context, const QStringList &arguments, QTextStre
         err << kUsage;
         return 2;
     }
-    if (!QFileInfo(positional[1]).isDir()) {
-        err << "gwconfig: " << QDir::toNativeSeparators(positional[1]) << " is not a project folder\n";
+    if (!useProjectArgument(context, positional[1], err))
         return 1;
-    }
-    context.useProjectFolder(QFileInfo(positional[1]).absoluteFilePath());
     const DeviceDescriptionSettings settings = Variant::deviceDescriptionSettings();
     QString output = positional[2];
     FileResult written;

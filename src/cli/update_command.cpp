@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
+#include "cli/project_folder.h"
 #include "app/value_text.h"
 #include "update/ping.h"
 #include "update/updater_call.h"
@@ -70,11 +71,8 @@ int updateCommand(AppContext &context, const QStringList &arguments, QTextStream
         err << "gwconfig update: " << a.ip << " is not a valid IP address\n";
         return kUsage;
     }
-    if (!QFileInfo(a.project).isDir()) {
-        err << "gwconfig: " << QDir::toNativeSeparators(a.project) << " is not a project folder\n";
+    if (!useProjectArgument(context, a.project, err))
         return 1;
-    }
-    context.useProjectFolder(QFileInfo(a.project).absoluteFilePath());
     QStringList warnings;
     if (const FileResult compiled = compileForUpdate(context, &warnings); !compiled) {
         err << compiled.message << '\n';

@@ -33,7 +33,11 @@ void appendSection(const QDomElement &root, const QString &section, const QStrin
                          ? unitDescription(texts, unit)
                          : unitDescription(texts, unit) + QStringLiteral(" (") + QString::number(unit) + QLatin1Char(')');
         e.direction = direction;
-        e.name = row.attribute(QStringLiteral("Mnemonic")).left(kNameLength);
+        e.mnemonic = row.attribute(QStringLiteral("Mnemonic"));
+        e.name = e.mnemonic.left(kNameLength);
+        e.slave = row.attribute(QStringLiteral("ID_PROFIBUS"));
+        e.position = row.attribute(QStringLiteral("Position"));
+        e.length = row.attribute(QStringLiteral("Length"));
         entries << e;
     }
 }

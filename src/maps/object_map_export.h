@@ -17,11 +17,16 @@ class LanguageTable;
 namespace object_map_export {
 
 struct Entry {
-    QString name;
+    QString name; // the mnemonic cut to the 16 characters the gateway keeps
     QString instance;
     QString objectType;
     QString unit;
     QString direction;
+    // Where the object's data lies: the slave and its bytes, as typed.
+    QString slave;
+    QString position;
+    QString length;
+    QString mnemonic;
     bool operator==(const Entry &) const = default;
 };
 

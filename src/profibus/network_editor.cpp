@@ -107,7 +107,12 @@ std::optional<QString> slaveGsdPath(const QString &projectDir, const Slave &devi
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == u"."
         || name == u"..")
         return std::nullopt;
-    return gsdFolder(projectDir) + QLatin1Char('/') + name;
+    const QString path = gsdFolder(projectDir) + QLatin1Char('/') + name;
+    // A link in GSD_File may point anywhere; only files of the project count.
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    if (!resolved.isEmpty() && !resolved.startsWith(QFileInfo(projectDir).canonicalFilePath() + u'/'))
+        return std::nullopt;
+    return path;
 }
 
 QStringList slaveCheckFailures(const Slave &device, const LanguageTable &texts)

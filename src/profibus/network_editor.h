@@ -37,7 +37,8 @@ std::optional<QString> copyGsdIntoProject(const QString &chosen, const QString &
                                           UserPrompt &prompt);
 
 // The project's copy of a stored slave's GSD file, or nothing when the
-// stored name is not a plain file name.
+// stored name is not a plain file name or the file is a link that leads
+// outside the project folder.
 std::optional<QString> slaveGsdPath(const QString &projectDir, const Slave &device);
 
 // The slave-editor checks that the saved files can judge for one slave

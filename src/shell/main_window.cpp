@@ -1,6 +1,9 @@
 #include "shell/main_window.h"
 
 #include <QCloseEvent>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -31,6 +34,7 @@
 #include "maps/ui/object_map_dialog.h"
 #include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/module_dialogs.h"
+#include "report/project_report.h"
 #include "update/ui/serial_update_dialogs.h"
 #include "update/ui/ethernet_update_dialog.h"
 #include "update/ui/ping_dialog.h"
@@ -244,8 +248,9 @@ void MainWindow::buildBottom()
 
     m_aboutButton = makeButton(QStringLiteral("aboutButton"), QStyle::SP_MessageBoxInformation, band);
     m_optionsButton = makeButton(QStringLiteral("optionsButton"), QStyle::SP_FileDialogDetailedView, band);
+    m_reportButton = makeButton(QStringLiteral("reportButton"), QStyle::SP_FileDialogContentsView, band);
     m_exitButton = makeButton(QStringLiteral("exitButton"), QStyle::SP_DialogCloseButton, band);
-    for (QPushButton *button : {m_aboutButton, m_optionsButton, m_exitButton}) {
+    for (QPushButton *button : {m_aboutButton, m_optionsButton, m_reportButton, m_exitButton}) {
         button->setIconSize(QSize(24, 24));
         button->setFixedSize(44, 40);
         row->addWidget(button);
@@ -267,6 +272,8 @@ void MainWindow::buildBottom()
 
     connect(m_aboutButton, &QPushButton::clicked, this, [this] { m_about->exec(); });
     connect(m_optionsButton, &QPushButton::clicked, this, &MainWindow::editOptions);
+    connect(m_reportButton, &QPushButton::clicked, this, [this] { dispatchStep([this] { writeAndOpenReport(); }); });
+    m_openReport = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
 
     auto *outer = static_cast<QVBoxLayout *>(layout());
@@ -426,6 +433,7 @@ void MainWindow::applyTexts()
                                                                       : QLatin1String(info.fixedCaption));
     m_aboutButton->setToolTip(c.text(18));
     m_optionsButton->setToolTip(c.text(19));
+    m_reportButton->setToolTip(QStringLiteral("Report: write the project's hand-over report (Report.html) and open it"));
     m_exitButton->setToolTip(c.text(20));
     m_newVersionLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(c.variant.downloadLink(), c.text(388)));
     refreshProjectLabels();
@@ -515,6 +523,20 @@ void MainWindow::dispatchStep(const std::function<void()> &openDialog)
         return;
     }
     openDialog();
+}
+
+// The hand-over report, written into the project folder as Report.html and
+// shown in the browser.
+void MainWindow::writeAndOpenReport()
+{
+    const QString path = m_context.projectDir + QStringLiteral("/Report.html");
+    if (const FileResult written = report::writeReport(m_context, path, QDate::currentDate()); !written) {
+        m_prompt.error(written.message);
+        return;
+    }
+    if (!m_openReport(QUrl::fromLocalFile(path)))
+        m_prompt.information(QStringLiteral("The report is written to %1; no browser could be started to show it.")
+                                 .arg(QDir::toNativeSeparators(path)));
 }
 
 // Update Device: compile, write the bank files, then the update dialog. A

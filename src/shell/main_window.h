@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -60,6 +61,10 @@ public:
     // Communication/Ping Device, 3 PROFIBUS Network, then the variant's steps.
     QList<QList<QPushButton *>> visibleStepRows() const;
 
+    // How the Report button shows the written report; the desktop's
+    // browser by default.
+    void setReportOpener(std::function<bool(const QUrl &)> opener) { m_openReport = std::move(opener); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -83,6 +88,7 @@ private:
     void dispatchStep(const std::function<void()> &openDialog);
     void editOptions();
     void updateDevice();
+    void writeAndOpenReport();
     // The periodic new-version check runs exactly while both flags are on.
     void setUpdateTimer(bool enabled);
     void startPeriodicCheck();
@@ -106,6 +112,8 @@ private:
     QPushButton *m_pingButton = nullptr;
     QPushButton *m_networkButton = nullptr;
     QPushButton *m_aboutButton = nullptr;
+    QPushButton *m_reportButton = nullptr;
+    std::function<bool(const QUrl &)> m_openReport;
     QPushButton *m_optionsButton = nullptr;
     QPushButton *m_exitButton = nullptr;
     QLabel *m_homePageLink = nullptr;

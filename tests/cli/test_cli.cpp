@@ -351,6 +351,20 @@ TEST(CliGenerate, WritesTheGeneratorsBytesOrSaysWhatIsMissing)
     EXPECT_EQ(run({"--home", home.path(), "generate", "xml", project, home.file("x")}, 3).code, 2);
 }
 
+TEST(CliReport, WritesTheReportOfAProject)
+{
+    gw::test::TempHome home;
+    home.copyExampleProject("PROJECTS/B");
+    const CliRun written = run({"--home", home.path(), "report", home.file("PROJECTS/B"), home.file("r.html")});
+    ASSERT_EQ(written.code, 0) << written.err.toStdString();
+    EXPECT_EQ(written.out, QDir::toNativeSeparators(home.file("r.html")) + "\n");
+    EXPECT_TRUE(home.read("r.html").contains("<td>Pump speed set</td>"));
+    EXPECT_EQ(run({"--home", home.path(), "report", home.file("PROJECTS/B")}).code, 2);
+    const CliRun unwritable = run({"--home", home.path(), "report", home.file("PROJECTS/B"), home.file("none/r.html")});
+    EXPECT_EQ(unwritable.code, 1);
+    EXPECT_TRUE(unwritable.err.contains("r.html")) << unwritable.err.toStdString();
+}
+
 TEST(CliGenerate, EdsAndGsdmlWithAFixedDate)
 {
     gw::test::TempHome home;

@@ -36,19 +36,9 @@ void expectBytes(const QByteArray &bytes, qsizetype size, std::initializer_list<
 TEST(ExampleProject, CompilesToTheseBankFiles)
 {
     test::TempHome home;
-    const QDir source(QStringLiteral(GW_EXAMPLES "/boiler_house"));
-    QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relative = source.relativeFilePath(it.next());
-        if (!relative.startsWith("bin/"))
-            home.write(relative, [&] {
-                QFile f(it.filePath());
-                f.open(QIODevice::ReadOnly);
-                return f.readAll();
-            }());
-    }
+    home.copyExampleProject(QStringLiteral("example"));
     AppContext context(Variant::lookup(7), home.path());
-    context.useProjectFolder(home.path());
+    context.useProjectFolder(home.file("example"));
     const CompileResult r = compileProject(context);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     ASSERT_EQ(r.files.size(), 2);

@@ -402,6 +402,24 @@ private slots:
         QVERIFY(canopen.home.read("PROJECTS/Plant/gw.eds").startsWith("[FileInfo]\r\n"));
     }
 
+    // Report writes Report.html into the project folder and hands it to the
+    // browser; without a project it says so.
+    void reportButtonWritesAndOpensTheReport()
+    {
+        PlantWindow plant(7);
+        QList<QUrl> opened;
+        plant.window->setReportOpener([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        plant.home.copyExampleProject("PROJECTS/Plant");
+        click(plant.window.get(), "reportButton");
+        QCOMPARE(plant.prompt.shown, QStringList());
+        QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(plant.home.file("PROJECTS/Plant/Report.html"))}));
+        const QByteArray page = plant.home.read("PROJECTS/Plant/Report.html");
+        QVERIFY(page.contains(">Address 3<") && page.contains(">Address 5<"));
+    }
+
     void pdoMappedThroughTheNetworkEditor()
     {
         PlantWindow plant(8);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -30,6 +31,22 @@ public:
         QFile f(file(relative));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
+#ifdef GW_EXAMPLES
+    // Copies the example project of the repository (without its bin folder)
+    // into `relative`.
+    void copyExampleProject(const QString &relative) const
+    {
+        const QDir source(QStringLiteral(GW_EXAMPLES "/boiler_house"));
+        QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = source.relativeFilePath(it.next());
+            QFile f(it.filePath());
+            if (!name.startsWith(QStringLiteral("bin/")) && f.open(QIODevice::ReadOnly))
+                write(relative + u'/' + name, f.readAll());
+        }
+    }
+#endif
 
 private:
     QTemporaryDir m_dir;

@@ -1,0 +1,204 @@
+#include "report/project_report.h"
+
+#include <QCryptographicHash>
+#include <QDomDocument>
+#include <QFileInfo>
+
+#include <algorithm>
+
+#include "app/app_context.h"
+#include "app/user_prompt.h"
+#include "comm/comm_elements.h"
+#include "compiler/compile_project.h"
+#include "profibus/network_editor.h"
+#include "profibus/slave_editor.h"
+
+namespace gw::report {
+
+namespace {
+
+// Keeps the first message of the slave editor, which would show it in a box.
+class RecordingPrompt : public UserPrompt {
+public:
+    QString first;
+    void error(const QString &text) override { keep(text); }
+    void warning(const QString &text) override { keep(text); }
+    void information(const QString &) override {}
+    bool question(const QString &) override { return false; }
+
+private:
+    void keep(const QString &text)
+    {
+        if (first.isEmpty())
+            first = text;
+    }
+};
+
+QString shownValue(const CommElement &element, const QString &text, const LanguageTable &texts)
+{
+    switch (element.kind) {
+    case ValueKind::Choice:
+        return choiceEntries(element.list, texts).value(text.toInt(), text);
+    case ValueKind::Flag:
+        return text == QStringLiteral("1") ? QStringLiteral("Yes") : QStringLiteral("No");
+    case ValueKind::NumericFlag:
+        return text.trimmed().toInt() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case ValueKind::Secret:
+        return text.isEmpty() ? QStringLiteral("(not set)") : QStringLiteral("(set, not shown)");
+    default:
+        return text;
+    }
+}
+
+void collectCommParameters(const AppContext &context, ProjectReport &report)
+{
+    const QString &path = context.files.commParameters;
+    if (!QFileInfo::exists(path)) {
+        report.commProblem = QStringLiteral("pargen.xml has not been saved yet.");
+        return;
+    }
+    QDomDocument doc;
+    if (const FileResult read = loadXmlFile(path, doc); !read) {
+        report.commProblem = read.message;
+        return;
+    }
+    const QDomElement root = doc.documentElement();
+    const int bacnetType = root.firstChildElement(QStringLiteral("BACnet_Type")).text().toInt();
+    for (const CommElement &element : commElements(context.variant, bacnetType)) {
+        const QDomElement e = root.firstChildElement(element.name);
+        if (!e.isNull())
+            report.commParameters << CommRow{element.name, shownValue(element, e.text(), context.language)};
+    }
+}
+
+// A name as the GSD file gives it, without its quotes and padding blanks.
+QString shownName(const QString &stored)
+{
+    QString name = stored.trimmed();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.mid(1, name.size() - 2);
+    return name.trimmed();
+}
+
+ModuleRow moduleRow(const QString &name, const GsdConfigBytes &config, std::int32_t configLength)
+{
+    const std::int32_t length = std::clamp<std::int32_t>(configLength, 0, kGsdConfigBytes);
+    QStringList bytes;
+    for (int i = 0; i < length; ++i)
+        bytes << QStringLiteral("0x") + QString::number(config[static_cast<size_t>(i)], 16).toUpper().rightJustified(2, u'0');
+    const GsdIoCount io = countIoBytes(config, length);
+    return ModuleRow{shownName(name), io.inputBytes, io.outputBytes, bytes.join(u' ')};
+}
+
+// The modules in slot order and the user parameters whose value is not
+// their GSD default, read through the slave editor as the user saw them.
+// Without the GSD file only the hand-made modules have names and bytes.
+void collectGsdDetails(const AppContext &context, SlaveSection &section)
+{
+    for (const SelectedModule &m : section.slave.selectedModules)
+        section.modules << moduleRow(m.name, m.config, m.configLength);
+    const std::optional<QString> gsd = slaveGsdPath(context.projectDir, section.slave);
+    if (!gsd) {
+        section.gsdProblem = QStringLiteral("The GSD file \"%1\" is not a file of the project.").arg(section.slave.gsdFileName);
+        return;
+    }
+    RecordingPrompt prompt;
+    SlaveEditor editor(context.language, context.variant, prompt);
+    SlaveFields fields;
+    if (!editor.open(slaveInputFor(section.slave, *gsd), fields)) {
+        section.gsdProblem = prompt.first;
+        return;
+    }
+    section.modules.clear();
+    for (const GsdModule &m : editor.model().selectedModules)
+        section.modules << moduleRow(m.name, m.config, m.configLength);
+    const QList<PrmRow> rows = editor.parameterRows(PrmPage::User, 0);
+    for (int row = 0; row < rows.size(); ++row) {
+        const ParameterDefinition *definition = editor.definition(PrmPage::User, 0, row);
+        if (!definition || rows[row].value == QString::number(definition->defaultValue))
+            continue;
+        const QString value = rows[row].valueText.isEmpty() ? rows[row].value
+                                                            : rows[row].valueText + QStringLiteral(" (") + rows[row].value + u')';
+        section.changedParameters << ParameterRow{rows[row].name.trimmed(), value};
+    }
+}
+
+// Marks the bytes each BACnet object covers on its slave's side.
+void markMappedBytes(const QList<object_map_export::Entry> &objects, SlaveSection &section)
+{
+    section.mappedInputs = QList<bool>(std::max(0, section.slave.inputLength), false);
+    section.mappedOutputs = QList<bool>(std::max(0, section.slave.outputLength), false);
+    for (const object_map_export::Entry &e : objects) {
+        if (e.slave.trimmed().toInt() != section.slave.address)
+            continue;
+        QList<bool> &bytes = e.direction == QStringLiteral("Read") ? section.mappedInputs : section.mappedOutputs;
+        const int first = e.position.trimmed().toInt();
+        const int count = std::max(1, e.length.trimmed().toInt());
+        for (int i = std::max(0, first); i < first + count && i < bytes.size(); ++i)
+            bytes[i] = true;
+    }
+}
+
+void collectNetwork(const AppContext &context, ProjectReport &report)
+{
+    ProfibusNetwork network;
+    if (const FileResult loaded = network.load(context.files, context.variant); !loaded) {
+        report.networkProblem = loaded.message;
+        return;
+    }
+    std::vector<Slave> slaves = network.slaves;
+    std::stable_sort(slaves.begin(), slaves.end(), [](const Slave &a, const Slave &b) { return a.address < b.address; });
+    for (const Slave &slave : slaves) {
+        SlaveSection section{slave, {}, {}, {}, {}, {}};
+        section.slave.modelName = shownName(slave.modelName);
+        section.slave.vendorName = shownName(slave.vendorName);
+        collectGsdDetails(context, section);
+        markMappedBytes(report.bacnetObjects, section);
+        report.slaves << section;
+    }
+}
+
+void collectBacnetObjects(const AppContext &context, ProjectReport &report)
+{
+    report.hasBacnetObjects = context.variant.stepsAfterStep3().contains(Step::BacnetAccess);
+    if (!report.hasBacnetObjects)
+        return;
+    const object_map_export::EntryLoad load = object_map_export::buildEntries(context.files.bacnetAccess, context.language);
+    if (!load.result)
+        report.bacnetProblem = load.result.message;
+    report.bacnetObjects = load.entries;
+}
+
+void collectBanks(const AppContext &context, ProjectReport &report)
+{
+    const CompileResult compiled = compileProject(context);
+    if (!compiled.ok) {
+        report.compileProblem = compiled.message;
+        return;
+    }
+    for (const BankFile &bank : compiled.files)
+        report.banks << BankSummary{bank.name, bank.bytes.size(),
+                                    QString::fromLatin1(QCryptographicHash::hash(bank.bytes, QCryptographicHash::Sha256).toHex())};
+}
+
+} // namespace
+
+ProjectReport collect(const AppContext &context, const QDate &date)
+{
+    ProjectReport report;
+    report.projectName = QFileInfo(context.projectDir).fileName();
+    report.variantTitle = context.variant.title();
+    report.date = date;
+    collectCommParameters(context, report);
+    collectBacnetObjects(context, report);
+    collectNetwork(context, report);
+    collectBanks(context, report);
+    return report;
+}
+
+FileResult writeReport(const AppContext &context, const QString &path, const QDate &date)
+{
+    return saveFileAtomically(path, html(collect(context, date), context.language));
+}
+
+} // namespace gw::report

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "app/xml_file.h"
+#include "maps/object_map_export.h"
+#include "profibus/network.h"
+
+namespace gw {
+
+class AppContext;
+class LanguageTable;
+
+// The hand-over documentation of a project: what was configured, read from
+// the saved files, as one self-contained HTML page.
+namespace report {
+
+struct ModuleRow {
+    QString name;
+    int inputBytes = 0;
+    int outputBytes = 0;
+    QString identifier; // the identifier bytes, "0x13 0x21"
+};
+
+struct ParameterRow {
+    QString name;
+    QString value; // the text of its text list where there is one
+};
+
+struct SlaveSection {
+    Slave slave;
+    QList<ModuleRow> modules;                // in slot order
+    QList<ParameterRow> changedParameters;   // user parameters away from their default
+    QString gsdProblem;                      // why the GSD file could not be read, or empty
+    QList<bool> mappedInputs;                // per input byte: mapped to the other side
+    QList<bool> mappedOutputs;
+};
+
+struct CommRow {
+    QString element;
+    QString value; // as the dialog shows it; secrets are never shown
+};
+
+struct BankSummary {
+    QString name;
+    qsizetype size = 0;
+    QString sha256;
+};
+
+struct ProjectReport {
+    QString projectName;
+    QString variantTitle;
+    QDate date;
+    QList<CommRow> commParameters;
+    QString commProblem;
+    QList<SlaveSection> slaves; // by address
+    QString networkProblem;
+    bool hasBacnetObjects = false; // the variant maps BACnet objects
+    QList<object_map_export::Entry> bacnetObjects;
+    QString bacnetProblem;
+    QList<BankSummary> banks;
+    QString compileProblem;
+};
+
+// Reads the open project of `context`. A file that cannot be read leaves
+// its section with the reason; the rest of the report stands.
+ProjectReport collect(const AppContext &context, const QDate &date);
+
+// The page: inline CSS and SVG, no scripts, no outside references; every
+// text from a file escaped.
+QByteArray html(const ProjectReport &report, const LanguageTable &texts);
+
+// Collects the project and writes its report to `path` (QSaveFile).
+FileResult writeReport(const AppContext &context, const QString &path, const QDate &date);
+
+} // namespace report
+
+} // namespace gw

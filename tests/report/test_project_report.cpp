@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include "app/app_context.h"
+#include "report/project_report.h"
+#include "support/temp_home.h"
+
+namespace gw {
+namespace {
+
+struct ReportedProject {
+    ReportedProject()
+    {
+        home.copyExampleProject(QStringLiteral("PROJECTS/Boiler House"));
+        context.useProjectFolder(home.file("PROJECTS/Boiler House"));
+    }
+    QString page() const { return QString::fromUtf8(report::html(report::collect(context, QDate(2026, 3, 9)), context.language)); }
+
+    test::TempHome home;
+    AppContext context{Variant::lookup(7), home.path()};
+};
+
+// Every <svg> element of the page, each parsed as an XML document of its own.
+QStringList svgProblems(const QString &page)
+{
+    QStringList problems;
+    static const QRegularExpression svg(QStringLiteral("<svg.*?</svg>"), QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = svg.globalMatch(page); it.hasNext();) {
+        QXmlStreamReader reader(it.next().captured());
+        while (!reader.atEnd())
+            reader.readNext();
+        if (reader.hasError())
+            problems << reader.errorString();
+    }
+    return problems;
+}
+
+TEST(ProjectReport, ExampleProjectHasEverySectionSlaveAndObject)
+{
+    ReportedProject p;
+    const QString page = p.page();
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(page.contains("<h1>Boiler House</h1>"));
+    EXPECT_TRUE(page.contains("2026-03-09"));
+    for (const char *section : {"communication", "network", "objects", "bytes", "banks"})
+        EXPECT_TRUE(page.contains(QStringLiteral("id=\"%1\"").arg(section))) << section;
+    // Both slaves in the drawing, in address order, with their tables.
+    const qsizetype first = page.indexOf(">Address 3<");
+    const qsizetype second = page.indexOf(">Address 5<");
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(page.contains("<td>VLTIO8.gsd</td><td>0x0B21</td>"));
+    EXPECT_TRUE(page.contains("<td>2 AI 16 bit</td><td class=\"number\">4</td><td class=\"number\">0</td><td>0x51</td>"));
+    EXPECT_TRUE(page.contains("<tr><td>Diagnostic alarm</td><td>On (1)</td></tr>"));
+    for (const char *mnemonic : {"Burner running", "Flow temperature", "Return temperature", "Pump speed", "Burner enable",
+                                 "Pump speed set"})
+        EXPECT_TRUE(page.contains(QStringLiteral("<td>%1</td></tr>").arg(mnemonic))) << mnemonic;
+    EXPECT_TRUE(page.contains("<tr><td>Profi_Baud</td><td>1.5M</td></tr>"));
+    EXPECT_TRUE(page.contains("<tr><td>bank.bin</td><td class=\"number\">4646</td>"));
+    // Slave 5 has its input bytes 2 and 3 mapped, the others free.
+    const QString slave5 = page.mid(page.indexOf("<h3>Slave 5</h3>"));
+    EXPECT_TRUE(slave5.contains("fill=\"#e3e7ec\" stroke=\"#ffffff\"><title>Input 1</title>"));
+    EXPECT_TRUE(slave5.contains("fill=\"#3fa7d6\" stroke=\"#ffffff\"><title>Input 2</title>"));
+    EXPECT_EQ(svgProblems(page), QStringList());
+    // Self-contained: nothing to run, nothing to fetch.
+    EXPECT_FALSE(page.contains("<script", Qt::CaseInsensitive));
+    EXPECT_FALSE(page.contains("http://", Qt::CaseInsensitive) && !page.contains("xmlns=\"http://www.w3.org/2000/svg\""));
+    EXPECT_FALSE(page.contains("src=", Qt::CaseInsensitive));
+}
+
+TEST(ProjectReport, FileTextIsEscaped)
+{
+    ReportedProject p;
+    const QString folder = p.home.file("PROJECTS/Boiler House");
+    QByteArray access = p.home.read("PROJECTS/Boiler House/BACnet_SetAccess.xml");
+    access.replace("Mnemonic=\"Burner running\"", "Mnemonic=\"&lt;script&gt;alert(1)&lt;/script&gt; &amp; co\"");
+    p.home.write("PROJECTS/Boiler House/BACnet_SetAccess.xml", access);
+    QByteArray network = p.home.read("PROJECTS/Boiler House/Net_Profi.xml");
+    network.replace("EX-IO8 Compact I/O", "IO &lt;b&gt; &amp; &quot;x&quot;");
+    p.home.write("PROJECTS/Boiler House/Net_Profi.xml", network);
+    const QString page = p.page();
+    EXPECT_FALSE(page.contains("<script>"));
+    EXPECT_TRUE(page.contains("<td>&lt;script&gt;alert(1)&lt;/script&gt; &amp; co</td>")) << qPrintable(folder);
+    EXPECT_FALSE(page.contains("<b>"));
+    EXPECT_TRUE(page.contains("IO &lt;b&gt; &amp; &quot;x&quot;"));
+    EXPECT_EQ(svgProblems(page), QStringList());
+}
+
+TEST(ProjectReport, UnreadableFilesLeaveTheirReasonAndSecretsStayHidden)
+{
+    test::TempHome home;
+    home.write("P/Net_Profi.xml", "<NETWORK_PROFIBUS><Device>");
+    home.write("P/pargen.xml", "<Par_Gen><TLS_Server_Enable>1</TLS_Server_Enable>"
+                               "<TLS_Server_Key_Password>enc:c2VjcmV0</TLS_Server_Key_Password></Par_Gen>");
+    AppContext context(Variant::lookup(14), home.path());
+    context.useProjectFolder(home.file("P"));
+    const report::ProjectReport r = report::collect(context, QDate(2026, 3, 9));
+    EXPECT_TRUE(r.networkProblem.contains("Net_Profi.xml")) << r.networkProblem.toStdString();
+    EXPECT_FALSE(r.compileProblem.isEmpty());
+    const QString page = QString::fromUtf8(report::html(r, context.language));
+    EXPECT_TRUE(page.contains("<tr><td>TLS_Server_Key_Password</td><td>(set, not shown)</td></tr>"));
+    EXPECT_FALSE(page.contains("c2VjcmV0"));
+    EXPECT_FALSE(page.contains("id=\"objects\"")); // variant 14 maps no BACnet objects
+}
+
+} // namespace
+} // namespace gw
