@@ -3,7 +3,8 @@
 # they are all present. Runs apt-get as root directly, otherwise through sudo.
 # `--fuzz` adds clang with its libFuzzer runtime (scripts/fuzz.sh); `--package`
 # adds what renders the icons and builds the Debian package
-# (scripts/package.sh).
+# (scripts/package.sh); `--screenshot` adds the headless browser of
+# scripts/report-screenshot.sh.
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,7 @@ for option in "$@"; do
   case "$option" in
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --package) packages+=(librsvg2-bin dpkg-dev) ;;
+    --screenshot) packages+=(chromium) ;;
     *) echo "setup-deps: unknown option $option" >&2; exit 2 ;;
   esac
 done

@@ -10,6 +10,7 @@
 #include "app/user_prompt.h"
 #include "comm/comm_elements.h"
 #include "compiler/compile_project.h"
+#include "profibus/data_offsets.h"
 #include "profibus/network_editor.h"
 #include "profibus/slave_editor.h"
 
@@ -123,12 +124,18 @@ void collectGsdDetails(const AppContext &context, SlaveSection &section)
     }
 }
 
-// Marks the bytes each BACnet object covers on its slave's side.
-void markMappedBytes(const QList<object_map_export::Entry> &objects, SlaveSection &section)
+// Marks the bytes each BACnet object covers, and each byte placed by an
+// offset, on its slave's side.
+void markMappedBytes(const ProjectReport &report, SlaveSection &section)
 {
     section.mappedInputs = QList<bool>(std::max(0, section.slave.inputLength), false);
     section.mappedOutputs = QList<bool>(std::max(0, section.slave.outputLength), false);
-    for (const object_map_export::Entry &e : objects) {
+    for (const OffsetRow &o : report.dataOffsets) {
+        QList<bool> &bytes = o.side == QStringLiteral("Input") ? section.mappedInputs : section.mappedOutputs;
+        if (o.slave == section.slave.address && o.byte < bytes.size())
+            bytes[o.byte] = true;
+    }
+    for (const object_map_export::Entry &e : report.bacnetObjects) {
         if (e.slave.trimmed().toInt() != section.slave.address)
             continue;
         QList<bool> &bytes = e.direction == QStringLiteral("Read") ? section.mappedInputs : section.mappedOutputs;
@@ -153,7 +160,7 @@ void collectNetwork(const AppContext &context, ProjectReport &report)
         section.slave.modelName = shownName(slave.modelName);
         section.slave.vendorName = shownName(slave.vendorName);
         collectGsdDetails(context, section);
-        markMappedBytes(report.bacnetObjects, section);
+        markMappedBytes(report, section);
         report.slaves << section;
     }
 }
@@ -167,6 +174,28 @@ void collectBacnetObjects(const AppContext &context, ProjectReport &report)
     if (!load.result)
         report.bacnetProblem = load.result.message;
     report.bacnetObjects = load.entries;
+}
+
+void collectDataOffsets(const AppContext &context, ProjectReport &report)
+{
+    report.hasDataOffsets = context.variant.hasDataOffsets();
+    if (!report.hasDataOffsets)
+        return;
+    const data_offsets::OffsetsLoad load = data_offsets::load(context.files);
+    if (!load.result) {
+        report.offsetsProblem = load.result.message;
+        return;
+    }
+    for (const data_offsets::SlaveOffsets &slave : load.slaves)
+        for (const auto side : {data_offsets::Side::Input, data_offsets::Side::Output})
+            for (int i = 0; i < slave.bytes(side).size(); ++i) {
+                const data_offsets::ByteOffset &b = slave.bytes(side)[i];
+                if (data_offsets::positionOf(b.offset) >= 0)
+                    report.dataOffsets << OffsetRow{slave.address,
+                                                    side == data_offsets::Side::Input ? QStringLiteral("Input")
+                                                                                      : QStringLiteral("Output"),
+                                                    i, b.offset.trimmed(), b.mnemonic};
+            }
 }
 
 void collectBanks(const AppContext &context, ProjectReport &report)
@@ -191,6 +220,7 @@ ProjectReport collect(const AppContext &context, const QDate &date)
     report.date = date;
     collectCommParameters(context, report);
     collectBacnetObjects(context, report);
+    collectDataOffsets(context, report);
     collectNetwork(context, report);
     collectBanks(context, report);
     return report;

@@ -45,6 +45,15 @@ struct CommRow {
     QString value; // as the dialog shows it; secrets are never shown
 };
 
+// One byte of a slave placed in the other side's array (variants 4, 5, 10).
+struct OffsetRow {
+    int slave = 0;
+    QString side; // "Input" or "Output"
+    int byte = 0;
+    QString offset;
+    QString mnemonic;
+};
+
 struct BankSummary {
     QString name;
     qsizetype size = 0;
@@ -62,6 +71,9 @@ struct ProjectReport {
     bool hasBacnetObjects = false; // the variant maps BACnet objects
     QList<object_map_export::Entry> bacnetObjects;
     QString bacnetProblem;
+    bool hasDataOffsets = false; // the variant places slave bytes by offset
+    QList<OffsetRow> dataOffsets;
+    QString offsetsProblem;
     QList<BankSummary> banks;
     QString compileProblem;
 };

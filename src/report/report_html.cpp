@@ -172,6 +172,22 @@ QString bacnetSection(const ProjectReport &report, const LanguageTable &texts)
                        rows, {1, 3, 4});
 }
 
+QString offsetsSection(const ProjectReport &report, const LanguageTable &texts)
+{
+    if (!report.hasDataOffsets)
+        return {};
+    QString out = QStringLiteral("<h2 id=\"offsets\">Data offsets</h2>\n");
+    if (!report.offsetsProblem.isEmpty())
+        return out + problem(report.offsetsProblem);
+    QList<QStringList> rows;
+    for (const OffsetRow &o : report.dataOffsets)
+        rows << QStringList{QString::number(o.slave), o.side == QStringLiteral("Input") ? texts.text(222) : texts.text(223),
+                            QString::number(o.byte), o.offset, o.mnemonic};
+    return out + table({QStringLiteral("Slave"), QStringLiteral("Side"), QStringLiteral("Byte"), QStringLiteral("Offset"),
+                        texts.text(124)},
+                       rows, {0, 2, 3});
+}
+
 // One row of squares per side, 32 bytes to a line, coloured by use.
 QString byteGrid(const QString &caption, const QList<bool> &bytes)
 {
@@ -194,12 +210,14 @@ QString byteGrid(const QString &caption, const QList<bool> &bytes)
 
 QString byteMapSection(const ProjectReport &report, const LanguageTable &texts)
 {
-    if (!report.hasBacnetObjects || report.slaves.isEmpty())
+    if (!(report.hasBacnetObjects || report.hasDataOffsets) || report.slaves.isEmpty())
         return {};
     QString out = QStringLiteral("<h2 id=\"bytes\">Byte map</h2>\n<p class=\"legend\">Each square is one byte of the slave's data:"
-                                 "<span style=\"background:%1\"></span>mapped to a BACnet object"
+                                 "<span style=\"background:%1\"></span>%3"
                                  "<span style=\"background:%2\"></span>free</p>\n")
-                      .arg(QLatin1String(kMappedColour), QLatin1String(kFreeColour));
+                      .arg(QLatin1String(kMappedColour), QLatin1String(kFreeColour),
+                           report.hasBacnetObjects ? QStringLiteral("mapped to a BACnet object")
+                                                   : QStringLiteral("placed at an offset of the other side"));
     for (const SlaveSection &section : report.slaves) {
         out += QStringLiteral("<h3>") + escaped(QStringLiteral("Slave %1").arg(section.slave.address)) + QStringLiteral("</h3>\n");
         out += byteGrid(texts.text(222), section.mappedInputs) + byteGrid(texts.text(223), section.mappedOutputs);
@@ -226,7 +244,7 @@ QByteArray html(const ProjectReport &report, const LanguageTable &texts)
                    + escaped(report.projectName) + QStringLiteral("</title>\n<style>") + QLatin1String(kStyle)
                    + QStringLiteral("</style>\n</head>\n<body>\n");
     page += header(report) + commSection(report, texts) + networkSection(report, texts) + bacnetSection(report, texts)
-            + byteMapSection(report, texts) + bankSection(report);
+            + offsetsSection(report, texts) + byteMapSection(report, texts) + bankSection(report);
     return (page + QStringLiteral("</body>\n</html>\n")).toUtf8();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/app_context.h"
 #include "report/project_report.h"
+#include "support/offsets_project.h"
 #include "support/temp_home.h"
 
 namespace gw {
@@ -103,6 +104,29 @@ TEST(ProjectReport, UnreadableFilesLeaveTheirReasonAndSecretsStayHidden)
     EXPECT_TRUE(page.contains("<tr><td>TLS_Server_Key_Password</td><td>(set, not shown)</td></tr>"));
     EXPECT_FALSE(page.contains("c2VjcmV0"));
     EXPECT_FALSE(page.contains("id=\"objects\"")); // variant 14 maps no BACnet objects
+}
+
+TEST(ProjectReport, DataOffsetsOfVariantFiveAndTheirByteMap)
+{
+    test::TempHome home;
+    home.write("P/Net_Profi.xml", test::offsetsNetwork({{3, 4, 2}}));
+    home.write("P/GSD_File/none.gsd", test::offsetsGsd());
+    home.write("P/DefOffset.xml", test::offsetsFile({test::offsetsNode(3, {"0", "None", "7", "1"}, {"None", "454"})}));
+    AppContext context(Variant::lookup(5), home.path());
+    context.useProjectFolder(home.file("P"));
+    const report::ProjectReport r = report::collect(context, QDate(2026, 3, 9));
+    ASSERT_EQ(r.dataOffsets.size(), 4);
+    EXPECT_EQ(r.dataOffsets[2].byte, 3);
+    EXPECT_EQ(r.dataOffsets[3].side, "Output");
+    EXPECT_EQ(r.dataOffsets[3].offset, "454");
+    ASSERT_EQ(r.slaves.size(), 1);
+    EXPECT_EQ(r.slaves[0].mappedInputs, (QList<bool>{true, false, true, true}));
+    EXPECT_EQ(r.slaves[0].mappedOutputs, (QList<bool>{false, true}));
+    const QString page = QString::fromUtf8(report::html(r, context.language));
+    EXPECT_TRUE(page.contains("<tr><td class=\"number\">3</td><td>Output</td><td class=\"number\">1</td>"
+                              "<td class=\"number\">454</td><td></td></tr>"));
+    EXPECT_FALSE(page.contains("id=\"objects\""));
+    EXPECT_EQ(svgProblems(page), QStringList());
 }
 
 } // namespace
