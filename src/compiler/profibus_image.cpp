@@ -67,7 +67,10 @@ public:
     {
         const qint32 n = mandatory(name);
         if (n < low || n > high)
-            raise(QStringLiteral("the element %1 holds %2, which is out of range (%3..%4)").arg(name).arg(n).arg(low).arg(high));
+            raise(QStringLiteral("the element %1 holds \"%2\", which is out of range (%3..%4)")
+                      .arg(name, required(name).text())
+                      .arg(low)
+                      .arg(high));
         return n;
     }
 

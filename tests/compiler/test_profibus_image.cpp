@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "<Prm_Data_Modify>" + QString("<Prm>1</Prm>").repeated(238) + "<Prm>7</Prm>",
                      "Net_Profi.xml, slave 2 (address 3): the parameter data hold 248 bytes, more than the 244 PROFIBUS allows"},
         BadSlaveCase{"OutputsAbovePROFIBUS", "<Num_Out>0</Num_Out>", "<Num_Out>300</Num_Out>",
-                     "Net_Profi.xml, slave 2 (address 3): the element Num_Out holds 300, which is out of range (0..244)"},
+                     "Net_Profi.xml, slave 2 (address 3): the element Num_Out holds \"300\", which is out of range (0..244)"},
         BadSlaveCase{"TooManyHandEnteredBytes", "<Min_Slave_Intervall>",
                      "<Use_Usr_PRM_Manually>1</Use_Usr_PRM_Manually><Len_Usr_PRM_Manually>238</Len_Usr_PRM_Manually>"
                      "<Min_Slave_Intervall>",
