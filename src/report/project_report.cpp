@@ -11,6 +11,7 @@
 #include "comm/comm_elements.h"
 #include "compiler/compile_project.h"
 #include "profibus/data_offsets.h"
+#include "report/map_tables.h"
 #include "profibus/network_editor.h"
 #include "profibus/slave_editor.h"
 
@@ -146,6 +147,30 @@ void markMappedBytes(const ProjectReport &report, SlaveSection &section)
     }
 }
 
+QString mappingText(const std::array<QString, kCanFrameDefBytes> &bytes, const QString &length)
+{
+    QStringList used;
+    for (int i = 0; i < std::clamp(length.trimmed().toInt(), 0, kCanFrameDefBytes); ++i)
+        used << bytes[static_cast<size_t>(i)].trimmed();
+    return used.join(QStringLiteral(", "));
+}
+
+void collectCanFrames(const SlaveSection &section, ProjectReport &report)
+{
+    const Slave &s = section.slave;
+    for (int i = 0; i < std::clamp(s.canReceiveFrameCount, 0, kCanFramesMax); ++i) {
+        const CanReceiveFrame &f = s.canReceiveFrames[static_cast<size_t>(i)];
+        report.canFrames << CanFrameRow{s.address, QStringLiteral("Receive"), f.cobId, f.cobIdType, f.dataLength, f.timeout,
+                                        mappingText(f.byteMapping, f.dataLength), f.mnemonic};
+    }
+    for (int i = 0; i < std::clamp(s.canSendFrameCount, 0, kCanFramesMax); ++i) {
+        const CanSendFrame &f = s.canSendFrames[static_cast<size_t>(i)];
+        report.canFrames << CanFrameRow{s.address, QStringLiteral("Send"), f.cobId, f.cobIdType, f.dataLength,
+                                        (f.sendType + u' ' + f.sendPeriod).trimmed(),
+                                        mappingText(f.byteMapping, f.dataLength), f.mnemonic};
+    }
+}
+
 void collectNetwork(const AppContext &context, ProjectReport &report)
 {
     ProfibusNetwork network;
@@ -161,6 +186,7 @@ void collectNetwork(const AppContext &context, ProjectReport &report)
         section.slave.vendorName = shownName(slave.vendorName);
         collectGsdDetails(context, section);
         markMappedBytes(report, section);
+        collectCanFrames(section, report);
         report.slaves << section;
     }
 }
@@ -198,6 +224,28 @@ void collectDataOffsets(const AppContext &context, ProjectReport &report)
             }
 }
 
+// The map files of the variant's steps, each list as it is stored.
+void collectMapTables(const AppContext &context, ProjectReport &report)
+{
+    const QList<Step> steps = context.variant.stepsAfterStep3();
+    const ProjectFiles &f = context.files;
+    QStringList files;
+    if (steps.contains(Step::SetBdtAccess))
+        files << f.bacnetBdt;
+    if (steps.contains(Step::SetBacnetAccess))
+        files << f.bacnetClientMap;
+    if (context.variant.hasCanopenFiles())
+        files << f.pdoAccess << f.sdoClientAccess << f.sdoServerAccess;
+    if (steps.contains(Step::Iec61850Access))
+        files << f.iec61850Variables;
+    if (steps.contains(Step::TlsKnownCertificates))
+        files << f.tlsKnownCertificates;
+    for (const QString &file : files)
+        if (QFileInfo::exists(file))
+            if (const FileResult read = readMapTables(file, report.mapTables); !read)
+                report.mapProblems << read.message;
+}
+
 void collectBanks(const AppContext &context, ProjectReport &report)
 {
     const CompileResult compiled = compileProject(context);
@@ -221,6 +269,7 @@ ProjectReport collect(const AppContext &context, const QDate &date)
     collectCommParameters(context, report);
     collectBacnetObjects(context, report);
     collectDataOffsets(context, report);
+    collectMapTables(context, report);
     collectNetwork(context, report);
     collectBanks(context, report);
     return report;

@@ -54,6 +54,25 @@ struct OffsetRow {
     QString mnemonic;
 };
 
+// One list of a map file as it is stored: its rows with their attributes.
+struct MapTable {
+    QString title; // "PDO_Access.xml: Receive_PDO"
+    QStringList headings;
+    QList<QStringList> rows;
+};
+
+// One CAN frame of a slave (variants 11 and 12).
+struct CanFrameRow {
+    int slave = 0;
+    QString direction; // "Receive" or "Send"
+    QString cobId;
+    QString type;
+    QString length;
+    QString timing; // time-out of a received frame, send type and period of a sent one
+    QString mapping; // the PROFIBUS byte of each data byte
+    QString mnemonic;
+};
+
 struct BankSummary {
     QString name;
     qsizetype size = 0;
@@ -74,6 +93,9 @@ struct ProjectReport {
     bool hasDataOffsets = false; // the variant places slave bytes by offset
     QList<OffsetRow> dataOffsets;
     QString offsetsProblem;
+    QList<MapTable> mapTables;
+    QStringList mapProblems;
+    QList<CanFrameRow> canFrames;
     QList<BankSummary> banks;
     QString compileProblem;
 };

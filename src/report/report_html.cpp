@@ -188,6 +188,28 @@ QString offsetsSection(const ProjectReport &report, const LanguageTable &texts)
                        rows, {0, 2, 3});
 }
 
+// The variant's other maps: each list as stored, then the CAN frames.
+QString mapsSection(const ProjectReport &report, const LanguageTable &texts)
+{
+    if (report.mapTables.isEmpty() && report.mapProblems.isEmpty() && report.canFrames.isEmpty())
+        return {};
+    QString out = QStringLiteral("<h2 id=\"maps\">Maps</h2>\n");
+    for (const QString &p : report.mapProblems)
+        out += problem(p);
+    for (const MapTable &t : report.mapTables)
+        out += QStringLiteral("<h3>") + escaped(t.title) + QStringLiteral("</h3>\n") + table(t.headings, t.rows);
+    if (report.canFrames.isEmpty())
+        return out;
+    QList<QStringList> rows;
+    for (const CanFrameRow &f : report.canFrames)
+        rows << QStringList{QString::number(f.slave), f.direction, f.cobId, f.type, f.length, f.timing, f.mapping, f.mnemonic};
+    return out + QStringLiteral("<h3>CAN frames</h3>\n")
+           + table({QStringLiteral("Slave"), QStringLiteral("Direction"), QStringLiteral("COB-ID"), QStringLiteral("Type"),
+                    QStringLiteral("Length"), QStringLiteral("Time-out / sending"), QStringLiteral("PROFIBUS bytes"),
+                    texts.text(124)},
+                   rows, {0, 4});
+}
+
 // One row of squares per side, 32 bytes to a line, coloured by use.
 QString byteGrid(const QString &caption, const QList<bool> &bytes)
 {
@@ -244,7 +266,7 @@ QByteArray html(const ProjectReport &report, const LanguageTable &texts)
                    + escaped(report.projectName) + QStringLiteral("</title>\n<style>") + QLatin1String(kStyle)
                    + QStringLiteral("</style>\n</head>\n<body>\n");
     page += header(report) + commSection(report, texts) + networkSection(report, texts) + bacnetSection(report, texts)
-            + offsetsSection(report, texts) + byteMapSection(report, texts) + bankSection(report);
+            + offsetsSection(report, texts) + mapsSection(report, texts) + byteMapSection(report, texts) + bankSection(report);
     return (page + QStringLiteral("</body>\n</html>\n")).toUtf8();
 }
 

@@ -129,5 +129,62 @@ TEST(ProjectReport, DataOffsetsOfVariantFiveAndTheirByteMap)
     EXPECT_EQ(svgProblems(page), QStringList());
 }
 
+TEST(ProjectReport, OtherVariantsShowTheirMapsAsStored)
+{
+    struct Case {
+        int variant;
+        const char *file;
+        QByteArray content;
+        QStringList expected;
+    };
+    const QByteArray certificate = "-----BEGIN CERTIFICATE-----" + QByteArray(200, 'A') + "-----END CERTIFICATE-----";
+    const QList<Case> cases = {
+        {8, "PDO_Access.xml",
+         "<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"2\" PROFIBUS_ID=\"3\" "
+         "Mnemonic=\"In &amp; out\"/></Receive_PDO><Transmit_PDO/></PROFIBUS_Master_to_PDO_CANopen>",
+         {"<h3>PDO_Access.xml: Receive_PDO</h3>", "<th>COB-ID</th><th>Dimension</th><th>PROFIBUS_ID</th><th>Mnemonic</th>",
+          "<td>0x181</td><td>2</td><td>3</td><td>In &amp; out</td>"}},
+        {9, "BACnet_Master_Access.xml",
+         "<BACnet_Master_Access><BACnet_Read><row Object_Type=\"Analog Input\" Instance=\"1\"/>"
+         "<row Instance=\"2\" Mnemonic=\"late\"/></BACnet_Read></BACnet_Master_Access>",
+         {"<h3>BACnet_Master_Access.xml: BACnet_Read</h3>",
+          "<tr><td>Analog Input</td><td>1</td><td></td></tr>", "<tr><td></td><td>2</td><td>late</td></tr>"}},
+        {14, "TLS_Known_Cert.xml",
+         "<TLS_Server_Known_Cert><row Enable=\"Y\" Certificate=\"" + certificate + "\" Description=\"Sensor\"/></TLS_Server_Known_Cert>",
+         {"<h3>TLS_Known_Cert.xml</h3>", "… (252 characters)</td><td>Sensor</td>"}},
+        {13, "SDO_Server_Access.xml", "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read><row",
+         {"<p class=\"problem\">", "SDO_Server_Access.xml"}},
+    };
+    for (const Case &c : cases) {
+        test::TempHome home;
+        home.write(QStringLiteral("P/") + c.file, c.content);
+        AppContext context(Variant::lookup(c.variant), home.path());
+        context.useProjectFolder(home.file("P"));
+        const QString page = QString::fromUtf8(report::html(report::collect(context, QDate(2026, 3, 9)), context.language));
+        for (const QString &part : c.expected)
+            EXPECT_TRUE(page.contains(part)) << c.variant << " " << part.toStdString();
+    }
+}
+
+TEST(ProjectReport, CanFramesOfTheSlaves)
+{
+    test::TempHome home;
+    Slave slave;
+    slave.address = 4;
+    slave.gsdFileName = QStringLiteral("none.gsd");
+    slave.inputLength = 2;
+    slave.canReceiveFrameCount = 1;
+    slave.canReceiveFrames[0] = CanReceiveFrame{"0x181", "2.0A (11 bits)", "2", "500", "Speed", {"3", "0", "", "", "", "", "", ""}};
+    const Variant variant = Variant::lookup(11);
+    ASSERT_TRUE(writeNetProfi(home.file("Net_Profi.xml"), variant, {slave}));
+    AppContext context(variant, home.path());
+    context.useProjectFolder(home.path());
+    const QString page = QString::fromUtf8(report::html(report::collect(context, QDate(2026, 3, 9)), context.language));
+    EXPECT_TRUE(page.contains("<h3>CAN frames</h3>"));
+    EXPECT_TRUE(page.contains("<tr><td class=\"number\">4</td><td>Receive</td><td>0x181</td><td>2.0A (11 bits)</td>"
+                              "<td class=\"number\">2</td><td>500</td><td>3, 0</td><td>Speed</td></tr>"))
+        << page.toStdString();
+}
+
 } // namespace
 } // namespace gw
