@@ -1,6 +1,7 @@
 // A whole project of which one file is the input: the example project with
 // the file the first byte chooses replaced, compiled for the variant the
-// second byte chooses, each bank image dumped, and `gwconfig check` run.
+// second byte chooses, each bank image dumped, `gwconfig check` run and the
+// project's report written.
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include "compiler/compile_project.h"
 #include "fuzz_support.h"
 #include "fuzz_target.h"
+#include "report/project_report.h"
 
 namespace {
 
@@ -55,13 +57,14 @@ private:
     QList<std::optional<QByteArray>> m_originals;
 };
 
-void compileAndDump(const Variant &variant)
+void compileDumpAndReport(const Variant &variant)
 {
     AppContext context(variant, fuzz::scratchFolder());
     context.useProjectFolder(projectFolder());
     const CompileResult compiled = compileProject(context);
     for (const BankFile &bank : compiled.files)
         dumpBankFile(bank.bytes, variant);
+    report::html(report::collect(context, QDate(2026, 1, 1)), context.language);
 }
 
 void check(const Variant &variant)
@@ -82,7 +85,7 @@ GW_FUZZ_TARGET(project)
     const int file = fuzz::takeChoice(data, size, kFileCount);
     const Variant variant = fuzz::takeVariant(data, size);
     example.replace(file, fuzz::bytesOf(data, size));
-    compileAndDump(variant);
+    compileDumpAndReport(variant);
     check(variant);
     example.restore(file);
     return 0;
