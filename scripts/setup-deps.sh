@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when
 # they are all present. Runs apt-get as root directly, otherwise through sudo.
+#   scripts/setup-deps.sh        everything: the window, the commands, tests, benchmarks
+#   scripts/setup-deps.sh --cli  what a build of gwconfig-cli alone needs
+#                                (cmake -DGWCONFIG_BUILD_GUI=OFF)
 set -euo pipefail
 
-packages=(
+cli_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6serialport6-dev libgl-dev
+  qt6-base-dev libqt6serialport6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsodium-dev fonts-dejavu-core
+  libsodium-dev
 )
+# Qt Gui's CMake files need the OpenGL headers; the widget tests need a font.
+gui_packages=(libgl-dev fonts-dejavu-core)
+
+case "${1:-}" in
+  --cli) packages=("${cli_packages[@]}") ;;
+  "") packages=("${cli_packages[@]}" "${gui_packages[@]}") ;;
+  *) echo "usage: $0 [--cli]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
