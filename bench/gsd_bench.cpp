@@ -1,6 +1,6 @@
-// Decoding GSD files against the floor of reading them: the cost of the four
-// decoding passes shows as the ratio between decoding a file and only
-// reading and splitting it into lines.
+// Decoding GSD files against the floor of reading them: the cost of
+// decoding shows as the ratio between decoding a file and only reading it,
+// decoding its text and splitting it into lines.
 #include <benchmark/benchmark.h>
 
 #include <QDirIterator>
@@ -8,22 +8,24 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <chrono>
-
 #include "app/text_codec.h"
+#include "paired_timing.h"
 #include "profibus/gsd_file.h"
 
 namespace {
 
+// The 53 vendor files of the real corpus; the inputs kept with the expected
+// outputs of other parsers are no part of it.
 QStringList corpus()
 {
     static const QStringList files = [] {
         QStringList list;
         const QRegularExpression gsdName(QStringLiteral("\\.gs[a-z]$"), QRegularExpression::CaseInsensitiveOption);
-        QDirIterator it(QStringLiteral(GW_SHARED_FIXTURES "/gsd"), QDir::Files, QDirIterator::Subdirectories);
+        const QString root = QStringLiteral(GW_SHARED_FIXTURES "/gsd");
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (gsdName.match(path).hasMatch())
+            if (gsdName.match(path).hasMatch() && !path.startsWith(root + QStringLiteral("/expected/")))
                 list << path;
         }
         list.sort();
@@ -32,12 +34,33 @@ QStringList corpus()
     return files;
 }
 
+// The floor: the file read, its text decoded and split into one string per
+// line at CR LF, LF or CR.
+QStringList splitLines(QStringView text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.sliced(start, i - start).toString());
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.sliced(start).toString());
+    return lines;
+}
+
 qsizetype readAndSplit(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    return gw::GsdFile::splitLines(gw::decodeTextFile(file.readAll())).size();
+    return splitLines(gw::decodeTextFile(file.readAll())).size();
 }
 
 qsizetype decode(const QString &path)
@@ -67,28 +90,26 @@ void BM_CorpusDecode(benchmark::State &state)
 }
 BENCHMARK(BM_CorpusDecode)->Unit(benchmark::kMillisecond);
 
-// Both in one run, interleaved so that both see the same cache and clock
-// conditions; the counter "ratio" is decode time over read-and-split time.
+// The whole corpus decoded, then read and split, as interleaved pairs;
+// "ratio" is the median of decode time over read-and-split time.
 void BM_CorpusDecodeOverReadAndSplit(benchmark::State &state)
 {
-    using Clock = std::chrono::steady_clock;
     const QStringList files = corpus();
-    Clock::duration split{}, full{};
-    for (auto _ : state) {
-        for (const QString &f : files) {
-            const auto t0 = Clock::now();
-            benchmark::DoNotOptimize(readAndSplit(f));
-            const auto t1 = Clock::now();
-            benchmark::DoNotOptimize(decode(f));
-            const auto t2 = Clock::now();
-            split += t1 - t0;
-            full += t2 - t1;
-        }
-    }
-    const double iterations = double(state.iterations());
-    state.counters["split_ms"] = std::chrono::duration<double, std::milli>(split).count() / iterations;
-    state.counters["decode_ms"] = std::chrono::duration<double, std::milli>(full).count() / iterations;
-    state.counters["ratio"] = double(full.count()) / double(split.count());
+    gw::bench::PairedTiming timing;
+    for (auto _ : state)
+        timing.run(
+            [&] {
+                for (const QString &f : files)
+                    benchmark::DoNotOptimize(decode(f));
+            },
+            [&] {
+                for (const QString &f : files)
+                    benchmark::DoNotOptimize(readAndSplit(f));
+            });
+    state.counters["files"] = double(files.size());
+    state.counters["split_ms"] = timing.medianFloorMs();
+    state.counters["decode_ms"] = timing.medianWorkMs();
+    state.counters["ratio"] = timing.medianRatio();
 }
 BENCHMARK(BM_CorpusDecodeOverReadAndSplit)->Unit(benchmark::kMillisecond);
 

@@ -1,15 +1,18 @@
 // Loading and saving a large PROFIBUS network (126 slaves of 30 modules each,
-// with BACnet rules) against the floor of parsing the same Net_Profi.xml with
-// QDomDocument alone. Loading includes the texts of the editor's tree.
+// with BACnet rules) against the floor of streaming the same files: a
+// QXmlStreamReader read-through for the load (which includes the texts of
+// the editor's tree), a QXmlStreamWriter writing the same elements through
+// QSaveFile for the save.
 #include <benchmark/benchmark.h>
 
-#include <QDomDocument>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
-
-#include <chrono>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "app/language_table.h"
+#include "paired_timing.h"
 #include "profibus/network.h"
 #include "profibus/network_editor.h"
 
@@ -97,13 +100,74 @@ qsizetype loadIntoEditor(const BenchProject &p)
     return nodes;
 }
 
-qsizetype plainParse(const BenchProject &p)
+// The files the network's load reads and its save writes.
+QStringList networkFiles(const BenchProject &p)
 {
-    QFile file(p.files.network);
-    file.open(QIODevice::ReadOnly);
-    QDomDocument doc;
-    doc.setContent(file.readAll());
-    return doc.documentElement().childNodes().size();
+    return {p.files.network, p.files.masterOptions, p.files.bacnetAccess};
+}
+
+qsizetype readThrough(const BenchProject &p)
+{
+    qsizetype elements = 0;
+    for (const QString &path : networkFiles(p)) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        QXmlStreamReader reader(file.readAll());
+        while (!reader.atEnd())
+            elements += reader.readNext() == QXmlStreamReader::StartElement;
+    }
+    return elements;
+}
+
+// The tokens of the saved files, so that the save floor writes the same
+// elements, attributes and texts without reading them.
+struct Token {
+    QXmlStreamReader::TokenType type;
+    QString name;
+    QString text;
+    QXmlStreamAttributes attributes;
+};
+
+std::vector<std::vector<Token>> savedTokens(const BenchProject &p)
+{
+    std::vector<std::vector<Token>> files;
+    for (const QString &path : networkFiles(p)) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        QXmlStreamReader reader(file.readAll());
+        std::vector<Token> tokens;
+        while (!reader.atEnd()) {
+            const auto type = reader.readNext();
+            tokens.push_back({type, reader.name().toString(), reader.text().toString(), reader.attributes()});
+        }
+        files.push_back(std::move(tokens));
+    }
+    return files;
+}
+
+bool writeThrough(const BenchProject &p, const std::vector<std::vector<Token>> &files)
+{
+    bool ok = true;
+    const QStringList paths = networkFiles(p);
+    for (size_t f = 0; f < files.size(); ++f) {
+        QByteArray bytes;
+        QXmlStreamWriter writer(&bytes);
+        for (const Token &t : files[f]) {
+            if (t.type == QXmlStreamReader::StartElement) {
+                writer.writeStartElement(t.name);
+                writer.writeAttributes(t.attributes);
+            } else if (t.type == QXmlStreamReader::EndElement) {
+                writer.writeEndElement();
+            } else if (t.type == QXmlStreamReader::Characters) {
+                writer.writeCharacters(t.text);
+            } else if (t.type == QXmlStreamReader::Comment) {
+                writer.writeComment(t.text);
+            }
+        }
+        QSaveFile out(paths[qsizetype(f)] + QStringLiteral(".floor"));
+        ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit() && ok;
+    }
+    return ok;
 }
 
 void BM_NetworkLoad(benchmark::State &state)
@@ -122,35 +186,43 @@ void BM_NetworkSave(benchmark::State &state)
 }
 BENCHMARK(BM_NetworkSave)->Unit(benchmark::kMillisecond);
 
-void BM_NetProfiPlainParse(benchmark::State &state)
+void BM_NetworkReadThrough(benchmark::State &state)
 {
     const BenchProject &p = project();
     for (auto _ : state)
-        benchmark::DoNotOptimize(plainParse(p));
+        benchmark::DoNotOptimize(readThrough(p));
 }
-BENCHMARK(BM_NetProfiPlainParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetworkReadThrough)->Unit(benchmark::kMillisecond);
 
-// Load and plain parse interleaved; "ratio" is load time over parse time.
-void BM_NetworkLoadOverPlainParse(benchmark::State &state)
+// Load and read-through as interleaved pairs; "ratio" is the median of
+// load time over read-through time.
+void BM_NetworkLoadOverReadThrough(benchmark::State &state)
 {
-    using Clock = std::chrono::steady_clock;
     const BenchProject &p = project();
-    Clock::duration parse{}, load{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(plainParse(p));
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(loadIntoEditor(p));
-        const auto t2 = Clock::now();
-        parse += t1 - t0;
-        load += t2 - t1;
-    }
-    const double iterations = double(state.iterations());
-    state.counters["parse_ms"] = std::chrono::duration<double, std::milli>(parse).count() / iterations;
-    state.counters["load_ms"] = std::chrono::duration<double, std::milli>(load).count() / iterations;
-    state.counters["ratio"] = double(load.count()) / double(parse.count());
+    gw::bench::PairedTiming timing;
+    for (auto _ : state)
+        timing.run([&] { benchmark::DoNotOptimize(loadIntoEditor(p)); }, [&] { benchmark::DoNotOptimize(readThrough(p)); });
+    state.counters["read_ms"] = timing.medianFloorMs();
+    state.counters["load_ms"] = timing.medianWorkMs();
+    state.counters["ratio"] = timing.medianRatio();
 }
-BENCHMARK(BM_NetworkLoadOverPlainParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NetworkLoadOverReadThrough)->Unit(benchmark::kMillisecond);
+
+// Save and write-through as interleaved pairs; "ratio" is the median of
+// save time over write-through time.
+void BM_NetworkSaveOverWriteThrough(benchmark::State &state)
+{
+    BenchProject &p = project();
+    const std::vector<std::vector<Token>> tokens = savedTokens(p);
+    gw::bench::PairedTiming timing;
+    for (auto _ : state)
+        timing.run([&] { benchmark::DoNotOptimize(p.network.save(p.files, kVariant).ok); },
+                   [&] { benchmark::DoNotOptimize(writeThrough(p, tokens)); });
+    state.counters["write_ms"] = timing.medianFloorMs();
+    state.counters["save_ms"] = timing.medianWorkMs();
+    state.counters["ratio"] = timing.medianRatio();
+}
+BENCHMARK(BM_NetworkSaveOverWriteThrough)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

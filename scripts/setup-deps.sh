@@ -1,25 +1,33 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when
 # they are all present. Runs apt-get as root directly, otherwise through sudo.
-# `--fuzz` adds clang with its libFuzzer runtime (scripts/fuzz.sh); `--package`
-# adds what renders the icons and builds the Debian package
-# (scripts/package.sh); `--screenshot` adds the headless browser of
-# scripts/report-screenshot.sh.
+#   scripts/setup-deps.sh               everything: the window, the commands, tests, benchmarks
+#   scripts/setup-deps.sh --cli         what a build of gwconfig-cli alone needs
+#                                       (cmake -DGWCONFIG_BUILD_GUI=OFF)
+#   scripts/setup-deps.sh --fuzz        adds clang with its libFuzzer runtime (scripts/fuzz.sh)
+#   scripts/setup-deps.sh --package     adds what renders the icons and builds the Debian
+#                                       package (scripts/package.sh)
+#   scripts/setup-deps.sh --screenshot  adds the headless browser of scripts/report-screenshot.sh
 set -euo pipefail
 
-packages=(
+cli_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6serialport6-dev libgl-dev
+  qt6-base-dev libqt6serialport6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsodium-dev fonts-dejavu-core
-  desktop-file-utils appstream
+  libsodium-dev
 )
+# Qt Gui's CMake files need the OpenGL headers; the widget tests need a font;
+# the install test validates the desktop entry and the metainfo.
+gui_packages=(libgl-dev fonts-dejavu-core desktop-file-utils appstream)
+
+packages=("${cli_packages[@]}" "${gui_packages[@]}")
 for option in "$@"; do
   case "$option" in
+    --cli) packages=("${cli_packages[@]}") ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --package) packages+=(librsvg2-bin dpkg-dev) ;;
     --screenshot) packages+=(chromium) ;;
-    *) echo "setup-deps: unknown option $option" >&2; exit 2 ;;
+    *) echo "usage: $0 [--cli] [--fuzz] [--package] [--screenshot]" >&2; exit 2 ;;
   esac
 done
 

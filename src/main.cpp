@@ -2,8 +2,6 @@
 // command line when given one.
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 
@@ -16,24 +14,6 @@ namespace {
 
 constexpr int kProductVariant = GWCONFIG_VARIANT;
 
-QStringList argumentsAfterProgram(int argc, char **argv)
-{
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    return args;
-}
-
-QString executableDir(const char *argv0)
-{
-    // applicationDirPath needs an application object; before one exists the
-    // path comes from /proc on Linux and argv[0] elsewhere.
-    const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    if (self.exists())
-        return QFileInfo(self.symLinkTarget()).absolutePath();
-    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
-}
-
 bool hasDisplay()
 {
 #if defined(Q_OS_LINUX)
@@ -44,26 +24,15 @@ bool hasDisplay()
 #endif
 }
 
-int runCommandLine(const gw::Variant &variant, const gw::cli::Invocation &invocation, const QString &exeDir)
-{
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return gw::cli::execute(variant, invocation, exeDir, out, err);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("gwconfig"));
     const gw::Variant variant = gw::Variant::lookup(kProductVariant);
-    const gw::cli::Invocation invocation = gw::cli::parseInvocation(argumentsAfterProgram(argc, argv));
-    const QString exeDir = executableDir(argv[0]);
-
-    if (!invocation.arguments.isEmpty() || !invocation.error.isEmpty()) {
-        QCoreApplication app(argc, argv);
-        return runCommandLine(variant, invocation, exeDir);
-    }
+    const gw::cli::Invocation invocation = gw::cli::parseInvocation(gw::cli::argumentsAfterProgram(argc, argv));
+    if (!invocation.arguments.isEmpty() || !invocation.error.isEmpty())
+        return gw::cli::runHeadless(variant, invocation, argc, argv);
     if (!hasDisplay()) {
         QTextStream err(stderr);
         err << "gwconfig: there is no display to show the configurator window on (DISPLAY and WAYLAND_DISPLAY "
@@ -76,7 +45,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Veltra Configurator ") + variant.configuratorCode());
-    gw::AppContext context(variant, gw::resolveHome(invocation.home, exeDir));
+    gw::AppContext context(variant, gw::resolveHome(invocation.home, gw::cli::executableDir(argv[0])));
     gw::MainWindow window(context);
     window.show();
     return QApplication::exec();

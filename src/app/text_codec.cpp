@@ -30,13 +30,11 @@ bool startsWith(const QByteArray &bytes, std::initializer_list<unsigned char> pr
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
-    }
-    return out;
+    QString text = QString::fromLatin1(bytes);
+    for (QChar &c : text)
+        if (const char16_t high = char16_t(c.unicode() - 0x80); high < 0x20)
+            c = QChar(kCp1252High[high]);
+    return text;
 }
 
 QStringView trimControl(QStringView s)
@@ -61,10 +59,9 @@ QString decodeTextFile(const QByteArray &bytes)
         QStringDecoder utf16(QStringDecoder::Utf16BE);
         return utf16(bytes.mid(2));
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
+    // The check is cheap next to decoding, so every file is decoded once.
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
     return fromWindows1252(bytes);
 }
 

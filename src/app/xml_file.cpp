@@ -27,11 +27,43 @@ FileResult invalidXmlFile(const QString &path, int line, int column, const QStri
                                    .arg(error));
 }
 
+bool acceptXmlDepth(QXmlStreamReader &reader, int depth)
+{
+    if (depth <= kXmlDepthMax)
+        return true;
+    reader.raiseError(QStringLiteral("elements are nested deeper than %1 levels").arg(kXmlDepthMax));
+    return false;
+}
+
+namespace {
+
+// One streaming pass that fails on what the DOM parser would choke on: the
+// time it takes grows with the size of the file alone.
+FileResult checkXmlDepth(const QString &path, const QByteArray &bytes)
+{
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && !acceptXmlDepth(reader, ++depth))
+            break;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError())
+        return invalidXmlFile(path, int(reader.lineNumber()), int(reader.columnNumber()), reader.errorString());
+    return {};
+}
+
+} // namespace
+
 FileResult loadXmlFile(const QString &path, QDomDocument &doc)
 {
     QByteArray bytes;
     if (FileResult read = readWholeFile(path, bytes); !read)
         return read;
+    if (FileResult scanned = checkXmlDepth(path, bytes); !scanned)
+        return scanned;
     QString error;
     int line = 0, column = 0;
     if (!doc.setContent(bytes, &error, &line, &column))

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QFileDevice>
+#include <QXmlStreamReader>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -17,6 +18,16 @@ struct FileResult {
     explicit operator bool() const { return ok; }
 };
 
+// Project files nest a handful of levels. A file nested far deeper is no
+// project file, and the DOM parser's time grows with the square of the
+// depth, so every reader refuses elements nested deeper than this.
+inline constexpr int kXmlDepthMax = 64;
+
+// Called on each start element with the depth it opens (the root is 1):
+// past kXmlDepthMax the reader is stopped with an error that says why.
+// Returns false when it stopped the reader.
+bool acceptXmlDepth(QXmlStreamReader &reader, int depth);
+
 // Reads a whole file; the failure names the file and the reason.
 FileResult readWholeFile(const QString &path, QByteArray &bytes);
 
@@ -24,9 +35,9 @@ FileResult readWholeFile(const QString &path, QByteArray &bytes);
 // line, column and message.
 FileResult invalidXmlFile(const QString &path, int line, int column, const QString &error);
 
-// Loads an XML file into `doc`. A file that does not exist, cannot be read or
-// is not well-formed gives a failure naming the file (and the parser's line
-// and column).
+// Loads an XML file into `doc`. A file that does not exist, cannot be read,
+// is not well-formed or is nested deeper than kXmlDepthMax gives a failure
+// naming the file (and the parser's line and column).
 FileResult loadXmlFile(const QString &path, QDomDocument &doc);
 
 // Reads the file of a grid map: `row` is called for each child element of

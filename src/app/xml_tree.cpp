@@ -25,15 +25,23 @@ QString XmlElement::text() const
     return out;
 }
 
-QStringView XmlElement::attribute(QStringView name) const
+const QXmlStreamAttribute *XmlElement::findAttribute(QStringView name) const
 {
     if (isNull())
-        return {};
+        return nullptr;
     for (const QXmlStreamAttribute &a : m_tree->m_nodes[size_t(m_index)].attributes)
         if (a.qualifiedName() == name)
-            return a.value();
-    return {};
+            return &a;
+    return nullptr;
 }
+
+QStringView XmlElement::attribute(QStringView name) const
+{
+    const QXmlStreamAttribute *a = findAttribute(name);
+    return a ? a->value() : QStringView();
+}
+
+bool XmlElement::hasAttribute(QStringView name) const { return findAttribute(name) != nullptr; }
 
 XmlElement XmlElement::nextNamed(int from, QStringView name) const
 {
@@ -74,13 +82,16 @@ bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *col
     m_nodes.reserve(size_t(bytes.size() / 16 + 1));
     QXmlStreamReader reader(bytes);
     int current = -1;
+    int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            startElement(reader, current);
+            if (acceptXmlDepth(reader, ++depth))
+                startElement(reader, current);
             break;
         case QXmlStreamReader::EndElement:
             current = m_nodes[size_t(current)].parent;
+            --depth;
             break;
         case QXmlStreamReader::Characters:
             if (current >= 0 && (reader.isCDATA() || !reader.isWhitespace()))

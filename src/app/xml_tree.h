@@ -26,6 +26,7 @@ public:
     QString text() const;
     // An attribute's value; empty when the element does not have it.
     QStringView attribute(QStringView name) const;
+    bool hasAttribute(QStringView name) const;
 
     // The first child element (with that name, when one is given).
     XmlElement firstChildElement(QStringView name = {}) const;
@@ -36,6 +37,7 @@ private:
     friend class XmlTree;
     XmlElement(const XmlTree *tree, int index) : m_tree(tree), m_index(index) {}
     XmlElement nextNamed(int from, QStringView name) const;
+    const QXmlStreamAttribute *findAttribute(QStringView name) const;
 
     const XmlTree *m_tree = nullptr;
     int m_index = -1;
@@ -49,7 +51,8 @@ class XmlTree {
 public:
     // Reads and parses a file; failures name the file as loadXmlFile does.
     FileResult load(const QString &path);
-    // Parses bytes; on failure the parser's message, line and column.
+    // Parses bytes; on failure the parser's message, line and column. Elements
+    // nested deeper than kXmlDepthMax are refused.
     bool parse(const QByteArray &bytes, QString *error = nullptr, int *line = nullptr, int *column = nullptr);
 
     XmlElement documentElement() const { return m_nodes.empty() ? XmlElement() : XmlElement(this, 0); }

@@ -1,5 +1,9 @@
 #include "cli/cli.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cstdio>
+
 #include "app/app_context.h"
 #include "app/folders.h"
 #include "cli/check_command.h"
@@ -16,6 +20,34 @@ namespace {
 constexpr int kUsageError = 2;
 
 } // namespace
+
+QStringList argumentsAfterProgram(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+QString executableDir(const char *argv0)
+{
+    // applicationDirPath needs an application object; before one exists the
+    // path comes from /proc on Linux and argv[0] elsewhere.
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists())
+        return QFileInfo(self.symLinkTarget()).absolutePath();
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+}
+
+int runHeadless(const Variant &variant, const Invocation &invocation, int argc, char **argv)
+{
+    // The name places the user's data and key folders, as in the window.
+    QCoreApplication::setApplicationName(QStringLiteral("gwconfig"));
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return execute(variant, invocation, executableDir(argv[0]), out, err);
+}
 
 Invocation parseInvocation(const QStringList &arguments)
 {

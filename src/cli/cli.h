@@ -21,6 +21,17 @@ Invocation parseInvocation(const QStringList &arguments);
 
 QString helpText(const Variant &variant);
 
+// The arguments that follow the program name.
+QStringList argumentsAfterProgram(int argc, char **argv);
+
+// The folder of the running executable, known before any application
+// object exists.
+QString executableDir(const char *argv0);
+
+// Runs one command in a QCoreApplication, writing to stdout and stderr;
+// returns the process exit code.
+int runHeadless(const Variant &variant, const Invocation &invocation, int argc, char **argv);
+
 // Runs one command; returns the process exit code. `executableDir` is the
 // folder of the running executable (the default home).
 int execute(const Variant &variant, const Invocation &invocation, const QString &executableDir, QTextStream &out,

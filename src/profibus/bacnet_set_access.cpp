@@ -1,10 +1,10 @@
 #include "profibus/bacnet_set_access.h"
 
-#include <QDomDocument>
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 
 #include "app/variant.h"
+#include "app/xml_tree.h"
 #include "profibus/network.h"
 
 namespace gw::bacnet_set_access {
@@ -37,15 +37,15 @@ void writeSection(QXmlStreamWriter &w, const QString &name, const std::vector<Sl
     w.writeEndElement();
 }
 
-void readSection(const QDomElement &root, const QString &name, std::vector<Slave> &devices,
+void readSection(const XmlElement &root, const QString &name, std::vector<Slave> &devices,
                  QList<BacnetObjectRule> Slave::*list)
 {
-    const QDomElement section = root.firstChildElement(name);
-    for (QDomElement row = section.firstChildElement(kRow); !row.isNull(); row = row.nextSiblingElement(kRow)) {
-        if (!row.hasAttribute(QStringLiteral("ID_PROFIBUS")))
+    const XmlElement section = root.firstChildElement(name);
+    for (XmlElement row = section.firstChildElement(kRow); !row.isNull(); row = row.nextSiblingElement(kRow)) {
+        if (!row.hasAttribute(u"ID_PROFIBUS"))
             continue;
         bool ok = false;
-        const int id = row.attribute(QStringLiteral("ID_PROFIBUS")).trimmed().toInt(&ok, 10);
+        const int id = row.attribute(u"ID_PROFIBUS").trimmed().toInt(&ok, 10);
         if (!ok || id < 0)
             continue;
         const auto slave =
@@ -53,13 +53,13 @@ void readSection(const QDomElement &root, const QString &name, std::vector<Slave
         if (slave == devices.end())
             continue;
         BacnetObjectRule r;
-        r.objectType = row.attribute(QStringLiteral("Data_Type"));
-        r.engineeringUnit = row.attribute(QStringLiteral("Eng_Unit"));
-        r.position = row.attribute(QStringLiteral("Position"));
-        r.startBit = row.attribute(QStringLiteral("Bit"));
-        r.length = row.attribute(QStringLiteral("Length"));
-        r.swapBytes = row.attribute(QStringLiteral("Swap"), QStringLiteral("N"));
-        r.mnemonic = row.attribute(QStringLiteral("Mnemonic"));
+        r.objectType = row.attribute(u"Data_Type").toString();
+        r.engineeringUnit = row.attribute(u"Eng_Unit").toString();
+        r.position = row.attribute(u"Position").toString();
+        r.startBit = row.attribute(u"Bit").toString();
+        r.length = row.attribute(u"Length").toString();
+        r.swapBytes = row.hasAttribute(u"Swap") ? row.attribute(u"Swap").toString() : QStringLiteral("N");
+        r.mnemonic = row.attribute(u"Mnemonic").toString();
         ((*slave).*list).append(std::move(r));
     }
 }
@@ -83,10 +83,10 @@ FileResult read(const QString &path, std::vector<Slave> &devices)
 {
     if (!QFileInfo::exists(path))
         return {};
-    QDomDocument doc;
-    if (FileResult r = loadXmlFile(path, doc); !r)
+    XmlTree doc;
+    if (FileResult r = doc.load(path); !r)
         return r;
-    const QDomElement root = doc.documentElement();
+    const XmlElement root = doc.documentElement();
     readSection(root, kRead, devices, &Slave::bacnetReadRules);
     readSection(root, kWrite, devices, &Slave::bacnetWriteRules);
     return {};

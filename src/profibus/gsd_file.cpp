@@ -267,11 +267,7 @@ public:
 
     void run()
     {
-        // The block passes run first: their walk also counts the EndModule
-        // lines, which bound the catalogue, so it is allocated once.
-        walk(false);
-        m.modules.reserve(endModuleLines);
-        walk(true);
+        walk();
         finishBlocks();
         indexDefinitions();
         mergeUserPrmDefaults();
@@ -294,45 +290,86 @@ private:
     {
         constexpr qsizetype kQuoteMax = 160;
         QString quote = line.size() > kQuoteMax ? line.first(kQuoteMax).toString() + QStringLiteral("...") : line.toString();
-        m.addWarning(QStringLiteral("line %1: \"%2\": %3").arg(lineNo).arg(quote, problem));
+        *warnings << QStringLiteral("line %1: \"%2\": %3").arg(lineNo).arg(quote, problem);
     }
 
     // --- walking ------------------------------------------------------------
 
-    static QStringView prepare(QStringView raw, bool cut) { return cut ? gsdWithoutComment(raw) : gsdTrimmed(raw); }
-
-    void walk(bool cut)
-    {
-        const QStringList &lines = m.fileLines;
-        const qsizetype n = lines.size();
-        QString joined;
-        for (qsizetype i = 0; i < n;) {
-            const int lineNo = int(i) + 1;
-            QStringView line = prepare(lines[i++], cut);
-            if (line.endsWith(u'\\')) {
-                // Continuation: the next lines are appended while the line
-                // ends with "\"; on the last line the mark just ends it.
-                joined = line.chopped(1).toString();
-                while (i < n) {
-                    const QStringView next = prepare(lines[i++], cut);
-                    if (!next.endsWith(u'\\')) {
-                        joined += next;
-                        break;
-                    }
-                    joined += next.chopped(1);
-                }
-                line = joined;
+    // Joins continuation lines: while a prepared line ends with "\", that
+    // mark is dropped and the next line appended; on the last line of the
+    // file the mark just ends it. A line without the mark is handed on as it
+    // stands, without a copy.
+    class LineJoiner {
+    public:
+        // The whole line once `line` completes it; `lineNo` is the number of
+        // its first line then.
+        std::optional<QStringView> feed(QStringView line, int &lineNo)
+        {
+            const bool continues = line.endsWith(u'\\');
+            if (!m_pending && !continues)
+                return line;
+            if (!m_pending) {
+                m_pending = true;
+                m_firstLineNo = lineNo;
+                m_joined.clear();
             }
-            if (cut) {
-                generalLine(line, lineNo);
-                moduleLine(line, lineNo);
-            } else {
-                if (startsWithKeyword(line, Kw("ENDMODULE")))
-                    ++endModuleLines;
-                prmTextLine(line, lineNo);
-                extUserPrmDataLine(line, lineNo);
-            }
+            m_joined += continues ? line.chopped(1) : line;
+            if (continues)
+                return std::nullopt;
+            return finish(lineNo);
         }
+        // A line still open at the end of the file.
+        std::optional<QStringView> finish(int &lineNo)
+        {
+            if (!m_pending)
+                return std::nullopt;
+            m_pending = false;
+            lineNo = m_firstLineNo;
+            return QStringView(m_joined);
+        }
+
+    private:
+        QString m_joined;
+        bool m_pending = false;
+        int m_firstLineNo = 0;
+    };
+
+    // One walk over the lines serves both kinds of pass: the general and
+    // module keywords see each line cut at its first ";", the PrmText and
+    // ExtUserPrmData blocks see it only trimmed, and each kind joins its own
+    // continuation lines. The warnings of the block passes come first, as
+    // when the passes ran one after the other.
+    void walk()
+    {
+        const GsdLines &lines = m.fileLines;
+        QStringList generalWarnings;
+        LineJoiner cutLines, trimmedLines;
+        const auto blockLine = [&](QStringView line, int lineNo) {
+            warnings = &m.m_warnings;
+            prmTextLine(line, lineNo);
+            extUserPrmDataLine(line, lineNo);
+        };
+        const auto generalAndModuleLine = [&](QStringView line, int lineNo) {
+            warnings = &generalWarnings;
+            generalLine(line, lineNo);
+            moduleLine(line, lineNo);
+        };
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QStringView trimmed = gsdTrimmed(lines[i]);
+            int lineNo = int(i) + 1;
+            if (const auto line = trimmedLines.feed(trimmed, lineNo))
+                blockLine(*line, lineNo);
+            lineNo = int(i) + 1;
+            if (const auto line = cutLines.feed(gsdWithoutComment(trimmed), lineNo))
+                generalAndModuleLine(*line, lineNo);
+        }
+        int lineNo = 0;
+        if (const auto line = trimmedLines.finish(lineNo))
+            blockLine(*line, lineNo);
+        if (const auto line = cutLines.finish(lineNo))
+            generalAndModuleLine(*line, lineNo);
+        m.m_warnings += generalWarnings;
+        warnings = &m.m_warnings;
     }
 
     // --- byte lists -----------------------------------------------------------
@@ -343,7 +380,12 @@ private:
         list.overflow = false;
         if (text.isEmpty())
             return;
-        for (QStringView item : text.tokenize(u',')) {
+        for (qsizetype from = 0; from <= text.size();) {
+            qsizetype comma = text.indexOf(u',', from);
+            if (comma < 0)
+                comma = text.size();
+            const QStringView item = text.sliced(from, comma - from);
+            from = comma + 1;
             const std::int32_t value = gsdToInt32(gsdTrimmed(item)).value_or(1000);
             if (value < 0 || value > 255)
                 continue;
@@ -843,8 +885,8 @@ private:
     }
 
     GsdFile &m;
+    QStringList *warnings = &m.m_warnings; // where warn() puts its warnings
     ByteList list;
-    size_t endModuleLines = 0;
 
     bool insideModuleGeneral = false;
 
@@ -869,24 +911,31 @@ private:
 
 // ---------------------------------------------------------------------------
 
-QStringList GsdFile::splitLines(QStringView text)
+void GsdLines::assign(QString text)
 {
-    QStringList lines;
-    lines.reserve(text.size() / 24 + 1);
+    m_text = std::move(text);
+    m_lines.clear();
+    m_lines.reserve(size_t(m_text.size() / 32 + 1));
+    const QChar *chars = m_text.constData();
+    const qsizetype n = m_text.size();
     qsizetype start = 0;
-    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\n' && c != u'\r')
+        const char16_t c = chars[i].unicode();
+        if (c > u'\r' || (c != u'\n' && c != u'\r'))
             continue;
-        lines.append(text.sliced(start, i - start).toString());
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+        m_lines.push_back({start, i - start});
+        if (c == u'\r' && i + 1 < n && chars[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines.append(text.sliced(start).toString());
-    return lines;
+        m_lines.push_back({start, n - start});
+}
+
+void GsdLines::clear()
+{
+    m_text.clear();
+    m_lines.clear();
 }
 
 void GsdFile::resetDecoded()
@@ -939,7 +988,7 @@ bool GsdFile::parse(const QString &fileName)
 bool GsdFile::parseData(QStringView text)
 {
     resetDecoded();
-    fileLines = splitLines(text);
+    fileLines.assign(text.toString());
     decodeLines();
     return true;
 }
@@ -960,8 +1009,7 @@ bool GsdFile::decodeFile()
                             .arg(filePath, info.isFile() ? file.errorString() : QStringLiteral("not a file"));
         return false;
     }
-    const QString text = decodeTextFile(file.readAll());
-    fileLines = splitLines(text);
+    fileLines.assign(decodeTextFile(file.readAll()));
     decodeLines();
     return true;
 }

@@ -57,6 +57,32 @@ struct ParameterReference {
     bool operator==(const ParameterReference &) const = default;
 };
 
+// The lines of a decoded GSD file, split at CR LF, LF or CR: views of the
+// one text they come from, so a file is not copied line by line. A final
+// line without end counts, a final line end adds no empty line.
+class GsdLines {
+public:
+    void assign(QString text);
+    void clear();
+
+    qsizetype size() const { return qsizetype(m_lines.size()); }
+    bool isEmpty() const { return m_lines.empty(); }
+    QStringView operator[](qsizetype i) const
+    {
+        const Span &s = m_lines[size_t(i)];
+        return QStringView(m_text).sliced(s.start, s.length);
+    }
+    QString last() const { return (*this)[size() - 1].toString(); }
+
+private:
+    struct Span {
+        qsizetype start;
+        qsizetype length;
+    };
+    QString m_text;
+    std::vector<Span> m_lines;
+};
+
 // One module of the catalogue, or one configured module of a slot.
 struct GsdModule {
     QString name;
@@ -136,10 +162,6 @@ public:
     QString errorString() const { return m_errorString; }
     const QStringList &warnings() const { return m_warnings; }
 
-    // Splits file text into lines at CR LF, LF or CR; a final line without
-    // end counts, a final line end adds no empty line.
-    static QStringList splitLines(QStringView text);
-
     std::optional<GsdModule> copyModule(qsizetype index) const;
     int indexOfModule(std::int32_t moduleReference) const;
     const ParameterDefinition *findDefinition(std::int32_t number) const;
@@ -160,7 +182,7 @@ public:
     std::int32_t usedInputBytes() const;
     std::int32_t usedOutputBytes() const;
 
-    QStringList fileLines;
+    GsdLines fileLines;
     std::vector<GsdModule> modules;
     std::vector<GsdModule> selectedModules;
     std::vector<ParameterTextList> textLists;

@@ -55,14 +55,18 @@ std::optional<Signed> convert(QStringView t)
     const std::uint64_t limit = base == 16 ? std::uint64_t(std::numeric_limits<Unsigned>::max())
                                 : negative ? std::uint64_t(std::numeric_limits<Signed>::max()) + 1
                                            : std::uint64_t(std::numeric_limits<Signed>::max());
+    // acc <= limit / base keeps acc * base within the limit, so one
+    // division per number checks every digit.
+    const std::uint64_t accMax = limit / std::uint64_t(base);
     std::uint64_t acc = 0;
     for (; i < n; ++i) {
         const int d = digitValue(t[i], base);
-        if (d < 0)
+        if (d < 0 || acc > accMax)
             return std::nullopt;
-        if (acc > (limit - std::uint64_t(d)) / std::uint64_t(base))
+        acc *= std::uint64_t(base);
+        if (acc > limit - std::uint64_t(d))
             return std::nullopt;
-        acc = acc * std::uint64_t(base) + std::uint64_t(d);
+        acc += std::uint64_t(d);
     }
     Unsigned bits = static_cast<Unsigned>(acc);
     if (negative)

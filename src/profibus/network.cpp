@@ -1,7 +1,9 @@
 #include "profibus/network.h"
 
+#include "app/xml_tree.h"
+#include "app/xml_writer.h"
+
 #include <QDir>
-#include <QDomDocument>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -13,70 +15,51 @@ namespace {
 
 using std::int32_t;
 
-QString name(const char *element) { return QString::fromLatin1(element); }
-
-std::optional<int32_t> decimal(const QString &text)
+std::optional<int32_t> decimal(QStringView text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
     return ok ? std::optional<int32_t>(value) : std::nullopt;
 }
 
-int32_t decimalOr(const QDomElement &parent, const char *element, int32_t fallback)
+// The element's text read as a decimal number. Elements of these files
+// hold text only, which is read in place; one with child elements is read
+// with its children's text, as the DOM reads it.
+std::optional<int32_t> decimalIn(const XmlElement &e)
 {
-    const QDomElement e = parent.firstChildElement(name(element));
-    return e.isNull() ? fallback : decimal(e.text()).value_or(fallback);
+    return e.firstChildElement().isNull() ? decimal(e.ownText()) : decimal(e.text());
+}
+
+int32_t decimalOr(const XmlElement &parent, QStringView element, int32_t fallback)
+{
+    const XmlElement e = parent.firstChildElement(element);
+    return e.isNull() ? fallback : decimalIn(e).value_or(fallback);
 }
 
 // A byte written in decimal; anything else, values outside 0..255 included,
 // gives 0.
-std::uint8_t byteOr0(const QString &text)
+std::uint8_t byteOr0(const XmlElement &e)
 {
-    const int32_t v = decimal(text).value_or(0);
+    const int32_t v = decimalIn(e).value_or(0);
     return v >= 0 && v <= 255 ? static_cast<std::uint8_t>(v) : 0;
 }
 
-QList<QDomElement> childElements(const QDomElement &parent)
+QList<XmlElement> childElements(const XmlElement &parent)
 {
-    QList<QDomElement> list;
-    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    QList<XmlElement> list;
+    for (XmlElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         list.append(e);
     return list;
 }
 
-// The element's own text, without the text of its child elements.
-QString ownText(const QDomElement &element)
-{
-    QString text;
-    for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling())
-        if (n.isText())
-            text += n.toText().data();
-    return text;
-}
+bool flagIn(const XmlElement &parent, QStringView element) { return parent.firstChildElement(element).text() == u"1"; }
 
-QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
-
-QDomElement addText(QDomDocument &doc, QDomElement &parent, const char *element, const QString &text)
-{
-    return appendTextElement(doc, parent, name(element), text);
-}
-
-QDomElement addNumber(QDomDocument &doc, QDomElement &parent, const char *element, qint64 value)
-{
-    return addText(doc, parent, element, QString::number(value));
-}
-
-QDomElement addList(QDomDocument &doc, QDomElement &parent, const char *element)
-{
-    QDomElement list = doc.createElement(name(element));
-    parent.appendChild(list);
-    return list;
-}
+QStringView flag(bool value) { return value ? QStringView(u"1") : QStringView(u"0"); }
 
 // Reads the elements of one <Device>; each failure sets the problem text.
 class SlaveReader {
 public:
-    SlaveReader(const QDomElement &e, QString *problem) : e(e), problem(problem) {}
+    SlaveReader(const XmlElement &e, QString *problem) : e(e), problem(problem) {}
 
     bool fail(const QString &text)
     {
@@ -85,29 +68,29 @@ public:
         return false;
     }
 
-    bool required(const char *element, QDomElement *out)
+    bool required(QStringView element, XmlElement *out)
     {
-        *out = e.firstChildElement(name(element));
-        return out->isNull() ? fail(QStringLiteral("the element %1 is missing").arg(name(element))) : true;
+        *out = e.firstChildElement(element);
+        return out->isNull() ? fail(QStringLiteral("the element %1 is missing").arg(element)) : true;
     }
 
-    bool requiredText(const char *element, QString *out)
+    bool requiredText(QStringView element, QString *out)
     {
-        QDomElement x;
+        XmlElement x;
         if (!required(element, &x))
             return false;
         *out = x.text();
         return true;
     }
 
-    bool requiredDecimal(const char *element, int32_t *out)
+    bool requiredDecimal(QStringView element, int32_t *out)
     {
-        QDomElement x;
+        XmlElement x;
         if (!required(element, &x))
             return false;
-        const auto v = decimal(x.text());
+        const auto v = decimalIn(x);
         if (!v)
-            return fail(QStringLiteral("the element %1 is not a decimal number (\"%2\")").arg(name(element), x.text()));
+            return fail(QStringLiteral("the element %1 is not a decimal number (\"%2\")").arg(element, x.text()));
         *out = *v;
         return true;
     }
@@ -126,20 +109,21 @@ public:
         return fail(QStringLiteral("%1 holds %2 entries, at most %3 fit").arg(what).arg(count).arg(max));
     }
 
-    const QDomElement &e;
+    const XmlElement &e;
     QString *problem;
 };
 
 // Prm_Data, Prm_Data_Modify: a child that is not a byte in decimal empties
 // the whole list.
-bool readPrmList(SlaveReader &r, const char *element, QList<int32_t> *out)
+bool readPrmList(SlaveReader &r, QStringView element, QList<int32_t> *out)
 {
     out->clear();
-    const QList<QDomElement> children = childElements(r.e.firstChildElement(name(element)));
-    if (!r.countFits(QStringLiteral("the element %1").arg(name(element)), children.size(), kGsdPrmBytes))
+    const QList<XmlElement> children = childElements(r.e.firstChildElement(element));
+    if (!r.countFits(QStringLiteral("the element %1").arg(element), children.size(), kGsdPrmBytes))
         return false;
-    for (const QDomElement &c : children) {
-        const auto v = decimal(c.text());
+    out->reserve(children.size());
+    for (const XmlElement &c : children) {
+        const auto v = decimalIn(c);
         if (!v || *v < 0 || *v > 255) {
             out->clear();
             return true;
@@ -149,98 +133,98 @@ bool readPrmList(SlaveReader &r, const char *element, QList<int32_t> *out)
     return true;
 }
 
-bool readModule(SlaveReader &r, const QDomElement &m, int index, SelectedModule *out)
+bool readModule(SlaveReader &r, const XmlElement &m, int index, SelectedModule *out)
 {
     SelectedModule selected;
     // The older form holds just the reference number as the element's text.
-    if (const auto older = decimal(ownText(m)))
+    if (const auto older = decimal(m.ownText()))
         selected.moduleReference = *older;
     else
-        selected.moduleReference = decimal(m.firstChildElement(QStringLiteral("Refer")).text()).value_or(0);
+        selected.moduleReference = decimalIn(m.firstChildElement(u"Refer")).value_or(0);
     if (selected.isManual()) {
         const QString where = QStringLiteral("Mod_Sel module %1: ").arg(index + 1);
-        selected.name = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
-        selected.configLength = decimalOr(m, "Len_Conf_Mod", 0);
+        selected.name = m.firstChildElement(u"Desc_Mod").text();
+        selected.configLength = decimalOr(m, u"Len_Conf_Mod", 0);
         if (!r.inRange(where + QStringLiteral("the element Len_Conf_Mod"), selected.configLength, kGsdConfigBytes))
             return false;
-        const QList<QDomElement> bytes = childElements(m.firstChildElement(QStringLiteral("Data_Conf_Mod")));
+        const QList<XmlElement> bytes = childElements(m.firstChildElement(u"Data_Conf_Mod"));
         if (!r.countFits(where + QStringLiteral("the element Data_Conf_Mod"), bytes.size(), kGsdConfigBytes))
             return false;
         for (qsizetype i = 0; i < bytes.size(); ++i)
-            selected.config[static_cast<size_t>(i)] = byteOr0(bytes[i].text());
+            selected.config[static_cast<size_t>(i)] = byteOr0(bytes[i]);
     }
     *out = std::move(selected);
     return true;
 }
 
-bool readModulePrm(SlaveReader &r, const QDomElement &parent, QList<ModuleParameters> *out, bool *complete)
+bool readModulePrm(SlaveReader &r, const XmlElement &parent, QList<ModuleParameters> *out, bool *complete)
 {
     *complete = !parent.isNull();
     int index = 0;
-    for (const QDomElement &m : childElements(parent)) {
+    for (XmlElement m = parent.firstChildElement(); !m.isNull(); m = m.nextSiblingElement()) {
         ++index;
-        const QDomElement len = m.firstChildElement(QStringLiteral("Len_Data_Prm"));
-        const QDomElement data = m.firstChildElement(QStringLiteral("Data_Prm"));
+        const XmlElement len = m.firstChildElement(u"Len_Data_Prm");
+        const XmlElement data = m.firstChildElement(u"Data_Prm");
         if (len.isNull() || data.isNull()) {
             *complete = false;
             return true;
         }
         const QString where = QStringLiteral("Mod_Sel_Prm module %1: ").arg(index);
         ModuleParameters prm;
-        prm.length = decimal(len.text()).value_or(0);
+        prm.length = decimalIn(len).value_or(0);
         if (!r.inRange(where + QStringLiteral("the element Len_Data_Prm"), prm.length, kGsdPrmBytes))
             return false;
-        const QList<QDomElement> bytes = childElements(data);
+        const QList<XmlElement> bytes = childElements(data);
         if (!r.countFits(where + QStringLiteral("the element Data_Prm"), bytes.size(), kGsdPrmBytes))
             return false;
         for (qsizetype i = 0; i < bytes.size(); ++i)
-            prm.bytes[static_cast<size_t>(i)] = byteOr0(bytes[i].text());
+            prm.bytes[static_cast<size_t>(i)] = byteOr0(bytes[i]);
         out->append(prm);
     }
     return true;
 }
 
-QString childText(const QDomElement &frame, const QString &element) { return frame.firstChildElement(element).text(); }
+QString childText(const XmlElement &frame, QStringView element) { return frame.firstChildElement(element).text(); }
 
 QString defByteName(int i) { return QStringLiteral("DefByte%1").arg(i + 1); }
 
 bool readCanFrames(SlaveReader &r, Slave &d)
 {
-    d.canReceiveFrameCount = decimalOr(r.e, "Num_Rec_Frames_CAN", 0);
+    d.canReceiveFrameCount = decimalOr(r.e, u"Num_Rec_Frames_CAN", 0);
     if (!r.inRange(QStringLiteral("the element Num_Rec_Frames_CAN"), d.canReceiveFrameCount, kCanFramesMax))
         return false;
-    d.canSendFrameCount = decimalOr(r.e, "Num_Send_Frames_CAN", 0);
+    d.canSendFrameCount = decimalOr(r.e, u"Num_Send_Frames_CAN", 0);
     if (!r.inRange(QStringLiteral("the element Num_Send_Frames_CAN"), d.canSendFrameCount, kCanFramesMax))
         return false;
 
-    const QList<QDomElement> received = childElements(r.e.firstChildElement(QStringLiteral("Def_Rec_Frames_CAN")));
+    const QList<XmlElement> received = childElements(r.e.firstChildElement(u"Def_Rec_Frames_CAN"));
     for (int j = 0; j < kCanFramesMax; ++j) {
         CanReceiveFrame f;
         if (j < d.canReceiveFrameCount && j < received.size()) {
-            const QDomElement &x = received[j];
-            f.cobId = childText(x, QStringLiteral("Cob_ID"));
-            f.cobIdType = childText(x, QStringLiteral("Type_Cob"));
-            f.dataLength = childText(x, QStringLiteral("Dimension"));
-            f.timeout = childText(x, QStringLiteral("TimeOut"));
-            f.mnemonic = childText(x, QStringLiteral("Menmonic"));
+            const XmlElement &x = received[j];
+            f.cobId = childText(x, u"Cob_ID");
+            f.cobIdType = childText(x, u"Type_Cob");
+            f.dataLength = childText(x, u"Dimension");
+            f.timeout = childText(x, u"TimeOut");
+            f.mnemonic = childText(x, u"Menmonic");
             for (int i = 0; i < kCanFrameDefBytes; ++i)
                 f.byteMapping[static_cast<size_t>(i)] = childText(x, defByteName(i));
         }
         d.canReceiveFrames[static_cast<size_t>(j)] = f;
     }
 
-    const QList<QDomElement> sent = childElements(r.e.firstChildElement(QStringLiteral("Def_Send_Frames_CAN")));
+    const QList<XmlElement> sent = childElements(r.e.firstChildElement(u"Def_Send_Frames_CAN"));
     for (int j = 0; j < kCanFramesMax; ++j) {
         CanSendFrame f;
         if (j < d.canSendFrameCount && j < sent.size()) {
-            const QDomElement &x = sent[j];
-            f.cobId = childText(x, QStringLiteral("Cob_ID"));
-            f.cobIdType = childText(x, QStringLiteral("Type_Cob"));
-            f.dataLength = childText(x, QStringLiteral("Dimension"));
-            const QDomElement type = x.firstChildElement(QStringLiteral("SendType"));
+            const XmlElement &x = sent[j];
+            f.cobId = childText(x, u"Cob_ID");
+            f.cobIdType = childText(x, u"Type_Cob");
+            f.dataLength = childText(x, u"Dimension");
+            const XmlElement type = x.firstChildElement(u"SendType");
             f.sendType = type.isNull() ? QStringLiteral("On Data Change") : type.text();
-            f.sendPeriod = childText(x, QStringLiteral("SendFrame"));
-            f.mnemonic = childText(x, QStringLiteral("Menmonic"));
+            f.sendPeriod = childText(x, u"SendFrame");
+            f.mnemonic = childText(x, u"Menmonic");
             for (int i = 0; i < kCanFrameDefBytes; ++i)
                 f.byteMapping[static_cast<size_t>(i)] = childText(x, defByteName(i));
         }
@@ -262,151 +246,175 @@ static bool hasBacnetRules(const Variant &variant) { return variant.number() == 
 
 // ---------------------------------------------------------------------------
 
-bool Slave::fromElement(const QDomElement &element, const Variant &variant, QString *problem)
+bool Slave::fromElement(const XmlElement &element, const Variant &variant, QString *problem)
 {
     *this = Slave();
     SlaveReader r(element, problem);
 
-    if (!r.requiredDecimal("ID", &address))
+    if (!r.requiredDecimal(u"ID", &address))
         return false;
-    modbusAddress = decimalOr(element, "ID_Modbus", address);
-    syncMode = decimalOr(element, "Enable_Sync", 0);
-    freezeMode = decimalOr(element, "Enable_Freeze", 0);
-    resetOnProfibusTimeout = static_cast<std::uint8_t>(decimalOr(element, "Reset_Data_PROFI", 0));
-    resetOnModbusTimeout = static_cast<std::uint8_t>(decimalOr(element, "Reset_Data_Modbus", 0));
-    modbusTimeout = decimalOr(element, "TO_Modbus", 1000);
-    useManualPrm = element.firstChildElement(QStringLiteral("Use_Usr_PRM_Manually")).text() == u"1";
-    manualPrmLength = decimalOr(element, "Len_Usr_PRM_Manually", 0);
+    modbusAddress = decimalOr(element, u"ID_Modbus", address);
+    syncMode = decimalOr(element, u"Enable_Sync", 0);
+    freezeMode = decimalOr(element, u"Enable_Freeze", 0);
+    resetOnProfibusTimeout = static_cast<std::uint8_t>(decimalOr(element, u"Reset_Data_PROFI", 0));
+    resetOnModbusTimeout = static_cast<std::uint8_t>(decimalOr(element, u"Reset_Data_Modbus", 0));
+    modbusTimeout = decimalOr(element, u"TO_Modbus", 1000);
+    useManualPrm = flagIn(element, u"Use_Usr_PRM_Manually");
+    manualPrmLength = decimalOr(element, u"Len_Usr_PRM_Manually", 0);
     if (!r.inRange(QStringLiteral("the element Len_Usr_PRM_Manually"), manualPrmLength, kGsdManualPrmBytesMax))
         return false;
-    const QList<QDomElement> manual = childElements(element.firstChildElement(QStringLiteral("Data_Usr_PRM_Manually")));
+    const QList<XmlElement> manual = childElements(element.firstChildElement(u"Data_Usr_PRM_Manually"));
     if (!r.countFits(QStringLiteral("the element Data_Usr_PRM_Manually"), manual.size(), kGsdManualPrmBytesMax))
         return false;
     for (qsizetype i = 0; i < manual.size(); ++i)
-        manualPrmBytes[static_cast<size_t>(i)] = byteOr0(manual[i].text());
+        manualPrmBytes[static_cast<size_t>(i)] = byteOr0(manual[i]);
 
-    if (!r.requiredText("Name_GSD", &gsdFileName) || !r.requiredText("Model_N", &modelName)
-        || !r.requiredText("Vendor_N", &vendorName) || !r.requiredDecimal("Index_N", &identNumber))
+    if (!r.requiredText(u"Name_GSD", &gsdFileName) || !r.requiredText(u"Model_N", &modelName)
+        || !r.requiredText(u"Vendor_N", &vendorName) || !r.requiredDecimal(u"Index_N", &identNumber))
         return false;
-    prmDataLength = decimalOr(element, "Prm_Data_Len", 0);
-    if (!readPrmList(r, "Prm_Data", &prmData) || !readPrmList(r, "Prm_Data_Modify", &modifiedPrmData))
+    prmDataLength = decimalOr(element, u"Prm_Data_Len", 0);
+    if (!readPrmList(r, u"Prm_Data", &prmData) || !readPrmList(r, u"Prm_Data_Modify", &modifiedPrmData))
         return false;
-    if (!r.requiredDecimal("Num_Inp", &inputLength) || !r.requiredDecimal("Num_Out", &outputLength))
+    if (!r.requiredDecimal(u"Num_Inp", &inputLength) || !r.requiredDecimal(u"Num_Out", &outputLength))
         return false;
 
-    QDomElement modSel;
-    if (!r.required("Mod_Sel", &modSel))
+    XmlElement modSel;
+    if (!r.required(u"Mod_Sel", &modSel))
         return false;
-    const QList<QDomElement> modules = childElements(modSel);
-    for (qsizetype i = 0; i < modules.size(); ++i) {
-        SelectedModule m;
-        if (!readModule(r, modules[i], int(i), &m))
+    int index = 0;
+    for (XmlElement m = modSel.firstChildElement(); !m.isNull(); m = m.nextSiblingElement()) {
+        SelectedModule selected;
+        if (!readModule(r, m, index++, &selected))
             return false;
-        selectedModules.append(std::move(m));
+        selectedModules.append(std::move(selected));
     }
     bool complete = false;
-    if (!readModulePrm(r, element.firstChildElement(QStringLiteral("Mod_Sel_Prm")), &moduleParameters, &complete))
+    if (!readModulePrm(r, element.firstChildElement(u"Mod_Sel_Prm"), &moduleParameters, &complete))
         return false;
     if (!complete)
         moduleParameters = QList<ModuleParameters>(selectedModules.size());
 
-    minSlaveInterval = decimalOr(element, "Min_Slave_Intervall", 0);
-    readConfigFromSlave = element.firstChildElement(QStringLiteral("Mod_Conf_readed_from_Dev")).text() == u"1";
-    sendBroadcast = element.firstChildElement(QStringLiteral("Send_in_Broadcast")).text() == u"1";
+    minSlaveInterval = decimalOr(element, u"Min_Slave_Intervall", 0);
+    readConfigFromSlave = flagIn(element, u"Mod_Conf_readed_from_Dev");
+    sendBroadcast = flagIn(element, u"Send_in_Broadcast");
     if (hasCanFrames(variant) && !readCanFrames(r, *this))
         return false;
     return true;
 }
 
-QDomElement Slave::serialize(QDomDocument &doc, const Variant &variant) const
+void Slave::serialize(XmlWriter &w, const Variant &variant) const
 {
-    QDomElement d = doc.createElement(QStringLiteral("Device"));
-    addNumber(doc, d, "ID", address);
-    addNumber(doc, d, "ID_Modbus", modbusAddress);
-    addNumber(doc, d, "Enable_Sync", syncMode);
-    addNumber(doc, d, "Enable_Freeze", freezeMode);
-    addNumber(doc, d, "Reset_Data_PROFI", resetOnProfibusTimeout);
-    addNumber(doc, d, "Reset_Data_Modbus", resetOnModbusTimeout);
-    addNumber(doc, d, "TO_Modbus", modbusTimeout);
-    addText(doc, d, "Use_Usr_PRM_Manually", flag(useManualPrm));
-    addNumber(doc, d, "Len_Usr_PRM_Manually", manualPrmLength);
-    QDomElement manual = addList(doc, d, "Data_Usr_PRM_Manually");
+    using L = QLatin1StringView;
+    w.startElement(L("Device"));
+    w.numberElement(L("ID"), address);
+    w.numberElement(L("ID_Modbus"), modbusAddress);
+    w.numberElement(L("Enable_Sync"), syncMode);
+    w.numberElement(L("Enable_Freeze"), freezeMode);
+    w.numberElement(L("Reset_Data_PROFI"), resetOnProfibusTimeout);
+    w.numberElement(L("Reset_Data_Modbus"), resetOnModbusTimeout);
+    w.numberElement(L("TO_Modbus"), modbusTimeout);
+    w.textElement(L("Use_Usr_PRM_Manually"), flag(useManualPrm));
+    w.numberElement(L("Len_Usr_PRM_Manually"), manualPrmLength);
+    w.startElement(L("Data_Usr_PRM_Manually"));
     for (int i = 0; i < std::clamp<int32_t>(manualPrmLength, 0, kGsdPrmBytes); ++i)
-        addNumber(doc, manual, "Byte_PRM", manualPrmBytes[static_cast<size_t>(i)]);
-    addText(doc, d, "Name_GSD", gsdFileName);
-    addText(doc, d, "Model_N", modelName);
-    addText(doc, d, "Vendor_N", vendorName);
-    addNumber(doc, d, "Index_N", identNumber);
-    addNumber(doc, d, "Prm_Data_Len", prmDataLength);
-    QDomElement prm = addList(doc, d, "Prm_Data");
-    for (int32_t v : prmData)
-        addNumber(doc, prm, "Prm", v);
-    QDomElement prmModify = addList(doc, d, "Prm_Data_Modify");
-    for (int32_t v : modifiedPrmData)
-        addNumber(doc, prmModify, "Prm", v);
-    addNumber(doc, d, "Num_Inp", inputLength);
-    addNumber(doc, d, "Num_Out", outputLength);
+        w.numberElement(L("Byte_PRM"), manualPrmBytes[static_cast<size_t>(i)]);
+    w.endElement();
+    w.textElement(L("Name_GSD"), gsdFileName);
+    w.textElement(L("Model_N"), modelName);
+    w.textElement(L("Vendor_N"), vendorName);
+    w.numberElement(L("Index_N"), identNumber);
+    w.numberElement(L("Prm_Data_Len"), prmDataLength);
+    for (const auto &[list, values] : {std::pair{L("Prm_Data"), &prmData}, std::pair{L("Prm_Data_Modify"), &modifiedPrmData}}) {
+        w.startElement(list);
+        for (int32_t v : *values)
+            w.numberElement(L("Prm"), v);
+        w.endElement();
+    }
+    w.numberElement(L("Num_Inp"), inputLength);
+    w.numberElement(L("Num_Out"), outputLength);
 
-    QDomElement modSel = addList(doc, d, "Mod_Sel");
+    w.startElement(L("Mod_Sel"));
     for (const SelectedModule &m : selectedModules) {
-        QDomElement module = addList(doc, modSel, "Module");
         const bool manualModule = m.isManual();
-        addNumber(doc, module, "Refer", m.moduleReference);
-        addText(doc, module, "Desc_Mod", manualModule ? m.name : QString());
-        addNumber(doc, module, "Len_Conf_Mod", manualModule ? m.configLength : 0);
-        QDomElement conf = addList(doc, module, "Data_Conf_Mod");
+        w.startElement(L("Module"));
+        w.numberElement(L("Refer"), m.moduleReference);
+        w.textElement(L("Desc_Mod"), manualModule ? QStringView(m.name) : QStringView());
+        w.numberElement(L("Len_Conf_Mod"), manualModule ? m.configLength : 0);
+        w.startElement(L("Data_Conf_Mod"));
         if (manualModule)
             for (int i = 0; i < std::clamp<int32_t>(m.configLength, 0, kGsdConfigBytes); ++i)
-                addNumber(doc, conf, "Byte_Conf", m.config[static_cast<size_t>(i)]);
+                w.numberElement(L("Byte_Conf"), m.config[static_cast<size_t>(i)]);
+        w.endElement();
+        w.endElement();
     }
-    QDomElement modSelPrm = addList(doc, d, "Mod_Sel_Prm");
+    w.endElement();
+    w.startElement(L("Mod_Sel_Prm"));
     for (const ModuleParameters &p : moduleParameters) {
-        QDomElement module = addList(doc, modSelPrm, "Module");
-        addNumber(doc, module, "Len_Data_Prm", p.length);
-        QDomElement data = addList(doc, module, "Data_Prm");
+        w.startElement(L("Module"));
+        w.numberElement(L("Len_Data_Prm"), p.length);
+        w.startElement(L("Data_Prm"));
         for (int i = 0; i < std::clamp<int32_t>(p.length, 0, kGsdPrmBytes); ++i)
-            addNumber(doc, data, "Data", p.bytes[static_cast<size_t>(i)]);
+            w.numberElement(L("Data"), p.bytes[static_cast<size_t>(i)]);
+        w.endElement();
+        w.endElement();
     }
-    addNumber(doc, d, "Min_Slave_Intervall", minSlaveInterval);
-    addText(doc, d, "Mod_Conf_readed_from_Dev", flag(readConfigFromSlave));
-    addText(doc, d, "Send_in_Broadcast", flag(sendBroadcast));
+    w.endElement();
+    w.numberElement(L("Min_Slave_Intervall"), minSlaveInterval);
+    w.textElement(L("Mod_Conf_readed_from_Dev"), flag(readConfigFromSlave));
+    w.textElement(L("Send_in_Broadcast"), flag(sendBroadcast));
+    if (hasCanFrames(variant))
+        serializeCanFrames(w);
+    w.endElement();
+}
 
-    if (hasCanFrames(variant)) {
-        addNumber(doc, d, "Num_Rec_Frames_CAN", canReceiveFrameCount);
-        QDomElement received = addList(doc, d, "Def_Rec_Frames_CAN");
-        for (int j = 0; j < std::clamp<int32_t>(canReceiveFrameCount, 0, kCanFramesMax); ++j) {
-            const CanReceiveFrame &f = canReceiveFrames[static_cast<size_t>(j)];
-            QDomElement x = addList(doc, received, "Def_Rec_Frame_CAN");
-            addText(doc, x, "Cob_ID", f.cobId);
-            addText(doc, x, "Type_Cob", f.cobIdType);
-            addText(doc, x, "Dimension", f.dataLength);
-            addText(doc, x, "TimeOut", f.timeout);
-            addText(doc, x, "Menmonic", f.mnemonic);
-            for (int i = 0; i < kCanFrameDefBytes; ++i)
-                appendTextElement(doc, x, defByteName(i), f.byteMapping[static_cast<size_t>(i)]);
-        }
-        addNumber(doc, d, "Num_Send_Frames_CAN", canSendFrameCount);
-        QDomElement sent = addList(doc, d, "Def_Send_Frames_CAN");
-        for (int j = 0; j < std::clamp<int32_t>(canSendFrameCount, 0, kCanFramesMax); ++j) {
-            const CanSendFrame &f = canSendFrames[static_cast<size_t>(j)];
-            QDomElement x = addList(doc, sent, "Def_Send_Frame_CAN");
-            addText(doc, x, "Cob_ID", f.cobId);
-            addText(doc, x, "Type_Cob", f.cobIdType);
-            addText(doc, x, "Dimension", f.dataLength);
-            addText(doc, x, "SendType", f.sendType);
-            addText(doc, x, "SendFrame", f.sendPeriod);
-            addText(doc, x, "Menmonic", f.mnemonic);
-            for (int i = 0; i < kCanFrameDefBytes; ++i)
-                appendTextElement(doc, x, defByteName(i), f.byteMapping[static_cast<size_t>(i)]);
-        }
+void Slave::serializeCanFrames(XmlWriter &w) const
+{
+    using L = QLatin1StringView;
+    static const std::array<QByteArray, kCanFrameDefBytes> defByte = [] {
+        std::array<QByteArray, kCanFrameDefBytes> names;
+        for (int i = 0; i < kCanFrameDefBytes; ++i)
+            names[size_t(i)] = defByteName(i).toLatin1();
+        return names;
+    }();
+    const auto byteMapping = [&](const std::array<QString, kCanFrameDefBytes> &mapping) {
+        for (int i = 0; i < kCanFrameDefBytes; ++i)
+            w.textElement(L(defByte[size_t(i)]), mapping[static_cast<size_t>(i)]);
+    };
+    w.numberElement(L("Num_Rec_Frames_CAN"), canReceiveFrameCount);
+    w.startElement(L("Def_Rec_Frames_CAN"));
+    for (int j = 0; j < std::clamp<int32_t>(canReceiveFrameCount, 0, kCanFramesMax); ++j) {
+        const CanReceiveFrame &f = canReceiveFrames[static_cast<size_t>(j)];
+        w.startElement(L("Def_Rec_Frame_CAN"));
+        w.textElement(L("Cob_ID"), f.cobId);
+        w.textElement(L("Type_Cob"), f.cobIdType);
+        w.textElement(L("Dimension"), f.dataLength);
+        w.textElement(L("TimeOut"), f.timeout);
+        w.textElement(L("Menmonic"), f.mnemonic);
+        byteMapping(f.byteMapping);
+        w.endElement();
     }
-    return d;
+    w.endElement();
+    w.numberElement(L("Num_Send_Frames_CAN"), canSendFrameCount);
+    w.startElement(L("Def_Send_Frames_CAN"));
+    for (int j = 0; j < std::clamp<int32_t>(canSendFrameCount, 0, kCanFramesMax); ++j) {
+        const CanSendFrame &f = canSendFrames[static_cast<size_t>(j)];
+        w.startElement(L("Def_Send_Frame_CAN"));
+        w.textElement(L("Cob_ID"), f.cobId);
+        w.textElement(L("Type_Cob"), f.cobIdType);
+        w.textElement(L("Dimension"), f.dataLength);
+        w.textElement(L("SendType"), f.sendType);
+        w.textElement(L("SendFrame"), f.sendPeriod);
+        w.textElement(L("Menmonic"), f.mnemonic);
+        byteMapping(f.byteMapping);
+        w.endElement();
+    }
+    w.endElement();
 }
 
 QString Slave::outOfBounds() const
 {
     const auto range = [](const char *what, qint64 value, int max) {
-        return QStringLiteral("%1 is %2, it must lie in 0..%3").arg(name(what)).arg(value).arg(max);
+        return QStringLiteral("%1 is %2, it must lie in 0..%3").arg(QLatin1StringView(what)).arg(value).arg(max);
     };
     if (manualPrmLength < 0 || manualPrmLength > kGsdManualPrmBytesMax)
         return range("Len_Usr_PRM_Manually", manualPrmLength, kGsdManualPrmBytesMax);
@@ -429,18 +437,18 @@ QString Slave::outOfBounds() const
 
 FileResult readNetProfi(const QString &path, const Variant &variant, std::vector<Slave> &devices)
 {
-    QDomDocument doc;
-    if (FileResult r = loadXmlFile(path, doc); !r)
+    XmlTree doc;
+    if (FileResult r = doc.load(path); !r)
         return r;
-    const QList<QDomElement> slaves = childElements(doc.documentElement());
-    devices.reserve(devices.size() + size_t(slaves.size()));
-    for (qsizetype i = 0; i < slaves.size(); ++i) {
+    int index = 0;
+    for (XmlElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        ++index;
         Slave d;
         QString problem;
-        if (!d.fromElement(slaves[i], variant, &problem)) {
-            const auto id = decimal(slaves[i].firstChildElement(QStringLiteral("ID")).text());
-            const QString slave = id ? QStringLiteral("slave %1 (ID %2)").arg(i + 1).arg(*id)
-                                     : QStringLiteral("slave %1").arg(i + 1);
+        if (!d.fromElement(e, variant, &problem)) {
+            const auto id = decimalIn(e.firstChildElement(u"ID"));
+            const QString slave = id ? QStringLiteral("slave %1 (ID %2)").arg(index).arg(*id)
+                                     : QStringLiteral("slave %1").arg(index);
             return loadFailure(path, slave + QStringLiteral(": ") + problem);
         }
         devices.push_back(std::move(d));
@@ -450,28 +458,28 @@ FileResult readNetProfi(const QString &path, const Variant &variant, std::vector
 
 FileResult writeNetProfi(const QString &path, const Variant &variant, const std::vector<Slave> &devices)
 {
-    QDomDocument doc;
-    QDomElement root = doc.createElement(QStringLiteral("NETWORK_PROFIBUS"));
-    doc.appendChild(root);
+    XmlWriter w;
+    w.startElement(QLatin1StringView("NETWORK_PROFIBUS"));
     for (const Slave &d : devices)
-        root.appendChild(d.serialize(doc, variant));
-    return saveXmlFile(path, doc);
+        d.serialize(w, variant);
+    w.endElement();
+    return saveFileAtomically(path, w.bytes());
 }
 
 namespace {
 
 FileResult readProfiOpt(const QString &path, QString *fact1, QString *fact2)
 {
-    QDomDocument doc;
-    if (FileResult r = loadXmlFile(path, doc); !r)
+    XmlTree doc;
+    if (FileResult r = doc.load(path); !r)
         return r;
-    const QDomElement wd = doc.documentElement().firstChildElement(QStringLiteral("WD_Time"));
+    const XmlElement wd = doc.documentElement().firstChildElement(u"WD_Time");
     if (wd.isNull())
         return loadFailure(path, QStringLiteral("the element WD_Time is missing"));
-    const QDomElement f1 = wd.firstChildElement(QStringLiteral("WD_Fact1"));
+    const XmlElement f1 = wd.firstChildElement(u"WD_Fact1");
     if (f1.isNull())
         return loadFailure(path, QStringLiteral("the element WD_Fact1 is missing"));
-    const QDomElement f2 = wd.firstChildElement(QStringLiteral("WD_Fact2"));
+    const XmlElement f2 = wd.firstChildElement(u"WD_Fact2");
     if (f2.isNull())
         return loadFailure(path, QStringLiteral("the element WD_Fact2 is missing"));
     *fact1 = f1.text();
@@ -481,13 +489,14 @@ FileResult readProfiOpt(const QString &path, QString *fact1, QString *fact2)
 
 FileResult writeProfiOpt(const QString &path, const QString &fact1, const QString &fact2)
 {
-    QDomDocument doc;
-    QDomElement root = doc.createElement(QStringLiteral("PROFIBUS_OPTIONS"));
-    doc.appendChild(root);
-    QDomElement wd = addList(doc, root, "WD_Time");
-    addText(doc, wd, "WD_Fact1", fact1);
-    addText(doc, wd, "WD_Fact2", fact2);
-    return saveXmlFile(path, doc);
+    XmlWriter w;
+    w.startElement(QLatin1StringView("PROFIBUS_OPTIONS"));
+    w.startElement(QLatin1StringView("WD_Time"));
+    w.textElement(QLatin1StringView("WD_Fact1"), fact1);
+    w.textElement(QLatin1StringView("WD_Fact2"), fact2);
+    w.endElement();
+    w.endElement();
+    return saveFileAtomically(path, w.bytes());
 }
 
 } // namespace

@@ -12,10 +12,10 @@
 #include "profibus/bacnet_set_access.h"
 #include "profibus/gsd_file.h"
 
-class QDomDocument;
-class QDomElement;
-
 namespace gw {
+
+class XmlElement;
+class XmlWriter;
 
 inline constexpr int kCanFramesMax = 50;
 inline constexpr int kCanFrameDefBytes = 8;
@@ -96,15 +96,18 @@ struct Slave {
 
     // The <Device> element of Net_Profi.xml. The CAN frames are written in
     // the variants that have them only.
-    QDomElement serialize(QDomDocument &doc, const Variant &variant) const;
+    void serialize(XmlWriter &writer, const Variant &variant) const;
     // Fills the record from a <Device> element; on failure `problem` names
     // the element and what is wrong with it.
-    bool fromElement(const QDomElement &element, const Variant &variant, QString *problem);
+    bool fromElement(const XmlElement &element, const Variant &variant, QString *problem);
     // Why the record cannot be written without losing data (a count beyond
     // its array), or empty.
     QString outOfBounds() const;
 
     bool operator==(const Slave &) const = default;
+
+private:
+    void serializeCanFrames(XmlWriter &writer) const;
 };
 
 // The CAN frame lists exist in the CAN variants only.

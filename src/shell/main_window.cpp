@@ -109,7 +109,7 @@ MainWindow::MainWindow(AppContext &context, UserPrompt *prompt, QWidget *parent)
     setUpdateTimer(m_context.settings.internetEnabled && m_context.settings.updateCheckEnabled);
 
     applyTexts();
-    createDialogs();
+    prepareDialogs();
     setMinimumWidth(760);
     centreOnScreen(*this);
 }
@@ -281,61 +281,103 @@ void MainWindow::buildBottom()
     outer->addWidget(band);
 }
 
-// The dialogs are made once, in the order the tool has always made them,
-// each applying its texts on creation.
-void MainWindow::createDialogs()
+// Each dialog is made on its first use and kept for the rest of the run; it
+// applies its texts when made. The step buttons of the variant are wired
+// here, the dialogs they open are not made yet.
+void MainWindow::prepareDialogs()
 {
-    m_newProject = new NewProjectDialog(m_context, m_prompt, this);
-    m_about = new AboutDialog(m_context, this);
-    m_communication = new CommunicationDialog(m_context, m_prompt, SecretStore::user(), this);
-    m_ethernetUpdate = new EthernetUpdateDialog(m_context, m_prompt, {}, {}, this);
-    // The editors of the network: the small dialogs first, as the slave
-    // editor and the network editor open them.
-    m_masterOptions = new MasterOptionsDialog(m_context, this);
-    m_manualModule = new ManualModuleDialog(m_context, m_prompt, this);
-    m_manualParameters = new ManualParametersDialog(m_context, m_prompt, this);
-    m_moveModule = new MoveModuleDialog(m_context, this);
-    m_slaveEditor = new SlaveDialog(m_context, m_prompt, m_manualModule, m_manualParameters, m_moveModule, this);
-    m_network = new NetworkDialog(m_context, m_prompt, m_slaveEditor, m_masterOptions, this);
+    m_newProject.setMaker([this] { return new NewProjectDialog(m_context, m_prompt, this); });
+    m_about.setMaker([this] { return new AboutDialog(m_context, this); });
+    m_communication.setMaker([this] { return new CommunicationDialog(m_context, m_prompt, SecretStore::user(), this); });
+    m_ethernetUpdate.setMaker([this] { return new EthernetUpdateDialog(m_context, m_prompt, {}, {}, this); });
+    // The editors of the network: the network editor makes the slave editor
+    // and the master options, the slave editor its small dialogs.
+    m_masterOptions.setMaker([this] { return new MasterOptionsDialog(m_context, this); });
+    m_manualModule.setMaker([this] { return new ManualModuleDialog(m_context, m_prompt, this); });
+    m_manualParameters.setMaker([this] { return new ManualParametersDialog(m_context, m_prompt, this); });
+    m_moveModule.setMaker([this] { return new MoveModuleDialog(m_context, this); });
+    m_slaveEditor.setMaker([this] {
+        return new SlaveDialog(m_context, m_prompt, m_manualModule.get(), m_manualParameters.get(), m_moveModule.get(), this);
+    });
+    m_network.setMaker([this] {
+        auto *network = new NetworkDialog(m_context, m_prompt, m_slaveEditor.get(), m_masterOptions.get(), this);
+        connectNetworkHooks(*network);
+        return network;
+    });
     if (m_context.variant.hasDataOffsets()) {
-        m_dataOffsets = new DataOffsetsDialog(m_context, m_prompt, this);
+        m_dataOffsets.setMaker([this] { return new DataOffsetsDialog(m_context, m_prompt, this); });
         connect(m_variantButtons.value(Step::DefineOffset), &QPushButton::clicked, this,
                 [this] { dispatchStep([this] { m_dataOffsets->execute(); }); });
     }
-    m_pingResult = new PingResultDialog(this);
-    m_openProject = new OpenProjectDialog(m_context, m_prompt, this);
-    m_pingDialog = new PingDialog(m_context, *m_pingResult, {}, this);
-    m_options = new OptionsDialog(m_context, m_prompt, this);
-    connect(m_options, &OptionsDialog::languageChanged, this, &MainWindow::applyLanguage);
+    m_pingResult.setMaker([this] { return new PingResultDialog(this); });
+    m_openProject.setMaker([this] { return new OpenProjectDialog(m_context, m_prompt, this); });
+    m_pingDialog.setMaker([this] { return new PingDialog(m_context, *m_pingResult.get(), {}, this); });
+    m_options.setMaker([this] {
+        auto *options = new OptionsDialog(m_context, m_prompt, this);
+        connect(options, &OptionsDialog::languageChanged, this, &MainWindow::applyLanguage);
+        return options;
+    });
     if (m_context.variant.number() == 7)
-        createBacnetDialogs();
+        prepareBacnetDialogs();
     if (m_context.variant.hasCanopenFiles())
-        createCanopenDialogs();
+        prepareCanopenDialogs();
     if (hasCanFrames(m_context.variant))
-        createCanFrameDialogs();
+        prepareCanFrameDialogs();
     if (m_context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
-        m_bacnetClient = new BacnetClientDialog(m_context, m_prompt, this);
+        m_bacnetClient.setMaker([this] { return new BacnetClientDialog(m_context, m_prompt, this); });
         connect(m_variantButtons.value(Step::SetBacnetAccess), &QPushButton::clicked, this,
                 [this] { dispatchStep([this] { m_bacnetClient->execute(); }); });
     }
-    createDescriptionFileSteps();
-    m_canUpdate = new CanUpdateDialog(m_context, m_prompt, {}, {}, this);
-    m_usbUpdate = new UsbUpdateDialog(m_context, m_prompt, {}, {}, this);
+    prepareDescriptionFileSteps();
+    m_canUpdate.setMaker([this] { return new CanUpdateDialog(m_context, m_prompt, {}, {}, this); });
+    m_usbUpdate.setMaker([this] { return new UsbUpdateDialog(m_context, m_prompt, {}, {}, this); });
     if (m_context.variant.stepsAfterStep3().contains(Step::Iec61850Access))
-        createIecDialogs();
+        prepareIecDialogs();
+}
+
+// The per-slave dialogs of the variant that the network editor opens.
+void MainWindow::connectNetworkHooks(NetworkDialog &network)
+{
+    if (m_context.variant.number() == 7)
+        network.setBacnetAccessHook([this](Slave &device) {
+            const int others = bacnet_access::objectCount(m_network->network().slaves) - bacnet_access::objectCount(device);
+            m_bacnetAccess->editSlave(device, others);
+        });
+    if (m_context.variant.hasCanopenFiles()) {
+        network.setCanopenMapHook([this](NetworkDialog::CanopenMap map, const std::vector<Slave> &slaves) {
+            CanopenMapDialog *dialog = map == NetworkDialog::CanopenMap::Pdo         ? m_pdoAccess.get()
+                                       : map == NetworkDialog::CanopenMap::SdoClient ? m_sdoClientAccess.get()
+                                                                                     : m_sdoServerAccess.get();
+            dialog->edit(canopen::slaveSizes(slaves));
+        });
+        network.setEdsFileHook([this] { runEdsFileStep(m_network.get(), m_context, m_prompt); });
+    }
+    if (hasCanFrames(m_context.variant))
+        network.setCanFramesHook([this](NetworkDialog::CanFrames dialog, Slave &slave) {
+            switch (dialog) {
+            case NetworkDialog::CanFrames::ReceiveFrames:
+                m_receiveFrames->edit(slave);
+                break;
+            case NetworkDialog::CanFrames::ReceiveInfo:
+                m_receiveInfo->edit(slave);
+                break;
+            case NetworkDialog::CanFrames::SendFrames:
+                m_sendFrames->edit(slave);
+                break;
+            case NetworkDialog::CanFrames::SendInfo:
+                m_sendInfo->edit(slave);
+                break;
+            }
+        });
 }
 
 // The BACnet side of variant 7: the object access map (opened by the network
 // editor for one slave, and read-only from the main window) and the
 // broadcast distribution table.
-void MainWindow::createBacnetDialogs()
+void MainWindow::prepareBacnetDialogs()
 {
-    m_bacnetAccess = new BacnetAccessDialog(m_context, m_prompt, this);
-    m_bdt = new BdtDialog(m_context, m_prompt, this);
-    m_network->setBacnetAccessHook([this](Slave &device) {
-        const int others = bacnet_access::objectCount(m_network->network().slaves) - bacnet_access::objectCount(device);
-        m_bacnetAccess->editSlave(device, others);
-    });
+    m_bacnetAccess.setMaker([this] { return new BacnetAccessDialog(m_context, m_prompt, this); });
+    m_bdt.setMaker([this] { return new BdtDialog(m_context, m_prompt, this); });
     connect(m_variantButtons.value(Step::BacnetAccess), &QPushButton::clicked, this,
             [this] { dispatchStep([this] { m_bacnetAccess->viewSaved(); }); });
     connect(m_variantButtons.value(Step::SetBdtAccess), &QPushButton::clicked, this,
@@ -347,72 +389,92 @@ void MainWindow::createBacnetDialogs()
 // The files that describe the gateway to other engineering tools: GSD
 // (variant 3), GSDML (variant 6) and, from the network editor, EDS
 // (variants 8 and 13).
-void MainWindow::createDescriptionFileSteps()
+void MainWindow::prepareDescriptionFileSteps()
 {
     const QList<Step> steps = m_context.variant.stepsAfterStep3();
     if (steps.contains(Step::GsdFile))
         connect(m_variantButtons.value(Step::GsdFile), &QPushButton::clicked, this,
                 [this] { dispatchStep([this] { runGsdFileStep(this, m_context, m_prompt); }); });
     if (steps.contains(Step::ProfinetXml)) {
-        m_profinetFileName = new ProfinetFileNameDialog(m_context, m_prompt, this);
-        connect(m_variantButtons.value(Step::ProfinetXml), &QPushButton::clicked, this,
-                [this] { dispatchStep([this] { runGsdmlStep(this, m_context, m_prompt, *m_profinetFileName); }); });
+        m_profinetFileName.setMaker([this] { return new ProfinetFileNameDialog(m_context, m_prompt, this); });
+        connect(m_variantButtons.value(Step::ProfinetXml), &QPushButton::clicked, this, [this] {
+            dispatchStep([this] { runGsdmlStep(this, m_context, m_prompt, *m_profinetFileName.get()); });
+        });
     }
-    if (m_context.variant.hasCanopenFiles())
-        m_network->setEdsFileHook([this] { runEdsFileStep(m_network, m_context, m_prompt); });
 }
 
 // The CANopen maps of variants 8 and 13, opened from the network editor
 // for the slaves it holds.
-void MainWindow::createCanopenDialogs()
+void MainWindow::prepareCanopenDialogs()
 {
-    m_pdoAccess = new CanopenMapDialog(m_context, m_prompt, canopen::MapKind::Pdo, this);
-    m_sdoClientAccess = new CanopenMapDialog(m_context, m_prompt, canopen::MapKind::SdoClient, this);
-    m_sdoServerAccess = new CanopenMapDialog(m_context, m_prompt, canopen::MapKind::SdoServer, this);
-    m_network->setCanopenMapHook([this](NetworkDialog::CanopenMap map, const std::vector<Slave> &slaves) {
-        CanopenMapDialog *dialog = map == NetworkDialog::CanopenMap::Pdo         ? m_pdoAccess
-                                   : map == NetworkDialog::CanopenMap::SdoClient ? m_sdoClientAccess
-                                                                                 : m_sdoServerAccess;
-        dialog->edit(canopen::slaveSizes(slaves));
-    });
+    m_pdoAccess.setMaker([this] { return new CanopenMapDialog(m_context, m_prompt, canopen::MapKind::Pdo, this); });
+    m_sdoClientAccess.setMaker(
+        [this] { return new CanopenMapDialog(m_context, m_prompt, canopen::MapKind::SdoClient, this); });
+    m_sdoServerAccess.setMaker(
+        [this] { return new CanopenMapDialog(m_context, m_prompt, canopen::MapKind::SdoServer, this); });
 }
 
 // The CAN frames of variants 11 and 12, edited per slave in the network
 // editor's memory.
-void MainWindow::createCanFrameDialogs()
+void MainWindow::prepareCanFrameDialogs()
 {
     using can_frames::Direction;
-    m_receiveFrames = new CanFramesDialog(m_context, m_prompt, Direction::Receive, this);
-    m_receiveInfo = new CanFrameInfoDialog(m_context, m_prompt, Direction::Receive, this);
-    m_sendFrames = new CanFramesDialog(m_context, m_prompt, Direction::Send, this);
-    m_sendInfo = new CanFrameInfoDialog(m_context, m_prompt, Direction::Send, this);
-    m_network->setCanFramesHook([this](NetworkDialog::CanFrames dialog, Slave &slave) {
-        switch (dialog) {
-        case NetworkDialog::CanFrames::ReceiveFrames:
-            m_receiveFrames->edit(slave);
-            break;
-        case NetworkDialog::CanFrames::ReceiveInfo:
-            m_receiveInfo->edit(slave);
-            break;
-        case NetworkDialog::CanFrames::SendFrames:
-            m_sendFrames->edit(slave);
-            break;
-        case NetworkDialog::CanFrames::SendInfo:
-            m_sendInfo->edit(slave);
-            break;
-        }
-    });
+    m_receiveFrames.setMaker([this] { return new CanFramesDialog(m_context, m_prompt, Direction::Receive, this); });
+    m_receiveInfo.setMaker([this] { return new CanFrameInfoDialog(m_context, m_prompt, Direction::Receive, this); });
+    m_sendFrames.setMaker([this] { return new CanFramesDialog(m_context, m_prompt, Direction::Send, this); });
+    m_sendInfo.setMaker([this] { return new CanFrameInfoDialog(m_context, m_prompt, Direction::Send, this); });
 }
 
 // The IEC 61850 server's variables and the TLS server's known certificates.
-void MainWindow::createIecDialogs()
+void MainWindow::prepareIecDialogs()
 {
-    m_iec61850Variables = new Iec61850VariablesDialog(m_context, m_prompt, this);
-    m_knownCertificates = new KnownCertificatesDialog(m_context, m_prompt, this);
+    m_iec61850Variables.setMaker([this] { return new Iec61850VariablesDialog(m_context, m_prompt, this); });
+    m_knownCertificates.setMaker([this] { return new KnownCertificatesDialog(m_context, m_prompt, this); });
     connect(m_variantButtons.value(Step::Iec61850Access), &QPushButton::clicked, this,
             [this] { dispatchStep([this] { m_iec61850Variables->execute(); }); });
     connect(m_variantButtons.value(Step::TlsKnownCertificates), &QPushButton::clicked, this,
             [this] { dispatchStep([this] { m_knownCertificates->execute(); }); });
+}
+
+// Every dialog, in the order the tool has always made them.
+template <typename Action>
+void MainWindow::forEachDialog(Action action)
+{
+    action(m_newProject);
+    action(m_about);
+    action(m_communication);
+    action(m_ethernetUpdate);
+    action(m_network);
+    action(m_slaveEditor);
+    action(m_pingDialog);
+    action(m_masterOptions);
+    action(m_manualModule);
+    action(m_manualParameters);
+    action(m_moveModule);
+    action(m_dataOffsets);
+    action(m_profinetFileName);
+    action(m_openProject);
+    action(m_pingResult);
+    action(m_options);
+    action(m_bacnetAccess);
+    action(m_pdoAccess);
+    action(m_sdoClientAccess);
+    action(m_sdoServerAccess);
+    action(m_bacnetClient);
+    action(m_canUpdate);
+    action(m_receiveFrames);
+    action(m_receiveInfo);
+    action(m_sendFrames);
+    action(m_sendInfo);
+    action(m_usbUpdate);
+    action(m_bdt);
+    action(m_iec61850Variables);
+    action(m_knownCertificates);
+}
+
+void MainWindow::makeEveryDialog()
+{
+    forEachDialog([](auto &dialog) { dialog.make(); });
 }
 
 void MainWindow::applyTexts()
@@ -442,37 +504,7 @@ void MainWindow::applyTexts()
 void MainWindow::applyLanguage()
 {
     applyTexts();
-    m_newProject->applyTexts();
-    m_communication->applyTexts();
-    m_ethernetUpdate->applyTexts();
-    m_network->applyTexts();
-    m_slaveEditor->applyTexts();
-    m_masterOptions->applyTexts();
-    m_manualModule->applyTexts();
-    m_manualParameters->applyTexts();
-    m_moveModule->applyTexts();
-    m_openProject->applyTexts();
-    m_pingDialog->applyTexts();
-    m_options->applyTexts();
-    if (m_dataOffsets)
-        m_dataOffsets->applyTexts();
-    if (m_bacnetClient)
-        m_bacnetClient->applyTexts();
-    if (m_profinetFileName)
-        m_profinetFileName->applyTexts();
-    for (CanopenMapDialog *map : {m_pdoAccess, m_sdoClientAccess, m_sdoServerAccess})
-        if (map)
-            map->applyTexts();
-    for (CanFramesDialog *frames : {m_receiveFrames, m_sendFrames})
-        if (frames)
-            frames->applyTexts();
-    for (CanFrameInfoDialog *info : {m_receiveInfo, m_sendInfo})
-        if (info)
-            info->applyTexts();
-    if (m_iec61850Variables)
-        m_iec61850Variables->applyTexts();
-    if (m_knownCertificates)
-        m_knownCertificates->applyTexts();
+    forEachDialog([](auto &dialog) { dialog.applyTextsIfMade(); });
 }
 
 void MainWindow::refreshProjectLabels()

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/variant.h"
+#include "shell/on_first_use.h"
 
 class QLabel;
 class QPushButton;
@@ -57,6 +58,11 @@ public:
     void applyTexts();
     void applyLanguage();
 
+    // Makes every dialog of the variant not made yet; they are otherwise made
+    // on their first use. For callers that reach the dialogs directly, as
+    // the tests do.
+    void makeEveryDialog();
+
     // The step buttons in their rows as shown: row 1 New/Open, 2 Set
     // Communication/Ping Device, 3 PROFIBUS Network, then the variant's steps.
     QList<QList<QPushButton *>> visibleStepRows() const;
@@ -72,12 +78,15 @@ private:
     void buildTitle();
     void buildSteps();
     void buildBottom();
-    void createDialogs();
-    void createBacnetDialogs();
-    void createCanopenDialogs();
-    void createDescriptionFileSteps();
-    void createCanFrameDialogs();
-    void createIecDialogs();
+    void prepareDialogs();
+    void prepareBacnetDialogs();
+    void prepareCanopenDialogs();
+    void prepareDescriptionFileSteps();
+    void prepareCanFrameDialogs();
+    void prepareIecDialogs();
+    void connectNetworkHooks(NetworkDialog &network);
+    template <typename Action>
+    void forEachDialog(Action action);
     void refreshProjectLabels();
     QPushButton *stepButton(const QString &objectName);
     void placeVariantSteps();
@@ -121,36 +130,36 @@ private:
     QTimer *m_updateTimer = nullptr;
     VersionCheck *m_updateCheck = nullptr;
 
-    NewProjectDialog *m_newProject = nullptr;
-    AboutDialog *m_about = nullptr;
-    OpenProjectDialog *m_openProject = nullptr;
-    CommunicationDialog *m_communication = nullptr;
-    EthernetUpdateDialog *m_ethernetUpdate = nullptr;
-    CanUpdateDialog *m_canUpdate = nullptr;
-    UsbUpdateDialog *m_usbUpdate = nullptr;
-    PingResultDialog *m_pingResult = nullptr;
-    PingDialog *m_pingDialog = nullptr;
-    BacnetAccessDialog *m_bacnetAccess = nullptr;
-    BdtDialog *m_bdt = nullptr;
-    CanopenMapDialog *m_pdoAccess = nullptr;
-    CanopenMapDialog *m_sdoClientAccess = nullptr;
-    CanopenMapDialog *m_sdoServerAccess = nullptr;
-    CanFramesDialog *m_receiveFrames = nullptr;
-    CanFrameInfoDialog *m_receiveInfo = nullptr;
-    CanFramesDialog *m_sendFrames = nullptr;
-    CanFrameInfoDialog *m_sendInfo = nullptr;
-    BacnetClientDialog *m_bacnetClient = nullptr;
-    ProfinetFileNameDialog *m_profinetFileName = nullptr;
-    DataOffsetsDialog *m_dataOffsets = nullptr;
-    Iec61850VariablesDialog *m_iec61850Variables = nullptr;
-    KnownCertificatesDialog *m_knownCertificates = nullptr;
-    NetworkDialog *m_network = nullptr;
-    SlaveDialog *m_slaveEditor = nullptr;
-    MasterOptionsDialog *m_masterOptions = nullptr;
-    ManualModuleDialog *m_manualModule = nullptr;
-    ManualParametersDialog *m_manualParameters = nullptr;
-    MoveModuleDialog *m_moveModule = nullptr;
-    OptionsDialog *m_options = nullptr;
+    OnFirstUse<NewProjectDialog> m_newProject;
+    OnFirstUse<AboutDialog> m_about;
+    OnFirstUse<OpenProjectDialog> m_openProject;
+    OnFirstUse<CommunicationDialog> m_communication;
+    OnFirstUse<EthernetUpdateDialog> m_ethernetUpdate;
+    OnFirstUse<CanUpdateDialog> m_canUpdate;
+    OnFirstUse<UsbUpdateDialog> m_usbUpdate;
+    OnFirstUse<PingResultDialog> m_pingResult;
+    OnFirstUse<PingDialog> m_pingDialog;
+    OnFirstUse<BacnetAccessDialog> m_bacnetAccess;
+    OnFirstUse<BdtDialog> m_bdt;
+    OnFirstUse<CanopenMapDialog> m_pdoAccess;
+    OnFirstUse<CanopenMapDialog> m_sdoClientAccess;
+    OnFirstUse<CanopenMapDialog> m_sdoServerAccess;
+    OnFirstUse<CanFramesDialog> m_receiveFrames;
+    OnFirstUse<CanFrameInfoDialog> m_receiveInfo;
+    OnFirstUse<CanFramesDialog> m_sendFrames;
+    OnFirstUse<CanFrameInfoDialog> m_sendInfo;
+    OnFirstUse<BacnetClientDialog> m_bacnetClient;
+    OnFirstUse<ProfinetFileNameDialog> m_profinetFileName;
+    OnFirstUse<DataOffsetsDialog> m_dataOffsets;
+    OnFirstUse<Iec61850VariablesDialog> m_iec61850Variables;
+    OnFirstUse<KnownCertificatesDialog> m_knownCertificates;
+    OnFirstUse<NetworkDialog> m_network;
+    OnFirstUse<SlaveDialog> m_slaveEditor;
+    OnFirstUse<MasterOptionsDialog> m_masterOptions;
+    OnFirstUse<ManualModuleDialog> m_manualModule;
+    OnFirstUse<ManualParametersDialog> m_manualParameters;
+    OnFirstUse<MoveModuleDialog> m_moveModule;
+    OnFirstUse<OptionsDialog> m_options;
 };
 
 } // namespace gw

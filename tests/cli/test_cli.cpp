@@ -130,6 +130,36 @@ TEST(CliCheck, UnreadableFileAndMissingFolder)
     EXPECT_TRUE(missing.err.contains("is not a project folder"));
 }
 
+// A project file nested 100 000 levels deep is refused at once by every
+// command that reads it, whichever reader (DOM or streaming) it goes through.
+TEST(CliCheck, DeeplyNestedProjectFilesAreRefused)
+{
+    const QByteArray deep = QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000);
+    const struct {
+        const char *file;
+        const char *command;
+    } cases[] = {
+        {"pargen.xml", "check"},           {"pargen.xml", "compile"},
+        {"Net_Profi.xml", "check"},        {"Net_Profi.xml", "compile"},
+        {"Profi_Opt.xml", "check"},        {"BACnet_SetAccess.xml", "check"},
+        {"BACnet_SetAccess.xml", "compile"}, {"BACnet_SetAccess.xml", "export-objects"},
+        {"BACnet_BDT.xml", "check"},
+    };
+    for (const auto &c : cases) {
+        gw::test::TempHome home;
+        home.write(QStringLiteral("PROJECTS/P/") + c.file, deep);
+        QStringList args{"--home", home.path(), c.command, home.file("PROJECTS/P")};
+        if (QByteArray(c.command) == "export-objects")
+            args << home.file("objects.csv");
+        const CliRun r = run(args);
+        const QString said = r.out + r.err;
+        EXPECT_EQ(r.code, 1) << c.file << " " << c.command;
+        EXPECT_TRUE(said.contains(c.file) && said.contains("nested deeper than 64 levels"))
+            << c.file << " " << c.command << ": " << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(home.file("PROJECTS/P/bin/bank.bin"))) << c.file << " " << c.command;
+    }
+}
+
 TEST(CliCompile, WritesTheBankFilesAndDumpDecodesThem)
 {
     gw::test::TempHome home;

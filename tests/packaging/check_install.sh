@@ -9,11 +9,13 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 cmake --install "$build" --prefix "$root/usr" >/dev/null
 id=example.veltra.gwconfig
-for file in bin/gwconfig "share/applications/$id.desktop" "share/icons/hicolor/scalable/apps/$id.svg" \
+for file in bin/gwconfig bin/gwconfig-cli "share/applications/$id.desktop" "share/icons/hicolor/scalable/apps/$id.svg" \
             "share/metainfo/$id.metainfo.xml"; do
   [ -e "$root/usr/$file" ] || { echo "not installed: $file"; exit 1; }
 done
-version=$("$root/usr/bin/gwconfig" --version | awk '{print $NF}')
+version=$("$root/usr/bin/gwconfig-cli" --version | awk '{print $NF}')
+[ "$("$root/usr/bin/gwconfig" --version | awk '{print $NF}')" = "$version" ] \
+  || { echo "gwconfig and gwconfig-cli give different versions"; exit 1; }
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" \
   || { echo "metainfo does not carry version $version"; exit 1; }
 if command -v desktop-file-validate >/dev/null; then

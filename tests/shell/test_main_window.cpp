@@ -100,6 +100,7 @@ private:
             home.write("io.gsd", "#Profibus_DP\nGSD_Revision = 1\nVendor_Name = \"Test\"\nModel_Name = \"IO\"\n"
                                  "Ident_Number = 0x1234\nModule = \"Out 4 bytes\" 0x23\n1\nEndModule\n");
             window = std::make_unique<MainWindow>(context, &prompt);
+            window->makeEveryDialog(); // the dialogs are otherwise made on first use
             context.setProject("Plant", "Plant");
             network = window->findChild<NetworkDialog *>();
             slave = window->findChild<SlaveDialog *>();
@@ -156,6 +157,26 @@ private slots:
             window.grab().save(shots + "/main_window_variant7.png");
     }
 
+    // The window starts without its dialogs; a step makes its dialog on the
+    // first press and opens the same one again on the next.
+    void dialogsAreMadeOnFirstUseAndKept()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        QCOMPARE(window.findChildren<QDialog *>().size(), 0);
+        QList<QWidget *> opened;
+        for (int press = 0; press < 2; ++press)
+            whileModal([&] { click(&window, "aboutButton"); }, [&] {
+                opened << QApplication::activeModalWidget();
+                qobject_cast<QDialog *>(opened.last())->reject();
+            });
+        QCOMPARE(window.findChildren<AboutDialog *>().size(), 1);
+        QCOMPARE(opened, QList<QWidget *>({window.findChild<AboutDialog *>(), window.findChild<AboutDialog *>()}));
+        QCOMPARE(window.findChildren<QDialog *>().size(), 1);
+    }
+
     void otherVariantsShowTheirOwnSteps()
     {
         test::TempHome home;
@@ -187,6 +208,7 @@ private slots:
         AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
+        window.makeEveryDialog(); // the dialogs are otherwise made on first use
         auto *dialog = window.findChild<NewProjectDialog *>();
         QVERIFY(dialog);
         dialog->show();
@@ -212,6 +234,7 @@ private slots:
         AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
+        window.makeEveryDialog(); // the dialogs are otherwise made on first use
         auto *dialog = window.findChild<OpenProjectDialog *>();
         dialog->show();
         auto *ok = dialog->findChild<QPushButton *>("okButton");
@@ -282,6 +305,7 @@ private slots:
         QDir().mkpath(home.file("PROJECTS/Plant"));
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
+        window.makeEveryDialog(); // the dialogs are otherwise made on first use
         context.setProject("Plant", "Plant");
         window.show();
         auto *network = window.findChild<NetworkDialog *>();
@@ -351,6 +375,7 @@ private slots:
         AppContext context(Variant::lookup(5), home.path());
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
+        window.makeEveryDialog(); // the dialogs are otherwise made on first use
         home.write("PROJECTS/Net_Profi.xml", test::offsetsNetwork({{3, 2, 0}}));
         home.write("PROJECTS/GSD_File/none.gsd", test::offsetsGsd());
         auto *offsets = window.findChild<DataOffsetsDialog *>();
@@ -512,6 +537,7 @@ private slots:
         AppContext context(Variant::lookup(9), home.path());
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
+        window.makeEveryDialog(); // the dialogs are otherwise made on first use
         home.write("PROJECTS/pargen.xml", "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type></Par_Gen>");
         auto *client = window.findChild<BacnetClientDialog *>();
         QVERIFY(client);
@@ -532,6 +558,7 @@ private slots:
         AppContext context(Variant::lookup(14), home.path());
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
+        window.makeEveryDialog(); // the dialogs are otherwise made on first use
         auto *variables = window.findChild<Iec61850VariablesDialog *>();
         auto *certificates = window.findChild<KnownCertificatesDialog *>();
         QVERIFY(variables && certificates);

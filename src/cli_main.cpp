@@ -1,0 +1,10 @@
+// Entry point of gwconfig-cli: the commands of gwconfig without its window.
+// It links the core alone, so a headless run loads no GUI library.
+
+#include "cli/cli.h"
+
+int main(int argc, char **argv)
+{
+    const gw::Variant variant = gw::Variant::lookup(GWCONFIG_VARIANT);
+    return gw::cli::runHeadless(variant, gw::cli::parseInvocation(gw::cli::argumentsAfterProgram(argc, argv)), argc, argv);
+}

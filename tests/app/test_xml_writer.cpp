@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+
+#include "app/xml_file.h"
+#include "app/xml_writer.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+using L = QLatin1StringView;
+
+// The bytes saveXmlFile writes for the same document built as a DOM.
+QByteArray domBytes(const QString &text)
+{
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("Root"));
+    doc.appendChild(root);
+    QDomElement list = doc.createElement(QStringLiteral("List"));
+    root.appendChild(list);
+    gw::appendTextElement(doc, list, QStringLiteral("Text"), text);
+    gw::appendTextElement(doc, list, QStringLiteral("Number"), QStringLiteral("-42"));
+    root.appendChild(doc.createElement(QStringLiteral("Empty")));
+    QByteArray bytes = doc.toByteArray(-1);
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    return bytes;
+}
+
+QByteArray writerBytes(const QString &text)
+{
+    gw::XmlWriter w;
+    w.startElement(L("Root"));
+    w.startElement(L("List"));
+    w.textElement(L("Text"), text);
+    w.numberElement(L("Number"), -42);
+    w.endElement();
+    w.startElement(L("Empty"));
+    w.endElement();
+    w.endElement();
+    return w.bytes();
+}
+
+// The writer replaces the DOM for the network files, whose bytes must not
+// change: whatever a text holds, both write the same bytes.
+TEST(XmlWriter, WritesTheBytesOfTheDom)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("plain"),
+        QStringLiteral("\"quoted\" and 'single'"),
+        QStringLiteral("a < b > c & d"),
+        QStringLiteral("]]> and ]> and ]]]>"),
+        QStringLiteral("line\r\nbreak\ttab\rreturn"),
+        QStringLiteral(u"M\u00FCller \u20AC \U0001F600"),
+        QStringLiteral("  blanks kept  "),
+        QStringLiteral("&amp; already escaped"),
+    };
+    for (const QString &text : texts)
+        EXPECT_EQ(writerBytes(text), domBytes(text)) << text.toStdString();
+}
+
+} // namespace
