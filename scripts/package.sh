@@ -8,8 +8,14 @@ cd "$(dirname "$0")/.."
 scripts/setup-deps.sh --package
 cmake --preset release -DGWCONFIG_BUILD_TESTS=OFF
 cmake --build --preset release
-version=$(build/gwconfig --version | awk '{print $NF}')
+version=$(build/gwconfig-cli --version | awk '{print $NF}')
 (cd build && cpack -G DEB -D CPACK_PACKAGE_VERSION="$version")
 package="build/gwconfig_${version}_amd64.deb"
 test -f "$package"
+# The package unpacked into a temporary root runs from there.
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg -x "$package" "$root"
+"$root/usr/bin/gwconfig-cli" --version
+dpkg-deb -f "$package" Depends
 echo "$package"
