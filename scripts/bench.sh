@@ -21,10 +21,10 @@ counter() { # counter NAME < benchmark output: the value of one counter
 row() { printf '| %-62s | %-18s | %-8s |\n' "$1" "$2" "$3"; }
 
 if [ -d "$fixtures/gsd" ]; then
-  gsd_out=$("$bench/gsd_bench" --benchmark_filter='BM_CorpusDecodeOverReadAndSplit' --benchmark_min_time=$min_time)
+  gsd_out=$("$bench/gsd_bench" --benchmark_filter='BM_CorpusDecodeOverReadAndSplit' --benchmark_min_time=$min_time 2>/dev/null)
   gsd_ratio=$(counter ratio <<<"$gsd_out")
   decode_ms=$(counter decode_ms <<<"$gsd_out")
-  compile_out=$("$bench/compile_bench" --benchmark_filter='CompileOverReadThrough' --benchmark_min_time=$min_time)
+  compile_out=$("$bench/compile_bench" --benchmark_filter='CompileOverReadThrough' --benchmark_min_time=$min_time 2>/dev/null)
   compile_ratio=$(counter ratio <<<"$compile_out")
 else
   gsd_ratio="n/a"; decode_ms=""; compile_ratio="n/a"
@@ -39,7 +39,7 @@ else
   echo "bench: the peer figure needs the Python package pyprofibus (python3 -c 'import pyprofibus' fails here)" >&2
 fi
 
-network_out=$("$bench/network_bench" --benchmark_filter='Over' --benchmark_min_time=$min_time)
+network_out=$("$bench/network_bench" --benchmark_filter='Over' --benchmark_min_time=$min_time 2>/dev/null)
 load_ratio=$(grep LoadOverReadThrough <<<"$network_out" | counter ratio)
 save_ratio=$(grep SaveOverWriteThrough <<<"$network_out" | counter ratio)
 
