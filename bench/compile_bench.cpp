@@ -1,16 +1,20 @@
-// Compiling a maximal variant-7 project against only parsing its XML files:
-// 126 slaves with 244-byte parameter strings, 2047 BACnet objects with
-// 32-character descriptions and a full broadcast distribution table.
+// Compiling a maximal variant-7 project against only reading its files
+// through: 126 slaves of a large real GSD file (modules from its catalogue,
+// 244-byte parameter strings), 2047 BACnet objects with 32-character
+// descriptions and a full broadcast distribution table.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDomDocument>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
+#include <QXmlStreamReader>
 
 #include "app/app_context.h"
+#include "app/text_codec.h"
 #include "compiler/compile_project.h"
+#include "paired_timing.h"
+#include "profibus/gsd_file.h"
 
 namespace {
 
@@ -21,27 +25,67 @@ void write(const QString &path, const QString &text)
         f.write(text.toUtf8());
 }
 
-QString slave(int id)
+// The largest GSD file of the real corpus: a modular station of 253 modules.
+const QString kGsdFixture = QStringLiteral(GW_SHARED_FIXTURES "/gsd/siamect__proview/si02806a.gse");
+constexpr int kUserPrmBytes = 237; // with the 7 bytes of the standard part, a full 244-byte string
+constexpr int kModulesPerSlave = 8;
+
+// The selected modules of every slave: the first catalogue modules that
+// fit, and the user parameter bytes that fill the string to 244 bytes.
+struct SlaveModules {
+    QString modSel;
+    QString modSelPrm;
+    int userPrmBytes = kUserPrmBytes;
+};
+
+SlaveModules slaveModules()
+{
+    gw::GsdFile gsd;
+    gsd.parse(kGsdFixture);
+    SlaveModules s;
+    int taken = 0;
+    for (const gw::GsdModule &m : gsd.modules) {
+        if (taken == kModulesPerSlave || m.prmLength > s.userPrmBytes - 1)
+            continue;
+        ++taken;
+        s.userPrmBytes -= m.prmLength;
+        s.modSel += QStringLiteral("<Module><Refer>%1</Refer><Desc_Mod/><Len_Conf_Mod>0</Len_Conf_Mod><Data_Conf_Mod/>"
+                                   "</Module>").arg(m.moduleReference);
+        QString data;
+        for (int i = 0; i < m.prmLength; ++i)
+            data += QStringLiteral("<Data>%1</Data>").arg(m.prmBytes[size_t(i)]);
+        s.modSelPrm += QStringLiteral("<Module><Len_Data_Prm>%1</Len_Data_Prm><Data_Prm>%2</Data_Prm></Module>")
+                           .arg(m.prmLength)
+                           .arg(data);
+    }
+    return s;
+}
+
+QString slave(int id, const SlaveModules &modules)
 {
     QString prm;
-    for (int i = 0; i < 237; ++i)
+    for (int i = 0; i < modules.userPrmBytes; ++i)
         prm += QStringLiteral("<Prm>%1</Prm>").arg(i & 0xFF);
-    return QStringLiteral("<Device><ID>%1</ID><Name_GSD>none.gsd</Name_GSD><Model_N>m</Model_N><Vendor_N>v</Vendor_N>"
+    return QStringLiteral("<Device><ID>%1</ID><Name_GSD>si02806a.gse</Name_GSD><Model_N>m</Model_N><Vendor_N>v</Vendor_N>"
                           "<Index_N>4660</Index_N><Prm_Data_Len>237</Prm_Data_Len><Prm_Data>%2</Prm_Data>"
-                          "<Prm_Data_Modify>%2</Prm_Data_Modify><Num_Inp>244</Num_Inp><Num_Out>244</Num_Out><Mod_Sel/>"
+                          "<Prm_Data_Modify>%2</Prm_Data_Modify><Num_Inp>244</Num_Inp><Num_Out>244</Num_Out>"
+                          "<Mod_Sel>%3</Mod_Sel><Mod_Sel_Prm>%4</Mod_Sel_Prm>"
                           "<Min_Slave_Intervall>6</Min_Slave_Intervall><Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev>"
                           "</Device>")
         .arg(id)
-        .arg(prm);
+        .arg(prm, modules.modSel, modules.modSelPrm);
 }
 
 class MaximalProject {
 public:
     MaximalProject()
     {
+        QDir(m_dir.path()).mkpath(QStringLiteral("GSD_File"));
+        QFile::copy(kGsdFixture, path("GSD_File/si02806a.gse"));
+        const SlaveModules modules = slaveModules();
         QString network = QStringLiteral("<NETWORK_PROFIBUS>");
         for (int id = 1; id <= 126; ++id)
-            network += slave(id);
+            network += slave(id, modules);
         write(path("Net_Profi.xml"), network + QStringLiteral("</NETWORK_PROFIBUS>"));
         QString rows;
         for (int i = 0; i < 2047; ++i)
@@ -85,17 +129,23 @@ gw::CompileResult compile(benchmark::State &state)
     return r;
 }
 
-qsizetype parseWithDom()
+// The floor: every file the compiler reads, read through once. The XML
+// files through QXmlStreamReader, the GSD file read, decoded and split into
+// lines as the GSD benchmark's floor does.
+qsizetype readThrough()
 {
-    qsizetype nodes = 0;
+    qsizetype tokens = 0;
     for (const char *name : {"pargen.xml", "Net_Profi.xml", "BACnet_SetAccess.xml", "BACnet_BDT.xml"}) {
         QFile f(project().path(name));
         f.open(QIODevice::ReadOnly);
-        QDomDocument doc;
-        doc.setContent(f.readAll());
-        nodes += doc.documentElement().childNodes().size();
+        QXmlStreamReader reader(f.readAll());
+        while (!reader.atEnd())
+            tokens += reader.readNext() == QXmlStreamReader::StartElement;
     }
-    return nodes;
+    QFile gsd(project().path("GSD_File/si02806a.gse"));
+    gsd.open(QIODevice::ReadOnly);
+    tokens += gw::decodeTextFile(gsd.readAll()).split(u'\n').size();
+    return tokens;
 }
 
 void CompileMaximalProject(benchmark::State &state)
@@ -105,41 +155,37 @@ void CompileMaximalProject(benchmark::State &state)
 }
 BENCHMARK(CompileMaximalProject)->Unit(benchmark::kMillisecond);
 
-void ParseTheSameXml(benchmark::State &state)
+void ReadTheSameFilesThrough(benchmark::State &state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseWithDom());
+        benchmark::DoNotOptimize(readThrough());
 }
-BENCHMARK(ParseTheSameXml)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadTheSameFilesThrough)->Unit(benchmark::kMillisecond);
 
-// Both in one run, interleaved so that both see the same cache and clock
-// conditions; the counter "ratio" is compile time over parse time (goal:
-// at most 2), "compile_ms" the compile alone (goal: well under 100).
-void CompileOverParse(benchmark::State &state)
+// Both as interleaved pairs; "ratio" is the median of compile time over
+// read-through time (goal: at most 1.2), "compile_ms" the compile alone.
+void CompileOverReadThrough(benchmark::State &state)
 {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration parsing{}, compiling{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        benchmark::DoNotOptimize(parseWithDom());
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(compile(state).files);
-        const auto t2 = Clock::now();
-        parsing += t1 - t0;
-        compiling += t2 - t1;
-    }
-    const double iterations = double(state.iterations());
-    state.counters["parse_ms"] = std::chrono::duration<double, std::milli>(parsing).count() / iterations;
-    state.counters["compile_ms"] = std::chrono::duration<double, std::milli>(compiling).count() / iterations;
-    state.counters["ratio"] = double(compiling.count()) / double(parsing.count());
+    gw::bench::PairedTiming timing;
+    for (auto _ : state)
+        timing.run([&] { benchmark::DoNotOptimize(compile(state).files); },
+                   [] { benchmark::DoNotOptimize(readThrough()); });
+    state.counters["read_ms"] = timing.medianFloorMs();
+    state.counters["compile_ms"] = timing.medianWorkMs();
+    state.counters["ratio"] = timing.medianRatio();
 }
-BENCHMARK(CompileOverParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(CompileOverReadThrough)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (!QFile::exists(kGsdFixture)) {
+        fprintf(stderr, "compile_bench: %s is missing (the shared fixtures are not beside the project)\n",
+                qPrintable(kGsdFixture));
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -29,10 +29,21 @@ const QXmlStreamAttribute *XmlElement::findAttribute(QStringView name) const
 {
     if (isNull())
         return nullptr;
-    for (const QXmlStreamAttribute &a : m_tree->m_nodes[size_t(m_index)].attributes)
+    const int attributes = m_tree->m_nodes[size_t(m_index)].attributes;
+    if (attributes < 0)
+        return nullptr;
+    for (const QXmlStreamAttribute &a : m_tree->m_attributes[size_t(attributes)])
         if (a.qualifiedName() == name)
             return &a;
     return nullptr;
+}
+
+QStringView XmlElement::text(QString &scratch) const
+{
+    if (isNull() || m_tree->m_nodes[size_t(m_index)].firstChild < 0)
+        return ownText();
+    scratch = text();
+    return scratch;
 }
 
 QStringView XmlElement::attribute(QStringView name) const
@@ -76,10 +87,14 @@ FileResult XmlTree::load(const QString &path)
 bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *column)
 {
     m_nodes.clear();
+    m_attributes.clear();
     m_names.clear();
+    m_lastName = -1;
     m_text.clear();
-    // Project files hold one element per 16 bytes or more.
+    // Project files hold one element per 16 bytes or more, and less text
+    // than markup.
     m_nodes.reserve(size_t(bytes.size() / 16 + 1));
+    m_text.reserve(bytes.size() / 4);
     QXmlStreamReader reader(bytes);
     int current = -1;
     int depth = 0;
@@ -115,6 +130,14 @@ bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *col
 
 int XmlTree::internName(QStringView name)
 {
+    if (m_lastName >= 0 && m_names[size_t(m_lastName)] == name)
+        return m_lastName;
+    m_lastName = findName(name);
+    return m_lastName;
+}
+
+int XmlTree::findName(QStringView name)
+{
     // A project file uses a few dozen element names.
     for (size_t i = m_names.size(); i-- > 0;)
         if (m_names[i] == name)
@@ -130,8 +153,10 @@ void XmlTree::startElement(const QXmlStreamReader &reader, int &current)
     node.name = internName(reader.qualifiedName()); // the tag as written, prefix included
     node.parent = current;
     node.textStart = m_text.size();
-    if (!reader.attributes().isEmpty())
-        node.attributes = reader.attributes();
+    if (QXmlStreamAttributes attributes = reader.attributes(); !attributes.isEmpty()) {
+        node.attributes = int(m_attributes.size());
+        m_attributes.push_back(std::move(attributes));
+    }
     m_nodes.push_back(std::move(node));
     if (current >= 0) {
         Node &parent = m_nodes[size_t(current)];

@@ -24,6 +24,10 @@ public:
     QStringView ownText() const;
     // All text inside the element, its children's included (QDomElement::text).
     QString text() const;
+    // The same without a copy for an element that holds text only, as the
+    // elements of project files do; `scratch` keeps the text of one with
+    // child elements.
+    QStringView text(QString &scratch) const;
     // An attribute's value; empty when the element does not have it.
     QStringView attribute(QStringView name) const;
     bool hasAttribute(QStringView name) const;
@@ -59,24 +63,29 @@ public:
 
 private:
     friend class XmlElement;
+    // Small, so that a large file's nodes fit in few pages: the attributes,
+    // which most elements lack, are kept apart.
     struct Node {
         int name = -1;
         int parent = -1;
         int firstChild = -1;
         int lastChild = -1;
         int next = -1;
+        int attributes = -1; // index into m_attributes
         qsizetype textStart = 0;
         qsizetype textLength = 0;
-        QXmlStreamAttributes attributes;
     };
 
     int internName(QStringView name);
+    int findName(QStringView name);
     void startElement(const QXmlStreamReader &reader, int &current);
     void appendText(int node, QStringView text);
     void appendAllText(int node, QString &out) const;
 
     std::vector<Node> m_nodes;
+    std::vector<QXmlStreamAttributes> m_attributes;
     std::vector<QString> m_names;
+    int m_lastName = -1; // elements repeat their predecessor's name often
     QString m_text; // every element's own text, one after the other
 };
 

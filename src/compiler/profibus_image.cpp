@@ -77,7 +77,8 @@ public:
     qint32 number(const QString &name, qint32 fallback) const
     {
         const XmlElement e = element(name);
-        return e.isNull() ? fallback : decimal(e.text()).value_or(fallback);
+        QString scratch;
+        return e.isNull() ? fallback : decimal(e.text(scratch)).value_or(fallback);
     }
 
     bool isOne(const QString &name) const { return element(name).text() == QStringLiteral("1"); }
@@ -102,8 +103,9 @@ private:
 std::optional<QByteArray> byteChildren(const XmlElement &list)
 {
     QByteArray bytes;
+    QString scratch;
     for (XmlElement child = list.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const std::optional<qint32> n = decimal(child.text());
+        const std::optional<qint32> n = decimal(child.text(scratch));
         if (!n)
             return std::nullopt;
         bytes.append(static_cast<char>(*n & 0xFF));
@@ -171,9 +173,10 @@ std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd,
             const int length = std::clamp(decimal(prm.firstChildElement(QStringLiteral("Len_Data_Prm")).text()).value_or(0), 0,
                                           kGsdPrmBytes);
             int i = 0;
+            QString scratch;
             for (XmlElement d = prm.firstChildElement(QStringLiteral("Data_Prm")).firstChildElement();
                  !d.isNull() && i < length; d = d.nextSiblingElement())
-                module->prmBytes[i++] = static_cast<std::uint8_t>(decimal(d.text()).value_or(0) & 0xFF);
+                module->prmBytes[i++] = static_cast<std::uint8_t>(decimal(d.text(scratch)).value_or(0) & 0xFF);
         }
         modules.push_back(*module);
     }
@@ -197,14 +200,30 @@ public:
         return it->second.get();
     }
 
+    // Whether the file is a link that leads out of the project folder
+    // (a link in GSD_File may point anywhere); resolved once per file.
+    bool leadsOutside(const QString &path, const QString &projectDir)
+    {
+        auto it = m_outside.find(path);
+        if (it == m_outside.end()) {
+            if (m_projectDir.isEmpty())
+                m_projectDir = QFileInfo(projectDir).canonicalFilePath() + u'/';
+            const QString resolved = QFileInfo(path).canonicalFilePath();
+            it = m_outside.emplace(path, !resolved.isEmpty() && !resolved.startsWith(m_projectDir)).first;
+        }
+        return it->second;
+    }
+
 private:
     std::map<QString, std::unique_ptr<GsdFile>> m_files;
+    std::map<QString, bool> m_outside;
+    QString m_projectDir;
 };
 
 // A file name of the project's GSD_File folder; never a path elsewhere.
 // An empty name names no file: the slave compiles as one whose GSD file is
 // missing.
-QString gsdPath(const SlaveReader &r, const QString &projectDir)
+QString gsdPath(const SlaveReader &r, const QString &projectDir, GsdCache &gsdFiles)
 {
     const QString name = r.required(QStringLiteral("Name_GSD")).text();
     if (name.contains(u'/') || name.contains(u'\\') || name == QStringLiteral(".."))
@@ -212,9 +231,7 @@ QString gsdPath(const SlaveReader &r, const QString &projectDir)
     if (name.isEmpty())
         return {};
     const QString path = projectDir + QStringLiteral("/GSD_File/") + name;
-    // A link in GSD_File may point anywhere; only files of the project count.
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    if (!resolved.isEmpty() && !resolved.startsWith(QFileInfo(projectDir).canonicalFilePath() + u'/'))
+    if (gsdFiles.leadsOutside(path, projectDir))
         r.raise(QStringLiteral("the GSD file %1 leads outside the project folder").arg(name));
     return path;
 }
@@ -245,9 +262,10 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
                     .arg(handLength)
                     .arg(kHandEnteredMax));
     QByteArray handBytes;
+    QString scratch;
     for (XmlElement b = r.element(QStringLiteral("Data_Usr_PRM_Manually")).firstChildElement();
          !b.isNull() && handBytes.size() < kHandEnteredMax; b = b.nextSiblingElement())
-        handBytes.append(static_cast<char>(decimal(b.text()).value_or(0) & 0xFF));
+        handBytes.append(static_cast<char>(decimal(b.text(scratch)).value_or(0) & 0xFF));
     handBytes.resize(kHandEnteredMax, '\0');
 
     r.required(QStringLiteral("Mod_Conf_readed_from_Dev"));
@@ -268,7 +286,7 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
     const qint32 inputs = variant.hasDataOffsets() || variant.hasCanopenFiles() ? r.mandatory(QStringLiteral("Num_Inp"), 0, kProfibusStringMax) : 0;
     s.outputs = static_cast<std::uint8_t>(outputs & 0xFF);
 
-    const QString gsdFile = gsdPath(r, projectDir);
+    const QString gsdFile = gsdPath(r, projectDir, gsdFiles);
     const GsdFile *gsd = gsdFile.isEmpty() ? nullptr : gsdFiles.find(gsdFile);
     if (!gsd)
         result.warnings << r.describe(

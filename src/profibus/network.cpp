@@ -22,12 +22,11 @@ std::optional<int32_t> decimal(QStringView text)
     return ok ? std::optional<int32_t>(value) : std::nullopt;
 }
 
-// The element's text read as a decimal number. Elements of these files
-// hold text only, which is read in place; one with child elements is read
-// with its children's text, as the DOM reads it.
+// The element's text, read in place, as a decimal number.
 std::optional<int32_t> decimalIn(const XmlElement &e)
 {
-    return e.firstChildElement().isNull() ? decimal(e.ownText()) : decimal(e.text());
+    QString scratch;
+    return decimal(e.text(scratch));
 }
 
 int32_t decimalOr(const XmlElement &parent, QStringView element, int32_t fallback)
@@ -248,7 +247,6 @@ static bool hasBacnetRules(const Variant &variant) { return variant.number() == 
 
 bool Slave::fromElement(const XmlElement &element, const Variant &variant, QString *problem)
 {
-    *this = Slave();
     SlaveReader r(element, problem);
 
     if (!r.requiredDecimal(u"ID", &address))
@@ -367,7 +365,14 @@ void Slave::serialize(XmlWriter &w, const Variant &variant) const
     w.endElement();
 }
 
-void Slave::serializeCanFrames(XmlWriter &w) const
+namespace {
+
+// One list of CAN frames: its count, then one element per used frame with
+// its texts in order and the eight byte mappings.
+template <typename Frame, size_t TextCount>
+void writeCanFrames(XmlWriter &w, const char *countElement, const char *listElement, const char *frameElement,
+                    int32_t count, const std::array<Frame, kCanFramesMax> &frames,
+                    const std::pair<const char *, QString Frame::*> (&texts)[TextCount])
 {
     using L = QLatin1StringView;
     static const std::array<QByteArray, kCanFrameDefBytes> defByte = [] {
@@ -376,39 +381,38 @@ void Slave::serializeCanFrames(XmlWriter &w) const
             names[size_t(i)] = defByteName(i).toLatin1();
         return names;
     }();
-    const auto byteMapping = [&](const std::array<QString, kCanFrameDefBytes> &mapping) {
+    w.numberElement(L(countElement), count);
+    w.startElement(L(listElement));
+    for (int j = 0; j < std::clamp<int32_t>(count, 0, kCanFramesMax); ++j) {
+        const Frame &f = frames[static_cast<size_t>(j)];
+        w.startElement(L(frameElement));
+        for (const auto &[element, text] : texts)
+            w.textElement(L(element), f.*text);
         for (int i = 0; i < kCanFrameDefBytes; ++i)
-            w.textElement(L(defByte[size_t(i)]), mapping[static_cast<size_t>(i)]);
+            w.textElement(L(defByte[size_t(i)]), f.byteMapping[static_cast<size_t>(i)]);
+        w.endElement();
+    }
+    w.endElement();
+}
+
+} // namespace
+
+void Slave::serializeCanFrames(XmlWriter &w) const
+{
+    const std::pair<const char *, QString CanReceiveFrame::*> receiveTexts[] = {
+        {"Cob_ID", &CanReceiveFrame::cobId},       {"Type_Cob", &CanReceiveFrame::cobIdType},
+        {"Dimension", &CanReceiveFrame::dataLength}, {"TimeOut", &CanReceiveFrame::timeout},
+        {"Menmonic", &CanReceiveFrame::mnemonic},
     };
-    w.numberElement(L("Num_Rec_Frames_CAN"), canReceiveFrameCount);
-    w.startElement(L("Def_Rec_Frames_CAN"));
-    for (int j = 0; j < std::clamp<int32_t>(canReceiveFrameCount, 0, kCanFramesMax); ++j) {
-        const CanReceiveFrame &f = canReceiveFrames[static_cast<size_t>(j)];
-        w.startElement(L("Def_Rec_Frame_CAN"));
-        w.textElement(L("Cob_ID"), f.cobId);
-        w.textElement(L("Type_Cob"), f.cobIdType);
-        w.textElement(L("Dimension"), f.dataLength);
-        w.textElement(L("TimeOut"), f.timeout);
-        w.textElement(L("Menmonic"), f.mnemonic);
-        byteMapping(f.byteMapping);
-        w.endElement();
-    }
-    w.endElement();
-    w.numberElement(L("Num_Send_Frames_CAN"), canSendFrameCount);
-    w.startElement(L("Def_Send_Frames_CAN"));
-    for (int j = 0; j < std::clamp<int32_t>(canSendFrameCount, 0, kCanFramesMax); ++j) {
-        const CanSendFrame &f = canSendFrames[static_cast<size_t>(j)];
-        w.startElement(L("Def_Send_Frame_CAN"));
-        w.textElement(L("Cob_ID"), f.cobId);
-        w.textElement(L("Type_Cob"), f.cobIdType);
-        w.textElement(L("Dimension"), f.dataLength);
-        w.textElement(L("SendType"), f.sendType);
-        w.textElement(L("SendFrame"), f.sendPeriod);
-        w.textElement(L("Menmonic"), f.mnemonic);
-        byteMapping(f.byteMapping);
-        w.endElement();
-    }
-    w.endElement();
+    const std::pair<const char *, QString CanSendFrame::*> sendTexts[] = {
+        {"Cob_ID", &CanSendFrame::cobId},         {"Type_Cob", &CanSendFrame::cobIdType},
+        {"Dimension", &CanSendFrame::dataLength}, {"SendType", &CanSendFrame::sendType},
+        {"SendFrame", &CanSendFrame::sendPeriod}, {"Menmonic", &CanSendFrame::mnemonic},
+    };
+    writeCanFrames(w, "Num_Rec_Frames_CAN", "Def_Rec_Frames_CAN", "Def_Rec_Frame_CAN", canReceiveFrameCount,
+                   canReceiveFrames, receiveTexts);
+    writeCanFrames(w, "Num_Send_Frames_CAN", "Def_Send_Frames_CAN", "Def_Send_Frame_CAN", canSendFrameCount,
+                   canSendFrames, sendTexts);
 }
 
 QString Slave::outOfBounds() const
@@ -440,18 +444,20 @@ FileResult readNetProfi(const QString &path, const Variant &variant, std::vector
     XmlTree doc;
     if (FileResult r = doc.load(path); !r)
         return r;
+    const XmlElement root = doc.documentElement();
+    // A record is large (the CAN frames): each is read in its place.
+    devices.reserve(devices.size() + size_t(childElements(root).size()));
     int index = 0;
-    for (XmlElement e = doc.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+    for (XmlElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         ++index;
-        Slave d;
         QString problem;
-        if (!d.fromElement(e, variant, &problem)) {
+        if (!devices.emplace_back().fromElement(e, variant, &problem)) {
+            devices.pop_back();
             const auto id = decimalIn(e.firstChildElement(u"ID"));
             const QString slave = id ? QStringLiteral("slave %1 (ID %2)").arg(index).arg(*id)
                                      : QStringLiteral("slave %1").arg(index);
             return loadFailure(path, slave + QStringLiteral(": ") + problem);
         }
-        devices.push_back(std::move(d));
     }
     return {};
 }

@@ -97,8 +97,8 @@ struct Slave {
     // The <Device> element of Net_Profi.xml. The CAN frames are written in
     // the variants that have them only.
     void serialize(XmlWriter &writer, const Variant &variant) const;
-    // Fills the record from a <Device> element; on failure `problem` names
-    // the element and what is wrong with it.
+    // Fills a new (default) record from a <Device> element; on failure
+    // `problem` names the element and what is wrong with it.
     bool fromElement(const XmlElement &element, const Variant &variant, QString *problem);
     // Why the record cannot be written without losing data (a count beyond
     // its array), or empty.

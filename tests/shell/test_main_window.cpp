@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QStyle>
 #include <QtTest>
 #include <QTimer>
 
@@ -175,6 +176,25 @@ private slots:
         QCOMPARE(window.findChildren<AboutDialog *>().size(), 1);
         QCOMPARE(opened, QList<QWidget *>({window.findChild<AboutDialog *>(), window.findChild<AboutDialog *>()}));
         QCOMPARE(window.findChildren<QDialog *>().size(), 1);
+    }
+
+    // The buttons' icons are looked up when first drawn and then draw the
+    // style's pictures.
+    void buttonsDrawTheStylesIcons()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        const QList<std::pair<const char *, QStyle::StandardPixmap>> buttons{
+            {"networkButton", QStyle::SP_ArrowRight}, {"exitButton", QStyle::SP_DialogCloseButton}};
+        for (const auto &[name, pixmap] : buttons) {
+            const QIcon shown = child<QPushButton>(&window, name)->icon();
+            const QIcon expected = QApplication::style()->standardIcon(pixmap);
+            QCOMPARE(shown.pixmap(QSize(24, 24)).toImage(), expected.pixmap(QSize(24, 24)).toImage());
+            QCOMPARE(shown.pixmap(QSize(24, 24), QIcon::Disabled).toImage(),
+                     expected.pixmap(QSize(24, 24), QIcon::Disabled).toImage());
+        }
     }
 
     void otherVariantsShowTheirOwnSteps()

@@ -1,6 +1,10 @@
 #include "app/ui/dialog_frame.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QVariant>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,11 +46,57 @@ void applyHouseStyle(QWidget &window)
     window.setStyleSheet(houseStyleSheet());
 }
 
+namespace {
+
+// A standard icon of the style, looked up once per run: each lookup searches
+// the icon theme and reads picture files, and a window's buttons share a
+// few icons. The icons live as long as the application object.
+QIcon standardIcon(QStyle::StandardPixmap which)
+{
+    const QByteArray key = "gwStandardIcon" + QByteArray::number(int(which));
+    const QVariant known = qApp->property(key.constData());
+    if (known.isValid())
+        return known.value<QIcon>();
+    const QIcon icon = QApplication::style()->standardIcon(which);
+    qApp->setProperty(key.constData(), icon);
+    return icon;
+}
+
+// A button's standard icon, looked up when it is first drawn: a window is
+// shown before its buttons are painted, and a dialog may never be.
+class DeferredStandardIcon : public QIconEngine {
+public:
+    explicit DeferredStandardIcon(QStyle::StandardPixmap which) : m_which(which) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QIconEngine *clone() const override { return new DeferredStandardIcon(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (m_icon.isNull())
+            m_icon = standardIcon(m_which);
+        return m_icon;
+    }
+
+    QStyle::StandardPixmap m_which;
+    QIcon m_icon;
+};
+
+} // namespace
+
 QPushButton *makeButton(const QString &objectName, QStyle::StandardPixmap icon, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(objectName);
-    button->setIcon(QApplication::style()->standardIcon(icon));
+    button->setIcon(QIcon(new DeferredStandardIcon(icon)));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
