@@ -9,6 +9,7 @@
 
 #include "app/app_context.h"
 #include "app/folders.h"
+#include "shell/application.h"
 #include "shell/main_window.h"
 #include "cli/cli.h"
 
@@ -75,7 +76,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Veltra Configurator ") + variant.configuratorCode());
+    gw::nameApplication();
     gw::AppContext context(variant, gw::resolveHome(invocation.home, exeDir));
     gw::MainWindow window(context);
     window.show();
