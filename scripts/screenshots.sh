@@ -11,9 +11,8 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 scripts/setup-deps.sh
 cmake --preset asan
-cmake --build --preset asan --target test_layout test_profibus_dialogs
+cmake --build --preset asan --target test_layout
 export QT_QPA_PLATFORM=offscreen GWCONFIG_SCREENSHOT_DIR="$out"
 build-asan/tests/shell/test_layout
-build-asan/tests/profibus/ui/test_profibus_dialogs screenshots
 echo "Screenshots in $out:"
 ls "$out"
