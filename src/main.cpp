@@ -7,6 +7,7 @@
 
 #include "app/app_context.h"
 #include "app/folders.h"
+#include "shell/application.h"
 #include "shell/main_window.h"
 #include "cli/cli.h"
 
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Veltra Configurator ") + variant.configuratorCode());
+    gw::nameApplication();
     gw::AppContext context(variant, gw::resolveHome(invocation.home, gw::cli::executableDir(argv[0])));
     gw::MainWindow window(context);
     window.show();

@@ -39,6 +39,12 @@ void AppContext::setProject(const QString &displayName, const QString &folderNam
     updateProjectFiles();
 }
 
+QString AppContext::projectDisplayName() const
+{
+    const QString &name = settings.projectName;
+    return name.startsWith(u'\\') || name.startsWith(u'/') ? name.mid(1) : name;
+}
+
 void AppContext::useProjectFolder(const QString &folder)
 {
     projectDir = QDir::cleanPath(folder);

@@ -57,6 +57,9 @@ public:
     FileResult saveSettings() const;
 
     bool hasProject() const { return !settings.projectName.isEmpty(); }
+    // The open project's name as the user knows it: the stored name without
+    // its leading "\" (kept in the settings file as the tool always wrote it).
+    QString projectDisplayName() const;
     const QString &text(int index) const { return language.text(index); }
 };
 

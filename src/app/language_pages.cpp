@@ -8,6 +8,16 @@
 
 namespace gw {
 
+namespace {
+
+bool listedBefore(const QString &a, const QString &b)
+{
+    const int order = a.compare(b, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a < b;
+}
+
+} // namespace
+
 QStringList listLanguageFiles(const QString &dirLanguage)
 {
     // The language loader asks for "<name>.lng" exactly, so the suffix is
@@ -20,16 +30,19 @@ QStringList listLanguageFiles(const QString &dirLanguage)
             continue;
         names << entry.fileName();
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
+    std::sort(names.begin(), names.end(), listedBefore);
     return names;
 }
 
 void LanguagePages::load()
 {
     languageFiles = listLanguageFiles(m_languageDir);
+    // English is built in: it is offered even when no file carries it.
+    const QString english = QStringLiteral("English.lng");
+    if (!languageFiles.contains(english, Qt::CaseInsensitive)) {
+        languageFiles << english;
+        std::sort(languageFiles.begin(), languageFiles.end(), listedBefore);
+    }
     currentPage = 1;
 }
 

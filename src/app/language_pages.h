@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <algorithm>
 #include <QString>
 #include <QStringList>
 
@@ -34,15 +35,17 @@ public:
 
     explicit LanguagePages(QString dirLanguage) : m_languageDir(std::move(dirLanguage)) {}
 
-    // Lists the language files again and goes back to page 1.
+    // Lists the language files again, with the built-in English when no
+    // file carries it, and goes back to page 1.
     void load();
-    int pageCount() const { return static_cast<int>((languageFiles.size() + kSlots - 1) / kSlots); }
+    // At least one page, even for an empty list.
+    int pageCount() const { return std::max(1, static_cast<int>((languageFiles.size() + kSlots - 1) / kSlots)); }
     // Move one page on or back; nothing happens past either end.
     void next();
     void prev();
     Page page(const LanguageTable &texts, const QString &languageName) const;
 
-    QStringList languageFiles; // file names, with ".lng"
+    QStringList languageFiles; // file names, with ".lng" ("English.lng" may be the built-in language)
     int currentPage = 1;
 
 private:

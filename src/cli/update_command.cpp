@@ -4,9 +4,10 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
-#include "cli/project_folder.h"
 #include "app/value_text.h"
+#include "cli/project_folder.h"
 #include "update/ping.h"
+#include "update/project_checks.h"
 #include "update/updater_call.h"
 
 namespace gw::cli {
@@ -73,13 +74,20 @@ int updateCommand(AppContext &context, const QStringList &arguments, QTextStream
     }
     if (!useProjectArgument(context, a.project, err))
         return 1;
+    // The checks of the dialogs first, as the Update Device step runs them.
+    if (const ProjectCheck check = checkProject(context, false); !check.passed()) {
+        err << check.updateRefusal() << '\n';
+        return 1;
+    }
     QStringList warnings;
-    if (const FileResult compiled = compileForUpdate(context, &warnings); !compiled) {
+    QString written;
+    if (const FileResult compiled = compileForUpdate(context, &warnings, &written); !compiled) {
         err << compiled.message << '\n';
         return 1;
     }
     for (const QString &warning : warnings)
         err << "warning: " << warning << '\n';
+    out << written << '\n';
     if (a.ping) {
         const PingOutcome outcome = pingOnce(a.ip);
         if (outcome.kind != PingOutcome::Kind::Found) {

@@ -1,6 +1,7 @@
 #include "maps/object_map_export.h"
 
 #include <QDomDocument>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <array>
@@ -78,12 +79,14 @@ QString withCsvExtension(const QString &fileName)
 
 namespace gw {
 
-FileResult exportObjectMap(const AppContext &context, const QString &csvPath)
+FileResult exportObjectMap(const AppContext &context, const QString &csvPath, int *rows)
 {
     const object_map_export::EntryLoad load =
         object_map_export::buildEntries(context.files.bacnetAccess, context.language);
     if (!load.result)
         return load.result;
+    if (rows)
+        *rows = static_cast<int>(load.entries.size());
     return saveFileAtomically(csvPath, object_map_export::csvBytes(load.entries));
 }
 
@@ -98,10 +101,14 @@ bool exportObjectMapAs(const AppContext &context, UserPrompt &prompt, const QStr
     const QString path = object_map_export::withCsvExtension(chosenName);
     if (QFileInfo::exists(path) && !prompt.question(context.text(940)))
         return false;
-    if (FileResult r = exportObjectMap(context, path); !r) {
+    int rows = 0;
+    if (FileResult r = exportObjectMap(context, path, &rows); !r) {
         prompt.error(r.message);
         return false;
     }
+    prompt.information(QStringLiteral("The BACnet object map was written to %1: %2 object rows.")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(rows));
     return true;
 }
 

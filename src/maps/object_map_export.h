@@ -48,13 +48,15 @@ QString withCsvExtension(const QString &fileName);
 
 // Writes the object map of the open project (variant 7) to `csvPath`,
 // replacing any file there. Nothing is written when the map cannot be read.
-FileResult exportObjectMap(const AppContext &context, const QString &csvPath);
+// `rows`, when given, receives the number of object lines written.
+FileResult exportObjectMap(const AppContext &context, const QString &csvPath, int *rows = nullptr);
 
 class UserPrompt;
 
 // The step "BACnet Object Map" after the user chose a file name: ".csv" is
 // appended when missing, an existing file is overwritten only after the
-// user agreed, a failure is shown. True when the file was written.
+// user agreed, a failure is shown, and a written file is named with its
+// number of rows. True when the file was written.
 bool exportObjectMapAs(const AppContext &context, UserPrompt &prompt, const QString &chosenName);
 
 } // namespace gw

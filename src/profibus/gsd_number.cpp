@@ -91,6 +91,14 @@ QStringView gsdTrimmed(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
+QString shownGsdText(const QString &stored)
+{
+    QStringView s = gsdTrimmed(stored);
+    if (s.size() >= 2 && s.front() == u'"' && s.back() == u'"')
+        s = gsdTrimmed(s.sliced(1, s.size() - 2));
+    return s.toString();
+}
+
 QStringView gsdWithoutComment(QStringView text)
 {
     QStringView s = gsdTrimmed(text);

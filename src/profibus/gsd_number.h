@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,11 @@ std::optional<std::int64_t> gsdToInt64(QStringView text);
 // Removes blanks and control characters (code points up to 0x20, and 0x7F)
 // at both ends.
 QStringView gsdTrimmed(QStringView text);
+
+// A GSD text as the user sees it: a vendor, model or module name keeps its
+// quotes and padding blanks in the files (`Model_N` holds "\"ET 200S  \""),
+// but is shown trimmed and without the enclosing quotes.
+QString shownGsdText(const QString &stored);
 
 // `gsdWithoutComment`: trimmed, then cut before the first ";" and trimmed again.
 QStringView gsdWithoutComment(QStringView text);

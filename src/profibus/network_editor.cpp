@@ -10,6 +10,7 @@
 #include "app/language_table.h"
 #include "app/user_prompt.h"
 #include "app/xml_file.h"
+#include "profibus/gsd_number.h"
 #include "profibus/module_dialogs.h"
 
 namespace gw {
@@ -29,7 +30,7 @@ QString networkRootText(const Variant &variant, const LanguageTable &texts)
 
 QString slaveNodeText(const Slave &device, const Variant &variant, const LanguageTable &texts)
 {
-    QString text = device.modelName + texts.text(174) + QString::number(device.address);
+    QString text = shownGsdText(device.modelName) + texts.text(174) + QString::number(device.address);
     if (hasModbusId(variant))
         text += texts.text(175) + QString::number(device.modbusAddress);
     return text;
@@ -41,8 +42,8 @@ QStringList slavePropertyTexts(const Slave &device, const LanguageTable &texts)
     for (std::int32_t v : device.prmData)
         prm << QStringLiteral("0x") + hexByte(v);
     return {
-        texts.text(176) + device.modelName,
-        texts.text(177) + device.vendorName,
+        texts.text(176) + shownGsdText(device.modelName),
+        texts.text(177) + shownGsdText(device.vendorName),
         texts.text(178) + QStringLiteral("%1").arg(device.identNumber & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper(),
         texts.text(179) + QString::number(device.prmData.size()),
         texts.text(180) + prm.join(QLatin1Char(',')),
@@ -60,8 +61,8 @@ std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const V
         for (size_t i = 0; i < devices.size(); ++i)
             for (size_t j = 0; j < devices.size(); ++j)
                 if (j != i && key(devices[i]) == key(devices[j]))
-                    return texts.text(first) + quoted(devices[i].modelName) + texts.text(second)
-                        + quoted(devices[j].modelName);
+                    return texts.text(first) + quoted(shownGsdText(devices[i].modelName)) + texts.text(second)
+                        + quoted(shownGsdText(devices[j].modelName));
         return std::nullopt;
     };
     if (auto failure = duplicate([](const Slave &d) { return d.address; }, 188, 189))

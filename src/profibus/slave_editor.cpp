@@ -454,7 +454,7 @@ QStringList SlaveEditor::summary() const
     for (const GsdModule &module : m.selectedModules)
         for (int i = 0; i < std::clamp(module.prmLength, 0, kGsdPrmBytes); ++i)
             prm << hex0x(module.prmBytes[static_cast<size_t>(i)]);
-    s << m_texts.text(213) + m.modelName << m_texts.text(214) + m.vendorName
+    s << m_texts.text(213) + shownGsdText(m.modelName) << m_texts.text(214) + shownGsdText(m.vendorName)
       << m_texts.text(215) + QStringLiteral("0x") + QStringLiteral("%1").arg(m.identNumber, 4, 16, QLatin1Char('0')).toUpper()
       << m_texts.text(978) + QFileInfo(m.filePath).fileName()
       << m_texts.text(216) + QString::number(m.maxUserPrmDataLen)
@@ -482,7 +482,7 @@ QStringList SlaveEditor::catalogueRow(int index) const
     if (!m_model || index < 0 || index >= int(m_model->modules.size()))
         return {};
     const GsdModule &module = m_model->modules[static_cast<size_t>(index)];
-    return {module.name, QString::number(module.inputBytes()), QString::number(module.outputBytes()),
+    return {shownGsdText(module.name), QString::number(module.inputBytes()), QString::number(module.outputBytes()),
             parameterColumn(module)};
 }
 
@@ -491,7 +491,7 @@ QStringList SlaveEditor::selectedRow(int slot) const
     if (!m_model || slot < 0 || slot >= int(m_model->selectedModules.size()))
         return {};
     const GsdModule &module = m_model->selectedModules[static_cast<size_t>(slot)];
-    return {QString::number(slot + 1), module.name, QString::number(module.inputBytes()),
+    return {QString::number(slot + 1), shownGsdText(module.name), QString::number(module.inputBytes()),
             QString::number(module.outputBytes()), parameterColumn(module), QString(), QString()};
 }
 

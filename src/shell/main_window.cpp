@@ -38,6 +38,7 @@
 #include "update/ui/serial_update_dialogs.h"
 #include "update/ui/ethernet_update_dialog.h"
 #include "update/ui/ping_dialog.h"
+#include "update/project_checks.h"
 #include "update/updater_call.h"
 #include "update/updater_parameters.h"
 #include "profibus/ui/network_dialog.h"
@@ -163,6 +164,7 @@ QPushButton *MainWindow::stepButton(const QString &objectName)
 void MainWindow::buildSteps()
 {
     auto *area = new QWidget(this);
+    area->setObjectName(QStringLiteral("stepsArea"));
     m_stepGrid = new QGridLayout(area);
     m_stepGrid->setContentsMargins(16, 16, 16, 16);
     m_stepGrid->setHorizontalSpacing(16);
@@ -214,9 +216,11 @@ void MainWindow::buildSteps()
         });
     });
 
+    // The steps area takes the window's spare room; its rows stay together
+    // at the top.
+    m_stepGrid->setRowStretch(kStepRowCount, 1);
     auto *outer = static_cast<QVBoxLayout *>(layout());
-    outer->addWidget(area);
-    outer->addStretch(1);
+    outer->addWidget(area, 1);
 }
 
 void MainWindow::placeVariantSteps()
@@ -511,7 +515,7 @@ void MainWindow::refreshProjectLabels()
 {
     const bool projectOpen = m_context.hasProject();
     m_projectStateLabel->setText(m_context.text(projectOpen ? 10 : 8));
-    m_projectNameLabel->setText(projectOpen ? m_context.settings.projectName : m_context.text(9));
+    m_projectNameLabel->setText(projectOpen ? m_context.projectDisplayName() : m_context.text(9));
 }
 
 QList<QList<QPushButton *>> MainWindow::visibleStepRows() const
@@ -571,13 +575,19 @@ void MainWindow::writeAndOpenReport()
                                  .arg(QDir::toNativeSeparators(path)));
 }
 
-// Update Device: compile, write the bank files, then the update dialog. A
+// Update Device: the checks of the dialogs on the saved files, then compile,
+// write the bank files and open the update dialog. A failed check, a
 // compilation error or a bank file that cannot be written ends the road
 // before anything reaches the updater.
 void MainWindow::updateDevice()
 {
+    if (const ProjectCheck check = checkProject(m_context, false); !check.passed()) {
+        m_prompt.error(check.updateRefusal());
+        return;
+    }
     QStringList warnings;
-    if (const FileResult compiled = compileForUpdate(m_context, &warnings); !compiled) {
+    QString written;
+    if (const FileResult compiled = compileForUpdate(m_context, &warnings, &written); !compiled) {
         m_prompt.error(compiled.message);
         return;
     }
@@ -589,12 +599,15 @@ void MainWindow::updateDevice()
         m_ethernetUpdate->bacnetType = readBacnetType(m_context.files.commParameters);
     switch (m_context.variant.updateDialog()) {
     case UpdateDialogKind::Can:
+        m_canUpdate->setCompileSummary(written);
         m_canUpdate->exec();
         break;
     case UpdateDialogKind::Usb:
+        m_usbUpdate->setCompileSummary(written);
         m_usbUpdate->exec();
         break;
     case UpdateDialogKind::Ethernet:
+        m_ethernetUpdate->setCompileSummary(written);
         m_ethernetUpdate->exec();
         break;
     }

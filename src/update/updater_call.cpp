@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
+#include "app/value_text.h"
+#include "comm/comm_parameters.h"
 #include "compiler/compile_project.h"
 
 namespace gw {
@@ -34,6 +36,26 @@ QString binFolderArgument(const AppContext &context)
 }
 
 } // namespace
+
+QString projectDeviceAddress(const AppContext &context)
+{
+    if (!QFileInfo(context.files.commParameters).isFile())
+        return {};
+    const std::optional<QDomDocument> doc = readCommParametersDocument(context.files.commParameters);
+    if (!doc)
+        return {};
+    const QString prefix =
+        context.variant.number() == 14 ? QStringLiteral("IEC61850_Server_IP") : QStringLiteral("Eth_IP");
+    QStringList parts;
+    for (int i = 1; i <= 4; ++i) {
+        const std::optional<QString> octet = rootChildText(*doc, prefix + QString::number(i));
+        if (!octet)
+            return {};
+        parts << octet->trimmed();
+    }
+    const QString address = parts.join(u'.');
+    return splitIp(address).valid ? address : QString();
+}
 
 UpdateOptions usbUpdateOptions(int choice, bool readBack)
 {
@@ -118,14 +140,22 @@ UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, con
     return run;
 }
 
-FileResult compileForUpdate(const AppContext &context, QStringList *warnings)
+FileResult compileForUpdate(const AppContext &context, QStringList *warnings, QString *written)
 {
     const CompileResult compiled = compileProject(context);
     if (!compiled.ok)
         return FileResult::failure(compiled.message);
     if (warnings)
         *warnings << compiled.warnings;
-    return writeBankFiles(context.projectDir, compiled.files);
+    const FileResult result = writeBankFiles(context.projectDir, compiled.files);
+    if (result && written) {
+        QStringList files;
+        for (const BankFile &file : compiled.files)
+            files << QStringLiteral("%1 (%2 bytes)").arg(file.name).arg(file.bytes.size());
+        *written = QStringLiteral("Bank files written to %1: %2.")
+                       .arg(QDir::toNativeSeparators(context.projectDir + QStringLiteral("/bin")), files.join(QStringLiteral(", ")));
+    }
+    return result;
 }
 
 } // namespace gw

@@ -22,6 +22,12 @@ struct UpdateRequest {
     int bitRateIndex = 0;  // CAN: 0 "Search Baudrate", 1 "5000" ... 11 "1000000"
 };
 
+// The device address the open project gives the gateway in Set
+// Communication (the Ethernet port, or the IEC 61850 server of variant 14),
+// as the update dialog starts with it; empty when the project has no
+// pargen.xml or no complete, valid address in it.
+QString projectDeviceAddress(const AppContext &context);
+
 // The USB dialog's choice list.
 enum class UsbUpdateChoice { FirmwareAndConfiguration = 0, Firmware = 1, Configuration = 2 };
 
@@ -69,6 +75,8 @@ UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, con
 // that could not be written; the update must not go on then. What compiled
 // differently from the project files (rows left out, modules missing from
 // a GSD file) is added to `warnings`.
-FileResult compileForUpdate(const AppContext &context, QStringList *warnings = nullptr);
+// `written`, when given, receives one line naming the bank files written
+// with their sizes.
+FileResult compileForUpdate(const AppContext &context, QStringList *warnings = nullptr, QString *written = nullptr);
 
 } // namespace gw

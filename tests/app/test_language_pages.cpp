@@ -39,8 +39,9 @@ TEST(LanguagePages, ListsOnlyWritableLanguageFilesSortedWithoutCase)
 TEST(LanguagePages, FourteenFilesMakeThreePages)
 {
     TempHome home;
-    QStringList expected;
-    for (int i = 1; i <= 14; ++i) {
+    QStringList expected{"English"};
+    home.write("English.lng", "STR2 =x");
+    for (int i = 1; i <= 13; ++i) {
         const QString name = QStringLiteral("Lang%1").arg(i, 2, 10, QLatin1Char('0'));
         home.write(name + ".lng", "STR2 =x");
         expected << name;
@@ -84,7 +85,8 @@ TEST(LanguagePages, FourteenFilesMakeThreePages)
 
 TEST(LanguagePages, PageCountIsSixToAPage)
 {
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {6, 1}, {7, 2}, {12, 2}, {13, 3}, {18, 3}, {19, 4}};
+    // An empty list still has its one page: never "Page1 / 0".
+    const std::pair<int, int> cases[] = {{0, 1}, {1, 1}, {6, 1}, {7, 2}, {12, 2}, {13, 3}, {18, 3}, {19, 4}};
     for (const auto &[files, pageCount] : cases) {
         LanguagePages pages("unused");
         for (int i = 0; i < files; ++i)
@@ -93,18 +95,33 @@ TEST(LanguagePages, PageCountIsSixToAPage)
     }
 }
 
-TEST(LanguagePages, EmptyFolderShowsNoSlotAndNoMove)
+TEST(LanguagePages, EmptyFolderOffersTheBuiltInEnglish)
 {
     TempHome home;
     LanguageTable texts;
     LanguagePages pages(home.path());
     pages.load();
     const LanguagePages::Page page = pages.page(texts, "English");
-    EXPECT_TRUE(page.entries.isEmpty());
+    EXPECT_EQ(names(page), QStringList({"English"}));
+    EXPECT_EQ(page.pageLabel, "Page1 / 1");
     EXPECT_FALSE(page.prevVisible);
     EXPECT_FALSE(page.nextVisible);
     pages.next();
     EXPECT_EQ(pages.currentPage, 1);
+}
+
+TEST(LanguagePages, EnglishIsListedOnceInItsPlace)
+{
+    TempHome home;
+    for (const char *name : {"Deutsch.lng", "Svenska.lng"})
+        home.write(name, "STR2 =x");
+    LanguageTable texts;
+    LanguagePages pages(home.path());
+    pages.load();
+    EXPECT_EQ(names(pages.page(texts, "English")), QStringList({"Deutsch", "English", "Svenska"}));
+    home.write("english.lng", "STR2 =x"); // a file of any case stands for it
+    pages.load();
+    EXPECT_EQ(names(pages.page(texts, "English")), QStringList({"Deutsch", "english", "Svenska"}));
 }
 
 TEST(LanguagePages, FlagPictureFallsBackToTheDefaultFlag)
@@ -119,11 +136,12 @@ TEST(LanguagePages, FlagPictureFallsBackToTheDefaultFlag)
 
     using Slot = LanguagePages::Slot;
     EXPECT_EQ(pages.page(texts, "English").entries,
-              QList<Slot>({{"Deutsch", home.file("Deutsch.bmp")}, {"Italiano", ""}, {"Svenska", ""}}));
+              QList<Slot>({{"Deutsch", home.file("Deutsch.bmp")}, {"English", ""}, {"Italiano", ""}, {"Svenska", ""}}));
 
     home.write("DefaultFlag.bmp", "x");
     EXPECT_EQ(pages.page(texts, "English").entries,
               QList<Slot>({{"Deutsch", home.file("Deutsch.bmp")},
+                           {"English", home.file("DefaultFlag.bmp")},
                            {"Italiano", home.file("DefaultFlag.bmp")},
                            {"Svenska", home.file("DefaultFlag.bmp")}}));
 }

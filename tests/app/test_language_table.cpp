@@ -36,6 +36,30 @@ TEST(LanguageDefaults, HoldAllIndicesWithReservedBlanks)
         EXPECT_NE(t[i], " ") << i;
 }
 
+// Plain misspellings of the default English window texts are corrected in
+// the default table; the texts a file carries (the BACnet unit names of the
+// object map, its CSV heading) stay as they are.
+TEST(LanguageDefaults, WindowTextsAreSpelledCorrectly)
+{
+    const LanguageTable t;
+    const std::pair<int, const char *> corrected[] = {
+        {147, "Update Firmware from Ethernet (UDP)"},
+        {183, "Modules Conf. : Read from device"},
+        {218, "Use modules configuration read from device"},
+        {274, "Value Description"},
+        {296, "Value Description"},
+        {379, "Check Updates When the Program Starts"},
+        {712, "This Option is not yet available"},
+        {936, "!! Data Type is not correct. Expected Data Type is "},
+        {1229, "Search VLT Device in Network"},
+        {1424, "Select the Type of IEC61850 Variable (Int or Float)"},
+    };
+    for (const auto &[index, text] : corrected)
+        EXPECT_EQ(t[index], QString::fromUtf8(text)) << index;
+    EXPECT_EQ(t[590], "housepower"); // a unit name, written into the object map file
+    EXPECT_EQ(t[674], "radiants");
+}
+
 struct LineCase {
     const char *name;
     const char *line;

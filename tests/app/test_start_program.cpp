@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
 
 #include "app/start_program.h"
 #include "support/temp_home.h"
@@ -53,6 +56,50 @@ TEST(StartProgram, LeavesALongProgramRunningAfterTheWait)
     EXPECT_EQ(outcome.kind, ProgramOutcome::Kind::StillRunning);
     EXPECT_LT(clock.elapsed(), 1900);
     EXPECT_GT(ticks, 0);
+}
+
+TEST(StartProgram, CancelTerminatesAndReportsCancelled)
+{
+    QElapsedTimer clock;
+    clock.start();
+    gw::RunningProgram program;
+    ASSERT_TRUE(program.start({"/bin/sleep", {"30"}, {}}));
+    EXPECT_TRUE(program.isRunning());
+    QEventLoop loop;
+    QObject::connect(&program, &gw::RunningProgram::finished, &loop, &QEventLoop::quit);
+    program.cancel();
+    loop.exec();
+    EXPECT_FALSE(program.isRunning());
+    EXPECT_EQ(program.outcome().kind, ProgramOutcome::Kind::Cancelled);
+    EXPECT_TRUE(program.outcome().describe("/bin/sleep").contains("cancelled"));
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+TEST(StartProgram, CancelKillsAProgramThatIgnoresTheRequest)
+{
+    gw::RunningProgram program;
+    // The shell ignores SIGTERM; only the kill after the grace period ends it.
+    ASSERT_TRUE(program.start({"/bin/sh", {"-c", "trap '' TERM; while :; do sleep 0.1; done"}, {}}));
+    QEventLoop loop;
+    QObject::connect(&program, &gw::RunningProgram::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    program.cancel(200);
+    loop.exec();
+    EXPECT_FALSE(program.isRunning());
+    EXPECT_EQ(program.outcome().kind, ProgramOutcome::Kind::Cancelled);
+}
+
+TEST(StartProgram, AProgramThatMayNotRunIsNamedInWords)
+{
+    gw::test::TempHome home;
+    home.write("updater.exe", "#!/bin/sh\nexit 0\n");
+    QFile(home.file("updater.exe")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const ProgramOutcome outcome = startProgram({home.file("updater.exe"), {}, {}});
+    EXPECT_EQ(outcome.kind, ProgramOutcome::Kind::NotStarted);
+    const QString said = outcome.describe(home.file("updater.exe"));
+    EXPECT_TRUE(said.contains(home.file("updater.exe"))) << said.toStdString();
+    EXPECT_TRUE(said.contains("not executable")) << said.toStdString();
+    EXPECT_FALSE(said.contains("execvp"));
 }
 
 } // namespace

@@ -118,6 +118,20 @@ TEST(CliUpdate, CompilesWritesTheParameterFileAndStartsTheUpdater)
     EXPECT_EQ(run({"--home", home.path(), "update", home.file("PROJECTS/P")}).code, 2);
 }
 
+TEST(CliUpdate, RefusesAProjectThatFailsTheChecksOfItsDialogs)
+{
+    gw::test::TempHome home;
+    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Eth_PORT>abc</Eth_PORT></Par_Gen>");
+    home.write("Ethernet_Update.exe", "#!/bin/sh\ntouch ran.txt\n");
+    QFile::setPermissions(home.file("Ethernet_Update.exe"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const CliRun refused = run({"--home", home.path(), "update", home.file("PROJECTS/P"), "--ip", "127.0.0.1"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("Set Communication: Error!! BACnet Port must be between 0 and 65535"))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(home.file("PROJECTS/P/bin/bank.bin")));
+    EXPECT_FALSE(QFile::exists(home.file("ran.txt")));
+}
+
 TEST(CliCheck, UnreadableFileAndMissingFolder)
 {
     gw::test::TempHome home;

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"WritePropertyOtherThanPresentValue", 0, List::Write, {{WritePropertyColumn, "Units (117)"}},
                   "Error in Write, row 1!! Property is not correct. Select one from the list"},
         CheckCase{"AnalogOutputWithSignedInt", 0, List::Write, {{WriteDataTypeColumn, "Signed Int"}},
-                  "Error in Write, row 1!! Data Type is not correct. Aspected Data Type is Real"},
+                  "Error in Write, row 1!! Data Type is not correct. Expected Data Type is Real"},
         CheckCase{"RealWithFiveBytes", 0, List::Write, {{WriteByteCountColumn, "5"}},
                   "Error in Write, row 1!! NByte must be between 0 and 4"},
         CheckCase{"UnknownDataTypeAllows255", 0, List::Write,

@@ -90,10 +90,12 @@ TEST(ObjectMapStep, AsksBeforeOverwritingAndAppendsCsv)
         test::ScriptedPrompt prompt;
         prompt.answers = c.answers;
         EXPECT_EQ(exportObjectMapAs(p.context, prompt, p.home.file(c.chosen)), c.written != nullptr) << c.chosen;
-        EXPECT_EQ(prompt.shown,
-                  c.asked ? QStringList{"question: The File already exists! Do you want to overwrite the file?"}
-                          : QStringList())
-            << c.chosen;
+        QStringList expected;
+        if (c.asked)
+            expected << "question: The File already exists! Do you want to overwrite the file?";
+        if (c.written) // success says where the file went and what it holds
+            expected << "information: The BACnet object map was written to " + p.home.file(c.written) + ": 0 object rows.";
+        EXPECT_EQ(prompt.shown, expected) << c.chosen;
         if (c.written)
             EXPECT_TRUE(p.home.read(c.written).startsWith("Var Description;")) << c.chosen;
         else
@@ -103,6 +105,19 @@ TEST(ObjectMapStep, AsksBeforeOverwritingAndAppendsCsv)
     test::ScriptedPrompt prompt;
     EXPECT_FALSE(exportObjectMapAs(p.context, prompt, QString())); // save dialog cancelled
     EXPECT_TRUE(prompt.shown.isEmpty());
+}
+
+TEST(ObjectMapStep, SaysHowManyRowsWereWritten)
+{
+    Project p;
+    p.home.write("BACnet_SetAccess.xml",
+                 "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Mnemonic=\"T1\"/>"
+                 "<row Data_Type=\"Binary Input\" Mnemonic=\"B1\"/></BACnet_in_Read><BACnet_in_Write>"
+                 "<row Data_Type=\"Analog Out\" Mnemonic=\"Set\"/></BACnet_in_Write></BACnet_to_Modbus>");
+    test::ScriptedPrompt prompt;
+    ASSERT_TRUE(exportObjectMapAs(p.context, prompt, p.home.file("map")));
+    EXPECT_EQ(prompt.shown,
+              QStringList({"information: The BACnet object map was written to " + p.home.file("map.csv") + ": 3 object rows."}));
 }
 
 } // namespace

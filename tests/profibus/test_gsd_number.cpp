@@ -74,4 +74,18 @@ TEST(GsdNumber, WithoutCommentTrimsCutsAndTrimsAgain)
     EXPECT_EQ(gw::gsdWithoutComment(u"\"a b\"  "), u"\"a b\"");
 }
 
+TEST(GsdNumber, ShownTextDropsTheQuotesAndThePadding)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"\"ET 200S                 \"", "ET 200S"},
+        {"  \"  Siemens AG \"  ", "Siemens AG"},
+        {"\"\"", ""},
+        {"plain name ", "plain name"},
+        {"\"unbalanced", "\"unbalanced"},
+        {"\"", "\""},
+    };
+    for (const auto &[stored, shown] : cases)
+        EXPECT_EQ(gw::shownGsdText(QString::fromUtf8(stored)), QString::fromUtf8(shown)) << stored;
+}
+
 } // namespace

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ProfibusBeforeModbus", 1, {slave("A", 5, 1), slave("B", 5, 1)},
                   "Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\""},
         CheckCase{"OneBroadcast", 7, {slave("A", 5, 0, true), slave("B", 6)}, nullptr},
+        CheckCase{"QuotedNamesAreShownOnce", 7, {slave("\"ET 200S  \"", 5), slave(" \"DP/DP\" ", 5)},
+                  "Error!! Device \"ET 200S\" has the same PROFIBUS ID of the device \"DP/DP\""},
         CheckCase{"TwoBroadcasts", 7, {slave("A", 5, 0, true), slave("B", 6, 0, true)},
                   "Error!! Only one device can have the Send in Broadcast option selected"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -56,8 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NetworkTree, NodeTexts)
 {
     const LanguageTable texts;
-    Slave d = slave("\"ET 200\"", 12, 40);
-    d.vendorName = "Siemens";
+    // Stored as the GSD file has them, quotes and padding included; shown
+    // trimmed and without the quotes.
+    Slave d = slave("\"ET 200   \"", 12, 40);
+    d.vendorName = "\"Siemens \"";
     d.identNumber = 0x80B;
     d.prmData = {0, 0x1A, 255};
     d.inputLength = 3;
@@ -65,14 +69,14 @@ TEST(NetworkTree, NodeTexts)
     d.gsdFileName = "SI0280B5.GSE";
     EXPECT_EQ(networkRootText(Variant::lookup(7), texts), Variant::lookup(7).deviceCode() + " PROFIBUS MASTER");
     EXPECT_TRUE(networkRootText(Variant::lookup(3), texts).endsWith(" PROFIBUS SLAVES SIMULATED"));
-    EXPECT_EQ(slaveNodeText(d, Variant::lookup(7), texts), "\"ET 200\" - ID : 12");
-    EXPECT_EQ(slaveNodeText(d, Variant::lookup(0), texts), "\"ET 200\" - ID : 12 - ID Modbus : 40");
+    EXPECT_EQ(slaveNodeText(d, Variant::lookup(7), texts), "ET 200 - ID : 12");
+    EXPECT_EQ(slaveNodeText(d, Variant::lookup(0), texts), "ET 200 - ID : 12 - ID Modbus : 40");
     EXPECT_EQ(slavePropertyTexts(d, texts),
-              QStringList({"Model Name : \"ET 200\"", "Vendor Name : Siemens", "Ident Number : 0x080B",
+              QStringList({"Model Name : ET 200", "Vendor Name : Siemens", "Ident Number : 0x080B",
                            "Prm Data Len : 3", "Prm Data : 0x00,0x1A,0xFF", "Number Input : 3", "Number Output : 4",
                            "Modules Conf. : Configured from GSD file", "GSD File Name : SI0280B5.GSE"}));
     d.readConfigFromSlave = true;
-    EXPECT_EQ(slavePropertyTexts(d, texts)[7], "Modules Conf. : Readed from device");
+    EXPECT_EQ(slavePropertyTexts(d, texts)[7], "Modules Conf. : Read from device");
 }
 
 struct GsdCopy {

@@ -13,12 +13,14 @@
 
 #include "app/app_context.h"
 #include "app/ui/about_dialog.h"
+#include "shell/application.h"
 #include "shell/main_window.h"
 #include "app/ui/open_project_dialog.h"
 #include "app/ui/edit_grid.h"
 #include "app/ui/new_project_dialog.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bacnet_client_dialog.h"
+#include "maps/ui/bdt_dialog.h"
 #include "maps/ui/can_frame_dialogs.h"
 #include "maps/ui/canopen_map_dialog.h"
 #include "maps/ui/iec61850_variables_dialog.h"
@@ -26,6 +28,7 @@
 #include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
+#include "update/ui/ethernet_update_dialog.h"
 #include "support/offsets_project.h"
 #include "support/scripted_prompt.h"
 #include "support/shared_fixtures.h"
@@ -279,7 +282,7 @@ private slots:
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
         window.findChild<QPushButton *>("optionsButton")->click();
-        QCOMPARE(prompt.shown, QStringList({"information: This Option is not yet availabe"}));
+        QCOMPARE(prompt.shown, QStringList({"information: This Option is not yet available"}));
     }
 
     void closingWritesTheSettings()
@@ -300,10 +303,24 @@ private slots:
         AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
-        home.write("PROJECTS/pargen.xml", "<Par_Gen><Profi_ID>x</Profi_ID></Par_Gen>");
-        window.findChild<QPushButton *>("updateDeviceButton")->click();
-        QCOMPARE(prompt.shown, QStringList({"error: pargen.xml: the element Profi_ID holds \"x\", which is not a number"}));
-        QVERIFY(!QFile::exists(home.file("PROJECTS/bin/bank.bin")));
+        // Saved files that fail the checks of their dialog never reach the
+        // compiler with its defaults: the failures are shown, each led by
+        // the dialog to correct it in, and nothing is written.
+        const std::pair<const char *, const char *> failing[] = {
+            {"<Par_Gen><Eth_PORT>abc</Eth_PORT></Par_Gen>",
+             "Set Communication: Error!! BACnet Port must be between 0 and 65535 and different from 10000"},
+            {"<Par_Gen><Profi_ID>x</Profi_ID></Par_Gen>",
+             "Set Communication: Error!! PROFIBUS Device ID must be between 1 and 125."},
+        };
+        for (const auto &[pargen, failure] : failing) {
+            home.write("PROJECTS/pargen.xml", pargen);
+            prompt.shown.clear();
+            window.findChild<QPushButton *>("updateDeviceButton")->click(); // no dialog opens
+            QCOMPARE(prompt.shown.size(), 1);
+            QVERIFY2(prompt.shown[0].startsWith("error: Update Device stopped"), qPrintable(prompt.shown[0]));
+            QVERIFY2(prompt.shown[0].contains(failure), qPrintable(prompt.shown[0]));
+            QVERIFY(!QFile::exists(home.file("PROJECTS/bin/bank.bin")));
+        }
 
         QFile::remove(home.file("PROJECTS/pargen.xml"));
         prompt.shown.clear();
@@ -311,6 +328,53 @@ private slots:
         QVERIFY(prompt.shown.isEmpty());
         QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560);
         QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 67840);
+        // The update dialog says what was compiled.
+        auto *summary = child<QLabel>(window.findChild<EthernetUpdateDialog *>(), "compileSummaryLabel");
+        QCOMPARE(summary->text(), QStringLiteral("Bank files written to %1: bank.bin (4608 bytes), bank2.bin (67840 bytes).")
+                                      .arg(home.file("PROJECTS/bin")));
+    }
+
+    // The project label shows the name as the user typed it, after New,
+    // after Open and after a restart, though the settings keep the stored
+    // leading separator.
+    void projectLabelShowsTheNameWithoutTheStoredSeparator()
+    {
+        test::TempHome home;
+        QDir().mkpath(home.file("PROJECTS/Plant A"));
+        {
+            AppContext context(Variant::lookup(7), home.path());
+            test::ScriptedPrompt prompt;
+            MainWindow window(context, &prompt);
+            auto *dialog = window.findChild<OpenProjectDialog *>();
+            whileModal([&] { click(&window, "openProjectButton"); }, [&] {
+                dialog->chosenProject = "Plant A";
+                dialog->accept();
+            });
+            QCOMPARE(context.settings.projectName, QString("\\Plant A"));
+            QCOMPARE(child<QLabel>(&window, "projectNameLabel")->text(), QString("Plant A"));
+            window.close();
+        }
+        AppContext restarted(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        MainWindow window(restarted, &prompt);
+        QCOMPARE(child<QLabel>(&window, "projectNameLabel")->text(), QString("Plant A"));
+    }
+
+    // Every window shows the title its texts give: no application name is
+    // appended by the window system.
+    void titlesAreTheTextsAlone()
+    {
+        nameApplication();
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        QCOMPARE(QCoreApplication::applicationName(), QString("gwconfig"));
+        test::TempHome home;
+        AppContext context(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        QCOMPARE(window.windowTitle(), context.variant.title());
+        QCOMPARE(window.findChild<EthernetUpdateDialog *>()->windowTitle(), context.text(147));
+        QCOMPARE(window.findChild<BdtDialog *>()->windowTitle(), context.text(1300));
+        QCOMPARE(window.findChild<SlaveDialog *>()->windowTitle(), context.text(203));
     }
 
     // The whole BACnet road of variant 7: a slave added in the network editor,

@@ -155,7 +155,7 @@ TEST_F(FakeUpdater, TcpUpdaterGetsEachPathAsOneArgument)
     const QStringList lines = QString::fromUtf8(read("called.txt")).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines, QStringList({QDir(dirExe).canonicalPath(), "10.1.2.3", "2007", "FW", "FR", "NO", "NO",
                                   dirExe + "/MASTER/simM402.sim", projectDir + "/bin/bank.bin"}));
-    EXPECT_TRUE(run.message().contains("ended successfully"));
+    EXPECT_TRUE(run.message().contains("finished successfully (exit code 0)"));
 }
 
 TEST_F(FakeUpdater, EthernetUpdaterFindsTheParameterFileAndNoArguments)
@@ -191,6 +191,15 @@ TEST_F(FakeUpdater, FailuresAreReportedWithTheProgram)
     const gw::UpdateRun failed = gw::runUpdate(context, ethernet("10.1.2.3"));
     EXPECT_FALSE(failed.succeeded());
     EXPECT_TRUE(failed.message().contains("exit code 3")) << failed.message().toStdString();
+
+    // A file that may not run is named and the reason said in words, not
+    // as the system's "execvp: Permission denied".
+    QFile(program).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const gw::UpdateRun denied = gw::runUpdate(context, ethernet("10.1.2.3"));
+    EXPECT_EQ(denied.outcome.kind, ProgramOutcome::Kind::NotStarted);
+    EXPECT_TRUE(denied.message().contains(program)) << denied.message().toStdString();
+    EXPECT_TRUE(denied.message().contains("is not executable")) << denied.message().toStdString();
+    EXPECT_FALSE(denied.message().contains("execvp"));
 }
 
 TEST_F(FakeUpdater, ParameterFileFailureKeepsTheUpdaterFromStarting)

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/user_prompt.h"
 
 namespace gw {
 
@@ -163,8 +164,16 @@ void DialogFrame::addOkCancelButtons(QPushButton *&ok, QPushButton *&cancel, con
 {
     ok = addButton(QStringLiteral("okButton"), QStyle::SP_DialogOkButton);
     cancel = addButton(QStringLiteral("cancelButton"), QStyle::SP_DialogCancelButton);
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, onOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void DialogFrame::reject()
+{
+    if (m_changePrompt && m_changed && !m_changePrompt->question(m_context.text(971)))
+        return;
+    QDialog::reject();
 }
 
 void DialogFrame::setSubtitle(const QString &text)

@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace gw {
 
 class AppContext;
+class UserPrompt;
 
 // The look every window of the tool shares: background, font, buttons that
 // turn yellow under the mouse and orange while pressed.
@@ -34,12 +35,28 @@ public:
     DialogFrame(const AppContext &context, const QString &objectName, QWidget *parent = nullptr,
                 TitlePanel titlePanel = TitlePanel::Shown);
 
+    // True once the user changed something since the dialog was loaded
+    // (dialogs that guard their changes only).
+    bool hasChanges() const { return m_changed; }
+
+public slots:
+    // Cancel, Esc and the close button: a dialog that guards its changes
+    // asks text 971 first when something changed, as Set Communication does.
+    void reject() override;
+
 protected:
     QVBoxLayout *body() const { return m_body; }
     QPushButton *addButton(const QString &objectName, QStyle::StandardPixmap icon);
-    // Adds the OK and Cancel buttons: OK runs `onOk`, Cancel rejects the dialog.
+    // Adds the OK and Cancel buttons: OK runs `onOk` and is the default
+    // button (Enter in a field means OK, never another button's action),
+    // Cancel rejects the dialog.
     void addOkCancelButtons(QPushButton *&ok, QPushButton *&cancel, const std::function<void()> &onOk);
     void setSubtitle(const QString &text);
+    // From now on Cancel, Esc and the close button ask through `prompt`
+    // before they drop changes (see reject).
+    void guardChanges(UserPrompt &prompt) { m_changePrompt = &prompt; }
+    void markChanged() { m_changed = true; }
+    void markUnchanged() { m_changed = false; }
     void showEvent(QShowEvent *event) override;
 
     const AppContext &m_context;
@@ -47,6 +64,8 @@ protected:
     QLabel *m_subtitleLabel = nullptr;
 
 private:
+    UserPrompt *m_changePrompt = nullptr;
+    bool m_changed = false;
     QVBoxLayout *m_body = nullptr;
     QHBoxLayout *m_buttons = nullptr;
 };

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyle>
 
 #include "app/language_table.h"
 #include "app/user_prompt.h"
@@ -190,6 +192,53 @@ void EditGrid::setCurrentGridRow(int row)
 }
 
 void EditGrid::refresh() { m_model->refresh(); }
+
+void EditGrid::fitColumns(const QMap<int, QStringList> &samples, int stretched)
+{
+    QHeaderView *header = horizontalHeader();
+    header->setStretchLastSection(false);
+    const QFontMetrics fm(font());
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+    const int checkWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 8;
+    int total = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int gridColumn = c + 1;
+        int width = std::max(header->sectionSizeHint(c), 40);
+        for (const QString &text : samples.value(gridColumn))
+            width = std::max(width, fm.horizontalAdvance(text) + margin);
+        if (m_grid.isCheckColumn(gridColumn))
+            width = std::max(width, checkWidth + margin);
+        header->setSectionResizeMode(c, gridColumn == stretched ? QHeaderView::Stretch : QHeaderView::Interactive);
+        if (gridColumn != stretched)
+            header->resizeSection(c, width);
+        if (!isColumnHidden(c))
+            total += width;
+    }
+    total += verticalHeader()->sizeHint().width() + 2 * frameWidth()
+             + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) + 2;
+    setMinimumWidth(total);
+}
+
+bool EditGrid::editCell(const QModelIndex &index)
+{
+    if (!index.isValid() || !(index.flags() & Qt::ItemIsEditable) || editTriggers() == NoEditTriggers)
+        return false;
+    if (state() == EditingState && indexWidget(index))
+        return true;
+    return edit(index, AllEditTriggers, nullptr);
+}
+
+void EditGrid::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && (current.flags() & Qt::ItemIsEditable) && editTriggers() != NoEditTriggers)
+            edit(current, EditKeyPressed, event);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
 
 void EditGrid::commitEditor()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QMap>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -96,6 +97,14 @@ public:
 
     // Shows the grid again after the dialog changed it.
     void refresh();
+    // Sizes each shown column to its heading and to the widest of the texts
+    // it can hold (`samples`, by grid column), lets the grid column
+    // `stretched` take the room left, and asks for the width all need: no
+    // heading or value is cut. Call again when the headings change.
+    void fitColumns(const QMap<int, QStringList> &samples, int stretched);
+    // Opens the editor of a cell that has one; nothing (and no warning) for
+    // a check box, a read-only cell or a cell already being edited.
+    bool editCell(const QModelIndex &index);
 
 public slots:
     void deleteRow();
@@ -106,6 +115,11 @@ public slots:
 signals:
     // A row operation or an edit changed the grid.
     void gridChanged();
+
+protected:
+    // Enter on a cell that is not being edited opens its editor: it never
+    // reaches the dialog, where it would press OK.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QAction *addRowAction(const QKeySequence &shortcut, void (EditGrid::*slot)());

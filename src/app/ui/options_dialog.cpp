@@ -45,7 +45,6 @@ OptionsDialog::OptionsDialog(AppContext &context, UserPrompt &prompt, QWidget *p
     body()->addWidget(m_pageStack);
 
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
-    m_okButton->setDefault(true);
     applyTexts();
 }
 
@@ -92,6 +91,10 @@ QWidget *OptionsDialog::buildLanguagePage()
         slot->setMinimumWidth(150);
         grid->addWidget(slot, k / 2, k % 2);
         connect(slot, &QToolButton::clicked, this, [this, k] { slotClicked(k); });
+        // A hidden slot keeps its place: the page does not change size.
+        QSizePolicy policy = slot->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        slot->setSizePolicy(policy);
         m_slots << slot;
     }
     column->addLayout(grid);
@@ -110,6 +113,11 @@ QWidget *OptionsDialog::buildLanguagePage()
     row->addWidget(m_pageLabel);
     row->addWidget(m_nextPageButton);
     column->addLayout(row);
+    for (QWidget *w : {static_cast<QWidget *>(m_previousPageButton), static_cast<QWidget *>(m_nextPageButton)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 
     connect(m_languageBackButton, &QPushButton::clicked, this, [this] { showPage(MainPage); });
     connect(m_previousPageButton, &QPushButton::clicked, this, [this] {
@@ -172,8 +180,18 @@ void OptionsDialog::applyTexts()
     m_okButton->setText(c.text(382));
     m_cancelButton->setText(c.text(383));
     showPage(static_cast<Page>(m_pageStack->currentIndex()));
-    if (m_pageStack->currentIndex() == LanguagePage)
-        fillPage();
+    fillPage();
+    fixSize();
+}
+
+void OptionsDialog::fixSize()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QSize size = sizeHint().expandedTo(QSize(420, 0));
+    setFixedSize(size);
+    if (isVisible())
+        centreOnScreen(*this);
 }
 
 void OptionsDialog::showEvent(QShowEvent *event)

@@ -51,6 +51,9 @@ private:
     void setChecksFromFlags();
     void applyEnablingRule();
     void fillPage();
+    // The dialog takes the size its largest page needs, once, so switching
+    // pages or opening it again never moves or resizes it.
+    void fixSize();
     void slotClicked(int slot);
     void checkForNewVersion();
     void checkFinished(bool newer);

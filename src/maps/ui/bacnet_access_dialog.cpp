@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/choice_delegate.h"
 #include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
 #include "maps/ui/engineering_unit_dialog.h"
@@ -94,14 +95,7 @@ public:
         const QStringList list = choices(column);
         if (list.isEmpty() && column != PositionColumn)
             return QStyledItemDelegate::createEditor(parent, option, index);
-        auto *combo = new QComboBox(parent);
-        combo->addItems(list);
-        auto *self = const_cast<Delegate *>(this);
-        connect(combo, &QComboBox::activated, self, [self, combo] {
-            emit self->commitData(combo);
-            emit self->closeEditor(combo);
-        });
-        return combo;
+        return ChoiceDelegate::makeEditor(const_cast<Delegate *>(this), parent, list);
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -109,14 +103,8 @@ public:
         auto *combo = qobject_cast<QComboBox *>(editor);
         if (!combo)
             return QStyledItemDelegate::setEditorData(editor, index);
-        const QString text = index.data(Qt::EditRole).toString();
-        int i = combo->findText(text);
-        if (i < 0 && !text.isEmpty()) {
-            // A value from the file that the list does not offer stays as it is.
-            combo->addItem(text);
-            i = combo->count() - 1;
-        }
-        combo->setCurrentIndex(i);
+        // A value from the file that the list does not offer stays as it is.
+        ChoiceDelegate::showText(combo, index.data(Qt::EditRole).toString());
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
@@ -178,10 +166,13 @@ BacnetAccessDialog::BacnetAccessDialog(AppContext &context, UserPrompt &prompt, 
         EditGrid *g = *grid;
         g->setObjectName(side == Side::Read ? QStringLiteral("readObjectsGrid") : QStringLiteral("writeObjectsGrid"));
         g->setItemDelegate(new Delegate(*this, side, g));
-        g->horizontalHeader()->setStretchLastSection(true);
-        g->setMinimumSize(820, 380);
+        g->setMinimumHeight(380);
         connect(g, &QAbstractItemView::doubleClicked, this,
                 [this, g](const QModelIndex &index) { cellDoubleClicked(g, index); });
+        connect(g, &EditGrid::gridChanged, this, [this] {
+            if (!m_viewOnly)
+                markChanged();
+        });
         m_pages->addTab(g, QString());
     }
     m_picker = new EngineeringUnitDialog(context, this);
@@ -195,6 +186,8 @@ BacnetAccessDialog::BacnetAccessDialog(AppContext &context, UserPrompt &prompt, 
     clearGrids();
     applyTexts();
     prepareMode();
+    // Typed rows are not dropped without a question.
+    guardChanges(prompt);
 }
 
 BacnetAccessDialog::~BacnetAccessDialog()
@@ -222,6 +215,26 @@ void BacnetAccessDialog::applyTexts()
         g->setDeleteQuestion(m_context.text(431));
         g->refresh();
     }
+    fitColumns();
+}
+
+// Every column as wide as its heading and the longest text it can hold (the
+// data types in full); the Mnemonic takes the room left.
+void BacnetAccessDialog::fitColumns()
+{
+    const std::pair<EditGrid *, Side> grids[] = {{m_readObjectsGrid, Side::Read}, {m_writeObjectsGrid, Side::Write}};
+    for (const auto &[grid, side] : grids) {
+        const QMap<int, QStringList> samples{
+            {ObjectTypeColumn, bacnet_access::dataTypes(side)},
+            {EngineeringUnitColumn, {QStringLiteral("65535")}},
+            {SlaveAddressColumn, {QStringLiteral("126")}},
+            {PositionColumn, {QStringLiteral("1000")}},
+            {StartBitColumn, {QStringLiteral("7")}},
+            {LengthColumn, {QStringLiteral("8")}},
+            {MnemonicColumn, {QStringLiteral("Boiler_Flow_Temp")}},
+        };
+        grid->fitColumns(samples, MnemonicColumn);
+    }
 }
 
 void BacnetAccessDialog::clearGrids()
@@ -245,6 +258,7 @@ void BacnetAccessDialog::prepareMode()
         g->setActionTexts(m_viewOnly ? QString() : m_context.text(430), {}, {}, {});
         g->refresh();
     }
+    fitColumns(); // the slave address column comes and goes
     m_cancelButton->setVisible(!m_viewOnly);
     m_deleteRowButton->setVisible(!m_viewOnly);
 }
@@ -271,6 +285,7 @@ bool BacnetAccessDialog::openEdit(const Slave &device, int otherObjects)
     for (const BacnetObjectRule &r : device.bacnetWriteRules)
         setRule(m_writeGrid, ++row, r);
     prepareMode();
+    markUnchanged();
     return true;
 }
 
@@ -291,6 +306,7 @@ bool BacnetAccessDialog::openView()
     m_viewOnly = true;
     clearGrids();
     prepareMode();
+    markUnchanged();
     const QString &path = m_context.files.bacnetAccess;
     if (!QFileInfo::exists(path))
         return true;
@@ -365,7 +381,8 @@ void BacnetAccessDialog::cellDoubleClicked(EditGrid *grid, const QModelIndex &in
     if (m_viewOnly || !index.isValid())
         return;
     if (index.column() + 1 != EngineeringUnitColumn) {
-        grid->edit(index);
+        // Check boxes and cells without an editor have nothing to open.
+        grid->editCell(index);
         return;
     }
     GridTable &table = grid == m_readObjectsGrid ? m_readGrid : m_writeGrid;
@@ -373,6 +390,7 @@ void BacnetAccessDialog::cellDoubleClicked(EditGrid *grid, const QModelIndex &in
     if (const std::optional<QString> unit = m_picker->pick(table.text(row, EngineeringUnitColumn))) {
         table.setText(row, EngineeringUnitColumn, *unit);
         grid->refresh();
+        markChanged();
     }
 }
 

@@ -61,6 +61,7 @@ private:
 
     void clearGrids();
     void prepareMode();
+    void fitColumns();
     void confirm();
     bool validate();
     void cellDoubleClicked(EditGrid *grid, const QModelIndex &index);

@@ -63,6 +63,9 @@ BacnetClientDialog::BacnetClientDialog(AppContext &context, UserPrompt &prompt, 
     const QScreen *screen = QGuiApplication::primaryScreen();
     resize(screen && screen->size().width() <= 1150 ? 1000 : 1100, 560);
     applyTexts();
+    for (EditGrid *grid : {m_readObjectsGrid, m_writeObjectsGrid})
+        connect(grid, &EditGrid::gridChanged, this, &BacnetClientDialog::markChanged);
+    guardChanges(prompt);
 }
 
 BacnetClientDialog::~BacnetClientDialog()
@@ -141,6 +144,7 @@ bool BacnetClientDialog::load()
     }
     showAddressColumn();
     m_pages->setCurrentIndex(0);
+    markUnchanged();
     for (EditGrid *grid : {m_readObjectsGrid, m_writeObjectsGrid})
         grid->setCurrentGridRow(1);
     return true;

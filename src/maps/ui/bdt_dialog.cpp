@@ -36,7 +36,7 @@ BdtDialog::BdtDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
 {
     bacnet_bdt::fillGrid(m_grid, {});
     gridView()->setItemDelegateForColumn(bacnet_bdt::IpAddressColumn - 1, new LimitedTextDelegate(15, gridView()));
-    gridView()->setMinimumSize(720, 330);
+    gridView()->setMinimumHeight(330);
     applyTexts();
 }
 
@@ -49,6 +49,13 @@ void BdtDialog::applyTexts()
         hints << blockText(offset);
     gridView()->gridModel()->setHeadingHints(hints);
     applyFrameTexts(29);
+    // Whole addresses and masks; the Mnemonic takes the room left.
+    const QString widest = QStringLiteral("255.255.255.255");
+    gridView()->fitColumns({{bacnet_bdt::IpAddressColumn, {widest}},
+                            {bacnet_bdt::SubnetMaskColumn, {widest}},
+                            {bacnet_bdt::PortColumn, {QStringLiteral("65535")}},
+                            {bacnet_bdt::MnemonicColumn, {QStringLiteral("Main BBMD of the plant")}}},
+                           bacnet_bdt::MnemonicColumn);
 }
 
 bool BdtDialog::load()

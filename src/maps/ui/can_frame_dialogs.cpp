@@ -71,7 +71,9 @@ CanFramesDialog::CanFramesDialog(AppContext &context, UserPrompt &prompt, Direct
     connect(m_insertRowButton, &QPushButton::clicked, m_framesGrid, &EditGrid::insertRow);
     connect(m_copyRowButton, &QPushButton::clicked, m_framesGrid, &EditGrid::copyRow);
     connect(m_pasteRowButton, &QPushButton::clicked, m_framesGrid, &EditGrid::pasteRow);
+    connect(m_framesGrid, &EditGrid::gridChanged, this, &CanFramesDialog::markChanged);
     applyTexts();
+    guardChanges(prompt);
 }
 
 CanFramesDialog::~CanFramesDialog()
@@ -105,6 +107,7 @@ void CanFramesDialog::prepare(const Slave &slave)
     m_framesGrid->setDoCopy(false);
     m_framesGrid->refresh();
     m_framesGrid->setCurrentGridRow(1);
+    markUnchanged();
     applyTexts();
 }
 
@@ -126,7 +129,7 @@ void CanFramesDialog::confirm()
     accept();
 }
 
-CanFrameInfoDialog::CanFrameInfoDialog(AppContext &context, UserPrompt &, Direction direction, QWidget *parent)
+CanFrameInfoDialog::CanFrameInfoDialog(AppContext &context, UserPrompt &prompt, Direction direction, QWidget *parent)
     : DialogFrame(context, QLatin1String(name(direction, "receiveInfoDialog", "sendInfoDialog")), parent),
       m_context(context),
       m_direction(direction)
@@ -165,6 +168,7 @@ CanFrameInfoDialog::CanFrameInfoDialog(AppContext &context, UserPrompt &, Direct
 
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { accept(); });
     applyTexts();
+    guardChanges(prompt);
 }
 
 void CanFrameInfoDialog::applyTexts()
@@ -190,6 +194,7 @@ void CanFrameInfoDialog::prepare(const Slave &slave)
     m_mappings = can_frames::mappings(slave, m_direction);
     m_offered = can_frames::offeredByteCount(slave, m_direction);
     m_shown = -1;
+    markUnchanged();
     {
         const QSignalBlocker blocker(m_cobIdList);
         m_cobIdList->clear();
@@ -244,6 +249,7 @@ void CanFrameInfoDialog::chooseByte(int k)
         return;
     const QString text = m_byteCombos[size_t(k)]->currentText();
     m_mappings[m_shown].bytes[size_t(k)] = m_byteCombos[size_t(k)]->currentIndex() == 0 ? 0 : text.toInt();
+    markChanged();
 }
 
 } // namespace gw

@@ -49,6 +49,7 @@ CanopenMapDialog::CanopenMapDialog(AppContext &context, UserPrompt &prompt, MapK
         grid->setObjectName(QLatin1String(namesOf(kind).grids[static_cast<size_t>(i)]));
         grid->horizontalHeader()->setStretchLastSection(true);
         m_listGrids[static_cast<size_t>(i)] = grid;
+        connect(grid, &EditGrid::gridChanged, this, &CanopenMapDialog::markChanged);
         m_pages->addTab(grid, QString());
     }
     body()->addWidget(m_pages);
@@ -58,6 +59,7 @@ CanopenMapDialog::CanopenMapDialog(AppContext &context, UserPrompt &prompt, MapK
             [this] { m_listGrids[static_cast<size_t>(m_pages->currentIndex())]->deleteRow(); });
     resize(1000, 560);
     applyTexts();
+    guardChanges(prompt);
 }
 
 CanopenMapDialog::~CanopenMapDialog()
@@ -94,6 +96,7 @@ bool CanopenMapDialog::load()
         return false;
     }
     m_pages->setCurrentIndex(0);
+    markUnchanged();
     for (EditGrid *grid : m_listGrids) {
         grid->refresh();
         grid->setCurrentGridRow(1);

@@ -28,6 +28,9 @@ GridMapDialog::GridMapDialog(AppContext &context, UserPrompt &prompt, const QStr
     connect(m_insertRowButton, &QPushButton::clicked, m_gridView, &EditGrid::insertRow);
     connect(m_copyRowButton, &QPushButton::clicked, m_gridView, &EditGrid::copyRow);
     connect(m_pasteRowButton, &QPushButton::clicked, m_gridView, &EditGrid::pasteRow);
+    // Typed rows are not dropped without a question.
+    guardChanges(prompt);
+    connect(m_gridView, &EditGrid::gridChanged, this, &GridMapDialog::markChanged);
 }
 
 GridMapDialog::~GridMapDialog()
@@ -67,6 +70,7 @@ bool GridMapDialog::reloaded(const FileResult &read, const std::function<void()>
         return false;
     }
     fill();
+    markUnchanged();
     m_gridView->setDoCopy(false);
     m_gridView->refresh();
     m_gridView->setCurrentGridRow(1);

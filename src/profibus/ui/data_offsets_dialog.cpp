@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "profibus/gsd_number.h"
 #include "app/grid_ops.h"
 #include "app/ui/choice_delegate.h"
 #include "app/user_prompt.h"
@@ -138,6 +139,9 @@ DataOffsetsDialog::DataOffsetsDialog(AppContext &context, UserPrompt &prompt, QW
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     resize(560, 620);
     applyTexts();
+    for (ByteModel *model : {m_inputModel, m_outputModel})
+        connect(model, &QAbstractItemModel::dataChanged, this, &DataOffsetsDialog::markChanged);
+    guardChanges(prompt);
 }
 
 DataOffsetsDialog::~DataOffsetsDialog()
@@ -194,6 +198,7 @@ bool DataOffsetsDialog::load()
     m_bytePages->setCurrentIndex(0);
     if (!m_slaves.isEmpty())
         m_slaveGrid->setCurrentCell(0, 0);
+    markUnchanged();
     return true;
 }
 
@@ -224,7 +229,7 @@ void DataOffsetsDialog::fillSlaveGrid()
     for (int r = 0; r < m_slaves.size(); ++r) {
         const data_offsets::SlaveOffsets &s = m_slaves[r];
         const QString cells[] = {QString::number(s.address), QString::number(s.inputs.size()),
-                                 QString::number(s.outputs.size()), s.modelName};
+                                 QString::number(s.outputs.size()), shownGsdText(s.modelName)};
         for (int c = 0; c < SlaveColumnCount; ++c)
             m_slaveGrid->setItem(r, c, new QTableWidgetItem(cells[c]));
     }

@@ -94,8 +94,11 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
 
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_addSlaveButton, &QPushButton::clicked, this, &NetworkDialog::addSlave);
-    connect(m_modifySlaveButton, &QPushButton::clicked, this, &NetworkDialog::modifySlave);
-    connect(m_networkTree, &QTreeWidget::itemDoubleClicked, this, &NetworkDialog::modifySlave);
+    // The buttons act on the slave of the selected line; a double-click
+    // opens the editor only on a slave's own node.
+    connect(m_modifySlaveButton, &QPushButton::clicked, this, [this] { modifySlave(selectedSlave()); });
+    connect(m_networkTree, &QTreeWidget::itemDoubleClicked, this, [this] { modifySlave(selectedSlaveNode()); });
+    connect(m_networkTree, &QTreeWidget::currentItemChanged, this, &NetworkDialog::updateSlaveButtons);
     connect(m_removeSlaveButton, &QPushButton::clicked, this, &NetworkDialog::removeSlave);
     connect(m_masterOptionsButton, &QPushButton::clicked, this, &NetworkDialog::editMasterOptions);
     connect(m_bacnetAccessButton, &QPushButton::clicked, this, &NetworkDialog::editBacnetAccess);
@@ -113,6 +116,18 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     connect(m_sendInfoButton, &QPushButton::clicked, this, [this] { editCanFrames(CanFrames::SendInfo); });
     applyTexts();
     rebuildTree();
+}
+
+void NetworkDialog::updateSlaveButtons()
+{
+    const bool slave = selectedSlave() >= 0;
+    const QString why = slave ? QString() : QStringLiteral("Select a slave, or one of its lines, in the tree first.");
+    QPushButton *buttons[] = {m_modifySlaveButton, m_removeSlaveButton, m_bacnetAccessButton, m_receiveFramesButton,
+                              m_receiveInfoButton, m_sendFramesButton, m_sendInfoButton};
+    for (QPushButton *button : buttons) {
+        button->setEnabled(slave);
+        button->setToolTip(why);
+    }
 }
 
 void NetworkDialog::applyTexts()
@@ -172,6 +187,7 @@ void NetworkDialog::rebuildTree(int selectSlave)
     m_networkTree->expandAll();
     if (selectSlave >= 0 && selectSlave < m_rootNode->childCount())
         m_networkTree->setCurrentItem(m_rootNode->child(selectSlave));
+    updateSlaveButtons();
 }
 
 int NetworkDialog::selectedSlaveNode() const
@@ -219,9 +235,8 @@ void NetworkDialog::addSlave()
     rebuildTree(int(m_network.slaves.size()) - 1);
 }
 
-void NetworkDialog::modifySlave()
+void NetworkDialog::modifySlave(int k)
 {
-    const int k = selectedSlaveNode();
     if (k < 0 || !m_slaveEditor)
         return;
     Slave &d = m_network.slaves[static_cast<size_t>(k)];
@@ -242,7 +257,7 @@ void NetworkDialog::modifySlave()
 
 void NetworkDialog::removeSlave()
 {
-    const int k = selectedSlaveNode();
+    const int k = selectedSlave();
     if (k < 0)
         return;
     m_network.slaves.erase(m_network.slaves.begin() + k);
@@ -262,7 +277,7 @@ void NetworkDialog::editMasterOptions()
 
 void NetworkDialog::editBacnetAccess()
 {
-    const int k = selectedSlaveNode();
+    const int k = selectedSlave();
     if (k < 0 || !m_bacnetAccess)
         return;
     m_bacnetAccess(m_network.slaves[static_cast<size_t>(k)]);

@@ -65,8 +65,14 @@ private:
     // Index of the slave of the selected slave or property node, or -1.
     int selectedSlave() const;
 
+    // The buttons that act on one slave are enabled while the tree's
+    // selection names a slave (its node or one of its lines); disabled, they
+    // say why in their tool tip.
+    void updateSlaveButtons();
+
     void addSlave();
-    void modifySlave();
+    // `k`: the slave to modify; -1 for none (nothing happens).
+    void modifySlave(int k);
     void removeSlave();
     void editMasterOptions();
     void editBacnetAccess();

@@ -6,11 +6,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -53,11 +55,45 @@ void fillList(QTableWidget *grid, const QList<QStringList> &rows)
         grid->setCurrentCell(current, 0);
 }
 
-void setWidths(QTableWidget *grid, std::initializer_list<int> widths)
+// The columns of a list fit their headings and texts; the `stretched` one
+// (a name) takes the room left, so names are not cut while the dialog has
+// space, and no column runs past the list's edge.
+void fitColumns(QTableWidget *grid, int stretched)
 {
-    int c = 0;
-    for (int w : widths)
-        grid->setColumnWidth(c++, w);
+    QHeaderView *header = grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(36);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        header->setSectionResizeMode(c, c == stretched ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
+// A list asks for the width its columns need, whole names included, so the
+// page gives it that before it shares out the rest.
+void askWidthOfColumns(QTableWidget *grid)
+{
+    const QAbstractItemView *view = grid;
+    int total = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid) + 2;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        total += std::max(grid->horizontalHeader()->sectionSizeHint(c), view->sizeHintForColumn(c));
+    grid->setMinimumWidth(total);
+}
+
+// A label whose text can grow to many lines (parameter bytes) sits in a
+// box of fixed height that scrolls: the page around it never moves.
+QScrollArea *fixedHeightBox(QLabel *label, int lines, QWidget *parent)
+{
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *box = new QScrollArea(parent);
+    box->setObjectName(label->objectName() + QStringLiteral("Box"));
+    box->setWidget(label);
+    box->setWidgetResizable(true);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFixedHeight(lines * label->fontMetrics().lineSpacing() + 6);
+    box->viewport()->setAutoFillBackground(false);
+    label->setAutoFillBackground(false);
+    return box;
 }
 
 } // namespace
@@ -145,7 +181,7 @@ void SlaveDialog::buildModulePage()
     m_texts << std::pair{219, static_cast<QWidget *>(selectedGroup)};
     auto *selectedLayout = new QVBoxLayout(selectedGroup);
     m_selectedModulesGrid = makeList(QStringLiteral("selectedModulesGrid"), 7, selectedGroup);
-    setWidths(m_selectedModulesGrid, {40, 190, 50, 55, 80, 40, 40});
+    fitColumns(m_selectedModulesGrid, 1);
     m_selectedModulesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     selectedLayout->addWidget(m_selectedModulesGrid);
 
@@ -153,7 +189,7 @@ void SlaveDialog::buildModulePage()
     m_texts << std::pair{227, static_cast<QWidget *>(availableGroup)};
     auto *availableLayout = new QVBoxLayout(availableGroup);
     m_availableModulesGrid = makeList(QStringLiteral("availableModulesGrid"), 4, availableGroup);
-    setWidths(m_availableModulesGrid, {250, 50, 55, 95});
+    fitColumns(m_availableModulesGrid, 0);
     availableLayout->addWidget(m_availableModulesGrid);
 
     auto *buttons = new QVBoxLayout;
@@ -162,7 +198,7 @@ void SlaveDialog::buildModulePage()
         m_hints << std::pair{hint, static_cast<QWidget *>(b)};
         if (caption >= 0)
             m_texts << std::pair{caption, static_cast<QWidget *>(b)};
-        b->setFixedWidth(150);
+        b->setMinimumWidth(110); // the column is as wide as the widest caption
         buttons->addWidget(b);
         return b;
     };
@@ -193,9 +229,9 @@ void SlaveDialog::buildModulePage()
         auto *l = new QLabel(info);
         l->setObjectName(QStringLiteral("summaryLabel%1").arg(i));
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setWordWrap(i == 5);
         m_summary << l;
-        infoLayout->addWidget(l, i, 0, 1, 4);
+        // The module parameter bytes can run over many lines.
+        infoLayout->addWidget(i == 5 ? static_cast<QWidget *>(fixedHeightBox(l, 2, info)) : l, i, 0, 1, 4);
     }
     auto *limitCaption = new QLabel(info);
     m_texts << std::pair{232, static_cast<QWidget *>(limitCaption)};
@@ -232,14 +268,18 @@ void SlaveDialog::buildModulePage()
     right->addWidget(m_readConfigCheck);
     right->addWidget(m_broadcastCheck);
     right->addStretch(1);
-    layout->addLayout(right, 1, 2);
+    // Under the catalogue and the buttons: the byte grid's width does not
+    // narrow the selected modules.
+    layout->addLayout(right, 1, 1, 1, 2);
     layout->setRowStretch(0, 1);
-    layout->setColumnStretch(0, 1);
-    layout->setColumnStretch(2, 1);
+    // The selected modules have three more columns than the catalogue.
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(2, 2);
     m_pages->addTab(page, QString());
 
     connect(m_addModuleButton, &QPushButton::clicked, this, &SlaveDialog::insertModule);
     connect(m_availableModulesGrid, &QTableWidget::cellDoubleClicked, this, &SlaveDialog::insertModule);
+    m_availableModulesGrid->installEventFilter(this);
     connect(m_availableModulesGrid, &QTableWidget::currentCellChanged, this, [this](int row) { showConfig(row); });
     connect(m_removeModuleButton, &QPushButton::clicked, this, [this] {
         if (m_editor.cancelModule(selectedSlot()))
@@ -287,13 +327,15 @@ std::unique_ptr<SlaveDialog::ParamPage> SlaveDialog::buildParamPage(PrmPage kind
     m_texts << std::pair{user ? 255 : 281, static_cast<QWidget *>(p->prmGroup)};
     auto *prmLayout = new QVBoxLayout(p->prmGroup);
     p->grid = makeList(user ? QStringLiteral("prmGridUser") : QStringLiteral("prmGrid"), 5, p->prmGroup);
-    setWidths(p->grid, {45, 105, 230, 80, 160});
+    fitColumns(p->grid, 2);
     prmLayout->addWidget(p->grid);
 
     p->rawGroup = new QGroupBox(page);
     m_texts << std::pair{user ? 261 : 287, static_cast<QWidget *>(p->rawGroup)};
     auto *rawLayout = new QVBoxLayout(p->rawGroup);
     p->raw = makeByteGrid(user ? QStringLiteral("rawGridUser") : QStringLiteral("rawGrid"), 1, false, p->rawGroup);
+    // Four rows of bytes in view, the rest scrolls: the lists above keep the height.
+    p->raw->setFixedHeight(4 * 22 + p->raw->horizontalHeader()->sizeHint().height() + 2 * p->raw->frameWidth());
     rawLayout->addWidget(p->raw);
 
     p->valueGroup = new QGroupBox(page);
@@ -301,7 +343,7 @@ std::unique_ptr<SlaveDialog::ParamPage> SlaveDialog::buildParamPage(PrmPage kind
     auto *valueLayout = new QGridLayout(p->valueGroup);
     p->values = makeList(user ? QStringLiteral("valuesGridUser") : QStringLiteral("valuesGrid"), 2,
                          p->valueGroup);
-    setWidths(p->values, {90, 160});
+    fitColumns(p->values, 1);
     const auto label = [&](const QString &name) {
         auto *l = new QLabel(p->valueGroup);
         if (!name.isEmpty())
@@ -337,6 +379,8 @@ std::unique_ptr<SlaveDialog::ParamPage> SlaveDialog::buildParamPage(PrmPage kind
     valueLayout->addWidget(p->newValue, 4, 1, 1, 2);
     valueLayout->addWidget(p->apply, 5, 1);
     valueLayout->addWidget(p->byDefault, 5, 2);
+    valueLayout->setRowStretch(0, 1); // the list of values takes the group's height
+    valueLayout->setColumnStretch(2, 1);
 
     if (user) {
         auto *manual = new QGroupBox(page);
@@ -348,17 +392,19 @@ std::unique_ptr<SlaveDialog::ParamPage> SlaveDialog::buildParamPage(PrmPage kind
         m_manualLengthLabel->setObjectName(QStringLiteral("manualLengthLabel"));
         m_manualBytesLabel = new QLabel(manual);
         m_manualBytesLabel->setObjectName(QStringLiteral("manualBytesLabel"));
-        m_manualBytesLabel->setWordWrap(true);
         m_texts << std::pair{262, static_cast<QWidget *>(m_useManualPrmCheck)}
                 << std::pair{265, static_cast<QWidget *>(m_manualPrmButton)};
         manualLayout->addWidget(m_useManualPrmCheck, 0, 0);
         manualLayout->addWidget(m_manualPrmButton, 0, 1);
-        manualLayout->addWidget(m_manualLengthLabel, 1, 0, 1, 2);
-        manualLayout->addWidget(m_manualBytesLabel, 2, 0, 1, 2);
+        manualLayout->addWidget(m_manualLengthLabel, 1, 0, 1, 3);
+        manualLayout->addWidget(fixedHeightBox(m_manualBytesLabel, 3, manual), 2, 0, 1, 3);
+        manualLayout->setColumnStretch(2, 1);
         layout->addWidget(p->prmGroup, 0, 0);
         layout->addWidget(p->valueGroup, 0, 1, 2, 1);
         layout->addWidget(p->rawGroup, 1, 0);
         layout->addWidget(manual, 2, 0, 1, 2);
+        // The parameter list takes the page's spare height.
+        layout->setRowStretch(0, 1);
         connect(m_useManualPrmCheck, &QCheckBox::toggled, this, [this](bool checked) {
             if (m_filling)
                 return;
@@ -371,12 +417,15 @@ std::unique_ptr<SlaveDialog::ParamPage> SlaveDialog::buildParamPage(PrmPage kind
         m_texts << std::pair{275, static_cast<QWidget *>(selectedGroup)};
         auto *selectedLayout = new QVBoxLayout(selectedGroup);
         m_prmModulesGrid = makeList(QStringLiteral("prmModulesGrid"), 5, selectedGroup);
-        setWidths(m_prmModulesGrid, {40, 300, 50, 55, 95});
+        fitColumns(m_prmModulesGrid, 1);
         selectedLayout->addWidget(m_prmModulesGrid);
         layout->addWidget(selectedGroup, 0, 0);
         layout->addWidget(p->prmGroup, 1, 0);
         layout->addWidget(p->rawGroup, 2, 0);
         layout->addWidget(p->valueGroup, 0, 1, 3, 1);
+        // The module list and the parameter list share the spare height.
+        layout->setRowStretch(0, 1);
+        layout->setRowStretch(1, 2);
         connect(m_prmModulesGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
             if (!m_filling && row != previous) {
                 m_modulePage->grid->setCurrentCell(0, 0);
@@ -386,7 +435,6 @@ std::unique_ptr<SlaveDialog::ParamPage> SlaveDialog::buildParamPage(PrmPage kind
     }
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 1);
-    p->raw->setMaximumHeight(6 * 22 + 30);
 
     connect(p->grid, &QTableWidget::currentCellChanged, this, [this, p](int row, int, int previous) {
         if (!m_filling && row != previous)
@@ -407,20 +455,36 @@ std::unique_ptr<SlaveDialog::ParamPage> SlaveDialog::buildParamPage(PrmPage kind
     return owned;
 }
 
+// Two groups side by side that fill the page, their marks spread over the
+// height, the legend under them.
 void SlaveDialog::buildCapabilityPage()
 {
     auto *page = new QWidget;
-    auto *layout = new QHBoxLayout(page);
-    const auto group = [&](int caption) {
+    auto *layout = new QGridLayout(page);
+    // Both groups have as many rows as the longer list, so their marks line
+    // up row by row over the page's height.
+    const int rows = static_cast<int>(std::max(std::ssize(kGsdFeatureFlags), std::ssize(kGsdBaudRateSupport)));
+    const auto group = [&](int caption, int column) {
         auto *g = new QGroupBox(page);
         m_texts << std::pair{caption, static_cast<QWidget *>(g)};
-        new QGridLayout(g);
-        layout->addWidget(g, 0, Qt::AlignTop);
+        auto *grid = new QGridLayout(g);
+        grid->setColumnStretch(1, 1);
+        grid->setHorizontalSpacing(10);
+        for (int r = 0; r < rows; ++r) {
+            // A row without a mark still takes its share (a layout skips empty rows).
+            auto *place = new QWidget(g);
+            place->setFixedSize(1, 16);
+            grid->addWidget(place, r, 2);
+            grid->setRowStretch(r, 1);
+        }
+        g->setProperty("marks", 0);
+        layout->addWidget(g, 0, column);
         return g;
     };
     const auto mark = [this](QGroupBox *g, int caption, bool GsdFile::*flag) {
         auto *grid = static_cast<QGridLayout *>(g->layout());
-        const int row = grid->rowCount();
+        const int row = g->property("marks").toInt();
+        g->setProperty("marks", row + 1);
         auto *dot = new QLabel(g);
         dot->setFixedSize(16, 16);
         dot->setObjectName(QStringLiteral("capabilityMark%1").arg(caption));
@@ -430,29 +494,39 @@ void SlaveDialog::buildCapabilityPage()
         grid->addWidget(text, row, 1);
         m_marks << std::pair{dot, flag};
     };
-    QGroupBox *features = group(297);
+    QGroupBox *features = group(297, 0);
     for (int i = 0; i < std::ssize(kGsdFeatureFlags); ++i)
         mark(features, 298 + i, kGsdFeatureFlags[i]);
-    QGroupBox *rates = group(303);
+    QGroupBox *rates = group(303, 1);
     for (int i = 0; i < std::ssize(kGsdBaudRateSupport); ++i)
         mark(rates, 304 + i, kGsdBaudRateSupport[i]);
-    auto *legend = new QVBoxLayout;
+    auto *legend = new QHBoxLayout;
     m_legendYes = new QLabel(page);
     m_legendNo = new QLabel(page);
     legend->addWidget(m_legendYes);
+    legend->addSpacing(24);
     legend->addWidget(m_legendNo);
     legend->addStretch(1);
-    layout->addLayout(legend);
-    layout->addStretch(1);
+    layout->addLayout(legend, 1, 0, 1, 2);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
     m_pages->addTab(page, QString());
 }
 
+// The options in one group across the page, the time-out field under its
+// check box.
 void SlaveDialog::buildOptionsPage()
 {
     auto *page = new QWidget;
-    auto *layout = new QGridLayout(page);
+    auto *outer = new QVBoxLayout(page);
+    auto *group = new QGroupBox(page);
+    group->setObjectName(QStringLiteral("optionsGroup"));
+    auto *layout = new QGridLayout(group);
+    layout->setVerticalSpacing(14);
+    layout->setColumnStretch(0, 1);
     const auto box = [&](const char *name, int caption, int row) {
-        auto *b = new QCheckBox(page);
+        auto *b = new QCheckBox(group);
         b->setObjectName(QString::fromLatin1(name));
         if (caption >= 0)
             m_texts << std::pair{caption, static_cast<QWidget *>(b)};
@@ -464,17 +538,18 @@ void SlaveDialog::buildOptionsPage()
     m_profibusTimeoutCheck = box("profibusTimeoutCheck", 319, 2);
     m_modbusTimeoutCheck = box("modbusTimeoutCheck", slaveOptionsLayout(m_context.variant).modbusTimeoutCaption, 3);
     auto *timeout = new QHBoxLayout;
-    m_modbusTimeoutEdit = new QLineEdit(QStringLiteral("1000"), page);
+    m_modbusTimeoutEdit = new QLineEdit(QStringLiteral("1000"), group);
     m_modbusTimeoutEdit->setObjectName(QStringLiteral("modbusTimeoutEdit"));
     m_modbusTimeoutEdit->setMaximumWidth(90);
-    m_toUnit = new QLabel(page);
+    m_toUnit = new QLabel(group);
     m_texts << std::pair{326, static_cast<QWidget *>(m_toUnit)};
     timeout->addSpacing(24);
     timeout->addWidget(m_modbusTimeoutEdit);
     timeout->addWidget(m_toUnit);
     timeout->addStretch(1);
     layout->addLayout(timeout, 4, 0);
-    layout->setRowStretch(5, 1);
+    outer->addWidget(group);
+    outer->addStretch(1);
     m_pages->addTab(page, QString());
 
     const SlaveOptionsLayout l = slaveOptionsLayout(m_context.variant);
@@ -622,6 +697,8 @@ void SlaveDialog::refreshModules()
     fillList(m_availableModulesGrid, catalogue);
     fillList(m_selectedModulesGrid, selected);
     fillList(m_prmModulesGrid, selectedPrm);
+    for (QTableWidget *grid : {m_availableModulesGrid, m_selectedModulesGrid, m_prmModulesGrid})
+        askWidthOfColumns(grid);
     m_filling = false;
     showConfig(m_availableModulesGrid->currentRow());
     refreshParamPage(*m_modulePage);
@@ -718,6 +795,18 @@ void SlaveDialog::refreshCapabilities()
 }
 
 // ---------------------------------------------------------------------------
+
+bool SlaveDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_availableModulesGrid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            insertModule();
+            return true;
+        }
+    }
+    return DialogFrame::eventFilter(watched, event);
+}
 
 void SlaveDialog::insertModule()
 {

@@ -40,6 +40,11 @@ public:
 
     QTabWidget *pages() const { return m_pages; }
 
+protected:
+    // Enter in the catalogue inserts its current module, but only while the
+    // catalogue has the focus; everywhere else Enter means OK.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     struct ParamPage;
 

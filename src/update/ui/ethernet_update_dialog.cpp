@@ -21,9 +21,9 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppContext &context, UserPrompt &prom
       m_settingsOwner(context),
       m_prompt(prompt),
       m_pingTools(std::move(pingTools)),
-      m_runner(runnerOrIndicator(std::move(runner), this))
+      m_runner(runnerOrIndicator(std::move(runner), this, prompt))
 {
-
+    m_compileSummary = addCompileSummary(body(), this);
     m_pages = new QStackedWidget(this);
     auto *addressPage = new QWidget(m_pages);
     addressPage->setObjectName(QStringLiteral("addressPage"));
@@ -36,6 +36,7 @@ EthernetUpdateDialog::EthernetUpdateDialog(AppContext &context, UserPrompt &prom
         m_addressEdits[i]->setObjectName(QStringLiteral("addressEdit%1").arg(i + 1));
         m_addressEdits[i]->setMaxLength(3);
         m_addressEdits[i]->installEventFilter(this);
+        connect(m_addressEdits[i], &QLineEdit::textEdited, this, [this] { m_addressTyped = true; });
         fields->addWidget(m_addressEdits[i]);
     }
     a->addLayout(fields);
@@ -78,24 +79,51 @@ void EthernetUpdateDialog::applyTexts()
 void EthernetUpdateDialog::showEvent(QShowEvent *event)
 {
     m_pages->setCurrentIndex(0);
-    const IpParts parts = splitIp(m_context.settings.deviceIp);
+    // The open project's own address comes first: the tool-wide last address
+    // may belong to another plant.
+    const QString projectAddress = projectDeviceAddress(m_context);
+    const IpParts parts = splitIp(projectAddress.isEmpty() ? m_context.settings.deviceIp : projectAddress);
     if (parts.valid)
         for (size_t i = 0; i < m_addressEdits.size(); ++i)
             m_addressEdits[i]->setText(parts.parts[i]);
     m_pingFound = false;
+    m_addressTyped = false;
     m_resultLabel->clear();
     DialogFrame::showEvent(event);
+    m_addressEdits[0]->setFocus(Qt::OtherFocusReason);
+    m_addressEdits[0]->selectAll();
 }
 
+void EthernetUpdateDialog::setCompileSummary(const QString &text) { showCompileSummary(m_compileSummary, text); }
+
+void EthernetUpdateDialog::reject()
+{
+    if (!m_updateRunning)
+        DialogFrame::reject();
+}
+
+// In the address fields "." is never typed: it moves to the next field with
+// its text selected, so a filled address is typed over. Enter moves on too;
+// in the last field it pings, but only once the user typed an address.
 bool EthernetUpdateDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->text() == QStringLiteral(".")) {
-        for (size_t i = 0; i < m_addressEdits.size(); ++i)
-            if (watched == m_addressEdits[i]) {
-                if (i + 1 < m_addressEdits.size())
-                    m_addressEdits[i + 1]->setFocus();
-                return true; // the "." is never typed
-            }
+    if (event->type() != QEvent::KeyPress)
+        return DialogFrame::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool dot = key->text() == QStringLiteral(".");
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!dot && !enter)
+        return DialogFrame::eventFilter(watched, event);
+    for (size_t i = 0; i < m_addressEdits.size(); ++i) {
+        if (watched != m_addressEdits[i])
+            continue;
+        if (i + 1 < m_addressEdits.size()) {
+            m_addressEdits[i + 1]->setFocus(Qt::TabFocusReason);
+            m_addressEdits[i + 1]->selectAll();
+        } else if (enter && m_addressTyped) {
+            pingClicked();
+        }
+        return true;
     }
     return DialogFrame::eventFilter(watched, event);
 }
@@ -143,7 +171,7 @@ void EthernetUpdateDialog::executeClicked()
     request.ip = address();
     request.options = options();
     request.bacnetType = bacnetType;
-    runUpdateAndReport(m_context, request, m_runner, m_prompt);
+    runUpdateAndReport(m_context, request, m_runner, m_prompt, m_updateRunning);
 }
 
 } // namespace gw

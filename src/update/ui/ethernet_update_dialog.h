@@ -26,8 +26,14 @@ public:
     EthernetUpdateDialog(AppContext &context, UserPrompt &prompt, PingTools pingTools = {}, ProgramRunner runner = {},
               QWidget *parent = nullptr);
     void applyTexts();
+    // What Update Device compiled (the bank files and their sizes), shown
+    // above the dialog's pages.
+    void setCompileSummary(const QString &text);
 
     int bacnetType = 0; // set by the main window before showing (variant 7)
+
+public slots:
+    void reject() override; // not while the updater runs
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -45,6 +51,9 @@ private:
     PingTools m_pingTools;
     ProgramRunner m_runner;
     bool m_pingFound = false;
+    bool m_updateRunning = false;
+    bool m_addressTyped = false; // the user typed in the address fields since the dialog was shown
+    QLabel *m_compileSummary = nullptr;
 
     QStackedWidget *m_pages = nullptr;
     QLabel *m_addressLabel = nullptr;

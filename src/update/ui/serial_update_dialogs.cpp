@@ -39,8 +39,9 @@ CanUpdateDialog::CanUpdateDialog(const AppContext &context, UserPrompt &prompt, 
     : DialogFrame(context, QStringLiteral("canUpdateDialog"), parent),
       m_prompt(prompt),
       m_ports(ports ? std::move(ports) : PortLister(serialPorts)),
-      m_runner(runnerOrIndicator(std::move(runner), this))
+      m_runner(runnerOrIndicator(std::move(runner), this, prompt))
 {
+    m_compileSummary = addCompileSummary(body(), this);
     m_pages = new QStackedWidget(this);
 
     auto *portPage = new QWidget(m_pages);
@@ -101,6 +102,14 @@ void CanUpdateDialog::showEvent(QShowEvent *event)
 
 void CanUpdateDialog::refreshPorts() { fillPorts(m_portList, m_ports); }
 
+void CanUpdateDialog::setCompileSummary(const QString &text) { showCompileSummary(m_compileSummary, text); }
+
+void CanUpdateDialog::reject()
+{
+    if (!m_updateRunning)
+        DialogFrame::reject();
+}
+
 void CanUpdateDialog::nextClicked()
 {
     if (selectedPort(m_portList).isEmpty()) {
@@ -116,7 +125,7 @@ void CanUpdateDialog::executeClicked()
     request.port = selectedPort(m_portList);
     request.bitRateIndex = m_bitRateBox->currentIndex();
     request.options = m_optionBoxes.options();
-    runUpdateAndReport(m_context, request, m_runner, m_prompt);
+    runUpdateAndReport(m_context, request, m_runner, m_prompt, m_updateRunning);
 }
 
 UsbUpdateDialog::UsbUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports, ProgramRunner runner,
@@ -124,8 +133,9 @@ UsbUpdateDialog::UsbUpdateDialog(const AppContext &context, UserPrompt &prompt, 
     : DialogFrame(context, QStringLiteral("usbUpdateDialog"), parent),
       m_prompt(prompt),
       m_ports(ports ? std::move(ports) : PortLister(serialPorts)),
-      m_runner(runnerOrIndicator(std::move(runner), this))
+      m_runner(runnerOrIndicator(std::move(runner), this, prompt))
 {
+    m_compileSummary = addCompileSummary(body(), this);
     m_portLabel = new QLabel(this);
     body()->addWidget(m_portLabel);
     auto *portRow = new QHBoxLayout;
@@ -183,6 +193,14 @@ void UsbUpdateDialog::showEvent(QShowEvent *event)
 
 void UsbUpdateDialog::refreshPorts() { fillPorts(m_portList, m_ports); }
 
+void UsbUpdateDialog::setCompileSummary(const QString &text) { showCompileSummary(m_compileSummary, text); }
+
+void UsbUpdateDialog::reject()
+{
+    if (!m_updateRunning)
+        DialogFrame::reject();
+}
+
 void UsbUpdateDialog::executeClicked()
 {
     updateOption = m_updateChoice->currentIndex();
@@ -196,7 +214,7 @@ void UsbUpdateDialog::executeClicked()
     UpdateRequest request;
     request.port = selectedPort(m_portList);
     request.options = usbUpdateOptions(updateOption, readBack);
-    runUpdateAndReport(m_context, request, m_runner, m_prompt);
+    runUpdateAndReport(m_context, request, m_runner, m_prompt, m_updateRunning);
 }
 
 } // namespace gw

@@ -28,6 +28,12 @@ public:
     CanUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports = {}, ProgramRunner runner = {},
               QWidget *parent = nullptr);
     void applyTexts();
+    // What Update Device compiled (the bank files and their sizes), shown
+    // above the dialog's pages.
+    void setCompileSummary(const QString &text);
+
+public slots:
+    void reject() override; // not while the updater runs
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,6 +46,8 @@ private:
     UserPrompt &m_prompt;
     PortLister m_ports;
     ProgramRunner m_runner;
+    bool m_updateRunning = false;
+    QLabel *m_compileSummary = nullptr;
     QStackedWidget *m_pages = nullptr;
     QLabel *m_portLabel = nullptr;
     QLabel *m_bitRateLabel = nullptr;
@@ -61,10 +69,16 @@ public:
     UsbUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports = {}, ProgramRunner runner = {},
            QWidget *parent = nullptr);
     void applyTexts();
+    // What Update Device compiled (the bank files and their sizes), shown
+    // above the dialog.
+    void setCompileSummary(const QString &text);
 
     int formType = 2;
     int updateOption = 0;
     bool readBack = true;
+
+public slots:
+    void reject() override; // not while the updater runs
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -76,6 +90,8 @@ private:
     UserPrompt &m_prompt;
     PortLister m_ports;
     ProgramRunner m_runner;
+    bool m_updateRunning = false;
+    QLabel *m_compileSummary = nullptr;
     QLabel *m_portLabel = nullptr;
     QLabel *m_optionsLabel = nullptr;
     QListWidget *m_portList = nullptr;

@@ -178,9 +178,10 @@ private slots:
     void languagePagesShowSixAtATimeWithFlags()
     {
         Fixture f;
-        for (int i = 1; i <= 14; ++i)
+        f.home.write("LANGUAGE/English.lng", "STR2 =x");
+        for (int i = 1; i <= 13; ++i)
             f.home.write(QStringLiteral("LANGUAGE/Lang%1.lng").arg(i, 2, 10, QLatin1Char('0')), "STR2 =x");
-        writeFlag(f.home, "Lang01.bmp", Qt::red);
+        writeFlag(f.home, "English.bmp", Qt::red);
         writeFlag(f.home, "DefaultFlag.bmp", Qt::blue);
         f.dialog->show();
         f.click("languageButton");
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(f.subtitle(), QString("Select Language"));
         QCOMPARE(f.child<QLabel>("selectedLanguageLabel")->text(), QString("Selected Language : English"));
         QCOMPARE(f.child<QLabel>("pageLabel")->text(), QString("Page1 / 3"));
-        QCOMPARE(f.shownSlots(), QStringList({"Lang01", "Lang02", "Lang03", "Lang04", "Lang05", "Lang06"}));
+        QCOMPARE(f.shownSlots(), QStringList({"English", "Lang01", "Lang02", "Lang03", "Lang04", "Lang05"}));
         QVERIFY(!f.child("previousPageButton")->isVisible());
         QVERIFY(f.child("nextPageButton")->isVisible());
         QCOMPARE(f.child<QPushButton>("previousPageButton")->toolTip(), QString("Previous Page"));
@@ -202,12 +203,12 @@ private slots:
         f.click("nextPageButton");
         f.click("nextPageButton");
         QCOMPARE(f.child<QLabel>("pageLabel")->text(), QString("Page3 / 3"));
-        QCOMPARE(f.shownSlots(), QStringList({"Lang13", "Lang14"}));
+        QCOMPARE(f.shownSlots(), QStringList({"Lang12", "Lang13"}));
         QVERIFY(f.child("previousPageButton")->isVisible());
         QVERIFY(!f.child("nextPageButton")->isVisible());
         f.click("previousPageButton");
         QCOMPARE(f.child<QLabel>("pageLabel")->text(), QString("Page2 / 3"));
-        QCOMPARE(f.shownSlots().value(0), QString("Lang07"));
+        QCOMPARE(f.shownSlots().value(0), QString("Lang06"));
 
         // Without any picture the slot shows the name alone; opening the
         // page lists the folder again and starts at page 1.
@@ -218,6 +219,37 @@ private slots:
         QCOMPARE(f.child<QLabel>("pageLabel")->text(), QString("Page1 / 3"));
         QCOMPARE(iconColour(f.child<QToolButton>("languageSlot0")), QColor(Qt::red));
         QVERIFY(f.child<QToolButton>("languageSlot1")->icon().isNull());
+    }
+
+    // A fresh home has no language file: English, built in, is offered all
+    // the same on its one page, and the dialog keeps its size and its place
+    // in the middle of the screen whichever page was open before.
+    void freshHomeOffersEnglishAndTheDialogKeepsItsSize()
+    {
+        Fixture f;
+        f.dialog->show();
+        const QSize size = f.dialog->size();
+        const QRect screen = f.dialog->screen()->availableGeometry();
+        QCOMPARE(f.dialog->frameGeometry().center(), screen.center());
+        f.click("languageButton");
+        QCOMPARE(f.shownSlots(), QStringList({"English"}));
+        QCOMPARE(f.child<QLabel>("pageLabel")->text(), QString("Page1 / 1"));
+        QVERIFY(!f.child("previousPageButton")->isVisible());
+        QVERIFY(!f.child("nextPageButton")->isVisible());
+        QCOMPARE(f.dialog->size(), size);
+        f.click("languageSlot0");
+        QCOMPARE(f.prompt.shown,
+                 QStringList({"question: Do you want to change the Language from English to English?"}));
+        QCOMPARE(f.context.settings.languageName, QString("English"));
+        f.click("languageBackButton");
+        f.click("connectionButton");
+        QCOMPARE(f.dialog->size(), size);
+        for (int opening = 0; opening < 2; ++opening) {
+            f.dialog->hide();
+            f.dialog->show();
+            QCOMPARE(f.dialog->size(), size);
+            QCOMPARE(f.dialog->frameGeometry().center(), screen.center());
+        }
     }
 
     void choosingALanguageAppliesItAtOnce()

@@ -245,6 +245,106 @@ private slots:
         QCOMPARE(f.cell(f.read, 1, C::EngineeringUnitColumn), QString("300"));
     }
 
+    // An open choice list keeps the arrow keys and selects by prefix; Enter
+    // and Tab commit. Before, one arrow key committed and left the cell,
+    // and typing "Binary O" ended on "Integer Value".
+    void choiceCellsKeepTheirKeysWhileOpen()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->openEdit(slave()));
+        f.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        f.dialog->findChild<QTabWidget *>("pages")->setCurrentIndex(1);
+        EditGrid *g = f.write;
+        const QModelIndex first = f.at(g, 1, C::ObjectTypeColumn);
+        g->setFocus();
+        g->setCurrentIndex(first);
+        QTest::keyClick(g, Qt::Key_F2);
+        auto *combo = g->viewport()->findChild<QComboBox *>();
+        QVERIFY(combo);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(g->viewport()->findChild<QComboBox *>(), combo);
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->currentText(), QString("Analog Value"));
+        QCOMPARE(g->currentIndex(), first);
+        QCOMPARE(f.cell(g, 1, C::ObjectTypeColumn), QString()); // nothing committed yet
+        QTest::keyClick(combo, Qt::Key_Up);
+        QCOMPARE(combo->currentText(), QString("Analog Out"));
+
+        QTest::keyClicks(combo, "Binary O");
+        QCOMPARE(combo->currentText(), QString("Binary Out"));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(f.cell(g, 1, C::ObjectTypeColumn), QString("Binary Out"));
+        QCOMPARE(f.cell(g, 1, C::LengthColumn), QString("1"));
+        QCOMPARE(g->currentIndex(), first);
+
+        // Typing on a closed cell opens its list with that key; Tab commits.
+        g->setCurrentIndex(f.at(g, 2, C::ObjectTypeColumn));
+        QTest::keyClick(g, 'I');
+        combo = g->viewport()->findChild<QComboBox *>();
+        QVERIFY(combo);
+        QTest::keyClicks(combo, "nt");
+        QCOMPARE(combo->currentText(), QString("Integer Value"));
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(f.cell(g, 2, C::ObjectTypeColumn), QString("Integer Value"));
+        QCOMPARE(f.cell(g, 2, C::LengthColumn), QString("4"));
+    }
+
+    // Double-clicks on cells that open no editor (the Swap check box) or
+    // that are already being edited print nothing on stderr.
+    void doubleClicksNeverSayEditingFailed()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("editing failed")));
+        Fixture f;
+        QVERIFY(f.dialog->openEdit(slave()));
+        f.dialog->show();
+        for (int column : {int(C::SwapColumn), int(C::MnemonicColumn), int(C::ObjectTypeColumn)}) {
+            const QModelIndex index = f.at(f.read, 1, column);
+            f.read->setCurrentIndex(index);
+            emit f.read->doubleClicked(index);
+            emit f.read->doubleClicked(index); // the editor is open already
+            QTest::mouseDClick(f.read->viewport(), Qt::LeftButton, {}, f.read->visualRect(index).center());
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(f.dialog->isVisible());
+    }
+
+    // Edit mode asks before typed rows are dropped (Esc, Cancel, close);
+    // the read-only view never asks.
+    void cancelAsksBeforeDroppingChanges()
+    {
+        Fixture f;
+        Slave d = slave();
+        QVERIFY(f.dialog->openEdit(d));
+        f.dialog->show();
+        f.button("cancelButton")->click();
+        QVERIFY(!f.dialog->isVisible());
+        QVERIFY(f.prompt.shown.isEmpty());
+
+        QVERIFY(f.dialog->openEdit(d));
+        f.dialog->show();
+        Fixture::type(f.read, 2, C::ObjectTypeColumn, "Binary Input");
+        f.prompt.answers = {false};
+        QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
+        QCOMPARE(f.prompt.shown, QStringList({"question: Do you want to exit without saving changes?"}));
+        QVERIFY(f.dialog->isVisible());
+        f.prompt.answers = {true};
+        f.button("cancelButton")->click();
+        QVERIFY(!f.dialog->isVisible());
+
+        f.prompt.shown.clear();
+        QVERIFY(f.dialog->openView());
+        f.dialog->show();
+        QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
+        QVERIFY(!f.dialog->isVisible());
+        QVERIFY(f.prompt.shown.isEmpty());
+    }
+
     void pickerWithoutCategoryGivesUnitZero()
     {
         Fixture f;

@@ -108,7 +108,7 @@ private slots:
         Fixture::fill(f.write, 1, {"10.0.0.8", "Analog Output", "Signed Int"});
         test::click(f.dialog.get(), "okButton");
         QCOMPARE(f.prompt.shown,
-                 QStringList({"error: Error in Write, row 1!! Data Type is not correct. Aspected Data Type is Real"}));
+                 QStringList({"error: Error in Write, row 1!! Data Type is not correct. Expected Data Type is Real"}));
         QVERIFY(f.dialog->isVisible());
         test::click(f.dialog.get(), "cancelButton");
         QCOMPARE(f.home.read("BACnet_Master_Access.xml"), before);

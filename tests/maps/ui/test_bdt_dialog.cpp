@@ -56,6 +56,45 @@ private slots:
                             "Port=\"47808\" Mnemonic=\"Main BBMD\"/></BACnet_BDT><!--SW_VERSION = 1.201-->"));
     }
 
+    // Esc, Cancel and the close button ask before typed rows are dropped;
+    // untouched, the dialog closes at once.
+    void cancelAsksBeforeDroppingTypedRows()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        f.click("cancelButton");
+        QVERIFY(!f.dialog->isVisible());
+        QVERIFY(f.prompt.shown.isEmpty());
+
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        f.type(1, 2, "192.168.1.10");
+        f.prompt.answers = {false};
+        QTest::keyClick(f.grid, Qt::Key_Escape);
+        QCOMPARE(f.prompt.shown, QStringList({"question: Do you want to exit without saving changes?"}));
+        QVERIFY(f.dialog->isVisible());
+        QCOMPARE(f.cell(1, 2), QString("192.168.1.10"));
+        f.prompt.answers = {false};
+        f.click("cancelButton");
+        QVERIFY(f.dialog->isVisible());
+        f.prompt.answers = {false};
+        f.dialog->close();
+        QVERIFY(f.dialog->isVisible());
+        f.prompt.answers = {true};
+        f.click("cancelButton");
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.prompt.shown.size(), 4);
+        QVERIFY(!QFile::exists(f.home.file("BACnet_BDT.xml")));
+
+        // Opened again, the file's rows are the unchanged state.
+        f.prompt.shown.clear();
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        f.click("cancelButton");
+        QVERIFY(f.prompt.shown.isEmpty());
+    }
+
     void failedCheckKeepsTheDialogOpenAndTheFile()
     {
         Fixture f;

@@ -63,7 +63,7 @@ private slots:
         QVERIFY(f.grid->isColumnHidden(LengthColumn - 1));
         QCOMPARE(f.grid->model()->headerData(StartBitColumn - 1, Qt::Horizontal).toString(), QString("Start Bit"));
         QCOMPARE(f.grid->model()->headerData(TypeColumn - 1, Qt::Horizontal, Qt::ToolTipRole).toString(),
-                 QString("Select teh Type of IEC61850 Variable (Int or Float)"));
+                 QString("Select the Type of IEC61850 Variable (Int or Float)"));
         QCOMPARE(f.grid->model()->headerData(LengthColumn - 1, Qt::Horizontal, Qt::ToolTipRole).toString(),
                  QString("Insert the Length in Byte of IEC61850 Variable (Fixed to 4)"));
         QCOMPARE(f.index(1, EnableColumn).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));

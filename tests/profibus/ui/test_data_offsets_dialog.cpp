@@ -57,7 +57,7 @@ private slots:
         QVERIFY(f.dialog->load());
         f.dialog->show();
         QCOMPARE(f.slaves->rowCount(), 2);
-        QCOMPARE(f.slaves->item(1, 3)->text(), QString("\"IO 5\""));
+        QCOMPARE(f.slaves->item(1, 3)->text(), QString("IO 5")); // stored "\"IO 5\"", shown without quotes
         QCOMPARE(f.slaves->horizontalHeaderItem(1)->text(), QString("Num Byte IN"));
         QCOMPARE(f.dialog->shownSlave(), 0);
         QCOMPARE(f.inputs->model()->rowCount(), 2);

@@ -150,8 +150,14 @@ private slots:
         // Modify: the stored configuration comes back into the editor.
         QVERIFY(f.network->load());
         auto *tree = child<QTreeWidget>(f.network.get(), "networkTree");
-        tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(3)); // a property node opens nothing
-        click(f.network.get(), "modifySlaveButton");
+        QTreeWidgetItem *property = tree->topLevelItem(0)->child(0)->child(3);
+        tree->setCurrentItem(property);
+        emit tree->itemDoubleClicked(property, 0); // a double-click on a property line opens nothing
+        // The button acts on the slave of the selected line.
+        whileModal([&] { click(f.network.get(), "modifySlaveButton"); }, [&] {
+            QCOMPARE(child<QLineEdit>(f.slave.get(), "addressEdit")->text(), QString("7"));
+            click(f.slave.get(), "cancelButton");
+        });
         tree->setCurrentItem(tree->topLevelItem(0)->child(0));
         whileModal([&] { click(f.network.get(), "modifySlaveButton"); }, [&] {
             QCOMPARE(child<QLineEdit>(f.slave.get(), "addressEdit")->text(), QString("7"));
@@ -200,6 +206,70 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
         click(f.network.get(), "okButton");
         QCOMPARE(f.savedSlaves().size(), size_t(1));
+    }
+
+    // Remove on a property line removes that line's slave; with the root
+    // (or nothing) selected the slave buttons are disabled and say why.
+    void removeActsOnTheSlaveOfAPropertyLine()
+    {
+        if (!test::sharedGsdPresent())
+            QSKIP(test::kNoSharedGsd);
+        Fixture f;
+        QVERIFY(f.network->load());
+        f.addSlave("3");
+        f.addSlave("4");
+        auto *tree = child<QTreeWidget>(f.network.get(), "networkTree");
+        auto *remove = child<QPushButton>(f.network.get(), "removeSlaveButton");
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        tree->setCurrentItem(root);
+        for (const char *name : {"removeSlaveButton", "modifySlaveButton", "bacnetAccessButton"}) {
+            QVERIFY2(!child<QPushButton>(f.network.get(), name)->isEnabled(), name);
+            QVERIFY2(!child<QPushButton>(f.network.get(), name)->toolTip().isEmpty(), name);
+        }
+        tree->setCurrentItem(root->child(1)->child(4));
+        QVERIFY(remove->isEnabled());
+        QVERIFY(remove->toolTip().isEmpty());
+        remove->click();
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 1); // the tree is built anew
+        QCOMPARE(f.network->network().slaves.size(), size_t(1));
+        QCOMPARE(f.network->network().slaves[0].address, 3);
+        QVERIFY(!remove->isEnabled()); // nothing selected after the removal
+    }
+
+    // Enter in a line edit of the slave editor is OK, never a change of the
+    // module list; in the catalogue, with the focus there, it inserts.
+    void enterInAFieldMeansOkNeverAModule()
+    {
+        if (!test::sharedGsdPresent())
+            QSKIP(test::kNoSharedGsd);
+        Fixture f;
+        SlaveInput input;
+        input.gsdPath = kAbbGsd;
+        QVERIFY(f.slave->prepare(input, SlaveFields()));
+        f.slave->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.slave.get()));
+        QVERIFY(child<QPushButton>(f.slave.get(), "okButton")->isDefault());
+        auto *available = child<QTableWidget>(f.slave.get(), "availableModulesGrid");
+        available->setCurrentCell(0, 0);
+        auto *address = child<QLineEdit>(f.slave.get(), "addressEdit");
+        address->setFocus();
+        address->setText("9");
+        QTest::keyClick(address, Qt::Key_Return);
+        QCOMPARE(int(f.slave->editor().model().selectedModules.size()), 0);
+        QCOMPARE(f.prompt.shown, QStringList("warning: " + f.context.text(331)));
+        QVERIFY(!f.slave->isVisible());
+        QCOMPARE(f.slave->result(), int(QDialog::Accepted));
+
+        f.prompt.shown.clear();
+        f.slave->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.slave.get()));
+        available->setFocus();
+        available->setCurrentCell(0, 0);
+        QTest::keyClick(available, Qt::Key_Return);
+        QCOMPARE(int(f.slave->editor().model().selectedModules.size()), 1);
+        QVERIFY(f.slave->isVisible());
+        QVERIFY(f.prompt.shown.isEmpty());
+        f.slave->hide();
     }
 
     void unreadableNetworkFileRefusesToOpen()

@@ -89,7 +89,10 @@ private slots:
         QVERIFY(f.parameterFile.contains("<IP_Address_Dev>10.0.0.5</IP_Address_Dev>"));
         QVERIFY(f.parameterFile.contains(QByteArray("<Protection>") + protection::kVariant7BacnetMstp));
         QVERIFY(f.parameterFile.contains("<Ope_Read_Back>0</Ope_Read_Back>"));
-        QCOMPARE(f.prompt.shown.size(), 1); // success says nothing more
+        // Success is said, with the exit code.
+        QCOMPARE(f.prompt.shown.size(), 2);
+        QVERIFY(f.prompt.shown[1].startsWith("information: The program "));
+        QVERIFY(f.prompt.shown[1].contains("finished successfully (exit code 0)"));
 
         // Shown again: back on the address page, the ping has to be repeated.
         f.dialog->hide();
@@ -97,7 +100,7 @@ private slots:
         QCOMPARE(f.page(), QStringLiteral("addressPage"));
         QVERIFY(f.child<QLabel>("resultLabel")->text().isEmpty());
         f.click("nextButton");
-        QCOMPARE(f.prompt.shown.size(), 2);
+        QCOMPARE(f.prompt.shown.size(), 3);
         QVERIFY(!f.child<QCheckBox>("readFirmwareCheck")->isChecked()); // options kept
     }
 
@@ -121,6 +124,96 @@ private slots:
         QVERIFY(f.prompt.shown[0].startsWith("error: "));
         QVERIFY(f.prompt.shown[0].contains("exit code 4"));
         QCOMPARE(f.page(), QStringLiteral("optionsPage")); // another try is possible
+    }
+
+    // While the updater runs nothing starts a second one and the dialog
+    // cannot be closed; every run's outcome is reported.
+    void oneUpdaterAtATimeAndEveryOutcomeReported()
+    {
+        Fixture f(1);
+        int nested = 0;
+        f.dialog = std::make_unique<EthernetUpdateDialog>(f.context, f.prompt, PingTools{}, [&](const ProgramCall &call) {
+            f.calls << call;
+            // The user presses Execute again and Esc while the first runs.
+            ++nested;
+            test::click(f.dialog.get(), "executeButton");
+            f.dialog->reject();
+            QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
+            --nested;
+            return ProgramOutcome{ProgramOutcome::Kind::Cancelled, 0, {}};
+        });
+        f.dialog->show();
+        f.dialog->findChild<QStackedWidget *>()->setCurrentIndex(1);
+        f.click("executeButton");
+        QCOMPARE(f.calls.size(), 1);
+        QCOMPARE(nested, 0);
+        QVERIFY(f.dialog->isVisible());
+        QCOMPARE(f.prompt.shown.size(), 1);
+        QVERIFY(f.prompt.shown[0].startsWith("error: "));
+        QVERIFY(f.prompt.shown[0].contains("was cancelled"));
+        // Once it has ended, Execute starts the next run and Esc closes.
+        f.click("executeButton");
+        QCOMPARE(f.calls.size(), 2);
+        QCOMPARE(f.prompt.shown.size(), 2);
+        QTest::keyClick(f.dialog.get(), Qt::Key_Escape);
+        QVERIFY(!f.dialog->isVisible());
+    }
+
+    // The address page starts from the project's own address; Enter moves
+    // on and pings only once an address was typed; "." selects the next
+    // field's text so a filled address is typed over.
+    void addressComesFromTheProjectAndEnterMovesOn()
+    {
+        Fixture f(7);
+        int echoes = 0;
+        PingTools tools;
+        tools.resolve = [](const QString &) -> std::optional<QHostAddress> { return QHostAddress(QHostAddress::LocalHost); };
+        tools.echo = [&echoes](const QHostAddress &, const QByteArray &, int) {
+            ++echoes;
+            return EchoReply{EchoReply::Status::Reply, 1028, {}};
+        };
+        f.dialog = std::make_unique<EthernetUpdateDialog>(f.context, f.prompt, tools,
+                                                          [](const ProgramCall &) { return ProgramOutcome{}; });
+        f.context.settings.deviceIp = QStringLiteral("192.168.0.9"); // another plant's device
+        f.home.write("PROJECTS/plant/pargen.xml",
+                     "<Par_Gen><Eth_IP1>10</Eth_IP1><Eth_IP2>1</Eth_IP2><Eth_IP3>2</Eth_IP3><Eth_IP4>30</Eth_IP4></Par_Gen>");
+        f.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        QStringList shown;
+        for (int i = 1; i <= 4; ++i)
+            shown << f.child<QLineEdit>(QStringLiteral("addressEdit%1").arg(i))->text();
+        QCOMPARE(shown, QStringList({"10", "1", "2", "30"}));
+
+        QLineEdit *first = f.child<QLineEdit>("addressEdit1");
+        QLineEdit *last = f.child<QLineEdit>("addressEdit4");
+        first->setFocus();
+        for (int i = 2; i <= 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), f.child<QLineEdit>(QStringLiteral("addressEdit%1").arg(i)));
+        }
+        QTest::keyClick(last, Qt::Key_Return); // nothing typed yet: no ping
+        QCOMPARE(echoes, 0);
+        QVERIFY(f.child<QLabel>("resultLabel")->text().isEmpty());
+        QVERIFY(f.dialog->isVisible());
+
+        // "." selects the next field's text: typing replaces it.
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Period);
+        QLineEdit *second = f.child<QLineEdit>("addressEdit2");
+        QCOMPARE(QApplication::focusWidget(), second);
+        QCOMPARE(second->selectedText(), QString("1"));
+        QTest::keyClicks(second, "7");
+        QCOMPARE(second->text(), QString("7"));
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Return);
+        QCOMPARE(echoes, 1);
+        QCOMPARE(f.child<QLabel>("resultLabel")->text(), QString("Device Found!"));
+
+        // Without a project address the last device address is used.
+        QFile::remove(f.home.file("PROJECTS/plant/pargen.xml"));
+        f.dialog->hide();
+        f.dialog->show();
+        QCOMPARE(f.child<QLineEdit>("addressEdit4")->text(), QString("9"));
     }
 
     void dotIsNeverTyped()

@@ -99,7 +99,10 @@ private slots:
         f.child<QCheckBox>("readBackCheck")->setChecked(false);
         f.click("executeButton");
         QCOMPARE(f.calls[1].arguments.mid(1, 4), QStringList({"FW", "NO", "PW", "NO"}));
-        QVERIFY(f.prompt.shown.isEmpty());
+        // Each finished run is reported, success included.
+        QCOMPARE(f.prompt.shown.size(), 2);
+        for (const QString &shown : f.prompt.shown)
+            QVERIFY2(shown.startsWith("information: ") && shown.contains("exit code 0"), qPrintable(shown));
     }
 };
 

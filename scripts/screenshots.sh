@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Pictures of the variant-7 windows (main window, network and slave editors,
+# BACnet access map, BDT, update dialog, options), taken with QWidget::grab()
+# under the offscreen platform: no display is needed. The layout test that
+# takes them also fails on any text shown cut short.
+#   scripts/screenshots.sh [OUTPUT_DIR]     (default: build-asan/screenshots)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out="${1:-build-asan/screenshots}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+scripts/setup-deps.sh
+cmake --preset asan
+cmake --build --preset asan --target test_layout
+export QT_QPA_PLATFORM=offscreen GWCONFIG_SCREENSHOT_DIR="$out"
+build-asan/tests/shell/test_layout
+echo "Screenshots in $out:"
+ls "$out"

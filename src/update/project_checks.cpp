@@ -1,0 +1,118 @@
+#include "update/project_checks.h"
+
+#include <QFileInfo>
+
+#include "app/app_context.h"
+#include "comm/comm_checks.h"
+#include "comm/comm_parameters.h"
+#include "comm/secret_store.h"
+#include "compiler/compile_project.h"
+#include "maps/bacnet_checks.h"
+#include "maps/bacnet_client.h"
+#include "maps/can_frames.h"
+#include "maps/canopen_maps.h"
+#include "maps/iec61850_variables.h"
+#include "maps/known_certificates.h"
+#include "profibus/data_offsets.h"
+#include "profibus/network_editor.h"
+
+namespace gw {
+
+namespace {
+
+// The Set Communication checks on pargen.xml, loaded as the dialog loads it.
+void checkCommunication(const AppContext &context, ProjectCheck &check)
+{
+    const CommLoad load = loadCommParameters(context.files.commParameters, context.variant, SecretStore::user());
+    if (!load.result) {
+        check.unreadable = load.result.message;
+        return;
+    }
+    for (int text : commCheckFailures(load.parameters))
+        check.failures << QStringLiteral("Set Communication: ") + commCheckMessage(text, context.language).trimmed();
+}
+
+// What Update Device would do with the saved files: a compilation error, a
+// module left out; the cut device name is only reported.
+void checkCompilation(const AppContext &context, ProjectCheck &check)
+{
+    const CompileResult compiled = compileProject(context);
+    if (!compiled.ok) {
+        check.failures << QStringLiteral("Update Device: ") + compiled.message;
+        return;
+    }
+    for (const QString &warning : compiled.warnings)
+        check.failures << QStringLiteral("Update Device: ") + warning;
+    if (context.variant.number() != 7)
+        return;
+    const CommLoad load = loadCommParameters(context.files.commParameters, context.variant, SecretStore::user());
+    const QString name = load.parameters.value(load.parameters.bacnetType() == kBacnetIp
+                                                   ? QStringLiteral("BACnet_Device_Name")
+                                                   : QStringLiteral("BACnet_Ser_NAME_STA"));
+    if (name.size() > 16)
+        check.notes << QStringLiteral("Note: the BACnet device name \"%1\" has %2 characters; the gateway keeps the first 16.")
+                           .arg(name)
+                           .arg(name.size());
+}
+
+// The slaves of the saved network; none when there is no network or it
+// cannot be read (the network checks report that).
+std::vector<Slave> savedSlaves(const AppContext &context)
+{
+    std::vector<Slave> slaves;
+    if (QFileInfo::exists(context.files.network) && !readNetProfi(context.files.network, context.variant, slaves))
+        slaves.clear();
+    return slaves;
+}
+
+} // namespace
+
+QString ProjectCheck::updateRefusal() const
+{
+    QStringList lines;
+    if (!unreadable.isEmpty())
+        lines << QStringLiteral("Set Communication: ") + unreadable;
+    lines << failures;
+    return QStringLiteral("Update Device stopped: the project does not pass its checks, so nothing was compiled or "
+                          "sent to the device. Correct each point in the dialog named before it:\n\n")
+           + lines.join(u'\n');
+}
+
+ProjectCheck checkProject(const AppContext &context, bool compilation)
+{
+    ProjectCheck check;
+    checkCommunication(context, check);
+    for (const QString &failure : networkCheckFailures(context))
+        check.failures << QStringLiteral("PROFIBUS Network: ") + failure;
+    check.failures << bacnetCheckFailures(context);
+    if (context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
+        for (const QString &failure : bacnet_client::checkFailures(context.files, context.language))
+            check.failures << QStringLiteral("Set BACnet Access: ") + failure;
+        if (QFileInfo::exists(context.files.bacnetClientMap))
+            check.notes << QStringLiteral("Note: the BACnet client map (BACnet_Master_Access.xml) is kept with the "
+                                          "project but is not part of the bank files.");
+    }
+    if (context.variant.hasCanopenFiles())
+        check.failures << canopen::checkFailures(context.files, canopen::slaveSizes(savedSlaves(context)),
+                                                 context.language);
+    if (hasCanFrames(context.variant))
+        check.failures << can_frames::checkFailures(savedSlaves(context), context.language);
+    if (context.variant.stepsAfterStep3().contains(Step::Iec61850Access)) {
+        for (const QString &failure : iec61850::checkFailures(context.files, context.language))
+            check.failures << QStringLiteral("IEC61850 Access: ") + failure;
+        const known_certificates::FileCheck known = known_certificates::checkFile(context.files.tlsKnownCertificates);
+        for (const QString &failure : known.failures)
+            check.failures << QStringLiteral("TLS Known Certificates: ") + failure;
+        for (const QString &warning : known.warnings)
+            check.notes << QStringLiteral("TLS Known Certificates: warning: ") + warning;
+    }
+    if (context.variant.hasDataOffsets())
+        for (const QString &failure : data_offsets::checkFailures(context.files, context.variant, context.language))
+            check.failures << QStringLiteral("Define Offset: ")
+                                  + QString(failure).replace(QStringLiteral("\n\r"), QStringLiteral(" "));
+    if (compilation)
+        checkCompilation(context, check);
+    return check;
+}
+
+} // namespace gw
