@@ -60,6 +60,7 @@ class TestLayout : public QObject {
         {
             QDir().mkpath(home.file("PROJECTS/Plant"));
             window = std::make_unique<MainWindow>(context, &prompt);
+            window->makeEveryDialog(); // the dialogs are otherwise made on first use
             context.setProject("Plant", "Plant");
         }
         template <typename T> T *dialog() const { return window->findChild<T *>(); }

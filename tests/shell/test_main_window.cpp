@@ -345,6 +345,7 @@ private slots:
             AppContext context(Variant::lookup(7), home.path());
             test::ScriptedPrompt prompt;
             MainWindow window(context, &prompt);
+            window.makeEveryDialog(); // the dialogs are otherwise made on first use
             auto *dialog = window.findChild<OpenProjectDialog *>();
             whileModal([&] { click(&window, "openProjectButton"); }, [&] {
                 dialog->chosenProject = "Plant A";
@@ -371,6 +372,7 @@ private slots:
         AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
+        window.makeEveryDialog(); // the dialogs are otherwise made on first use
         QCOMPARE(window.windowTitle(), context.variant.title());
         QCOMPARE(window.findChild<EthernetUpdateDialog *>()->windowTitle(), context.text(147));
         QCOMPARE(window.findChild<BdtDialog *>()->windowTitle(), context.text(1300));
