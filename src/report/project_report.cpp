@@ -11,6 +11,7 @@
 #include "comm/comm_elements.h"
 #include "compiler/compile_project.h"
 #include "profibus/data_offsets.h"
+#include "profibus/gsd_number.h"
 #include "report/map_tables.h"
 #include "profibus/network_editor.h"
 #include "profibus/slave_editor.h"
@@ -73,15 +74,6 @@ void collectCommParameters(const AppContext &context, ProjectReport &report)
     }
 }
 
-// A name as the GSD file gives it, without its quotes and padding blanks.
-QString shownName(const QString &stored)
-{
-    QString name = stored.trimmed();
-    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
-        name = name.mid(1, name.size() - 2);
-    return name.trimmed();
-}
-
 ModuleRow moduleRow(const QString &name, const GsdConfigBytes &config, std::int32_t configLength)
 {
     const std::int32_t length = std::clamp<std::int32_t>(configLength, 0, kGsdConfigBytes);
@@ -89,7 +81,7 @@ ModuleRow moduleRow(const QString &name, const GsdConfigBytes &config, std::int3
     for (int i = 0; i < length; ++i)
         bytes << QStringLiteral("0x") + QString::number(config[static_cast<size_t>(i)], 16).toUpper().rightJustified(2, u'0');
     const GsdIoCount io = countIoBytes(config, length);
-    return ModuleRow{shownName(name), io.inputBytes, io.outputBytes, bytes.join(u' ')};
+    return ModuleRow{shownGsdText(name), io.inputBytes, io.outputBytes, bytes.join(u' ')};
 }
 
 // The modules in slot order and the user parameters whose value is not
@@ -182,8 +174,8 @@ void collectNetwork(const AppContext &context, ProjectReport &report)
     std::stable_sort(slaves.begin(), slaves.end(), [](const Slave &a, const Slave &b) { return a.address < b.address; });
     for (const Slave &slave : slaves) {
         SlaveSection section{slave, {}, {}, {}, {}, {}};
-        section.slave.modelName = shownName(slave.modelName);
-        section.slave.vendorName = shownName(slave.vendorName);
+        section.slave.modelName = shownGsdText(slave.modelName);
+        section.slave.vendorName = shownGsdText(slave.vendorName);
         collectGsdDetails(context, section);
         markMappedBytes(report, section);
         collectCanFrames(section, report);
