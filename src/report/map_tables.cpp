@@ -7,7 +7,6 @@ namespace gw::report {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
 constexpr int kMaxCellLength = 60;
 
 // A long cell (a certificate) is shown by its start and its length.
@@ -50,8 +49,8 @@ FileResult readMapTables(const QString &path, QList<MapTable> &tables)
         reader.readNext();
         if (reader.isStartElement()) {
             open << reader.name().toString();
-            if (open.size() > kMaxDepth)
-                return FileResult::failure(QStringLiteral("%1 is nested deeper than %2 levels").arg(path).arg(kMaxDepth));
+            if (!acceptXmlDepth(reader, int(open.size())))
+                break;
             if (open.last() != QStringLiteral("row") || open.size() < 2)
                 continue;
             const QString title = open.size() == 2 ? name : name + QStringLiteral(": ") + open[open.size() - 2];

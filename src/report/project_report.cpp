@@ -84,28 +84,20 @@ ModuleRow moduleRow(const QString &name, const GsdConfigBytes &config, std::int3
     return ModuleRow{shownGsdText(name), io.inputBytes, io.outputBytes, bytes.join(u' ')};
 }
 
-// The modules in slot order and the user parameters whose value is not
-// their GSD default, read through the slave editor as the user saw them.
 // Without the GSD file only the hand-made modules have names and bytes.
-void collectGsdDetails(const AppContext &context, SlaveSection &section)
+QList<ModuleRow> storedModuleRows(const Slave &slave)
 {
-    for (const SelectedModule &m : section.slave.selectedModules)
-        section.modules << moduleRow(m.name, m.config, m.configLength);
-    const std::optional<QString> gsd = slaveGsdPath(context.projectDir, section.slave);
-    if (!gsd) {
-        section.gsdProblem = QStringLiteral("The GSD file \"%1\" is not a file of the project.").arg(section.slave.gsdFileName);
-        return;
-    }
-    RecordingPrompt prompt;
-    SlaveEditor editor(context.language, context.variant, prompt);
-    SlaveFields fields;
-    if (!editor.open(slaveInputFor(section.slave, *gsd), fields)) {
-        section.gsdProblem = prompt.first;
-        return;
-    }
-    section.modules.clear();
-    for (const GsdModule &m : editor.model().selectedModules)
-        section.modules << moduleRow(m.name, m.config, m.configLength);
+    QList<ModuleRow> rows;
+    for (const SelectedModule &m : slave.selectedModules)
+        rows << moduleRow(m.name, m.config, m.configLength);
+    return rows;
+}
+
+// The user parameters whose value is not their GSD default, with the text
+// of their value where the GSD file gives one.
+QList<ParameterRow> changedParameters(const SlaveEditor &editor)
+{
+    QList<ParameterRow> changed;
     const QList<PrmRow> rows = editor.parameterRows(PrmPage::User, 0);
     for (int row = 0; row < rows.size(); ++row) {
         const ParameterDefinition *definition = editor.definition(PrmPage::User, 0, row);
@@ -113,8 +105,32 @@ void collectGsdDetails(const AppContext &context, SlaveSection &section)
             continue;
         const QString value = rows[row].valueText.isEmpty() ? rows[row].value
                                                             : rows[row].valueText + QStringLiteral(" (") + rows[row].value + u')';
-        section.changedParameters << ParameterRow{rows[row].name.trimmed(), value};
+        changed << ParameterRow{rows[row].name.trimmed(), value};
     }
+    return changed;
+}
+
+// The modules in slot order and the changed user parameters, read through
+// the slave editor as the user saw them.
+void collectGsdDetails(const AppContext &context, SlaveSection &section)
+{
+    const std::optional<QString> gsd = slaveGsdPath(context.projectDir, section.slave);
+    if (!gsd) {
+        section.modules = storedModuleRows(section.slave);
+        section.gsdProblem = QStringLiteral("The GSD file \"%1\" is not a file of the project.").arg(section.slave.gsdFileName);
+        return;
+    }
+    RecordingPrompt prompt;
+    SlaveEditor editor(context.language, context.variant, prompt);
+    SlaveFields fields;
+    if (!editor.open(slaveInputFor(section.slave, *gsd), fields)) {
+        section.modules = storedModuleRows(section.slave);
+        section.gsdProblem = prompt.first;
+        return;
+    }
+    for (const GsdModule &m : editor.model().selectedModules)
+        section.modules << moduleRow(m.name, m.config, m.configLength);
+    section.changedParameters = changedParameters(editor);
 }
 
 // Marks the bytes each BACnet object covers, and each byte placed by an

@@ -1,4 +1,3 @@
-#include <QFileDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -483,18 +482,11 @@ private slots:
         QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560 + 8 + 1 + 1);
     }
 
-    // Variant 8: a slave added in the network editor, then one receive PDO
-    // mapped onto it through Set PDO Access before the network is saved.
     // Variant 3's step and the network editor's button of variant 8 save
     // the device description where the save dialog points.
     void deviceDescriptionsFromTheStepAndTheNetworkEditor()
     {
-        const auto save = [](const QString &path) {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->selectFile(path);
-            static_cast<QDialog *>(dialog)->accept();
-        };
+        const auto save = [](const QString &path) { QCOMPARE_NE(test::answerFileDialog(path), QString("no file dialog")); };
         PlantWindow gateway(3);
         gateway.home.write("PROJECTS/Plant/pargen.xml", "<Par_Gen><Profi_NB_IN>8</Profi_NB_IN><Profi_NB_OUT>0</Profi_NB_OUT></Par_Gen>");
         gateway.window->show();
@@ -531,6 +523,8 @@ private slots:
         QVERIFY(page.contains(">Address 3<") && page.contains(">Address 5<"));
     }
 
+    // Variant 8: a slave added in the network editor, then one receive PDO
+    // mapped onto it through Set PDO Access before the network is saved.
     void pdoMappedThroughTheNetworkEditor()
     {
         PlantWindow plant(8);

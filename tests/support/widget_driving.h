@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QString>
 #include <QTimer>
 
@@ -27,6 +30,24 @@ inline void whileModal(const std::function<void()> &trigger, std::function<void(
 {
     QTimer::singleShot(0, std::move(action));
     trigger();
+}
+
+// Chooses `path` in the file dialog that is open now, as its Save button
+// does, or cancels it for an empty path; returns the folder the dialog
+// started in ("no file dialog" when none is open).
+inline QString answerFileDialog(const QString &path)
+{
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog)
+        return QStringLiteral("no file dialog");
+    const QString startFolder = dialog->directory().absolutePath();
+    if (path.isEmpty()) {
+        dialog->reject();
+    } else {
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept is protected
+    }
+    return startFolder;
 }
 
 } // namespace gw::test

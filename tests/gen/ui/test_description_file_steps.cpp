@@ -1,5 +1,3 @@
-#include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -16,26 +14,6 @@
 
 using namespace gw;
 
-namespace {
-
-// Chooses `path` in the save dialog that is open now, or cancels it for an
-// empty path; returns the folder the dialog started in.
-QString answerSaveDialog(const QString &path)
-{
-    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (!dialog)
-        return QStringLiteral("no save dialog");
-    const QString startFolder = dialog->directory().absolutePath();
-    if (path.isEmpty()) {
-        dialog->reject();
-    } else {
-        dialog->selectFile(path);
-        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, as the Save button
-    }
-    return startFolder;
-}
-
-} // namespace
 
 class TestDescriptionFileSteps : public QObject {
     Q_OBJECT
@@ -103,7 +81,7 @@ private slots:
         test::whileModal([&] { runGsdmlStep(nullptr, f.context, f.prompt, nameDialog); },
                          [&] {
                              test::child<QLineEdit>(&nameDialog, "userPartEdit")->setText("A");
-                             QTimer::singleShot(0, [&] { startFolder = answerSaveDialog(f.home.file("out/other.xml")); });
+                             QTimer::singleShot(0, [&] { startFolder = test::answerFileDialog(f.home.file("out/other.xml")); });
                              test::click(&nameDialog, "okButton");
                          });
         QCOMPARE(startFolder, f.context.projectDir);
@@ -132,7 +110,7 @@ private slots:
     {
         Fixture f(3);
         test::whileModal([&] { runGsdFileStep(nullptr, f.context, f.prompt); },
-                         [&] { answerSaveDialog(f.home.file("PROJECTS/P/gateway")); });
+                         [&] { test::answerFileDialog(f.home.file("PROJECTS/P/gateway")); });
         QCOMPARE(f.prompt.shown.size(), 1);
         QVERIFY2(f.prompt.shown[0].contains("Set Communication"), qPrintable(f.prompt.shown[0]));
         QVERIFY(!QFile::exists(f.home.file("PROJECTS/P/gateway.gsd")));
@@ -141,12 +119,12 @@ private slots:
         f.home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_NB_IN>100</Profi_NB_IN><Profi_NB_OUT>10</Profi_NB_OUT></Par_Gen>");
         QString startFolder;
         test::whileModal([&] { runGsdFileStep(nullptr, f.context, f.prompt); },
-                         [&] { startFolder = answerSaveDialog(f.home.file("PROJECTS/P/gateway")); });
+                         [&] { startFolder = test::answerFileDialog(f.home.file("PROJECTS/P/gateway")); });
         QCOMPARE(startFolder, f.context.projectDir);
         QCOMPARE(f.prompt.shown, QStringList());
         QCOMPARE(f.home.read("PROJECTS/P/gateway.gsd"), gsd_generator::fileBytes({100, 10}, Variant::deviceDescriptionSettings()));
 
-        test::whileModal([&] { runGsdFileStep(nullptr, f.context, f.prompt); }, [&] { answerSaveDialog(QString()); });
+        test::whileModal([&] { runGsdFileStep(nullptr, f.context, f.prompt); }, [&] { test::answerFileDialog(QString()); });
         QCOMPARE(f.prompt.shown, QStringList());
     }
 
@@ -154,7 +132,7 @@ private slots:
     {
         Fixture f(8);
         test::whileModal([&] { runEdsFileStep(nullptr, f.context, f.prompt); },
-                         [&] { answerSaveDialog(f.home.file("PROJECTS/P/gateway")); });
+                         [&] { test::answerFileDialog(f.home.file("PROJECTS/P/gateway")); });
         QCOMPARE(f.prompt.shown, QStringList());
         const QByteArray eds = f.home.read("PROJECTS/P/gateway.eds");
         QVERIFY(eds.startsWith("[FileInfo]\r\nFileName=CANopen_PROFIBUS_Master.eds\r\n"));
