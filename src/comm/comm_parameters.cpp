@@ -18,7 +18,8 @@ bool readsAsOne(const QString &text)
     return text.toInt(&ok, 10) == 1 && ok;
 }
 
-// The editor's reading of one element's text.
+} // namespace
+
 QString editorValue(const CommElement &e, const QString &text)
 {
     switch (e.kind) {
@@ -39,8 +40,6 @@ QString editorValue(const CommElement &e, const QString &text)
     }
     return text;
 }
-
-} // namespace
 
 std::optional<QString> rootChildText(const QDomDocument &doc, const QString &name)
 {

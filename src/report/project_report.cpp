@@ -9,6 +9,7 @@
 #include "app/app_context.h"
 #include "app/user_prompt.h"
 #include "comm/comm_elements.h"
+#include "comm/comm_parameters.h"
 #include "compiler/compile_project.h"
 #include "profibus/data_offsets.h"
 #include "profibus/gsd_number.h"
@@ -37,19 +38,20 @@ private:
     }
 };
 
+// The value as the dialog shows it; secrets are never shown.
 QString shownValue(const CommElement &element, const QString &text, const LanguageTable &texts)
 {
+    const QString value = editorValue(element, text);
     switch (element.kind) {
     case ValueKind::Choice:
-        return choiceEntries(element.list, texts).value(text.toInt(), text);
+        return choiceEntries(element.list, texts).value(value.toInt(), value);
     case ValueKind::Flag:
-        return text == QStringLiteral("1") ? QStringLiteral("Yes") : QStringLiteral("No");
     case ValueKind::NumericFlag:
-        return text.trimmed().toInt() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+        return value == QStringLiteral("1") ? QStringLiteral("Yes") : QStringLiteral("No");
     case ValueKind::Secret:
         return text.isEmpty() ? QStringLiteral("(not set)") : QStringLiteral("(set, not shown)");
     default:
-        return text;
+        return value;
     }
 }
 
