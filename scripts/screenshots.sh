@@ -13,6 +13,6 @@ scripts/setup-deps.sh
 cmake --preset asan
 cmake --build --preset asan --target test_layout
 export QT_QPA_PLATFORM=offscreen GWCONFIG_SCREENSHOT_DIR="$out"
-build-asan/tests/shell/test_layout
+build-asan/tests/test_layout
 echo "Screenshots in $out:"
 ls "$out"

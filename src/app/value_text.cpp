@@ -1,10 +1,8 @@
 #include "app/value_text.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSerialPortInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -67,19 +65,6 @@ IpBytes ipToBytes(const QString &text, const std::array<std::uint8_t, 4> &previo
             rest = rest.mid(dot + 1);
     }
     return result;
-}
-
-QStringList serialPorts()
-{
-    QStringList names;
-    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
-        names.append(port.portName());
-    names.removeDuplicates();
-    // "ttyS2" before "ttyS10": digits compare by value.
-    QCollator collator(QLocale::c());
-    collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), collator);
-    return names;
 }
 
 QChar decimalSeparator()

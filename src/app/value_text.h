@@ -30,10 +30,6 @@ struct IpBytes {
 // returns `previous` unchanged.
 IpBytes ipToBytes(const QString &text, const std::array<std::uint8_t, 4> &previous = {});
 
-// The serial ports the system offers, by the system's port name, in natural
-// order ("ttyS2" before "ttyS10", "COM3" before "COM12").
-QStringList serialPorts();
-
 // The user's decimal separator: '.' or ','; anything else gives ','.
 QChar decimalSeparator();
 

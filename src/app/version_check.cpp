@@ -175,3 +175,7 @@ void VersionCheck::cancel()
 }
 
 } // namespace gw
+
+// The meta-object code here rather than in the library's shared moc file,
+// so that a program without the version check links no Qt Network.
+#include "moc_version_check.cpp"

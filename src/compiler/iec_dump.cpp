@@ -48,6 +48,8 @@ QString certificate(const ByteImage &image, std::uint32_t address, std::uint32_t
     if (!text)
         return QStringLiteral("outside the image");
     const known_certificates::CertificateInfo info = known_certificates::inspect(QString::fromUtf8(*text));
+    if (!info.unchecked.isEmpty())
+        return QStringLiteral("%1 bytes, not checked: %2").arg(length).arg(info.unchecked);
     if (!info.valid)
         return QStringLiteral("%1 bytes, not a PEM certificate").arg(length);
     return QStringLiteral("%1 bytes, \"%2\", expires %3")

@@ -1,9 +1,15 @@
 #include "maps/known_certificates.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QDomElement>
-#include <QSslCertificate>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <memory>
+
+#include "maps/certificate_module/certificate_module.h"
 
 namespace gw::known_certificates {
 
@@ -95,14 +101,54 @@ QList<CertificateRow> usedRows(const GridTable &grid)
     return listedRows(rows);
 }
 
+namespace {
+
+// The reading function of the certificate module, loaded once; the module
+// stays loaded.
+struct CertificateReader {
+    std::shared_ptr<QLibrary> module;
+    certificate_module::ReadFunction read = nullptr;
+    QString failure; // why it did not load
+};
+
+CertificateReader loadCertificateReader()
+{
+    if (QCoreApplication::instance() == nullptr)
+        return {{}, nullptr, QStringLiteral("no application object to locate it")};
+    const QDir programs(QCoreApplication::applicationDirPath());
+    QStringList failures;
+    for (const QString &folder : certificate_module::searchFolders()) {
+        const QString path = programs.absoluteFilePath(folder + u'/' + QLatin1String(certificate_module::kFileName));
+        if (!QFileInfo::exists(path))
+            continue;
+        auto module = std::make_shared<QLibrary>(path);
+        if (auto read = reinterpret_cast<certificate_module::ReadFunction>(module->resolve(certificate_module::kFunctionName)))
+            return {module, read, {}};
+        failures << module->errorString();
+    }
+    if (failures.isEmpty())
+        failures << QStringLiteral("%1 is not in %2")
+                        .arg(QLatin1String(certificate_module::kFileName),
+                             certificate_module::searchFolders().join(QStringLiteral(" or ")));
+    return {{}, nullptr, failures.join(QStringLiteral("; "))};
+}
+
+const CertificateReader &certificateReader()
+{
+    static const CertificateReader reader = loadCertificateReader();
+    return reader;
+}
+
+} // namespace
+
 CertificateInfo inspect(const QString &certificate)
 {
-    const QList<QSslCertificate> chain = QSslCertificate::fromData(certificate.toUtf8(), QSsl::Pem);
-    const bool valid = !chain.isEmpty() && std::none_of(chain.begin(), chain.end(),
-                                                        [](const QSslCertificate &c) { return c.isNull(); });
-    if (!valid)
-        return {};
-    return {true, chain.first().subjectDisplayName(), chain.first().expiryDate()};
+    const CertificateReader &reader = certificateReader();
+    if (reader.read == nullptr)
+        return {false, {}, {}, QStringLiteral("the certificate reader did not load (%1)").arg(reader.failure)};
+    CertificateInfo info;
+    info.valid = reader.read(certificate.toUtf8(), &info.subject, &info.expiry);
+    return info.valid ? info : CertificateInfo{};
 }
 
 QString hint(const QString &certificate)
@@ -110,6 +156,8 @@ QString hint(const QString &certificate)
     if (certificate.trimmed().isEmpty())
         return {};
     const CertificateInfo info = inspect(certificate);
+    if (!info.unchecked.isEmpty())
+        return QStringLiteral("Not checked: %1").arg(info.unchecked);
     if (!info.valid)
         return QStringLiteral("Not a PEM certificate: the gateway would reject it");
     return QStringLiteral("Subject: %1\nExpires: %2").arg(info.subject, info.expiry.toUTC().toString(Qt::ISODate));
@@ -119,11 +167,17 @@ QStringList warnings(const QList<CertificateRow> &rows)
 {
     QStringList lines;
     const QList<CertificateRow> listed = listedRows(rows);
-    for (int r = 0; r < listed.size(); ++r)
-        if (listed[r].enabled && !inspect(listed[r].certificate).valid)
+    for (int r = 0; r < listed.size(); ++r) {
+        if (!listed[r].enabled)
+            continue;
+        const CertificateInfo info = inspect(listed[r].certificate);
+        if (!info.unchecked.isEmpty())
+            lines << QStringLiteral("Row %1: the certificate was not checked: %2.").arg(r + 1).arg(info.unchecked);
+        else if (!info.valid)
             lines << QStringLiteral("Row %1: the certificate is not a PEM certificate (\"-----BEGIN CERTIFICATE-----\" "
                                     "... \"-----END CERTIFICATE-----\"); the gateway would reject it.")
                          .arg(r + 1);
+    }
     return lines;
 }
 

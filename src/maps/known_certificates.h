@@ -57,13 +57,17 @@ struct CertificateInfo {
     bool valid = false;
     QString subject; // of the first certificate
     QDateTime expiry;
+    // Why the text could not be read at all (the certificate reader did not
+    // load); empty when it was read, whatever it held.
+    QString unchecked;
 };
 CertificateInfo inspect(const QString &certificate);
 // The hint of a certificate cell: its subject and expiry date, or why the
-// text is no certificate; empty for an empty cell.
+// text is no certificate or could not be checked; empty for an empty cell.
 QString hint(const QString &certificate);
 // One line per enabled listed row whose certificate the device would
-// reject. Saving stays allowed: these are warnings.
+// reject or that could not be checked. Saving stays allowed: these are
+// warnings.
 QStringList warnings(const QList<CertificateRow> &rows);
 
 // What `gwconfig check` reports for the saved list: a file that cannot be

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDomDocument>
-#include <QHostInfo>
 #include <QThread>
+#include <QUrl>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -19,6 +19,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
+#include <netdb.h>
 #include <netinet/ip.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -69,19 +70,42 @@ private:
 
 } // namespace
 
-std::optional<QHostAddress> resolveIpv4(const QString &address)
+QString Ipv4Address::toString() const
 {
-    QHostAddress literal;
-    if (literal.setAddress(address.trimmed()))
-        return literal.protocol() == QAbstractSocket::IPv4Protocol ? std::optional(literal) : std::nullopt;
-    if (address.trimmed().isEmpty())
-        return std::nullopt;
-    const QHostInfo info = QHostInfo::fromName(address.trimmed());
-    for (const QHostAddress &a : info.addresses())
-        if (a.protocol() == QAbstractSocket::IPv4Protocol)
-            return a;
-    return std::nullopt;
+    return QStringLiteral("%1.%2.%3.%4").arg(value >> 24).arg(value >> 16 & 0xFF).arg(value >> 8 & 0xFF).arg(value & 0xFF);
 }
+
+#if defined(Q_OS_UNIX)
+std::optional<Ipv4Address> resolveIpv4(const QString &address)
+{
+    const QString text = address.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const QByteArray latin = text.toLatin1();
+    in_addr literal{};
+    if (::inet_pton(AF_INET, latin.constData(), &literal) == 1)
+        return Ipv4Address{ntohl(literal.s_addr)};
+    in6_addr ipv6{};
+    if (::inet_pton(AF_INET6, latin.constData(), &ipv6) == 1)
+        return std::nullopt;
+    // A host name, international ones in their ASCII form.
+    const QByteArray name = QUrl::toAce(text);
+    if (name.isEmpty())
+        return std::nullopt;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(name.constData(), nullptr, &hints, &found) != 0 || found == nullptr)
+        return std::nullopt;
+    const auto *first = reinterpret_cast<const sockaddr_in *>(found->ai_addr);
+    const Ipv4Address result{ntohl(first->sin_addr.s_addr)};
+    ::freeaddrinfo(found);
+    return result;
+}
+#else
+std::optional<Ipv4Address> resolveIpv4(const QString &) { return std::nullopt; }
+#endif
 
 QByteArray echoData(const QString &addressText, quint32 timeStamp)
 {
@@ -93,7 +117,7 @@ QByteArray echoData(const QString &addressText, quint32 timeStamp)
     return data;
 }
 
-EchoReply icmpEcho(const QHostAddress &to, const QByteArray &data, int timeoutMs)
+EchoReply icmpEcho(const Ipv4Address &to, const QByteArray &data, int timeoutMs)
 {
     EchoReply reply;
 #if defined(Q_OS_UNIX)
@@ -132,7 +156,7 @@ EchoReply icmpEcho(const QHostAddress &to, const QByteArray &data, int timeoutMs
 
     sockaddr_in target{};
     target.sin_family = AF_INET;
-    target.sin_addr.s_addr = htonl(to.toIPv4Address());
+    target.sin_addr.s_addr = htonl(to.value);
     if (::sendto(fd, packet.constData(), static_cast<size_t>(packet.size()), 0,
                  reinterpret_cast<const sockaddr *>(&target), sizeof target) < 0) {
         reply.status = EchoReply::Status::Failed;
@@ -218,7 +242,7 @@ PingOutcome pingOnce(const QString &address, const PingTools &tools)
     // The worker gets its own copies: it may outlive a wait that ran out.
     auto work = [resolve = tools.resolve, echo = tools.echo, timeout = tools.echoTimeoutMs, address, data] {
         PingOutcome outcome;
-        const std::optional<QHostAddress> to = resolve(address);
+        const std::optional<Ipv4Address> to = resolve(address);
         if (!to) {
             outcome.kind = PingOutcome::Kind::Error;
             outcome.reason = QStringLiteral("The address %1 cannot be resolved.").arg(address);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -18,23 +17,32 @@ struct EchoReply {
     QString reason;        // why the request could not be sent
 };
 
+// An IPv4 address, its four bytes as one number in host byte order
+// (127.0.0.1 is 0x7F000001).
+struct Ipv4Address {
+    quint32 value = 0;
+    static constexpr Ipv4Address loopback() { return {0x7F000001}; }
+    QString toString() const;
+    bool operator==(const Ipv4Address &) const = default;
+};
+
 // Turns an address text into an IPv4 address; nothing when it cannot.
-using PingResolver = std::function<std::optional<QHostAddress>(const QString &)>;
+using PingResolver = std::function<std::optional<Ipv4Address>(const QString &)>;
 // Sends one echo request carrying `data` and waits up to `timeoutMs`.
-using EchoClient = std::function<EchoReply(const QHostAddress &, const QByteArray &data, int timeoutMs)>;
+using EchoClient = std::function<EchoReply(const Ipv4Address &, const QByteArray &data, int timeoutMs)>;
 
 inline constexpr int kEchoTimeoutMs = 5000;
 inline constexpr int kPingWaitMs = 10000;
 inline constexpr int kEchoAddressBytes = 1024;
 
 // A dotted IPv4 text as it stands, else the first IPv4 address of the host
-// name (a system lookup).
-std::optional<QHostAddress> resolveIpv4(const QString &address);
+// name (a system lookup); nothing for an IPv6 address.
+std::optional<Ipv4Address> resolveIpv4(const QString &address);
 
 // One ICMP echo request over IPv4: an unprivileged ICMP datagram socket where
 // the system allows it, a raw socket otherwise; Failed with the reason of
 // both refusals when neither may be opened.
-EchoReply icmpEcho(const QHostAddress &to, const QByteArray &data, int timeoutMs);
+EchoReply icmpEcho(const Ipv4Address &to, const QByteArray &data, int timeoutMs);
 
 // The data area of the echo request: a 4-byte time stamp, then 1024 bytes
 // starting with the address text as 8-bit characters, zero after it.

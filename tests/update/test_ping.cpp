@@ -10,16 +10,16 @@ using gw::PingTools;
 
 namespace {
 
-std::optional<QHostAddress> loopbackOnly(const QString &text)
+std::optional<gw::Ipv4Address> loopbackOnly(const QString &text)
 {
-    return text == QStringLiteral("device") ? std::optional(QHostAddress(QHostAddress::LocalHost)) : std::nullopt;
+    return text == QStringLiteral("device") ? std::optional(gw::Ipv4Address::loopback()) : std::nullopt;
 }
 
 PingTools toolsAnswering(EchoReply reply)
 {
     PingTools tools;
     tools.resolve = loopbackOnly;
-    tools.echo = [reply](const QHostAddress &, const QByteArray &, int) { return reply; };
+    tools.echo = [reply](const gw::Ipv4Address &, const QByteArray &, int) { return reply; };
     return tools;
 }
 
@@ -51,7 +51,7 @@ TEST(Ping, UnresolvableAddressIsAnErrorSayingWhy)
     bool echoed = false;
     PingTools tools;
     tools.resolve = loopbackOnly;
-    tools.echo = [&echoed](const QHostAddress &, const QByteArray &, int) {
+    tools.echo = [&echoed](const gw::Ipv4Address &, const QByteArray &, int) {
         echoed = true;
         return EchoReply{EchoReply::Status::Reply, 1028, {}};
     };
@@ -80,18 +80,18 @@ TEST(Ping, EchoCarriesTimeStampAndAddressText)
     EXPECT_EQ(data.mid(12), QByteArray(1024 - 8, '\0'));
 
     QByteArray seen;
-    QHostAddress to;
+    gw::Ipv4Address to;
     int timeout = 0;
     PingTools tools;
-    tools.resolve = [](const QString &) { return std::optional(QHostAddress(QHostAddress::LocalHost)); };
-    tools.echo = [&](const QHostAddress &address, const QByteArray &d, int t) {
+    tools.resolve = [](const QString &) { return std::optional(gw::Ipv4Address::loopback()); };
+    tools.echo = [&](const gw::Ipv4Address &address, const QByteArray &d, int t) {
         to = address;
         seen = d;
         timeout = t;
         return EchoReply{EchoReply::Status::NoReply, 0, {}};
     };
     gw::pingOnce(QStringLiteral("127.0.0.1"), tools);
-    EXPECT_EQ(to, QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(to, gw::Ipv4Address::loopback());
     EXPECT_EQ(seen.size(), 1028);
     EXPECT_EQ(seen.mid(4, 9), QByteArray("127.0.0.1"));
     EXPECT_EQ(timeout, gw::kEchoTimeoutMs);
@@ -99,11 +99,20 @@ TEST(Ping, EchoCarriesTimeStampAndAddressText)
 
 TEST(Ping, ResolvesDottedTextWithoutLookup)
 {
-    const QString loopback = QStringLiteral("127.0.0.1");
-    EXPECT_EQ(gw::resolveIpv4(loopback), QHostAddress(loopback));
-    EXPECT_EQ(gw::resolveIpv4(QString()), std::nullopt);
-    const QString ipv6 = QStringLiteral("::1");
-    EXPECT_EQ(gw::resolveIpv4(ipv6), std::nullopt); // IPv4 only
+    const struct {
+        const char *text;
+        std::optional<gw::Ipv4Address> address;
+    } cases[] = {
+        {"127.0.0.1", gw::Ipv4Address::loopback()},
+        {" 192.168.2.205 ", gw::Ipv4Address{0xC0A802CD}},
+        {"localhost", gw::Ipv4Address::loopback()}, // the system's own name table
+        {"", std::nullopt},
+        {"::1", std::nullopt}, // IPv4 only
+        {"::ffff:10.0.0.1", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(gw::resolveIpv4(QString::fromLatin1(c.text)), c.address) << c.text;
+    EXPECT_EQ(gw::Ipv4Address{0xC0A802CD}.toString(), "192.168.2.205");
 }
 
 TEST(Ping, LoopbackAnswers)
@@ -112,7 +121,7 @@ TEST(Ping, LoopbackAnswers)
     if (outcome.kind == PingOutcome::Kind::Error)
         GTEST_SKIP() << "ICMP not permitted here: " << outcome.reason.toStdString();
     EXPECT_EQ(outcome.kind, PingOutcome::Kind::Found);
-    const EchoReply reply = gw::icmpEcho(QHostAddress(QHostAddress::LocalHost), gw::echoData("127.0.0.1", 1), 5000);
+    const EchoReply reply = gw::icmpEcho(gw::Ipv4Address::loopback(), gw::echoData("127.0.0.1", 1), 5000);
     EXPECT_EQ(reply.status, EchoReply::Status::Reply);
     EXPECT_EQ(reply.bytesReceived, 1028);
 }

@@ -12,6 +12,7 @@
 #include "app/app_context.h"
 #include "app/user_prompt.h"
 #include "app/value_text.h"
+#include "update/serial_ports.h"
 #include "update/ui/update_pages.h"
 
 namespace gw {

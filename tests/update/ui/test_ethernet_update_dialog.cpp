@@ -23,11 +23,11 @@ class TestEthernetUpdateDialog : public QObject {
             context.useProjectFolder(home.file("PROJECTS/plant"));
             home.write(context.variant.updaterProgram(), "#!/bin/sh\n"); // present; the runner stands in for it
             PingTools tools;
-            tools.resolve = [](const QString &text) -> std::optional<QHostAddress> {
-                return text.startsWith(QStringLiteral("10.")) ? std::optional(QHostAddress(QHostAddress::LocalHost))
+            tools.resolve = [](const QString &text) -> std::optional<gw::Ipv4Address> {
+                return text.startsWith(QStringLiteral("10.")) ? std::optional(gw::Ipv4Address::loopback())
                                                                : std::nullopt;
             };
-            tools.echo = [](const QHostAddress &, const QByteArray &data, int) {
+            tools.echo = [](const gw::Ipv4Address &, const QByteArray &data, int) {
                 const bool answer = data.mid(4).startsWith("10.0.0.5");
                 return EchoReply{answer ? EchoReply::Status::Reply : EchoReply::Status::NoReply, answer ? 1028 : 0, {}};
             };
@@ -167,8 +167,8 @@ private slots:
         Fixture f(7);
         int echoes = 0;
         PingTools tools;
-        tools.resolve = [](const QString &) -> std::optional<QHostAddress> { return QHostAddress(QHostAddress::LocalHost); };
-        tools.echo = [&echoes](const QHostAddress &, const QByteArray &, int) {
+        tools.resolve = [](const QString &) -> std::optional<gw::Ipv4Address> { return gw::Ipv4Address::loopback(); };
+        tools.echo = [&echoes](const gw::Ipv4Address &, const QByteArray &, int) {
             ++echoes;
             return EchoReply{EchoReply::Status::Reply, 1028, {}};
         };

@@ -47,13 +47,13 @@ private slots:
 
         QStringList asked;
         PingTools tools;
-        tools.resolve = [&asked](const QString &text) -> std::optional<QHostAddress> {
+        tools.resolve = [&asked](const QString &text) -> std::optional<gw::Ipv4Address> {
             asked << text;
             if (text == QStringLiteral("bad"))
                 return std::nullopt;
-            return QHostAddress(QHostAddress::LocalHost);
+            return gw::Ipv4Address::loopback();
         };
-        tools.echo = [](const QHostAddress &, const QByteArray &data, int) {
+        tools.echo = [](const gw::Ipv4Address &, const QByteArray &data, int) {
             // Only the address ending in .1 answers.
             const bool answer = data.mid(4).startsWith("127.0.0.1");
             return EchoReply{answer ? EchoReply::Status::Reply : EchoReply::Status::NoReply,
