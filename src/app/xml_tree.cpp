@@ -14,7 +14,7 @@ QStringView XmlElement::ownText() const
     if (isNull())
         return {};
     const XmlTree::Node &n = m_tree->m_nodes[size_t(m_index)];
-    return QStringView(m_tree->m_text).mid(n.textStart, n.textLength);
+    return m_tree->textAt(n.textStart, n.textLength);
 }
 
 QString XmlElement::text() const
@@ -25,17 +25,16 @@ QString XmlElement::text() const
     return out;
 }
 
-const QXmlStreamAttribute *XmlElement::findAttribute(QStringView name) const
+int XmlElement::findAttribute(QStringView name) const
 {
     if (isNull())
-        return nullptr;
-    const int attributes = m_tree->m_nodes[size_t(m_index)].attributes;
-    if (attributes < 0)
-        return nullptr;
-    for (const QXmlStreamAttribute &a : m_tree->m_attributes[size_t(attributes)])
-        if (a.qualifiedName() == name)
-            return &a;
-    return nullptr;
+        return -1;
+    const std::vector<XmlTree::Attribute> &attributes = m_tree->m_attributes;
+    const int first = m_tree->m_nodes[size_t(m_index)].firstAttribute;
+    for (int i = first; first >= 0 && size_t(i) < attributes.size() && attributes[size_t(i)].owner == m_index; ++i)
+        if (m_tree->m_names[size_t(attributes[size_t(i)].name)] == name)
+            return i;
+    return -1;
 }
 
 QStringView XmlElement::text(QString &scratch) const
@@ -48,11 +47,14 @@ QStringView XmlElement::text(QString &scratch) const
 
 QStringView XmlElement::attribute(QStringView name) const
 {
-    const QXmlStreamAttribute *a = findAttribute(name);
-    return a ? a->value() : QStringView();
+    const int i = findAttribute(name);
+    if (i < 0)
+        return {};
+    const XmlTree::Attribute &a = m_tree->m_attributes[size_t(i)];
+    return m_tree->textAt(a.valueStart, a.valueLength);
 }
 
-bool XmlElement::hasAttribute(QStringView name) const { return findAttribute(name) != nullptr; }
+bool XmlElement::hasAttribute(QStringView name) const { return findAttribute(name) >= 0; }
 
 XmlElement XmlElement::nextNamed(int from, QStringView name) const
 {
@@ -88,29 +90,28 @@ bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *col
 {
     m_nodes.clear();
     m_attributes.clear();
+    m_open.clear();
     m_names.clear();
     m_lastName = -1;
     m_text.clear();
-    // Project files hold one element per 16 bytes or more, and less text
-    // than markup.
-    m_nodes.reserve(size_t(bytes.size() / 16 + 1));
-    m_text.reserve(bytes.size() / 4);
+    // Enough that the arrays never grow on a project file: an element takes
+    // 8 bytes or more ("<Prm>1</Prm>" 12), and text and attribute values
+    // are less than half of a file. Only what is filled is ever touched.
+    m_nodes.reserve(size_t(bytes.size() / 8 + 1));
+    m_text.reserve(bytes.size() / 2);
     QXmlStreamReader reader(bytes);
-    int current = -1;
-    int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
-            if (acceptXmlDepth(reader, ++depth))
-                startElement(reader, current);
+            if (acceptXmlDepth(reader, int(m_open.size()) + 1))
+                startElement(reader);
             break;
         case QXmlStreamReader::EndElement:
-            current = m_nodes[size_t(current)].parent;
-            --depth;
+            m_open.pop_back();
             break;
         case QXmlStreamReader::Characters:
-            if (current >= 0 && (reader.isCDATA() || !reader.isWhitespace()))
-                appendText(current, reader.text());
+            if (!m_open.empty() && (reader.isCDATA() || !reader.isWhitespace()))
+                appendText(m_open.back().node, reader.text());
             break;
         default:
             break;
@@ -146,27 +147,29 @@ int XmlTree::findName(QStringView name)
     return int(m_names.size() - 1);
 }
 
-void XmlTree::startElement(const QXmlStreamReader &reader, int &current)
+void XmlTree::startElement(const QXmlStreamReader &reader)
 {
     const int index = int(m_nodes.size());
     Node node;
     node.name = internName(reader.qualifiedName()); // the tag as written, prefix included
-    node.parent = current;
-    node.textStart = m_text.size();
-    if (QXmlStreamAttributes attributes = reader.attributes(); !attributes.isEmpty()) {
-        node.attributes = int(m_attributes.size());
-        m_attributes.push_back(std::move(attributes));
+    const QXmlStreamAttributes &attributes = reader.attributes();
+    if (!attributes.isEmpty())
+        node.firstAttribute = int(m_attributes.size());
+    for (const QXmlStreamAttribute &a : attributes) {
+        m_attributes.push_back({index, findName(a.qualifiedName()), m_text.size(), a.value().size()});
+        m_text += a.value();
     }
-    m_nodes.push_back(std::move(node));
-    if (current >= 0) {
-        Node &parent = m_nodes[size_t(current)];
+    node.textStart = m_text.size();
+    m_nodes.push_back(node);
+    if (!m_open.empty()) {
+        OpenElement &parent = m_open.back();
         if (parent.lastChild >= 0)
             m_nodes[size_t(parent.lastChild)].next = index;
         else
-            parent.firstChild = index;
+            m_nodes[size_t(parent.node)].firstChild = index;
         parent.lastChild = index;
     }
-    current = index;
+    m_open.push_back({index, -1});
 }
 
 void XmlTree::appendText(int index, QStringView text)

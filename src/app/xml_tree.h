@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
-#include <QXmlStreamAttributes>
 #include <vector>
 
 #include "app/xml_file.h"
@@ -41,7 +40,8 @@ private:
     friend class XmlTree;
     XmlElement(const XmlTree *tree, int index) : m_tree(tree), m_index(index) {}
     XmlElement nextNamed(int from, QStringView name) const;
-    const QXmlStreamAttribute *findAttribute(QStringView name) const;
+    // The index of the attribute in the tree; -1 when the element lacks it.
+    int findAttribute(QStringView name) const;
 
     const XmlTree *m_tree = nullptr;
     int m_index = -1;
@@ -63,30 +63,42 @@ public:
 
 private:
     friend class XmlElement;
-    // Small, so that a large file's nodes fit in few pages: the attributes,
-    // which most elements lack, are kept apart.
+    // Small, so that a large file's nodes fit in few pages.
     struct Node {
         int name = -1;
-        int parent = -1;
         int firstChild = -1;
-        int lastChild = -1;
         int next = -1;
-        int attributes = -1; // index into m_attributes
+        int firstAttribute = -1; // index into m_attributes: this one and those after it that it owns
         qsizetype textStart = 0;
         qsizetype textLength = 0;
+    };
+    // Attributes in one array, their values in m_text: the reader's own list
+    // is not kept, so it can reuse its buffers element after element.
+    struct Attribute {
+        int owner = -1; // node index
+        int name = -1;
+        qsizetype valueStart = 0;
+        qsizetype valueLength = 0;
+    };
+    // An element not yet closed, and its last child so far.
+    struct OpenElement {
+        int node = -1;
+        int lastChild = -1;
     };
 
     int internName(QStringView name);
     int findName(QStringView name);
-    void startElement(const QXmlStreamReader &reader, int &current);
+    void startElement(const QXmlStreamReader &reader);
     void appendText(int node, QStringView text);
     void appendAllText(int node, QString &out) const;
+    QStringView textAt(qsizetype start, qsizetype length) const { return QStringView(m_text).mid(start, length); }
 
     std::vector<Node> m_nodes;
-    std::vector<QXmlStreamAttributes> m_attributes;
-    std::vector<QString> m_names;
+    std::vector<Attribute> m_attributes;
+    std::vector<OpenElement> m_open;
+    std::vector<QString> m_names; // of elements and attributes
     int m_lastName = -1; // elements repeat their predecessor's name often
-    QString m_text; // every element's own text, one after the other
+    QString m_text; // every element's own text and attribute values, one after the other
 };
 
 } // namespace gw
