@@ -49,10 +49,17 @@ TEST(XmlTree, WalksElementsAttributesAndText)
 
 TEST(XmlTree, OwnTextStaysWholeAroundChildrenAndDropsIndentation)
 {
-    const XmlTree tree = parsed("<Mod_Sel>\n  <Module>12<Refer>5</Refer>34</Module>\n  <Module><Refer>6</Refer></Module>\n</Mod_Sel>");
+    const XmlTree tree = parsed("<Mod_Sel>\n  <Module n=\"m\">12<Refer k=\"v\" n=\"r\">5</Refer>34</Module>\n"
+                                "  <Module><Refer>6</Refer></Module>\n</Mod_Sel>");
     const XmlElement older = tree.documentElement().firstChildElement();
     EXPECT_EQ(older.ownText(), u"1234");
     EXPECT_EQ(older.firstChildElement(u"Refer").ownText(), u"5");
+    // Each element has its own attributes only, whatever its children have.
+    EXPECT_EQ(older.attribute(u"n"), u"m");
+    EXPECT_FALSE(older.hasAttribute(u"k"));
+    EXPECT_EQ(older.firstChildElement(u"Refer").attribute(u"n"), u"r");
+    EXPECT_FALSE(older.nextSiblingElement().hasAttribute(u"n"));
+    EXPECT_FALSE(older.nextSiblingElement().firstChildElement().hasAttribute(u"k"));
     EXPECT_TRUE(tree.documentElement().ownText().isEmpty());
     EXPECT_TRUE(older.nextSiblingElement().ownText().isEmpty());
     EXPECT_EQ(older.nextSiblingElement().text(), "6");
