@@ -1,15 +1,10 @@
 #include "maps/known_certificates.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QDomElement>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QXmlStreamWriter>
 #include <algorithm>
-#include <memory>
 
-#include "maps/certificate_module/certificate_module.h"
+#include "maps/certificate_reader.h"
 
 namespace gw::known_certificates {
 
@@ -101,49 +96,9 @@ QList<CertificateRow> usedRows(const GridTable &grid)
     return listedRows(rows);
 }
 
-namespace {
-
-// The reading function of the certificate module, loaded once; the module
-// stays loaded.
-struct CertificateReader {
-    std::shared_ptr<QLibrary> module;
-    certificate_module::ReadFunction read = nullptr;
-    QString failure; // why it did not load
-};
-
-CertificateReader loadCertificateReader()
-{
-    if (QCoreApplication::instance() == nullptr)
-        return {{}, nullptr, QStringLiteral("no application object to locate it")};
-    const QDir programs(QCoreApplication::applicationDirPath());
-    QStringList failures;
-    for (const QString &folder : certificate_module::searchFolders()) {
-        const QString path = programs.absoluteFilePath(folder + u'/' + QLatin1String(certificate_module::kFileName));
-        if (!QFileInfo::exists(path))
-            continue;
-        auto module = std::make_shared<QLibrary>(path);
-        if (auto read = reinterpret_cast<certificate_module::ReadFunction>(module->resolve(certificate_module::kFunctionName)))
-            return {module, read, {}};
-        failures << module->errorString();
-    }
-    if (failures.isEmpty())
-        failures << QStringLiteral("%1 is not in %2")
-                        .arg(QLatin1String(certificate_module::kFileName),
-                             certificate_module::searchFolders().join(QStringLiteral(" or ")));
-    return {{}, nullptr, failures.join(QStringLiteral("; "))};
-}
-
-const CertificateReader &certificateReader()
-{
-    static const CertificateReader reader = loadCertificateReader();
-    return reader;
-}
-
-} // namespace
-
 CertificateInfo inspect(const QString &certificate)
 {
-    const CertificateReader &reader = certificateReader();
+    const CertificateReader &reader = CertificateReader::forThisProgram();
     if (reader.read == nullptr)
         return {false, {}, {}, QStringLiteral("the certificate reader did not load (%1)").arg(reader.failure)};
     CertificateInfo info;
