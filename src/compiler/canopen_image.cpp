@@ -105,7 +105,7 @@ private:
     void sdoRecord(qsizetype record, const GridTable &grid, int row, const TableSource &source)
     {
         ByteImage &b = m_result.image;
-        const int index = source.kind == MapKind::SdoServer ? canopen::ServerIndexColumn : canopen::ClientIndexColumn;
+        const int index = source.kind == MapKind::SdoServer ? int(canopen::ServerIndexColumn) : int(canopen::ClientIndexColumn);
         b.u16(record + 4, static_cast<std::uint32_t>(number(grid, row, index)));
         b.u8(record + 6, static_cast<std::uint32_t>(number(grid, row, index + 1)));
         if (source.kind == MapKind::SdoClient) {

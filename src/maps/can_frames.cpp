@@ -16,7 +16,7 @@ struct Texts {
 constexpr Texts kReceiveTexts{1004, 1005, 1006, 1007, 1008, 1009};
 constexpr Texts kSendTexts{1052, 1053, 1054, 1055, 1056, 1057};
 
-int visibleColumns(Direction d) { return d == Direction::Receive ? ReceiveColumnCount : SendColumnCount; }
+int visibleColumns(Direction d) { return d == Direction::Receive ? int(ReceiveColumnCount) : int(SendColumnCount); }
 
 bool inRange(const QString &text, qint64 low, qint64 high)
 {
@@ -43,7 +43,7 @@ QString rowFailure(const GridTable &g, int r, Direction d, const LanguageTable &
     }
     if (!inRange(g.text(r, ReceiveDimensionColumn), 1, 8))
         return t.text(x.dimension);
-    const int timeColumn = d == Direction::Receive ? ReceiveTimeOutColumn : SendTimerColumn;
+    const int timeColumn = d == Direction::Receive ? int(ReceiveTimeOutColumn) : int(SendTimerColumn);
     if (!inRange(g.text(r, timeColumn), 0, kLongestTime))
         return t.text(x.time);
     return {};
