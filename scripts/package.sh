@@ -17,6 +17,6 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$package" "$root"
 "$root/usr/bin/gwconfig-cli" --version
-test -f "$root/usr/lib/gwconfig/libgwconfig-certificates.so"
+test -f "$root/usr/lib/gwconfig/libgwconfig-network.so"
 dpkg-deb -f "$package" Depends
 echo "$package"

@@ -1,11 +1,8 @@
 #include "app/version_check.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrlQuery>
 
+#include "app/network_functions.h"
 #include "app/text_codec.h"
 
 namespace gw {
@@ -83,8 +80,8 @@ VersionCheck::VersionCheck(Variant variant, QObject *parent) : QObject(parent), 
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
-        if (m_reply)
-            m_reply->abort(); // reported through replyFinished as a failure
+        if (m_request)
+            abortRequest(m_request); // reported through requestFinished as a failure
     });
 }
 
@@ -98,7 +95,10 @@ bool VersionCheck::start(bool internetAllowed)
     const quint64 generation = ++m_generation;
 
     const QUrl url = versionQueryUrl(versionServerAddress(), m_variant.configuratorCode());
-    if (!internetAllowed || !url.isValid() || url.host().isEmpty()) {
+    const NetworkFunctions &network = NetworkFunctions::forThisProgram();
+    if (!internetAllowed || !url.isValid() || url.host().isEmpty() || network.httpGet == nullptr) {
+        if (internetAllowed && network.httpGet == nullptr)
+            qWarning("gwconfig: no version check: the network module did not load (%s)", qPrintable(network.failure));
         // Answer the way a failed request would: later, from the event loop.
         QMetaObject::invokeMethod(
             this, [this, generation] {
@@ -109,50 +109,21 @@ bool VersionCheck::start(bool internetAllowed)
         return true;
     }
 
-    if (!m_manager) {
-        m_manager = new QNetworkAccessManager(this);
-        m_manager->setProxy(QNetworkProxy::NoProxy);
-    }
-    QNetworkRequest request(url);
-    // A plain one-shot request as old web servers expect it: no HTTP/2, no
-    // kept-alive connection, no cookies in either direction.
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setRawHeader("Accept", "text/html, application/xhtml+xml, application/xml");
-    request.setRawHeader("Connection", "close");
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("gwconfig/%1 %2").arg(m_variant.configuratorCode(), m_variant.version()));
-
-    QNetworkReply *reply = m_manager->get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kMaxAnswerBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
+    const QString userAgent = QStringLiteral("gwconfig/%1 %2").arg(m_variant.configuratorCode(), m_variant.version());
+    m_request = network.httpGet(this, url, userAgent, kMaxAnswerBytes,
+                                [this, generation](const std::optional<QByteArray> &body) {
+                                    if (generation == m_generation)
+                                        requestFinished(body);
+                                });
     m_deadline.start(m_timeoutMs);
     return true;
 }
 
-void VersionCheck::replyFinished(QNetworkReply *reply)
+void VersionCheck::requestFinished(const std::optional<QByteArray> &body)
 {
-    reply->deleteLater();
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
+    m_request = nullptr;
     m_deadline.stop();
-
-    QString answer;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-        const QByteArray body = reply->read(kMaxAnswerBytes + 1);
-        if (body.size() <= kMaxAnswerBytes)
-            answer = decodeTextFile(body);
-    }
-    finish(answerNamesNewerVersion(m_variant.version(), answer));
+    finish(answerNamesNewerVersion(m_variant.version(), body ? decodeTextFile(*body) : QString()));
 }
 
 void VersionCheck::finish(bool newer)
@@ -161,21 +132,21 @@ void VersionCheck::finish(bool newer)
     emit finished(newer);
 }
 
+void VersionCheck::abortRequest(QObject *request)
+{
+    // The request's abort() slot: the type lives in the network module.
+    QMetaObject::invokeMethod(request, "abort");
+}
+
 void VersionCheck::cancel()
 {
-    ++m_generation;
+    ++m_generation; // the aborted request's answer is dropped
     m_deadline.stop();
-    if (QNetworkReply *reply = m_reply) {
-        m_reply = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
+    if (QObject *request = m_request) {
+        m_request = nullptr;
+        abortRequest(request);
     }
     m_running = false;
 }
 
 } // namespace gw
-
-// The meta-object code here rather than in the library's shared moc file,
-// so that a program without the version check links no Qt Network.
-#include "moc_version_check.cpp"

@@ -5,11 +5,9 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <optional>
 
 #include "app/variant.h"
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace gw {
 
@@ -32,8 +30,9 @@ QUrl versionQueryUrl(const QString &serverAddress, const QString &configuratorCo
 // Asks the version server, by one HTTP GET, for the newest released version
 // of the variant's configurator and compares it with the tool's own. Runs
 // without blocking; finished() reports the outcome. Every failure (no
-// connection, error status, time-out, an oversized answer) reads as "no
-// newer version", because nothing the user can do depends on the reason.
+// connection, error status, time-out, an oversized answer, no network
+// module) reads as "no newer version", because nothing the user can do
+// depends on the reason.
 class VersionCheck : public QObject {
     Q_OBJECT
 public:
@@ -61,13 +60,13 @@ signals:
     void finished(bool newer);
 
 private:
-    void replyFinished(QNetworkReply *reply);
+    void requestFinished(const std::optional<QByteArray> &body);
     void finish(bool newer);
+    static void abortRequest(QObject *request);
 
     Variant m_variant;
     int m_timeoutMs = kDefaultTimeoutMs;
-    QNetworkAccessManager *m_manager = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<QObject> m_request; // the HTTP request of the network module
     QTimer m_deadline;
     bool m_running = false;
     quint64 m_generation = 0; // tells a cancelled check's late events apart

@@ -4,7 +4,7 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 
-#include "maps/certificate_reader.h"
+#include "app/network_functions.h"
 
 namespace gw::known_certificates {
 
@@ -98,11 +98,11 @@ QList<CertificateRow> usedRows(const GridTable &grid)
 
 CertificateInfo inspect(const QString &certificate)
 {
-    const CertificateReader &reader = CertificateReader::forThisProgram();
-    if (reader.read == nullptr)
-        return {false, {}, {}, QStringLiteral("the certificate reader did not load (%1)").arg(reader.failure)};
+    const NetworkFunctions &network = NetworkFunctions::forThisProgram();
+    if (network.readPemCertificates == nullptr)
+        return {false, {}, {}, QStringLiteral("the certificate reader did not load (%1)").arg(network.failure)};
     CertificateInfo info;
-    info.valid = reader.read(certificate.toUtf8(), &info.subject, &info.expiry);
+    info.valid = network.readPemCertificates(certificate.toUtf8(), &info.subject, &info.expiry);
     return info.valid ? info : CertificateInfo{};
 }
 

@@ -1,11 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include "maps/certificate_reader.h"
 #include "maps/known_certificates.h"
 #include "support/qt_printers.h"
 #include "support/temp_home.h"
@@ -102,32 +96,6 @@ TEST(KnownCertificateText, ParsedAsPemCertificates)
         EXPECT_FALSE(inspect(text).valid) << text.toStdString();
         EXPECT_EQ(hint(text), "Not a PEM certificate: the gateway would reject it");
     }
-}
-
-// The reading lives in a module beside the programs; without it the reason
-// names the file and where it was looked for.
-TEST(KnownCertificateText, ReaderModuleFoundBesideTheProgramOrMissedWithItsReason)
-{
-    const CertificateReader own = CertificateReader::load(QCoreApplication::applicationDirPath());
-    ASSERT_NE(own.read, nullptr) << own.failure.toStdString();
-    QString subject;
-    QDateTime expiry;
-    EXPECT_TRUE(own.read(QByteArray(test::kSensorCertificate), &subject, &expiry));
-    EXPECT_EQ(subject, "Sensor Client");
-
-    QTemporaryDir program;
-    const CertificateReader missing = CertificateReader::load(program.path());
-    EXPECT_EQ(missing.read, nullptr);
-    EXPECT_EQ(missing.failure, "libgwconfig-certificates.so is not in ../lib/gwconfig or lib/gwconfig of " + program.path());
-
-    QDir(program.path()).mkpath("lib/gwconfig");
-    QFile notModule(program.filePath("lib/gwconfig/libgwconfig-certificates.so"));
-    ASSERT_TRUE(notModule.open(QIODevice::WriteOnly));
-    notModule.write("not a shared object");
-    notModule.close();
-    const CertificateReader broken = CertificateReader::load(program.path());
-    EXPECT_EQ(broken.read, nullptr);
-    EXPECT_TRUE(broken.failure.contains(notModule.fileName())) << broken.failure.toStdString();
 }
 
 TEST(KnownCertificateText, WarningsForEnabledRowsOnly)

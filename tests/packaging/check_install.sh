@@ -9,7 +9,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 cmake --install "$build" --prefix "$root/usr" >/dev/null
 id=example.veltra.gwconfig
-for file in bin/gwconfig bin/gwconfig-cli lib/gwconfig/libgwconfig-certificates.so "share/applications/$id.desktop" "share/icons/hicolor/scalable/apps/$id.svg" \
+for file in bin/gwconfig bin/gwconfig-cli lib/gwconfig/libgwconfig-network.so "share/applications/$id.desktop" "share/icons/hicolor/scalable/apps/$id.svg" \
             "share/metainfo/$id.metainfo.xml"; do
   [ -e "$root/usr/$file" ] || { echo "not installed: $file"; exit 1; }
 done

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "app/network_module/network_module.h"
+
+class QLibrary;
+
+namespace gw {
+
+// The functions of the network module, found beside a program.
+struct NetworkFunctions {
+    // The program's own, looked for beside its executable once; the module
+    // stays loaded.
+    static const NetworkFunctions &forThisProgram();
+    // Looks in the module's search folders under `programFolder`.
+    static NetworkFunctions load(const QString &programFolder);
+
+    std::shared_ptr<QLibrary> module;
+    // Null when the module did not load; `failure` says why.
+    network_module::ReadPemCertificatesFunction readPemCertificates = nullptr;
+    network_module::HttpGetFunction httpGet = nullptr;
+    QString failure;
+};
+
+} // namespace gw
