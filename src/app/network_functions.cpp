@@ -13,7 +13,8 @@ namespace {
 // The module's functions, or nothing when one is missing from it.
 NetworkFunctions resolve(const std::shared_ptr<QLibrary> &module)
 {
-    NetworkFunctions found{module};
+    NetworkFunctions found;
+    found.module = module;
     found.readPemCertificates = reinterpret_cast<network_module::ReadPemCertificatesFunction>(
         module->resolve(network_module::kReadPemCertificates));
     found.httpGet = reinterpret_cast<network_module::HttpGetFunction>(module->resolve(network_module::kHttpGet));
