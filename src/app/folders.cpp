@@ -45,4 +45,10 @@ QString resolveHome(const QString &homeOption, const QString &executableDir)
     return withoutTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
+bool leadsOutside(const QString &path, const QString &folder)
+{
+    const QString resolved = QFileInfo(path).canonicalFilePath();
+    return !resolved.isEmpty() && !resolved.startsWith(QFileInfo(folder).canonicalFilePath() + u'/');
+}
+
 } // namespace gw

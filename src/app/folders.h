@@ -23,4 +23,8 @@ struct Folders {
 // is writable, else the user's data folder.
 QString resolveHome(const QString &homeOption, const QString &executableDir);
 
+// Whether `path`, links resolved, lies outside `folder` (a link in a
+// project's folder may point anywhere). A path that does not exist does not.
+bool leadsOutside(const QString &path, const QString &folder);
+
 } // namespace gw

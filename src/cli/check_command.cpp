@@ -1,6 +1,5 @@
 #include "cli/check_command.h"
 
-
 #include "app/app_context.h"
 #include "cli/project_folder.h"
 #include "update/project_checks.h"

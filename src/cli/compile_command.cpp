@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <functional>
 
 #include "app/app_context.h"
 #include "cli/project_folder.h"
@@ -39,15 +39,20 @@ int compileCommand(AppContext &context, const QStringList &arguments, QTextStrea
     return 0;
 }
 
-int exportObjectsCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
+namespace {
+
+// A command that writes one file from the project, PROJECT_DIR OUTPUT, and
+// prints the path of what it wrote.
+int writeProjectFileCommand(AppContext &context, const QStringList &arguments, const char *usage,
+                            const std::function<FileResult(const QString &)> &write, QTextStream &out, QTextStream &err)
 {
     if (arguments.size() != 2) {
-        err << "usage: gwconfig export-objects PROJECT_DIR OUTPUT.csv\n";
+        err << "usage: " << usage << '\n';
         return 2;
     }
     if (!useProjectArgument(context, arguments[0], err))
         return 1;
-    if (const FileResult written = exportObjectMap(context, arguments[1]); !written) {
+    if (const FileResult written = write(arguments[1]); !written) {
         err << written.message << '\n';
         return 1;
     }
@@ -55,20 +60,21 @@ int exportObjectsCommand(AppContext &context, const QStringList &arguments, QTex
     return 0;
 }
 
+} // namespace
+
+int exportObjectsCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    return writeProjectFileCommand(
+        context, arguments, "gwconfig export-objects PROJECT_DIR OUTPUT.csv",
+        [&context](const QString &output) { return exportObjectMap(context, output); }, out, err);
+}
+
 int reportCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    if (arguments.size() != 2) {
-        err << "usage: gwconfig report PROJECT_DIR OUTPUT.html\n";
-        return 2;
-    }
-    if (!useProjectArgument(context, arguments[0], err))
-        return 1;
-    if (const FileResult written = report::writeReport(context, arguments[1], QDate::currentDate()); !written) {
-        err << written.message << '\n';
-        return 1;
-    }
-    out << QDir::toNativeSeparators(arguments[1]) << '\n';
-    return 0;
+    return writeProjectFileCommand(
+        context, arguments, "gwconfig report PROJECT_DIR OUTPUT.html",
+        [&context](const QString &output) { return report::writeReport(context, output, QDate::currentDate()); }, out,
+        err);
 }
 
 int dumpCommand(const Variant &variant, const QStringList &arguments, QTextStream &out, QTextStream &err)

@@ -66,12 +66,12 @@ CommLoad loadCommParameters(const QString &path, const Variant &variant, const S
 // Rebuilds the whole file through QSaveFile; a failure leaves the old file.
 FileResult saveCommParameters(const QString &path, const CommParameters &parameters, const SecretStore &secrets);
 
-// The text of the first child of the root named `name`; empty when the
-// document has no such element. The lookup every reader of pargen.xml uses.
 // The editor's reading of one element's text: a flag as "1" or "0", a
 // choice code the list does not have as the element's default.
 QString editorValue(const CommElement &element, const QString &text);
 
+// The text of the first child of the root named `name`; empty when the
+// document has no such element. The lookup every reader of pargen.xml uses.
 std::optional<QString> rootChildText(const QDomDocument &doc, const QString &name);
 // pargen.xml at `path` for the readers that only look up a value or two;
 // nothing when the file is missing or cannot be read (they then use defaults).

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/app_context.h"
+#include "app/folders.h"
 #include "app/xml_tree.h"
 #include "compiler/compile_error.h"
 #include "compiler/comm_parameters_reader.h"
@@ -200,24 +201,19 @@ public:
         return it->second.get();
     }
 
-    // Whether the file is a link that leads out of the project folder
-    // (a link in GSD_File may point anywhere); resolved once per file.
+    // Whether the file is a link that leads out of the project folder;
+    // resolved once per file.
     bool leadsOutside(const QString &path, const QString &projectDir)
     {
         auto it = m_outside.find(path);
-        if (it == m_outside.end()) {
-            if (m_projectDir.isEmpty())
-                m_projectDir = QFileInfo(projectDir).canonicalFilePath() + u'/';
-            const QString resolved = QFileInfo(path).canonicalFilePath();
-            it = m_outside.emplace(path, !resolved.isEmpty() && !resolved.startsWith(m_projectDir)).first;
-        }
+        if (it == m_outside.end())
+            it = m_outside.emplace(path, gw::leadsOutside(path, projectDir)).first;
         return it->second;
     }
 
 private:
     std::map<QString, std::unique_ptr<GsdFile>> m_files;
     std::map<QString, bool> m_outside;
-    QString m_projectDir;
 };
 
 // A file name of the project's GSD_File folder; never a path elsewhere.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/folders.h"
 #include "app/language_table.h"
 #include "app/user_prompt.h"
 #include "app/xml_file.h"
@@ -109,9 +110,7 @@ std::optional<QString> slaveGsdPath(const QString &projectDir, const Slave &devi
         || name == u"..")
         return std::nullopt;
     const QString path = gsdFolder(projectDir) + QLatin1Char('/') + name;
-    // A link in GSD_File may point anywhere; only files of the project count.
-    const QString resolved = QFileInfo(path).canonicalFilePath();
-    if (!resolved.isEmpty() && !resolved.startsWith(QFileInfo(projectDir).canonicalFilePath() + u'/'))
+    if (leadsOutside(path, projectDir))
         return std::nullopt;
     return path;
 }

@@ -1,6 +1,5 @@
 #include "report/project_report.h"
 
-
 #include "app/language_table.h"
 
 namespace gw::report {
@@ -48,6 +47,14 @@ QString table(const QStringList &headings, const QList<QStringList> &rows, const
 
 QString problem(const QString &text) { return QStringLiteral("<p class=\"problem\">") + escaped(text) + QStringLiteral("</p>\n"); }
 
+// A section's heading, with the anchor `id`.
+QString sectionHeading(const char *id, const QString &text)
+{
+    return QStringLiteral("<h2 id=\"%1\">").arg(QLatin1String(id)) + escaped(text) + QStringLiteral("</h2>\n");
+}
+
+QString subheading(const QString &text) { return QStringLiteral("<h3>") + escaped(text) + QStringLiteral("</h3>\n"); }
+
 QString header(const ProjectReport &report)
 {
     return QStringLiteral("<h1>") + escaped(report.projectName) + QStringLiteral("</h1>\n<p class=\"meta\">")
@@ -57,7 +64,7 @@ QString header(const ProjectReport &report)
 
 QString commSection(const ProjectReport &report, const LanguageTable &texts)
 {
-    QString out = QStringLiteral("<h2 id=\"communication\">") + escaped(texts.text(13)) + QStringLiteral("</h2>\n");
+    QString out = sectionHeading("communication", texts.text(13));
     if (!report.commProblem.isEmpty())
         return out + problem(report.commProblem);
     QList<QStringList> rows;
@@ -121,8 +128,7 @@ QString networkDrawing(const QList<SlaveSection> &slaves)
 QString slaveTables(const SlaveSection &section, const LanguageTable &texts)
 {
     const Slave &s = section.slave;
-    QString out = QStringLiteral("<h3>") + escaped(QStringLiteral("Slave %1: %2").arg(s.address).arg(s.modelName))
-                  + QStringLiteral("</h3>\n");
+    QString out = subheading(QStringLiteral("Slave %1: %2").arg(s.address).arg(s.modelName));
     out += table({QStringLiteral("GSD file"), QStringLiteral("Ident number"), QStringLiteral("Vendor"), texts.text(222),
                    texts.text(223)},
                   {{s.gsdFileName, QStringLiteral("0x%1").arg(QString::number(s.identNumber, 16).toUpper().rightJustified(4, u'0')),
@@ -148,7 +154,7 @@ QString slaveTables(const SlaveSection &section, const LanguageTable &texts)
 
 QString networkSection(const ProjectReport &report, const LanguageTable &texts)
 {
-    QString out = QStringLiteral("<h2 id=\"network\">") + escaped(texts.text(15)) + QStringLiteral("</h2>\n");
+    QString out = sectionHeading("network", texts.text(15));
     if (!report.networkProblem.isEmpty())
         return out + problem(report.networkProblem);
     out += networkDrawing(report.slaves);
@@ -161,7 +167,7 @@ QString bacnetSection(const ProjectReport &report, const LanguageTable &texts)
 {
     if (!report.hasBacnetObjects)
         return {};
-    QString out = QStringLiteral("<h2 id=\"objects\">BACnet objects</h2>\n");
+    QString out = sectionHeading("objects", QStringLiteral("BACnet objects"));
     if (!report.bacnetProblem.isEmpty())
         out += problem(report.bacnetProblem);
     QList<QStringList> rows;
@@ -176,7 +182,7 @@ QString offsetsSection(const ProjectReport &report, const LanguageTable &texts)
 {
     if (!report.hasDataOffsets)
         return {};
-    QString out = QStringLiteral("<h2 id=\"offsets\">Data offsets</h2>\n");
+    QString out = sectionHeading("offsets", QStringLiteral("Data offsets"));
     if (!report.offsetsProblem.isEmpty())
         return out + problem(report.offsetsProblem);
     QList<QStringList> rows;
@@ -193,17 +199,17 @@ QString mapsSection(const ProjectReport &report, const LanguageTable &texts)
 {
     if (report.mapTables.isEmpty() && report.mapProblems.isEmpty() && report.canFrames.isEmpty())
         return {};
-    QString out = QStringLiteral("<h2 id=\"maps\">Maps</h2>\n");
+    QString out = sectionHeading("maps", QStringLiteral("Maps"));
     for (const QString &p : report.mapProblems)
         out += problem(p);
     for (const MapTable &t : report.mapTables)
-        out += QStringLiteral("<h3>") + escaped(t.title) + QStringLiteral("</h3>\n") + table(t.headings, t.rows);
+        out += subheading(t.title) + table(t.headings, t.rows);
     if (report.canFrames.isEmpty())
         return out;
     QList<QStringList> rows;
     for (const CanFrameRow &f : report.canFrames)
         rows << QStringList{QString::number(f.slave), f.direction, f.cobId, f.type, f.length, f.timing, f.mapping, f.mnemonic};
-    return out + QStringLiteral("<h3>CAN frames</h3>\n")
+    return out + subheading(QStringLiteral("CAN frames"))
            + table({QStringLiteral("Slave"), QStringLiteral("Direction"), QStringLiteral("COB-ID"), QStringLiteral("Type"),
                     QStringLiteral("Length"), QStringLiteral("Time-out / sending"), QStringLiteral("PROFIBUS bytes"),
                     texts.text(124)},
@@ -234,14 +240,15 @@ QString byteMapSection(const ProjectReport &report, const LanguageTable &texts)
 {
     if (!(report.hasBacnetObjects || report.hasDataOffsets) || report.slaves.isEmpty())
         return {};
-    QString out = QStringLiteral("<h2 id=\"bytes\">Byte map</h2>\n<p class=\"legend\">Each square is one byte of the slave's data:"
+    QString out = sectionHeading("bytes", QStringLiteral("Byte map"))
+                  + QStringLiteral("<p class=\"legend\">Each square is one byte of the slave's data:"
                                  "<span style=\"background:%1\"></span>%3"
                                  "<span style=\"background:%2\"></span>free</p>\n")
                       .arg(QLatin1String(kMappedColour), QLatin1String(kFreeColour),
                            report.hasBacnetObjects ? QStringLiteral("mapped to a BACnet object")
                                                    : QStringLiteral("placed at an offset of the other side"));
     for (const SlaveSection &section : report.slaves) {
-        out += QStringLiteral("<h3>") + escaped(QStringLiteral("Slave %1").arg(section.slave.address)) + QStringLiteral("</h3>\n");
+        out += subheading(QStringLiteral("Slave %1").arg(section.slave.address));
         out += byteGrid(texts.text(222), section.mappedInputs) + byteGrid(texts.text(223), section.mappedOutputs);
     }
     return out;
@@ -249,7 +256,7 @@ QString byteMapSection(const ProjectReport &report, const LanguageTable &texts)
 
 QString bankSection(const ProjectReport &report)
 {
-    QString out = QStringLiteral("<h2 id=\"banks\">Bank files</h2>\n");
+    QString out = sectionHeading("banks", QStringLiteral("Bank files"));
     if (!report.compileProblem.isEmpty())
         return out + problem(report.compileProblem);
     QList<QStringList> rows;

@@ -21,9 +21,8 @@ namespace gw {
 namespace {
 
 // The Set Communication checks on pargen.xml, loaded as the dialog loads it.
-void checkCommunication(const AppContext &context, ProjectCheck &check)
+void checkCommunication(const CommLoad &load, const AppContext &context, ProjectCheck &check)
 {
-    const CommLoad load = loadCommParameters(context.files.commParameters, context.variant, SecretStore::user());
     if (!load.result) {
         check.unreadable = load.result.message;
         return;
@@ -34,7 +33,7 @@ void checkCommunication(const AppContext &context, ProjectCheck &check)
 
 // What Update Device would do with the saved files: a compilation error, a
 // module left out; the cut device name is only reported.
-void checkCompilation(const AppContext &context, ProjectCheck &check)
+void checkCompilation(const AppContext &context, const CommParameters &parameters, ProjectCheck &check)
 {
     const CompileResult compiled = compileProject(context);
     if (!compiled.ok) {
@@ -45,10 +44,8 @@ void checkCompilation(const AppContext &context, ProjectCheck &check)
         check.failures << QStringLiteral("Update Device: ") + warning;
     if (context.variant.number() != 7)
         return;
-    const CommLoad load = loadCommParameters(context.files.commParameters, context.variant, SecretStore::user());
-    const QString name = load.parameters.value(load.parameters.bacnetType() == kBacnetIp
-                                                   ? QStringLiteral("BACnet_Device_Name")
-                                                   : QStringLiteral("BACnet_Ser_NAME_STA"));
+    const QString name = parameters.value(parameters.bacnetType() == kBacnetIp ? QStringLiteral("BACnet_Device_Name")
+                                                                              : QStringLiteral("BACnet_Ser_NAME_STA"));
     if (name.size() > 16)
         check.notes << QStringLiteral("Note: the BACnet device name \"%1\" has %2 characters; the gateway keeps the first 16.")
                            .arg(name)
@@ -81,7 +78,8 @@ QString ProjectCheck::updateRefusal() const
 ProjectCheck checkProject(const AppContext &context, bool compilation)
 {
     ProjectCheck check;
-    checkCommunication(context, check);
+    const CommLoad comm = loadCommParameters(context.files.commParameters, context.variant, SecretStore::user());
+    checkCommunication(comm, context, check);
     for (const QString &failure : networkCheckFailures(context))
         check.failures << QStringLiteral("PROFIBUS Network: ") + failure;
     check.failures << bacnetCheckFailures(context);
@@ -111,7 +109,7 @@ ProjectCheck checkProject(const AppContext &context, bool compilation)
             check.failures << QStringLiteral("Define Offset: ")
                                   + QString(failure).replace(QStringLiteral("\n\r"), QStringLiteral(" "));
     if (compilation)
-        checkCompilation(context, check);
+        checkCompilation(context, comm.parameters, check);
     return check;
 }
 

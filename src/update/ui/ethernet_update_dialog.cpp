@@ -17,13 +17,10 @@ namespace gw {
 
 EthernetUpdateDialog::EthernetUpdateDialog(AppContext &context, UserPrompt &prompt, PingTools pingTools,
                                            ProgramRunner runner, QWidget *parent)
-    : DialogFrame(context, QStringLiteral("ethernetUpdateDialog"), parent),
+    : UpdateDialog(context, QStringLiteral("ethernetUpdateDialog"), prompt, std::move(runner), parent),
       m_settingsOwner(context),
-      m_prompt(prompt),
-      m_pingTools(std::move(pingTools)),
-      m_runner(runnerOrIndicator(std::move(runner), this, prompt))
+      m_pingTools(std::move(pingTools))
 {
-    m_compileSummary = addCompileSummary(body(), this);
     m_pages = new QStackedWidget(this);
     auto *addressPage = new QWidget(m_pages);
     addressPage->setObjectName(QStringLiteral("addressPage"));
@@ -92,14 +89,6 @@ void EthernetUpdateDialog::showEvent(QShowEvent *event)
     DialogFrame::showEvent(event);
     m_addressEdits[0]->setFocus(Qt::OtherFocusReason);
     m_addressEdits[0]->selectAll();
-}
-
-void EthernetUpdateDialog::setCompileSummary(const QString &text) { showCompileSummary(m_compileSummary, text); }
-
-void EthernetUpdateDialog::reject()
-{
-    if (!m_updateRunning)
-        DialogFrame::reject();
 }
 
 // In the address fields "." is never typed: it moves to the next field with
@@ -171,7 +160,7 @@ void EthernetUpdateDialog::executeClicked()
     request.ip = address();
     request.options = options();
     request.bacnetType = bacnetType;
-    runUpdateAndReport(m_context, request, m_runner, m_prompt, m_updateRunning);
+    runUpdateAndReport(request);
 }
 
 } // namespace gw

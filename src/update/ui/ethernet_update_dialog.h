@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/ui/dialog_frame.h"
+#include "update/ui/update_dialog.h"
 #include "update/ui/update_pages.h"
 #include "update/ping.h"
 #include "update/updater_call.h"
@@ -19,21 +19,15 @@ class UserPrompt;
 // Update Firmware from Ethernet: the device address (checked by a ping),
 // then the four update options and Execute, which hands the job to the
 // variant's updater. The options stay as the user left them.
-class EthernetUpdateDialog : public DialogFrame {
+class EthernetUpdateDialog : public UpdateDialog {
     Q_OBJECT
 public:
     // `runner` empty: the updater runs under the progress indicator.
     EthernetUpdateDialog(AppContext &context, UserPrompt &prompt, PingTools pingTools = {}, ProgramRunner runner = {},
               QWidget *parent = nullptr);
     void applyTexts();
-    // What Update Device compiled (the bank files and their sizes), shown
-    // above the dialog's pages.
-    void setCompileSummary(const QString &text);
 
     int bacnetType = 0; // set by the main window before showing (variant 7)
-
-public slots:
-    void reject() override; // not while the updater runs
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,13 +41,9 @@ private:
     void executeClicked();
 
     AppContext &m_settingsOwner;
-    UserPrompt &m_prompt;
     PingTools m_pingTools;
-    ProgramRunner m_runner;
     bool m_pingFound = false;
-    bool m_updateRunning = false;
     bool m_addressTyped = false; // the user typed in the address fields since the dialog was shown
-    QLabel *m_compileSummary = nullptr;
 
     QStackedWidget *m_pages = nullptr;
     QLabel *m_addressLabel = nullptr;

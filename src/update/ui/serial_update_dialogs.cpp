@@ -37,12 +37,9 @@ QString selectedPort(const QListWidget *list)
 
 CanUpdateDialog::CanUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports, ProgramRunner runner,
                                  QWidget *parent)
-    : DialogFrame(context, QStringLiteral("canUpdateDialog"), parent),
-      m_prompt(prompt),
-      m_ports(ports ? std::move(ports) : PortLister(serialPorts)),
-      m_runner(runnerOrIndicator(std::move(runner), this, prompt))
+    : UpdateDialog(context, QStringLiteral("canUpdateDialog"), prompt, std::move(runner), parent),
+      m_ports(ports ? std::move(ports) : PortLister(serialPorts))
 {
-    m_compileSummary = addCompileSummary(body(), this);
     m_pages = new QStackedWidget(this);
 
     auto *portPage = new QWidget(m_pages);
@@ -103,14 +100,6 @@ void CanUpdateDialog::showEvent(QShowEvent *event)
 
 void CanUpdateDialog::refreshPorts() { fillPorts(m_portList, m_ports); }
 
-void CanUpdateDialog::setCompileSummary(const QString &text) { showCompileSummary(m_compileSummary, text); }
-
-void CanUpdateDialog::reject()
-{
-    if (!m_updateRunning)
-        DialogFrame::reject();
-}
-
 void CanUpdateDialog::nextClicked()
 {
     if (selectedPort(m_portList).isEmpty()) {
@@ -126,17 +115,14 @@ void CanUpdateDialog::executeClicked()
     request.port = selectedPort(m_portList);
     request.bitRateIndex = m_bitRateBox->currentIndex();
     request.options = m_optionBoxes.options();
-    runUpdateAndReport(m_context, request, m_runner, m_prompt, m_updateRunning);
+    runUpdateAndReport(request);
 }
 
 UsbUpdateDialog::UsbUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports, ProgramRunner runner,
                                  QWidget *parent)
-    : DialogFrame(context, QStringLiteral("usbUpdateDialog"), parent),
-      m_prompt(prompt),
-      m_ports(ports ? std::move(ports) : PortLister(serialPorts)),
-      m_runner(runnerOrIndicator(std::move(runner), this, prompt))
+    : UpdateDialog(context, QStringLiteral("usbUpdateDialog"), prompt, std::move(runner), parent),
+      m_ports(ports ? std::move(ports) : PortLister(serialPorts))
 {
-    m_compileSummary = addCompileSummary(body(), this);
     m_portLabel = new QLabel(this);
     body()->addWidget(m_portLabel);
     auto *portRow = new QHBoxLayout;
@@ -194,14 +180,6 @@ void UsbUpdateDialog::showEvent(QShowEvent *event)
 
 void UsbUpdateDialog::refreshPorts() { fillPorts(m_portList, m_ports); }
 
-void UsbUpdateDialog::setCompileSummary(const QString &text) { showCompileSummary(m_compileSummary, text); }
-
-void UsbUpdateDialog::reject()
-{
-    if (!m_updateRunning)
-        DialogFrame::reject();
-}
-
 void UsbUpdateDialog::executeClicked()
 {
     updateOption = m_updateChoice->currentIndex();
@@ -215,7 +193,7 @@ void UsbUpdateDialog::executeClicked()
     UpdateRequest request;
     request.port = selectedPort(m_portList);
     request.options = usbUpdateOptions(updateOption, readBack);
-    runUpdateAndReport(m_context, request, m_runner, m_prompt, m_updateRunning);
+    runUpdateAndReport(request);
 }
 
 } // namespace gw

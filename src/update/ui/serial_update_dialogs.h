@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/ui/dialog_frame.h"
+#include "update/ui/update_dialog.h"
 #include "update/ui/update_pages.h"
 #include "update/updater_call.h"
 
@@ -22,18 +22,12 @@ using PortLister = std::function<QStringList()>;
 
 // Update Device by CAN bus: the converter's port and the CAN bit rate, then
 // the four update options and Execute.
-class CanUpdateDialog : public DialogFrame {
+class CanUpdateDialog : public UpdateDialog {
     Q_OBJECT
 public:
     CanUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports = {}, ProgramRunner runner = {},
               QWidget *parent = nullptr);
     void applyTexts();
-    // What Update Device compiled (the bank files and their sizes), shown
-    // above the dialog's pages.
-    void setCompileSummary(const QString &text);
-
-public slots:
-    void reject() override; // not while the updater runs
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,11 +37,7 @@ private:
     void nextClicked();
     void executeClicked();
 
-    UserPrompt &m_prompt;
     PortLister m_ports;
-    ProgramRunner m_runner;
-    bool m_updateRunning = false;
-    QLabel *m_compileSummary = nullptr;
     QStackedWidget *m_pages = nullptr;
     QLabel *m_portLabel = nullptr;
     QLabel *m_bitRateLabel = nullptr;
@@ -63,22 +53,16 @@ private:
 
 // The generic update dialog in its USB form (formType 2): port, update
 // choice and Read Back on one page.
-class UsbUpdateDialog : public DialogFrame {
+class UsbUpdateDialog : public UpdateDialog {
     Q_OBJECT
 public:
     UsbUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports = {}, ProgramRunner runner = {},
            QWidget *parent = nullptr);
     void applyTexts();
-    // What Update Device compiled (the bank files and their sizes), shown
-    // above the dialog.
-    void setCompileSummary(const QString &text);
 
     int formType = 2;
     int updateOption = 0;
     bool readBack = true;
-
-public slots:
-    void reject() override; // not while the updater runs
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -87,11 +71,7 @@ private:
     void refreshPorts();
     void executeClicked();
 
-    UserPrompt &m_prompt;
     PortLister m_ports;
-    ProgramRunner m_runner;
-    bool m_updateRunning = false;
-    QLabel *m_compileSummary = nullptr;
     QLabel *m_portLabel = nullptr;
     QLabel *m_optionsLabel = nullptr;
     QListWidget *m_portList = nullptr;

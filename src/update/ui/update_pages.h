@@ -17,51 +17,6 @@
 
 namespace gw {
 
-// The runner an update dialog was given (tests), else the one that starts the
-// updater behind the small "running" window over `owner`, whose Cancel asks
-// through `prompt`.
-inline ProgramRunner runnerOrIndicator(ProgramRunner runner, QWidget *owner, UserPrompt &prompt)
-{
-    if (runner)
-        return runner;
-    return [owner, &prompt](const ProgramCall &call) { return runProgramWithIndicator(owner, prompt, call); };
-}
-
-// Execute of the update dialogs: runs the updater and reports how every run
-// ended, success included. While one run is going (`running`), a second
-// Execute starts nothing: one updater at a time talks to the device.
-inline void runUpdateAndReport(const AppContext &context, const UpdateRequest &request, const ProgramRunner &runner,
-                               UserPrompt &prompt, bool &running)
-{
-    if (running)
-        return;
-    running = true;
-    const UpdateRun run = runUpdate(context, request, runner);
-    running = false;
-    if (run.succeeded())
-        prompt.information(run.message());
-    else
-        prompt.error(run.message());
-}
-
-// The line above an update dialog's pages that says what Update Device
-// compiled; hidden while it has nothing to say.
-inline QLabel *addCompileSummary(QVBoxLayout *body, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("compileSummaryLabel"));
-    label->setWordWrap(true);
-    label->hide();
-    body->addWidget(label);
-    return label;
-}
-
-inline void showCompileSummary(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    label->setVisible(!text.isEmpty());
-}
-
 // The Cancel and Next buttons that end the first page of the update dialogs.
 inline void addCancelNextRow(QVBoxLayout *layout, QWidget *page, QPushButton *&cancel, QPushButton *&next)
 {
