@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QList>
-#include <algorithm>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 namespace gw {
 

@@ -2,9 +2,9 @@
 
 #include <QDomDocument>
 #include <QFileDevice>
-#include <QXmlStreamReader>
 #include <QList>
 #include <QString>
+#include <QXmlStreamReader>
 #include <functional>
 
 namespace gw {

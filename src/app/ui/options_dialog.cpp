@@ -18,6 +18,15 @@ namespace gw {
 
 namespace {
 
+// A hidden control keeps its place: the page does not change size when the
+// language slots or page buttons come and go.
+void keepPlaceWhenHidden(QWidget *widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 const QSize kFlagSize(32, 22);
 
 QString linkText(const QString &target, const QString &text)
@@ -91,10 +100,7 @@ QWidget *OptionsDialog::buildLanguagePage()
         slot->setMinimumWidth(150);
         grid->addWidget(slot, k / 2, k % 2);
         connect(slot, &QToolButton::clicked, this, [this, k] { slotClicked(k); });
-        // A hidden slot keeps its place: the page does not change size.
-        QSizePolicy policy = slot->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        slot->setSizePolicy(policy);
+        keepPlaceWhenHidden(slot);
         m_slots << slot;
     }
     column->addLayout(grid);
@@ -113,11 +119,8 @@ QWidget *OptionsDialog::buildLanguagePage()
     row->addWidget(m_pageLabel);
     row->addWidget(m_nextPageButton);
     column->addLayout(row);
-    for (QWidget *w : {static_cast<QWidget *>(m_previousPageButton), static_cast<QWidget *>(m_nextPageButton)}) {
-        QSizePolicy policy = w->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(policy);
-    }
+    keepPlaceWhenHidden(m_previousPageButton);
+    keepPlaceWhenHidden(m_nextPageButton);
 
     connect(m_languageBackButton, &QPushButton::clicked, this, [this] { showPage(MainPage); });
     connect(m_previousPageButton, &QPushButton::clicked, this, [this] {

@@ -477,14 +477,11 @@ void SlaveDialog::buildCapabilityPage()
             grid->addWidget(place, r, 2);
             grid->setRowStretch(r, 1);
         }
-        g->setProperty("marks", 0);
         layout->addWidget(g, 0, column);
         return g;
     };
-    const auto mark = [this](QGroupBox *g, int caption, bool GsdFile::*flag) {
+    const auto mark = [this](QGroupBox *g, int row, int caption, bool GsdFile::*flag) {
         auto *grid = static_cast<QGridLayout *>(g->layout());
-        const int row = g->property("marks").toInt();
-        g->setProperty("marks", row + 1);
         auto *dot = new QLabel(g);
         dot->setFixedSize(16, 16);
         dot->setObjectName(QStringLiteral("capabilityMark%1").arg(caption));
@@ -496,10 +493,10 @@ void SlaveDialog::buildCapabilityPage()
     };
     QGroupBox *features = group(297, 0);
     for (int i = 0; i < std::ssize(kGsdFeatureFlags); ++i)
-        mark(features, 298 + i, kGsdFeatureFlags[i]);
+        mark(features, i, 298 + i, kGsdFeatureFlags[i]);
     QGroupBox *rates = group(303, 1);
     for (int i = 0; i < std::ssize(kGsdBaudRateSupport); ++i)
-        mark(rates, 304 + i, kGsdBaudRateSupport[i]);
+        mark(rates, i, 304 + i, kGsdBaudRateSupport[i]);
     auto *legend = new QHBoxLayout;
     m_legendYes = new QLabel(page);
     m_legendNo = new QLabel(page);
