@@ -59,6 +59,15 @@ std::optional<QDomDocument> readCommParametersDocument(const QString &path)
     return doc;
 }
 
+std::array<std::optional<QString>, 4> addressParts(const QString &path, const QString &prefix)
+{
+    std::array<std::optional<QString>, 4> parts;
+    if (const std::optional<QDomDocument> doc = readCommParametersDocument(path))
+        for (size_t i = 0; i < parts.size(); ++i)
+            parts[i] = rootChildText(*doc, prefix + QString::number(i + 1));
+    return parts;
+}
+
 CommParameters::CommParameters(const Variant &variant) : m_variant(variant)
 {
     for (const CommElement &e : commElements(variant))

@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QMap>
 #include <QString>
+#include <array>
 #include <optional>
 
 #include "app/variant.h"
@@ -76,5 +77,9 @@ std::optional<QString> rootChildText(const QDomDocument &doc, const QString &nam
 // pargen.xml at `path` for the readers that only look up a value or two;
 // nothing when the file is missing or cannot be read (they then use defaults).
 std::optional<QDomDocument> readCommParametersDocument(const QString &path);
+// The four parts <prefix>1..<prefix>4 of an address in pargen.xml at `path`
+// (Eth_IP1..Eth_IP4, for example); a part the file lacks is nothing, and so
+// is every part when the file is missing or cannot be read.
+std::array<std::optional<QString>, 4> addressParts(const QString &path, const QString &prefix);
 
 } // namespace gw

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDomDocument>
 #include <QThread>
 #include <QUrl>
 #include <atomic>
@@ -277,15 +276,11 @@ PingOutcome pingOnce(const QString &address, const PingTools &tools)
 
 QString projectPingAddress(const AppContext &context)
 {
-    const QString all = QStringLiteral("255.255.255.255");
     if (context.projectDir.size() <= 1)
-        return all;
-    const std::optional<QDomDocument> doc = readCommParametersDocument(context.files.commParameters);
-    if (!doc)
-        return all;
+        return QStringLiteral("255.255.255.255");
     QStringList parts;
-    for (const char *name : {"Eth_IP1", "Eth_IP2", "Eth_IP3", "Eth_IP4"})
-        parts << rootChildText(*doc, QLatin1String(name)).value_or(QStringLiteral("255"));
+    for (const std::optional<QString> &part : addressParts(context.files.commParameters, QStringLiteral("Eth_IP")))
+        parts << part.value_or(QStringLiteral("255"));
     return parts.join(u'.');
 }
 

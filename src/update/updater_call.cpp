@@ -39,19 +39,13 @@ QString binFolderArgument(const AppContext &context)
 
 QString projectDeviceAddress(const AppContext &context)
 {
-    if (!QFileInfo(context.files.commParameters).isFile())
-        return {};
-    const std::optional<QDomDocument> doc = readCommParametersDocument(context.files.commParameters);
-    if (!doc)
-        return {};
     const QString prefix =
         context.variant.number() == 14 ? QStringLiteral("IEC61850_Server_IP") : QStringLiteral("Eth_IP");
     QStringList parts;
-    for (int i = 1; i <= 4; ++i) {
-        const std::optional<QString> octet = rootChildText(*doc, prefix + QString::number(i));
-        if (!octet)
+    for (const std::optional<QString> &part : addressParts(context.files.commParameters, prefix)) {
+        if (!part)
             return {};
-        parts << octet->trimmed();
+        parts << part->trimmed();
     }
     const QString address = parts.join(u'.');
     return splitIp(address).valid ? address : QString();
