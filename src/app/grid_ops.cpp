@@ -37,6 +37,36 @@ int usedRowCount(const GridTable &grid, int keyColumn)
     return r - 1;
 }
 
+QString rowsAfterListEnd(const QString &where, int rowCount, const std::function<QString(int)> &keyAt)
+{
+    int end = 0; // the first row with an empty key
+    QList<int> after;
+    for (int r = 1; r <= rowCount; ++r) {
+        const bool empty = keyAt(r).trimmed().isEmpty();
+        if (end == 0 && empty)
+            end = r;
+        else if (end != 0 && !empty)
+            after << r;
+    }
+    if (after.isEmpty())
+        return {};
+    if (after.size() == 1)
+        return QStringLiteral("%1: row %2 comes after the empty row %3 and is not part of the list")
+            .arg(where)
+            .arg(after.front())
+            .arg(end);
+    return QStringLiteral("%1: rows %2–%3 come after the empty row %4 and are not part of the list")
+        .arg(where)
+        .arg(after.front())
+        .arg(after.back())
+        .arg(end);
+}
+
+QString rowsAfterListEnd(const QString &where, const GridTable &grid, int keyColumn)
+{
+    return rowsAfterListEnd(where, grid.rowCount() - 1, [&](int r) { return grid.text(r, keyColumn); });
+}
+
 QStringList numberTexts(int count)
 {
     QStringList list;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace gw {
@@ -59,6 +60,15 @@ private:
 // The rows of a list that count: rows 1, 2, ... up to the first whose
 // `keyColumn` cell is blank.
 int usedRowCount(const GridTable &grid, int keyColumn);
+
+// A list ends at its first row with an empty key; rows after it whose key
+// is filled are not part of the list. Every reader of a list names them in
+// the same words, e.g. "SDO_Server_Access.xml: rows 2–3 come after the
+// empty row 1 and are not part of the list"; empty when there are none.
+// `keyAt` gives the key of rows 1..rowCount; `where` names the list.
+QString rowsAfterListEnd(const QString &where, int rowCount, const std::function<QString(int)> &keyAt);
+// The same for a grid's rows 1, 2, ...
+QString rowsAfterListEnd(const QString &where, const GridTable &grid, int keyColumn);
 
 // "0", "1", ... as the entries of a choice list.
 QStringList numberTexts(int count);

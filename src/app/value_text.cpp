@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace gw {
 
@@ -106,6 +107,7 @@ bool isSafeFileName(const QString &name)
 
 std::optional<qint64> decimalNumber(QStringView text)
 {
+    text = text.trimmed();
     QStringView digits = text;
     if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-'))
         digits = digits.mid(1);
@@ -113,6 +115,22 @@ std::optional<qint64> decimalNumber(QStringView text)
         || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     return text.toLongLong();
+}
+
+std::optional<qint32> decimalInt(QStringView text)
+{
+    const std::optional<qint64> n = decimalNumber(text);
+    if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(*n);
+}
+
+QString quotedValue(QStringView text)
+{
+    constexpr qsizetype kShown = 60;
+    if (text.size() <= kShown)
+        return u'"' + text.toString() + u'"';
+    return QStringLiteral("\"%1…\" (%2 characters)").arg(text.left(kShown)).arg(text.size());
 }
 
 qint64 decimalOrHexNumber(const QString &text)

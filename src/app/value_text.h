@@ -49,10 +49,19 @@ FloatResult textToFloat(const QString &text, QChar separator);
 // (such as the right-to-left override).
 bool isSafeFileName(const QString &name);
 
-// The one reading of a decimal field in the project files: an optional
-// "+" or "-" and then 1 to 18 ASCII digits, nothing else (no blanks, no
-// hexadecimal). Every caller applies the range of its own field.
+// The one reading of a decimal field in the project files, shared by every
+// reader (the dialogs, the checks, the compiler): blanks and line breaks
+// around the text are ignored (files edited by hand or re-indented keep
+// working), then an optional "+" or "-" and 1 to 18 ASCII digits, nothing
+// else (no hexadecimal, no other digits). Every caller applies the range of
+// its own field.
 std::optional<qint64> decimalNumber(QStringView text);
+// The same for a field that fits 32 bits.
+std::optional<qint32> decimalInt(QStringView text);
+
+// A value quoted in a message: at most 60 characters, a longer one cut with
+// "…" and its length, so that a huge value never floods a message.
+QString quotedValue(QStringView text);
 
 // A number cell of the maps: decimal, or hexadecimal after "$" or "0x",
 // blanks around allowed; -1 for any other text.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -35,20 +36,76 @@ bool acceptXmlDepth(QXmlStreamReader &reader, int depth)
     return false;
 }
 
+bool isListItemElement(QStringView name)
+{
+    static const QStringList items{
+        QStringLiteral("row"),         QStringLiteral("Device"),    QStringLiteral("Module"),
+        QStringLiteral("Prm"),         QStringLiteral("Data"),      QStringLiteral("Byte_PRM"),
+        QStringLiteral("Byte_Conf"),   QStringLiteral("Nodo_DNET"), QStringLiteral("Def_Rec_Frame_CAN"),
+        QStringLiteral("Def_Send_Frame_CAN"),
+    };
+    return items.contains(name);
+}
+
+void refuseRepeatedElement(QXmlStreamReader &reader, QStringView name, QStringView parent)
+{
+    reader.raiseError(QStringLiteral("the element <%1> appears a second time in <%2>; the tool writes it once, and "
+                                     "a second one would be ignored")
+                          .arg(name, parent));
+}
+
 namespace {
 
-// One streaming pass that fails on what the DOM parser would choke on: the
-// time it takes grows with the size of the file alone.
+// The elements open while a file is streamed, and for each the names of
+// its children that may appear only once.
+class OpenElements {
+public:
+    // Returns false when it stopped the reader (too deep, or repeated).
+    bool enter(QXmlStreamReader &reader)
+    {
+        const QStringView name = reader.qualifiedName();
+        if (!acceptXmlDepth(reader, int(m_open.size()) + 1))
+            return false;
+        if (!m_open.empty() && !isListItemElement(name)) {
+            const auto siblings = m_childNames.begin() + m_open.back().firstChildName;
+            if (std::find(siblings, m_childNames.end(), name) != m_childNames.end()) {
+                refuseRepeatedElement(reader, name, m_open.back().name);
+                return false;
+            }
+            m_childNames.push_back(name.toString());
+        }
+        m_open.push_back({name.toString(), m_childNames.size()});
+        return true;
+    }
+
+    void leave()
+    {
+        m_childNames.resize(m_open.back().firstChildName);
+        m_open.pop_back();
+    }
+
+private:
+    struct Open {
+        QString name;
+        size_t firstChildName;
+    };
+    std::vector<Open> m_open;
+    std::vector<QString> m_childNames;
+};
+
+// One streaming pass that fails on what the DOM parser would choke on (the
+// time it takes grows with the size of the file alone) and on elements
+// that appear twice where the readers would take only the first.
 FileResult checkXmlDepth(const QString &path, const QByteArray &bytes)
 {
     QXmlStreamReader reader(bytes);
-    int depth = 0;
+    OpenElements open;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && !acceptXmlDepth(reader, ++depth))
+        if (token == QXmlStreamReader::StartElement && !open.enter(reader))
             break;
         if (token == QXmlStreamReader::EndElement)
-            --depth;
+            open.leave();
     }
     if (reader.hasError())
         return invalidXmlFile(path, int(reader.lineNumber()), int(reader.columnNumber()), reader.errorString());

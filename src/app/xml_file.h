@@ -28,6 +28,14 @@ inline constexpr int kXmlDepthMax = 64;
 // Returns false when it stopped the reader.
 bool acceptXmlDepth(QXmlStreamReader &reader, int depth);
 
+// Whether a project file may hold `name` more than once under one parent:
+// the items of its lists (rows, slaves, modules, bytes, frames). Any other
+// element appears once; since the readers take the first, a second one
+// would be lost without a word, so every reader refuses such a file.
+bool isListItemElement(QStringView name);
+// Stops the reader: the element `name` appears a second time in `parent`.
+void refuseRepeatedElement(QXmlStreamReader &reader, QStringView name, QStringView parent);
+
 // Reads a whole file; the failure names the file and the reason.
 FileResult readWholeFile(const QString &path, QByteArray &bytes);
 

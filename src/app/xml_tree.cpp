@@ -1,6 +1,7 @@
 #include "app/xml_tree.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace gw {
 
@@ -91,6 +92,8 @@ bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *col
     m_nodes.clear();
     m_attributes.clear();
     m_open.clear();
+    m_childNames.clear();
+    m_listItemNames.clear();
     m_names.clear();
     m_lastName = -1;
     m_text.clear();
@@ -107,6 +110,7 @@ bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *col
                 startElement(reader);
             break;
         case QXmlStreamReader::EndElement:
+            m_childNames.resize(m_open.back().firstChildName);
             m_open.pop_back();
             break;
         case QXmlStreamReader::Characters:
@@ -147,11 +151,30 @@ int XmlTree::findName(QStringView name)
     return int(m_names.size() - 1);
 }
 
-void XmlTree::startElement(const QXmlStreamReader &reader)
+bool XmlTree::isListItemName(int name)
+{
+    if (m_listItemNames.size() <= size_t(name))
+        m_listItemNames.resize(size_t(name) + 1, -1);
+    signed char &known = m_listItemNames[size_t(name)];
+    if (known < 0)
+        known = isListItemElement(m_names[size_t(name)]) ? 1 : 0;
+    return known == 1;
+}
+
+bool XmlTree::startElement(QXmlStreamReader &reader)
 {
     const int index = int(m_nodes.size());
     Node node;
     node.name = internName(reader.qualifiedName()); // the tag as written, prefix included
+    if (!m_open.empty() && !isListItemName(node.name)) {
+        const auto siblings = m_childNames.begin() + qsizetype(m_open.back().firstChildName);
+        if (std::find(siblings, m_childNames.end(), node.name) != m_childNames.end()) {
+            refuseRepeatedElement(reader, m_names[size_t(node.name)],
+                                  m_names[size_t(m_nodes[size_t(m_open.back().node)].name)]);
+            return false;
+        }
+        m_childNames.push_back(node.name);
+    }
     const QXmlStreamAttributes &attributes = reader.attributes();
     if (!attributes.isEmpty())
         node.firstAttribute = int(m_attributes.size());
@@ -169,7 +192,8 @@ void XmlTree::startElement(const QXmlStreamReader &reader)
             m_nodes[size_t(parent.node)].firstChild = index;
         parent.lastChild = index;
     }
-    m_open.push_back({index, -1});
+    m_open.push_back({index, -1, m_childNames.size()});
+    return true;
 }
 
 void XmlTree::appendText(int index, QStringView text)

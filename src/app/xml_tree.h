@@ -80,15 +80,19 @@ private:
         qsizetype valueStart = 0;
         qsizetype valueLength = 0;
     };
-    // An element not yet closed, and its last child so far.
+    // An element not yet closed, its last child so far, and where the names
+    // of its children that may appear only once start in m_childNames.
     struct OpenElement {
         int node = -1;
         int lastChild = -1;
+        size_t firstChildName = 0;
     };
 
     int internName(QStringView name);
     int findName(QStringView name);
-    void startElement(const QXmlStreamReader &reader);
+    // False when it stopped the reader (an element repeated).
+    bool startElement(QXmlStreamReader &reader);
+    bool isListItemName(int name);
     void appendText(int node, QStringView text);
     void appendAllText(int node, QString &out) const;
     QStringView textAt(qsizetype start, qsizetype length) const { return QStringView(m_text).mid(start, length); }
@@ -96,6 +100,8 @@ private:
     std::vector<Node> m_nodes;
     std::vector<Attribute> m_attributes;
     std::vector<OpenElement> m_open;
+    std::vector<int> m_childNames; // see OpenElement
+    std::vector<signed char> m_listItemNames; // per name: 1 list item, 0 not, -1 not yet known
     std::vector<QString> m_names; // of elements and attributes
     int m_lastName = -1; // elements repeat their predecessor's name often
     QString m_text; // every element's own text and attribute values, one after the other

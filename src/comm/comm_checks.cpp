@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/language_table.h"
+#include "app/value_text.h"
 #include "comm/comm_parameters.h"
 
 namespace gw {
@@ -26,12 +27,7 @@ struct RangeCheck {
 };
 
 // A field that is not a decimal integer counts as -1.
-qint64 numberOf(const CommParameters &p, const QString &field)
-{
-    bool ok = false;
-    const qint64 n = p.value(field).toLongLong(&ok, 10);
-    return ok ? n : -1;
-}
+qint64 numberOf(const CommParameters &p, const QString &field) { return decimalNumber(p.value(field)).value_or(-1); }
 
 bool passes(const CommParameters &p, const RangeCheck &c)
 {
@@ -123,6 +119,21 @@ std::optional<int> validate(const CommParameters &parameters)
         if (!passes(parameters, check))
             return check.text;
     return std::nullopt;
+}
+
+QStringList commFileFailures(const CommLoad &load, const LanguageTable &texts)
+{
+    const QString step = QStringLiteral("Set Communication: ");
+    if (!load.exists)
+        return {step + QStringLiteral("pargen.xml is missing: save Set Communication first.")};
+    if (!load.result)
+        return {step + load.result.message};
+    QStringList failures;
+    for (const QString &problem : load.problems)
+        failures << step + problem;
+    for (int text : commCheckFailures(load.parameters))
+        failures << step + commCheckMessage(text, texts).trimmed();
+    return failures;
 }
 
 QString commCheckMessage(int failure, const LanguageTable &texts)

@@ -2,11 +2,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace gw {
 
 class CommParameters;
+struct CommLoad;
 class LanguageTable;
 
 // Failures of checks whose messages have no index in the language table.
@@ -19,6 +21,12 @@ QList<int> commCheckFailures(const CommParameters &parameters);
 
 // The first failure, as the dialog shows it; none when every check passes.
 std::optional<int> validate(const CommParameters &parameters);
+
+// What stops pargen.xml from compiling, as `check` lists it and the
+// compiler refuses it, each line led by "Set Communication: ": the file
+// missing or unreadable, a value the editor cannot show as the file holds
+// it, then the failures of the dialog's checks.
+QStringList commFileFailures(const CommLoad &load, const LanguageTable &texts);
 
 // The message of a failure as the dialog shows it.
 QString commCheckMessage(int failure, const LanguageTable &texts);

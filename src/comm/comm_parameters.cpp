@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/language_table.h"
+#include "app/value_text.h"
 #include "comm/secret_store.h"
 
 namespace gw {
@@ -12,10 +14,35 @@ namespace {
 
 constexpr int kEtherNetIpPort = 44818;
 
-bool readsAsOne(const QString &text)
+bool readsAsOne(const QString &text) { return decimalNumber(text) == 1; }
+
+// The code of a choice element when its list has it.
+std::optional<int> choiceCode(const CommElement &e, const QString &text)
 {
-    bool ok = false;
-    return text.toInt(&ok, 10) == 1 && ok;
+    const std::optional<qint64> code = decimalNumber(text);
+    if (!code || *code < 0 || *code >= choiceCount(e.list))
+        return std::nullopt;
+    return static_cast<int>(*code);
+}
+
+// Why the editor cannot show the element's text as the file holds it; empty
+// when it can.
+QString unreadableValue(const CommElement &e, const QString &text, const QString &fileName)
+{
+    if (e.kind == ValueKind::Number && !decimalNumber(text))
+        return QStringLiteral("%1: the element %2 holds %3, which is not a number")
+            .arg(fileName, e.name, quotedValue(text));
+    if (e.kind == ValueKind::Flag && text.trimmed() != u"0" && text.trimmed() != u"1")
+        return QStringLiteral("%1: the element %2 holds %3, which is neither 1 (on) nor 0 (off)")
+            .arg(fileName, e.name, quotedValue(text));
+    if (e.kind == ValueKind::Choice && !choiceCode(e, text)) {
+        static const LanguageTable defaults;
+        return QStringLiteral("%1: the element %2 holds %3, which is not one of its codes 0..%4 (%5)")
+            .arg(fileName, e.name, quotedValue(text))
+            .arg(choiceCount(e.list) - 1)
+            .arg(choiceEntries(e.list, defaults).join(QStringLiteral(", ")));
+    }
+    return {};
 }
 
 } // namespace
@@ -24,22 +51,25 @@ QString editorValue(const CommElement &e, const QString &text)
 {
     switch (e.kind) {
     case ValueKind::Flag:
-        return text == QStringLiteral("1") ? QStringLiteral("1") : QStringLiteral("0");
+        return isFlagOn(text) ? QStringLiteral("1") : QStringLiteral("0");
     case ValueKind::NumericFlag:
         return readsAsOne(text) ? QStringLiteral("1") : QStringLiteral("0");
     case ValueKind::Choice: {
-        bool ok = false;
-        const int code = text.toInt(&ok, 10);
-        // A code that no entry of the list has cannot be shown: the default.
-        return ok && code >= 0 && code < choiceCount(e.list) ? QString::number(code) : e.editorDefault;
+        // A code that no entry of the list has cannot be shown: the default
+        // (and the load reports it).
+        const std::optional<int> code = choiceCode(e, text);
+        return code ? QString::number(*code) : e.editorDefault;
     }
     case ValueKind::Number:
+        return text.trimmed();
     case ValueKind::Text:
     case ValueKind::Secret:
         break;
     }
     return text;
 }
+
+bool isFlagOn(QStringView text) { return text.trimmed() == u"1"; }
 
 std::optional<QString> rootChildText(const QDomDocument &doc, const QString &name)
 {
@@ -91,14 +121,22 @@ void CommParameters::applyFixedValues()
 
 int CommParameters::bacnetType() const { return choice(QStringLiteral("BACnet_Type")); }
 
-FileResult CommParameters::fromDocument(const QDomDocument &doc, const SecretStore &secrets, const QString &path)
+FileResult CommParameters::fromDocument(const QDomDocument &doc, const SecretStore &secrets, const QString &path,
+                                        QStringList *problems, QStringList *missing)
 {
+    const QString fileName = QFileInfo(path).fileName();
     for (const CommElement &e : commElements(m_variant)) {
         const std::optional<QString> text = rootChildText(doc, e.name);
         if (!text) {
             m_values.insert(e.name, e.editorDefault);
+            if (missing)
+                missing->append(QStringLiteral("%1: the element %2 is missing; the dialog shows %3 in its place: "
+                                               "save Set Communication once so that the file holds it")
+                                    .arg(fileName, e.name, quotedValue(e.editorDefault)));
             continue;
         }
+        if (const QString why = unreadableValue(e, *text, fileName); problems && !why.isEmpty())
+            problems->append(why);
         if (e.kind == ValueKind::Secret) {
             const SecretStore::Result plain = secrets.reveal(*text);
             if (!plain.ok)
@@ -143,9 +181,10 @@ CommLoad loadCommParameters(const QString &path, const Variant &variant, const S
     if (!QFile::exists(path))
         return load;
     QDomDocument doc;
+    load.exists = true;
     load.result = loadXmlFile(path, doc);
     if (load.result)
-        load.result = load.parameters.fromDocument(doc, secrets, path);
+        load.result = load.parameters.fromDocument(doc, secrets, path, &load.problems, &load.missing);
     return load;
 }
 

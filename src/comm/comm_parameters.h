@@ -39,8 +39,12 @@ public:
     // the version comment; secrets sealed with `secrets`.
     FileResult toDocument(const SecretStore &secrets, QDomDocument &doc) const;
     // Fills the values from a parsed document with the editor defaults for
-    // missing elements; secrets are revealed with `secrets`.
-    FileResult fromDocument(const QDomDocument &doc, const SecretStore &secrets, const QString &path);
+    // missing elements (each named in `missing`); secrets are revealed with
+    // `secrets`. A value the editor cannot show as the file holds it (a
+    // number element that is no plain number, a choice code its list lacks,
+    // a flag that is neither 1 nor 0) is named in `problems`.
+    FileResult fromDocument(const QDomDocument &doc, const SecretStore &secrets, const QString &path,
+                            QStringList *problems = nullptr, QStringList *missing = nullptr);
 
     bool operator==(const CommParameters &other) const
     {
@@ -56,6 +60,11 @@ private:
 struct CommLoad {
     FileResult result;
     CommParameters parameters;
+    bool exists = false; // the file is there
+    // Values the editor shows otherwise than the file holds, and elements it
+    // fills with its defaults (fromDocument).
+    QStringList problems;
+    QStringList missing;
 };
 
 // Loads pargen.xml as the editor does: no file gives the no-file values; a
@@ -70,6 +79,10 @@ FileResult saveCommParameters(const QString &path, const CommParameters &paramet
 // The editor's reading of one element's text: a flag as "1" or "0", a
 // choice code the list does not have as the element's default.
 QString editorValue(const CommElement &element, const QString &text);
+
+// How every reader takes a flag element: on when its text is "1" (blanks
+// around it ignored).
+bool isFlagOn(QStringView text);
 
 // The text of the first child of the root named `name`; empty when the
 // document has no such element. The lookup every reader of pargen.xml uses.

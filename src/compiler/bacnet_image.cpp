@@ -24,17 +24,36 @@ XmlElement requiredSection(const XmlTree &tree, const QString &name)
     return e;
 }
 
-// An integer attribute of a map row; anything else stops the compilation.
-qint32 integerAttribute(const XmlElement &row, const QString &section, int ordinal, const QString &name)
+QString rowPlace(const QString &section, int ordinal)
+{
+    return QStringLiteral("BACnet_SetAccess.xml, %1 row %2").arg(section).arg(ordinal);
+}
+
+// An integer attribute of a map row that the record stores in a field of
+// range low..high; anything else stops the compilation rather than reach
+// the device changed.
+qint64 integerAttribute(const XmlElement &row, const QString &section, int ordinal, const QString &name, qint64 low,
+                        qint64 high)
 {
     const QStringView text = row.attribute(name);
-    const std::optional<qint32> n = decimal(text);
+    const std::optional<qint64> n = decimalNumber(text);
     if (!n)
-        throw CompileError(QStringLiteral("BACnet_SetAccess.xml, %1 row %2: the attribute %3 holds \"%4\", which is not a number")
-                               .arg(section)
-                               .arg(ordinal)
-                               .arg(name, text));
+        throw CompileError(QStringLiteral("%1: the attribute %2 holds %3, which is not a number")
+                               .arg(rowPlace(section, ordinal), name, quotedValue(text)));
+    if (*n < low || *n > high)
+        throw CompileError(QStringLiteral("%1: the attribute %2 holds %3, which is outside %4..%5")
+                               .arg(rowPlace(section, ordinal), name, quotedValue(text))
+                               .arg(low)
+                               .arg(high));
     return *n;
+}
+
+// The same for an attribute that may be left empty (the bit of an object
+// that is not a binary one) or that older files lack: 0 then.
+qint64 optionalAttribute(const XmlElement &row, const QString &section, int ordinal, const QString &name, qint64 low,
+                         qint64 high)
+{
+    return row.attribute(name).trimmed().isEmpty() ? 0 : integerAttribute(row, section, ordinal, name, low, high);
 }
 
 // The rows of one map section with the type number of each (-1 for a type
@@ -110,13 +129,20 @@ void BacnetImage::addObject(const XmlElement &row, int type, bool write, int ord
                                .arg(descriptionLimit()));
     const QString section = write ? QStringLiteral("BACnet_in_Write") : QStringLiteral("BACnet_in_Read");
     const qsizetype r = qsizetype(m_objects) * kBacnetRecordSize;
-    m_records.u32(r, static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, QStringLiteral("Position"))));
-    m_records.u16(r + 4, static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, QStringLiteral("Eng_Unit"))));
-    m_records.u8(r + 6, static_cast<std::uint32_t>(decimal(row.attribute(u"Length")).value_or(0)));
+    const auto field = [&](const QString &name, qint64 high) {
+        return static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, name, 0, high));
+    };
+    const auto optionalField = [&](const QString &name, qint64 high) {
+        return static_cast<std::uint32_t>(optionalAttribute(row, section, sectionRow, name, 0, high));
+    };
+    m_records.u32(r, field(QStringLiteral("Position"), 0xFFFFFFFFLL));
+    m_records.u16(r + 4, field(QStringLiteral("Eng_Unit"), 0xFFFF));
+    m_records.u8(r + 6, optionalField(QStringLiteral("Length"), 0xFF));
     m_records.u8(r + 7, (write ? 1u : 0u) | (row.attribute(u"Swap") == u"Y" ? 2u : 0u));
     m_records.u16(r + 12, static_cast<std::uint32_t>(ordinal));
-    m_records.u8(r + 14, static_cast<std::uint32_t>(decimal(row.attribute(u"Bit")).value_or(0)));
-    m_records.u8(r + 15, static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, QStringLiteral("ID_PROFIBUS"))));
+    m_records.u8(r + 14, optionalField(QStringLiteral("Bit"), 0xFF));
+    m_records.u8(r + 15, field(QStringLiteral("ID_PROFIBUS"), 0xFF));
+    warnOfMissingSlave(row, section, sectionRow);
 
     const QString mnemonic = row.attribute(u"Mnemonic").left(descriptionLimit()).toString();
     if (mnemonic.isEmpty()) {
@@ -130,8 +156,19 @@ void BacnetImage::addObject(const XmlElement &row, int type, bool write, int ord
     ++m_objects;
 }
 
-void BacnetImage::compileObjects(const QString &setAccessPath)
+void BacnetImage::warnOfMissingSlave(const XmlElement &row, const QString &section, int sectionRow)
 {
+    const std::optional<qint32> id = decimalInt(row.attribute(u"ID_PROFIBUS"));
+    if (m_slaveAddresses && id && !m_slaveAddresses->contains(*id))
+        m_warnings << QStringLiteral("%1: the PROFIBUS ID %2 is not a slave of the network; the object is compiled "
+                                     "but gets no data")
+                          .arg(rowPlace(section, sectionRow))
+                          .arg(*id);
+}
+
+void BacnetImage::compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses)
+{
+    m_slaveAddresses = slaveAddresses;
     if (!QFile::exists(setAccessPath))
         return;
     XmlTree doc;
@@ -160,7 +197,7 @@ void BacnetImage::compileBdt(const QString &bdtPath)
             throw CompileError(QStringLiteral("BACnet_BDT.xml holds more than %1 rows").arg(kBdtEntries));
         const qsizetype e = i * kBdtEntrySize;
         m_table.u8(e, row.attribute(u"Enable").toString().toUpper() == u"Y" ? 1 : 0);
-        m_table.u16(e + 2, static_cast<std::uint32_t>(decimal(row.attribute(u"Port")).value_or(0)));
+        m_table.u16(e + 2, static_cast<std::uint32_t>(decimalInt(row.attribute(u"Port")).value_or(0)));
         m_table.u32(e + 4, addressNumber(row.attribute(u"IP_Address")));
         m_table.u32(e + 8, addressNumber(row.attribute(u"SubNet_Mask")));
     }

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include <QList>
+#include <QStringList>
+
 #include "compiler/byte_image.h"
 
 namespace gw {
@@ -37,9 +40,12 @@ public:
     int objectCount() const { return m_objects; }
 
     // Reads BACnet_SetAccess.xml; a missing file gives no objects. Raises
-    // CompileError on missing sections, non-integer numbers or more objects
-    // than the gateway holds.
-    void compileObjects(const QString &setAccessPath);
+    // CompileError on missing sections, numbers that are none or do not fit
+    // their field, or more objects than the gateway holds. Given the slave
+    // addresses of the network, a row naming another address is compiled
+    // as it stands and named in warnings().
+    void compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses = nullptr);
+    const QStringList &warnings() const { return m_warnings; }
     // Reads BACnet_BDT.xml into the ten table entries; a missing file leaves
     // them zero. More than ten rows raise CompileError.
     void compileBdt(const QString &bdtPath);
@@ -49,6 +55,7 @@ private:
     // `ordinal` counts read rows first, then write rows; `sectionRow` is the
     // row's place in its own section (for messages).
     void addObject(const XmlElement &row, int type, bool write, int ordinal, int sectionRow);
+    void warnOfMissingSlave(const XmlElement &row, const QString &section, int sectionRow);
 
     bool m_longDescriptions;
     int m_capacity;
@@ -58,6 +65,8 @@ private:
     qsizetype m_textPosition = 1;
     ByteImage m_table;
     std::array<std::uint32_t, kBacnetTypeCount> m_counts{};
+    const QList<int> *m_slaveAddresses = nullptr;
+    QStringList m_warnings;
 };
 
 // Stores the 18 counts into the variant-7 general block.

@@ -1,5 +1,7 @@
 #include "compiler/can_image.h"
 
+#include <algorithm>
+
 #include "app/value_text.h"
 #include "compiler/comm_parameters_reader.h"
 #include "compiler/compile_error.h"
@@ -26,11 +28,11 @@ public:
     {
         const qint64 n = decimalOrHexNumber(text);
         if (n < 0)
-            throw CompileError(QStringLiteral("Net_Profi.xml, slave %1, %2 frame %3: the %4 \"%5\" is not a number")
+            throw CompileError(QStringLiteral("Net_Profi.xml, slave %1, %2 frame %3: the %4 %5 is not a number")
                                    .arg(m_slave.address)
                                    .arg(m_direction == Direction::Receive ? QStringLiteral("receive") : QStringLiteral("send"))
                                    .arg(m_index + 1)
-                                   .arg(QLatin1String(field), text));
+                                   .arg(QLatin1String(field), quotedValue(text)));
         return static_cast<std::uint32_t>(n);
     }
 
@@ -85,12 +87,39 @@ qsizetype nextRecord(CanImageResult &result)
     return qsizetype(result.frameCount++) * kCanRecordSize;
 }
 
+// The frames a list holds before its first that is wholly empty (as a
+// frame the file does not have reads).
+template <typename Frame> int framesHeld(const std::array<Frame, kCanFramesMax> &frames)
+{
+    const auto end = std::find(frames.begin(), frames.end(), Frame());
+    return int(end - frames.begin());
+}
+
+// A count above the frames the file holds would compile empty frames.
+template <typename Frame>
+void requireCountedFrames(const Slave &slave, int count, const std::array<Frame, kCanFramesMax> &frames,
+                          const char *countElement, const char *listElement)
+{
+    const int held = framesHeld(frames);
+    if (count > held)
+        throw CompileError(QStringLiteral("Net_Profi.xml, slave %1: the element %2 counts %3 frames, but %4 holds %5")
+                               .arg(slave.address)
+                               .arg(QLatin1String(countElement))
+                               .arg(count)
+                               .arg(QLatin1String(listElement))
+                               .arg(held));
+}
+
 } // namespace
 
 CanImageResult buildCanImage(const std::vector<Slave> &slaves)
 {
     CanImageResult result;
     for (const Slave &slave : slaves) {
+        requireCountedFrames(slave, slave.canReceiveFrameCount, slave.canReceiveFrames, "Num_Rec_Frames_CAN",
+                             "Def_Rec_Frames_CAN");
+        requireCountedFrames(slave, slave.canSendFrameCount, slave.canSendFrames, "Num_Send_Frames_CAN",
+                             "Def_Send_Frames_CAN");
         for (int i = 0; i < std::clamp(slave.canReceiveFrameCount, 0, kCanFramesMax); ++i)
             receiveRecord(result.image, nextRecord(result), slave, i);
         for (int i = 0; i < std::clamp(slave.canSendFrameCount, 0, kCanFramesMax); ++i)

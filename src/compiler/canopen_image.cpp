@@ -1,6 +1,7 @@
 #include "compiler/canopen_image.h"
 
 #include "app/app_context.h"
+#include "app/grid_ops.h"
 #include "app/value_text.h"
 #include "compiler/compile_error.h"
 #include "maps/canopen_maps.h"
@@ -77,6 +78,9 @@ public:
         const GridTable &grid = grids[static_cast<size_t>(source.list)];
         const canopen::ListLayout &list = canopen::layout(source.kind).lists[static_cast<size_t>(source.list)];
         const RowColumns columns = columnsOf(source);
+        const QString where = canopen::layout(source.kind).fileName + QStringLiteral(", ") + list.element;
+        if (const QString leftOut = rowsAfterListEnd(where, grid, list.keyColumn); !leftOut.isEmpty())
+            m_result.warnings << leftOut;
         for (int r = 1; r <= usedRowCount(grid, list.keyColumn); ++r) {
             m_where = QStringLiteral("%1, %2 row %3").arg(canopen::layout(source.kind).fileName, list.element).arg(r);
             const qint64 address = decimalOrHexNumber(grid.text(r, columns.slave));
@@ -133,11 +137,11 @@ private:
             if (k < count && address >= 0 && address < size)
                 stored = static_cast<std::uint32_t>(address);
             else if (k < count)
-                m_result.warnings << QStringLiteral("%1: byte address %2 (\"%3\") is outside the %4 %5 bytes of slave %6; "
+                m_result.warnings << QStringLiteral("%1: byte address %2 (%3) is outside the %4 %5 bytes of slave %6; "
                                                     "0xFFFF is stored")
                                          .arg(m_where)
                                          .arg(k + 1)
-                                         .arg(grid.text(row, columns.firstAddress + k))
+                                         .arg(quotedValue(grid.text(row, columns.firstAddress + k)))
                                          .arg(size)
                                          .arg(inputArea ? QStringLiteral("input") : QStringLiteral("output"))
                                          .arg(slave.address);

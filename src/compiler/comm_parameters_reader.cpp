@@ -12,14 +12,6 @@
 
 namespace gw {
 
-std::optional<qint32> decimal(QStringView text)
-{
-    const std::optional<qint64> n = decimalNumber(text);
-    if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return static_cast<qint32>(*n);
-}
-
 CommParametersReader::CommParametersReader(const QString &path) : m_path(path), m_exists(QFile::exists(path))
 {
     if (!m_exists)
@@ -49,16 +41,20 @@ qint64 CommParametersReader::mandatory(const QString &name, qint64 low, qint64 h
 
 qint32 CommParametersReader::number(const QString &name, qint32 fallback) const
 {
-    const std::optional<QString> t = text(name);
-    return t ? decimal(*t).value_or(fallback) : fallback;
+    return static_cast<qint32>(
+        number(name, fallback, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 qint64 CommParametersReader::number(const QString &name, qint64 fallback, qint64 low, qint64 high) const
 {
     const std::optional<QString> t = text(name);
-    if (!t || !decimalNumber(*t))
-        return fallback;
-    return *inRange(name, *t, low, high);
+    return t ? *inRange(name, *t, low, high) : fallback;
+}
+
+bool CommParametersReader::isOne(const QString &name) const
+{
+    const std::optional<QString> t = text(name);
+    return t && isFlagOn(*t);
 }
 
 // The number of a field whose range is low..high; raises CompileError for
@@ -68,10 +64,10 @@ std::optional<qint64> CommParametersReader::inRange(const QString &name, const Q
 {
     const std::optional<qint64> n = decimalNumber(text);
     if (!n)
-        throw CompileError(QStringLiteral("%1: the element %2 holds \"%3\", which is not a number").arg(fileName(), name, text));
+        throw CompileError(QStringLiteral("%1: the element %2 holds %3, which is not a number").arg(fileName(), name, quotedValue(text)));
     if (*n < low || *n > high)
-        throw CompileError(QStringLiteral("%1: the element %2 holds \"%3\", which is out of range (%4..%5)")
-                               .arg(fileName(), name, text)
+        throw CompileError(QStringLiteral("%1: the element %2 holds %3, which is out of range (%4..%5)")
+                               .arg(fileName(), name, quotedValue(text))
                                .arg(low)
                                .arg(high));
     return n;

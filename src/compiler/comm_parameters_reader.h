@@ -23,17 +23,17 @@ public:
     // A decimal integer in low..high for a field of that range; raises
     // CompileError when missing, not a number or out of range.
     qint64 mandatory(const QString &name, qint64 low, qint64 high) const;
-    // A code that is looked up, not stored: `fallback` when missing or not
-    // a number.
+    // A code that is looked up, not stored: `fallback` when missing; a text
+    // that is no number raises CompileError.
     qint32 number(const QString &name, qint32 fallback) const;
-    // A stored field of range low..high: `fallback` when missing or not a
-    // number; a number out of range raises CompileError, since the device
-    // would get another value than the file says.
+    // A stored field of range low..high: `fallback` when missing; a text
+    // that is no number, or a number out of range, raises CompileError,
+    // since the device would get another value than the file says.
     qint64 number(const QString &name, qint64 fallback, qint64 low, qint64 high) const;
     // The text, or `fallback` when the element is missing.
     QString string(const QString &name, const QString &fallback) const;
-    // True when the element's text is exactly "1".
-    bool isOne(const QString &name) const { return text(name) == QStringLiteral("1"); }
+    // True when the element is there and on (isFlagOn).
+    bool isOne(const QString &name) const;
 
 private:
     std::optional<qint64> inRange(const QString &name, const QString &text, qint64 low, qint64 high) const;
@@ -43,8 +43,5 @@ private:
     bool m_exists = false;
     QDomDocument m_doc;
 };
-
-// A decimal field that fits 32 bits (decimalNumber of app/value_text.h).
-std::optional<qint32> decimal(QStringView text);
 
 } // namespace gw

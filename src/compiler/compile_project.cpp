@@ -8,6 +8,8 @@
 #include "compiler/can_image.h"
 #include "compiler/canopen_image.h"
 #include "compiler/compile_error.h"
+#include "comm/comm_checks.h"
+#include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
 #include "compiler/general_block.h"
 #include "compiler/iec_gateway.h"
@@ -27,15 +29,19 @@ QList<BankFile> compileVariant7(const AppContext &context, QStringList &warnings
     const CommParametersReader commParameters(f.commParameters);
     const std::uint8_t master = buildGeneralBlockV7(general, commParameters);
 
+    const ProfibusImageResult profibus = buildProfibusImage(context.variant, f, context.projectDir, master);
+    warnings << profibus.warnings;
+
     BacnetImage bacnet(commParameters.isOne(QStringLiteral("BACnet_Desc_Chars_Limit")));
-    bacnet.compileObjects(f.bacnetAccess);
+    QList<int> slaveAddresses;
+    for (const SlaveData &slave : profibus.slaves)
+        slaveAddresses << slave.address;
+    bacnet.compileObjects(f.bacnetAccess, &slaveAddresses);
+    warnings << bacnet.warnings();
     storeBacnetCounts(general, bacnet.counts());
     if (general.u32At(v7::kBacnetFlags) & 1u)
         bacnet.compileBdt(f.bacnetBdt);
     general.u32(v7::kBank2LoadAddress, v7::kBank2Address);
-
-    const ProfibusImageResult profibus = buildProfibusImage(context.variant, f, context.projectDir, master);
-    warnings << profibus.warnings;
     storeBlockChecksum(general);
     return {{QStringLiteral("bank.bin"), general.bytes() + profibus.image},
             {QStringLiteral("bank2.bin"), bacnet.serialise()}};
@@ -80,6 +86,17 @@ QList<BankFile> compileCanVariant(const AppContext &context, QStringList &warnin
             {QStringLiteral("bank_can.bin"), frames.image.bytes()}};
 }
 
+// pargen.xml compiles only as the Set Communication checks pass it: the
+// device gets exactly the values those checks read. Elements the file lacks
+// compile with defaults, each named in a warning.
+void requireCheckedCommParameters(const AppContext &context, const SecretStore &secrets, QStringList &warnings)
+{
+    const CommLoad comm = loadCommParameters(context.files.commParameters, context.variant, secrets);
+    if (const QStringList failures = commFileFailures(comm, context.language); !failures.isEmpty())
+        throw CompileError(comm.exists && !comm.result ? comm.result.message : failures.first());
+    warnings << comm.missing;
+}
+
 QFileDevice::Permissions permissions(BankFile::Access access)
 {
     if (access == BankFile::Access::OwnerOnly)
@@ -95,6 +112,7 @@ CompileResult compileProject(const AppContext &context, const SecretStore &secre
 {
     CompileResult result;
     try {
+        requireCheckedCommParameters(context, secrets, result.warnings);
         switch (context.variant.number()) {
         case 7:
             result.files = compileVariant7(context, result.warnings);

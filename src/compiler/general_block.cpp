@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "app/value_text.h"
 #include "compiler/compile_error.h"
 #include "compiler/comm_parameters_reader.h"
 
@@ -65,9 +66,9 @@ QByteArray modbusAddressMap(const QString &netProfiPath)
     loadOrRaise(doc, netProfiPath);
     for (XmlElement slave = doc.documentElement().firstChildElement(u"Device"); !slave.isNull();
          slave = slave.nextSiblingElement(u"Device")) {
-        const std::uint8_t id = decimal(slave.firstChildElement(u"ID").text()).value_or(1000) & 0xFF;
+        const std::uint8_t id = decimalInt(slave.firstChildElement(u"ID").text()).value_or(1000) & 0xFF;
         const XmlElement modbus = slave.firstChildElement(u"ID_Modbus");
-        const std::uint8_t modbusId = (modbus.isNull() ? id : decimal(modbus.text()).value_or(id)) & 0xFF;
+        const std::uint8_t modbusId = (modbus.isNull() ? id : decimalInt(modbus.text()).value_or(id)) & 0xFF;
         if (id <= 126)
             map[modbusId] = static_cast<char>(id);
     }

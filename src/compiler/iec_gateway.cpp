@@ -57,12 +57,16 @@ QList<BankFile> compileIecGateway(const AppContext &context, const SecretStore &
     const iec61850::VariablesLoad variables = iec61850::read(f.iec61850Variables);
     if (!variables.result)
         throw CompileError(variables.result.message);
+    if (const QString leftOut = iec61850::rowsLeftOut(variables.rows); !leftOut.isEmpty())
+        warnings << leftOut;
     QStringList certificates;
     if (server.tls && server.knownCertificatesOnly) {
         const known_certificates::CertificatesLoad known = known_certificates::read(f.tlsKnownCertificates);
         if (!known.result)
             throw CompileError(known.result.message);
         certificates = known_certificates::enabledCertificates(known.rows);
+        if (const QString leftOut = known_certificates::rowsLeftOut(known.rows); !leftOut.isEmpty())
+            warnings << leftOut;
     }
     const QByteArray iec = iec_image::build(server, variables.rows, certificates, decimalSeparator());
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "app/value_text.h"
 #include "comm/comm_parameters.h"
 #include "compiler/byte_image.h"
 #include "compiler/comm_parameters_reader.h"
@@ -69,10 +70,10 @@ QList<iec61850::VariableRow> compiledVariables(const QList<iec61850::VariableRow
         if (!iec61850::isEnabled(listed[r]))
             continue;
         if (iec61850::wideCharacterIn(listed[r].name))
-            throw CompileError(QStringLiteral("IEC61850_Variables.xml, row %1: the name \"%2\" holds characters above "
+            throw CompileError(QStringLiteral("IEC61850_Variables.xml, row %1: the name %2 holds characters above "
                                               "U+00FF, which the gateway cannot store")
                                    .arg(r + 1)
-                                   .arg(listed[r].name));
+                                   .arg(quotedValue(listed[r].name)));
         compiled << listed[r];
     }
     return compiled;
@@ -111,7 +112,7 @@ ServerSettings readServerSettings(const QString &commParametersPath, const Varia
         throw CompileError(load.result.message);
     const CommParameters &p = load.parameters;
     ServerSettings s;
-    s.port = static_cast<std::uint16_t>(decimal(p.value(QStringLiteral("IEC61850_Server_Port"))).value_or(102));
+    s.port = static_cast<std::uint16_t>(decimalInt(p.value(QStringLiteral("IEC61850_Server_Port"))).value_or(102));
     s.tls = p.flag(QStringLiteral("TLS_Server_Enable"));
     s.knownCertificatesOnly = p.flag(QStringLiteral("TLS_Server_Enable_Known_Cert"));
     s.key = p.value(QStringLiteral("TLS_Server_Key"));

@@ -9,6 +9,8 @@
 #include "app/app_context.h"
 #include "app/folders.h"
 #include "app/xml_tree.h"
+#include "comm/comm_parameters.h"
+#include "app/value_text.h"
 #include "compiler/compile_error.h"
 #include "compiler/comm_parameters_reader.h"
 #include "profibus/gsd_file.h"
@@ -27,6 +29,7 @@ constexpr std::uint8_t kStatusFreeze = 0x10;
 constexpr std::uint8_t kMinimumStationDelay = 11;
 
 struct Station {
+    int position = -1; // of the slave in Net_Profi.xml
     std::uint8_t kind = NoStation;
     std::uint8_t flags = 0;
     std::uint16_t timeout = 0;
@@ -57,9 +60,9 @@ public:
     qint32 mandatory(const QString &name) const
     {
         const QString text = required(name).text();
-        const std::optional<qint32> n = decimal(text);
+        const std::optional<qint32> n = decimalInt(text);
         if (!n)
-            raise(QStringLiteral("the element %1 holds \"%2\", which is not a number").arg(name, text));
+            raise(QStringLiteral("the element %1 holds %2, which is not a number").arg(name, quotedValue(text)));
         return *n;
     }
 
@@ -68,27 +71,52 @@ public:
     {
         const qint32 n = mandatory(name);
         if (n < low || n > high)
-            raise(QStringLiteral("the element %1 holds \"%2\", which is out of range (%3..%4)")
-                      .arg(name, required(name).text())
+            raise(QStringLiteral("the element %1 holds %2, which is out of range (%3..%4)")
+                      .arg(name, quotedValue(required(name).text()))
                       .arg(low)
                       .arg(high));
         return n;
     }
 
+    // `fallback` when the element is missing; a text that is no number is
+    // refused, as the device would get another value than the file holds.
     qint32 number(const QString &name, qint32 fallback) const
     {
-        const XmlElement e = element(name);
-        QString scratch;
-        return e.isNull() ? fallback : decimal(e.text(scratch)).value_or(fallback);
+        return element(name).isNull() ? fallback : mandatory(name);
     }
 
-    bool isOne(const QString &name) const { return element(name).text() == QStringLiteral("1"); }
+    bool isOne(const QString &name) const { return isFlagOn(element(name).text()); }
+
+    // A byte of a list (parameter or configuration data), written in decimal.
+    std::uint8_t byteIn(const XmlElement &e, const QString &list) const
+    {
+        QString scratch;
+        const QStringView text = e.text(scratch);
+        const std::optional<qint32> n = decimalInt(text);
+        if (!n || *n < 0 || *n > 255)
+            raise(QStringLiteral("the element %1 holds %2, which is not a byte (0..255)").arg(list, quotedValue(text)));
+        return static_cast<std::uint8_t>(*n);
+    }
+
+    // A length of range 0..high held by the child `name` of `parent`.
+    int lengthIn(const XmlElement &parent, const QString &name, int high) const
+    {
+        const QString text = parent.firstChildElement(name).text();
+        const std::optional<qint32> n = decimalInt(text);
+        if (!n || *n < 0 || *n > high)
+            raise(QStringLiteral("the element %1 holds %2, which is not a length of 0..%3")
+                      .arg(name, quotedValue(text))
+                      .arg(high));
+        return *n;
+    }
+
+    int position() const { return m_position; }
 
     // "Net_Profi.xml, slave 2 (address 3): <problem>"
     QString describe(const QString &problem) const
     {
         QString slave = QStringLiteral("slave %1").arg(m_position + 1);
-        if (const std::optional<qint32> id = decimal(element(QStringLiteral("ID")).text()))
+        if (const std::optional<qint32> id = decimalInt(element(QStringLiteral("ID")).text()))
             slave += QStringLiteral(" (address %1)").arg(*id);
         return QStringLiteral("Net_Profi.xml, %1: %2").arg(slave, problem);
     }
@@ -100,17 +128,12 @@ private:
     int m_position;
 };
 
-// The decimal texts of the children of `list`; nullopt when one does not convert.
-std::optional<QByteArray> byteChildren(const XmlElement &list)
+// The bytes held by the children of `list`, each written in decimal.
+QByteArray byteChildren(const SlaveReader &r, const XmlElement &list, const QString &listName)
 {
     QByteArray bytes;
-    QString scratch;
-    for (XmlElement child = list.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const std::optional<qint32> n = decimal(child.text(scratch));
-        if (!n)
-            return std::nullopt;
-        bytes.append(static_cast<char>(*n & 0xFF));
-    }
+    for (XmlElement child = list.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        bytes.append(static_cast<char>(r.byteIn(child, listName)));
     return bytes;
 }
 
@@ -149,17 +172,16 @@ std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd,
          m = m.nextSiblingElement(QStringLiteral("Module")), prm = prm.nextSiblingElement(QStringLiteral("Module"))) {
         // The older form holds the reference as the element's own text.
         const std::int32_t reference =
-            decimal(m.ownText()).value_or(decimal(m.firstChildElement(QStringLiteral("Refer")).text()).value_or(0));
+            decimalInt(m.ownText()).value_or(decimalInt(m.firstChildElement(QStringLiteral("Refer")).text()).value_or(0));
         if (reference >= kManualModuleReference) {
             GsdModule manual;
             manual.moduleReference = reference;
             manual.name = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
-            manual.configLength = std::clamp(decimal(m.firstChildElement(QStringLiteral("Len_Conf_Mod")).text()).value_or(0), 0,
-                                           kGsdConfigBytes);
+            manual.configLength = r.lengthIn(m, QStringLiteral("Len_Conf_Mod"), kGsdConfigBytes);
             int i = 0;
             for (XmlElement b = m.firstChildElement(QStringLiteral("Data_Conf_Mod")).firstChildElement();
                  !b.isNull() && i < kGsdConfigBytes; b = b.nextSiblingElement())
-                manual.config[i++] = static_cast<std::uint8_t>(decimal(b.text()).value_or(0) & 0xFF);
+                manual.config[i++] = r.byteIn(b, QStringLiteral("Data_Conf_Mod"));
             modules.push_back(manual);
             continue;
         }
@@ -171,13 +193,11 @@ std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd,
             continue;
         }
         if (!prm.isNull()) {
-            const int length = std::clamp(decimal(prm.firstChildElement(QStringLiteral("Len_Data_Prm")).text()).value_or(0), 0,
-                                          kGsdPrmBytes);
+            const int length = r.lengthIn(prm, QStringLiteral("Len_Data_Prm"), kGsdPrmBytes);
             int i = 0;
-            QString scratch;
             for (XmlElement d = prm.firstChildElement(QStringLiteral("Data_Prm")).firstChildElement();
                  !d.isNull() && i < length; d = d.nextSiblingElement())
-                module->prmBytes[i++] = static_cast<std::uint8_t>(decimal(d.text(scratch)).value_or(0) & 0xFF);
+                module->prmBytes[i++] = r.byteIn(d, QStringLiteral("Data_Prm"));
         }
         modules.push_back(*module);
     }
@@ -223,7 +243,7 @@ QString gsdPath(const SlaveReader &r, const QString &projectDir, GsdCache &gsdFi
 {
     const QString name = r.required(QStringLiteral("Name_GSD")).text();
     if (name.contains(u'/') || name.contains(u'\\') || name == QStringLiteral(".."))
-        r.raise(QStringLiteral("the GSD file name \"%1\" is not a file name").arg(name));
+        r.raise(QStringLiteral("the GSD file name %1 is not a file name").arg(quotedValue(name)));
     if (name.isEmpty())
         return {};
     const QString path = projectDir + QStringLiteral("/GSD_File/") + name;
@@ -241,7 +261,13 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
     if (address < 0 || address > kHighestSlaveAddress)
         r.raise(QStringLiteral("the address %1 is outside 0..%2").arg(address).arg(kHighestSlaveAddress));
     Station &s = stations[static_cast<size_t>(address)];
+    // One station per address: a second one would silently replace the first.
+    if (s.kind == OwnMaster)
+        r.raise(QStringLiteral("the address %1 is the master's own (Profi_ID in pargen.xml)").arg(address));
+    if (s.kind != NoStation)
+        r.raise(QStringLiteral("the address %1 is also that of slave %2").arg(address).arg(s.position + 1));
     s = Station{};
+    s.position = r.position();
 
     const qint32 sync = r.number(QStringLiteral("Enable_Sync"), 0);
     const qint32 freeze = r.number(QStringLiteral("Enable_Freeze"), 0);
@@ -258,10 +284,9 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
                     .arg(handLength)
                     .arg(kHandEnteredMax));
     QByteArray handBytes;
-    QString scratch;
     for (XmlElement b = r.element(QStringLiteral("Data_Usr_PRM_Manually")).firstChildElement();
          !b.isNull() && handBytes.size() < kHandEnteredMax; b = b.nextSiblingElement())
-        handBytes.append(static_cast<char>(decimal(b.text(scratch)).value_or(0) & 0xFF));
+        handBytes.append(static_cast<char>(r.byteIn(b, QStringLiteral("Data_Usr_PRM_Manually"))));
     handBytes.resize(kHandEnteredMax, '\0');
 
     r.required(QStringLiteral("Mod_Conf_readed_from_Dev"));
@@ -269,13 +294,10 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
     const qint32 ident = r.mandatory(QStringLiteral("Index_N"), 0, 0xFFFF);
     r.mandatory(QStringLiteral("Prm_Data_Len"));
 
-    std::optional<QByteArray> user = byteChildren(r.element(QStringLiteral("Prm_Data_Modify")));
-    if (!user || user->isEmpty()) {
-        user = byteChildren(r.required(QStringLiteral("Prm_Data")));
-        if (!user)
-            r.raise(QStringLiteral("the element Prm_Data holds a byte that is not a number"));
-    }
-    s.prm = QByteArray(7, '\0') + *user;
+    QByteArray user = byteChildren(r, r.element(QStringLiteral("Prm_Data_Modify")), QStringLiteral("Prm_Data_Modify"));
+    if (user.isEmpty())
+        user = byteChildren(r, r.required(QStringLiteral("Prm_Data")), QStringLiteral("Prm_Data"));
+    s.prm = QByteArray(7, '\0') + user;
 
     const qint32 outputs = r.mandatory(QStringLiteral("Num_Out"), 0, kProfibusStringMax);
     // The offsets and the CANopen maps place bytes of the input data too.
@@ -300,7 +322,13 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
         s.prm[3] = static_cast<char>(kMinimumStationDelay);
         s.prm[4] = static_cast<char>((ident >> 8) & 0xFF);
         s.prm[5] = static_cast<char>(ident & 0xFF);
-        for (const GsdModule &m : selectedModules(r, *gsd, result.warnings)) {
+        const std::vector<GsdModule> modules = selectedModules(r, *gsd, result.warnings);
+        if (modules.size() > gsd->maxModules)
+            r.raise(QStringLiteral("%1 modules are selected, but its GSD file %2 allows at most %3 (Max_Module)")
+                        .arg(modules.size())
+                        .arg(QFileInfo(gsdFile).fileName())
+                        .arg(gsd->maxModules));
+        for (const GsdModule &m : modules) {
             for (int i = 0; i < m.configLength && i < kGsdConfigBytes; ++i)
                 s.cfg.append(static_cast<char>(m.config[static_cast<size_t>(i)]));
             if (!handEntered && m.moduleReference < kManualModuleReference)

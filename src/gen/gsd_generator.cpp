@@ -6,6 +6,7 @@
 #include "app/text_codec.h"
 #include "comm/comm_parameters.h"
 #include "gen/text_lines.h"
+#include "app/value_text.h"
 
 namespace gw::gsd_generator {
 
@@ -81,10 +82,10 @@ CountsLoad readCounts(const QString &pargenPath)
     const char *captions[2] = {"input", "output"};
     for (int i = 0; i < 2; ++i) {
         const std::optional<QString> text = rootChildText(*doc, QLatin1String(names[i]));
-        bool ok = false;
-        counts[i] = text ? text->trimmed().toInt(&ok) : 0;
-        if (!ok)
+        const std::optional<qint32> count = text ? decimalInt(*text) : std::nullopt;
+        if (!count)
             return {FileResult::failure(missing), {}};
+        counts[i] = *count;
         if (counts[i] < 0 || counts[i] > kMaxBytes)
             return {FileResult::failure(QStringLiteral("The PROFIBUS %1 bytes in %2 must be between 0 and %3.")
                                             .arg(QLatin1String(captions[i]), QDir::toNativeSeparators(pargenPath))

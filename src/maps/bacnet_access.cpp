@@ -6,6 +6,7 @@
 #include "comm/comm_parameters.h"
 #include "maps/bacnet_units.h"
 #include "profibus/network.h"
+#include "app/value_text.h"
 
 namespace gw::bacnet_access {
 
@@ -94,9 +95,7 @@ constexpr SideTexts kWriteTexts{437, 438, 439, 440, "Binary Out"};
 
 qint64 decimalOr(const QString &cell, qint64 fallback)
 {
-    bool ok = false;
-    const qint64 n = cell.toLongLong(&ok, 10);
-    return ok ? n : fallback;
+    return decimalNumber(cell).value_or(fallback);
 }
 
 // The first failure of one row, without the "Error row N" lead.

@@ -40,9 +40,8 @@ std::optional<int> rowFailure(const BdtRow &row)
         return 1326;
     if (ipToBytes(row.subnetMask).error)
         return 1327;
-    bool ok = false;
-    const int port = row.port.toInt(&ok, 10);
-    if (!ok || port < 0 || port > 65535)
+    const int port = decimalInt(row.port).value_or(-1);
+    if (port < 0 || port > 65535)
         return 1328;
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include "maps/bacnet_access.h"
 #include "maps/bacnet_bdt.h"
 #include "profibus/network.h"
+#include "app/value_text.h"
 
 namespace gw {
 
@@ -25,16 +26,15 @@ void orphanRows(const QDomElement &root, const std::vector<Slave> &devices, QStr
              row = row.nextSiblingElement(QStringLiteral("row"))) {
             ++n;
             const QString id = row.attribute(QStringLiteral("ID_PROFIBUS"));
-            bool ok = false;
-            const int address = id.trimmed().toInt(&ok, 10);
+            const int address = decimalInt(id).value_or(-1);
             const bool found =
-                ok && address >= 0 &&
+                address >= 0 &&
                 std::any_of(devices.begin(), devices.end(), [address](const Slave &d) { return d.address == address; });
             if (!found)
-                failures << kAccess + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS \"%3\")")
+                failures << kAccess + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS %3)")
                                           .arg(section)
                                           .arg(n)
-                                          .arg(id);
+                                          .arg(quotedValue(id));
         }
     }
 }

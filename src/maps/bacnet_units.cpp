@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "app/language_table.h"
+#include "app/value_text.h"
 
 namespace gw::bacnet_units {
 
@@ -96,9 +97,7 @@ QString unitDescription(const LanguageTable &texts, int number)
 
 int unitNumberOf(const QString &cell)
 {
-    bool ok = false;
-    const int n = cell.toInt(&ok, 10);
-    return ok ? n : -1;
+    return decimalInt(cell).value_or(-1);
 }
 
 } // namespace gw

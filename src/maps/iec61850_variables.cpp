@@ -127,6 +127,12 @@ QList<VariableRow> listedRows(const QList<VariableRow> &rows)
     return QList<VariableRow>(rows.begin(), end);
 }
 
+QString rowsLeftOut(const QList<VariableRow> &rows)
+{
+    return rowsAfterListEnd(QStringLiteral("IEC61850_Variables.xml"), int(rows.size()),
+                            [&rows](int r) { return rows[r - 1].name; });
+}
+
 GridTable makeGrid()
 {
     GridTable grid(kRows + 1, LengthColumn, ColumnCount - LengthColumn);

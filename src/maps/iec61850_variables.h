@@ -69,6 +69,9 @@ FileResult write(const QString &path, const QList<VariableRow> &rows);
 // The rows of the list: from the first up to the first whose Name, trimmed,
 // is empty.
 QList<VariableRow> listedRows(const QList<VariableRow> &rows);
+// The rows after that end which hold a Name (rowsAfterListEnd); empty when
+// none.
+QString rowsLeftOut(const QList<VariableRow> &rows);
 
 // The dialog's grid: heading row, rows 1..512, Enable and Read Only as
 // "Y"/"N" check-box columns, Length hidden.

@@ -60,6 +60,12 @@ QList<CertificateRow> listedRows(const QList<CertificateRow> &rows)
     return QList<CertificateRow>(rows.begin(), end);
 }
 
+QString rowsLeftOut(const QList<CertificateRow> &rows)
+{
+    return rowsAfterListEnd(QStringLiteral("TLS_Known_Cert.xml"), int(rows.size()),
+                            [&rows](int r) { return rows[r - 1].certificate; });
+}
+
 QStringList enabledCertificates(const QList<CertificateRow> &rows)
 {
     QStringList certificates;

@@ -41,6 +41,9 @@ FileResult write(const QString &path, const QList<CertificateRow> &rows);
 // The rows of the list: from the first up to the first whose certificate,
 // trimmed, is empty.
 QList<CertificateRow> listedRows(const QList<CertificateRow> &rows);
+// The rows after that end which hold a certificate (rowsAfterListEnd);
+// empty when none.
+QString rowsLeftOut(const QList<CertificateRow> &rows);
 // The certificates the device is given: those of the enabled listed rows.
 QStringList enabledCertificates(const QList<CertificateRow> &rows);
 

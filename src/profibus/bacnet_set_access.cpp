@@ -6,6 +6,7 @@
 #include "app/variant.h"
 #include "app/xml_tree.h"
 #include "profibus/network.h"
+#include "app/value_text.h"
 
 namespace gw::bacnet_set_access {
 
@@ -44,9 +45,8 @@ void readSection(const XmlElement &root, const QString &name, std::vector<Slave>
     for (XmlElement row = section.firstChildElement(kRow); !row.isNull(); row = row.nextSiblingElement(kRow)) {
         if (!row.hasAttribute(u"ID_PROFIBUS"))
             continue;
-        bool ok = false;
-        const int id = row.attribute(u"ID_PROFIBUS").trimmed().toInt(&ok, 10);
-        if (!ok || id < 0)
+        const int id = decimalInt(row.attribute(u"ID_PROFIBUS")).value_or(-1);
+        if (id < 0)
             continue;
         const auto slave =
             std::find_if(devices.begin(), devices.end(), [id](const Slave &d) { return d.address == id; });

@@ -24,21 +24,13 @@ const QString kRow = QStringLiteral("row");
 
 QString sideElement(Side side) { return side == Side::Input ? QStringLiteral("ByteIN") : QStringLiteral("ByteOUT"); }
 
-std::optional<int> decimalNumber(QStringView text)
-{
-    const std::optional<qint64> n = gw::decimalNumber(text);
-    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*n);
-}
-
 QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
 
 // "Net_Profi.xml, slave 2 (address 3): <problem>"
 FileResult slaveFailure(const QString &path, int position, const XmlElement &slave, const QString &problem)
 {
     QString who = QStringLiteral("slave %1").arg(position + 1);
-    if (const std::optional<int> id = decimalNumber(slave.firstChildElement(u"ID").text()))
+    if (const std::optional<int> id = decimalInt(slave.firstChildElement(u"ID").text()))
         who += QStringLiteral(" (address %1)").arg(*id);
     return FileResult::failure(QStringLiteral("%1, %2: %3").arg(fileName(path), who, problem));
 }
@@ -52,10 +44,10 @@ FileResult readSlave(const QString &path, int position, const XmlElement &slave,
         const XmlElement e = slave.firstChildElement(names[i]);
         if (e.isNull())
             return slaveFailure(path, position, slave, QStringLiteral("the element %1 is missing").arg(names[i]));
-        const std::optional<int> n = decimalNumber(e.text());
+        const std::optional<int> n = decimalInt(e.text());
         if (!n)
             return slaveFailure(path, position, slave,
-                                QStringLiteral("the element %1 holds \"%2\", which is not a number").arg(names[i], e.text()));
+                                QStringLiteral("the element %1 holds %2, which is not a number").arg(names[i], quotedValue(e.text())));
         numbers[i] = *n;
     }
     for (int i = 1; i < 3; ++i)
@@ -76,12 +68,12 @@ SlaveOffsets *ownerOf(const XmlElement &node, int position, QList<SlaveOffsets> 
     const QStringView id = node.attribute(u"ID");
     if (id.isEmpty())
         return position < slaves.size() ? &slaves[position] : nullptr;
-    const std::optional<int> address = decimalNumber(id);
+    const std::optional<int> address = decimalInt(id);
     if (!address) {
-        failure = FileResult::failure(QStringLiteral("%1, entry %2: the ID \"%3\" is not a slave address")
+        failure = FileResult::failure(QStringLiteral("%1, entry %2: the ID %3 is not a slave address")
                                           .arg(fileName(path))
                                           .arg(position + 1)
-                                          .arg(id.toString()));
+                                          .arg(quotedValue(id)));
         return nullptr;
     }
     for (SlaveOffsets &slave : slaves)

@@ -1,5 +1,6 @@
 #include "profibus/network.h"
 
+#include "app/value_text.h"
 #include "app/xml_tree.h"
 #include "app/xml_writer.h"
 
@@ -15,18 +16,11 @@ namespace {
 
 using std::int32_t;
 
-std::optional<int32_t> decimal(QStringView text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int32_t>(value) : std::nullopt;
-}
-
 // The element's text, read in place, as a decimal number.
 std::optional<int32_t> decimalIn(const XmlElement &e)
 {
     QString scratch;
-    return decimal(e.text(scratch));
+    return decimalInt(e.text(scratch));
 }
 
 int32_t decimalOr(const XmlElement &parent, QStringView element, int32_t fallback)
@@ -89,7 +83,7 @@ public:
             return false;
         const auto v = decimalIn(x);
         if (!v)
-            return fail(QStringLiteral("the element %1 is not a decimal number (\"%2\")").arg(element, x.text()));
+            return fail(QStringLiteral("the element %1 is not a decimal number (%2)").arg(element, quotedValue(x.text())));
         *out = *v;
         return true;
     }
@@ -136,7 +130,7 @@ bool readModule(SlaveReader &r, const XmlElement &m, int index, SelectedModule *
 {
     SelectedModule selected;
     // The older form holds just the reference number as the element's text.
-    if (const auto older = decimal(m.ownText()))
+    if (const auto older = decimalInt(m.ownText()))
         selected.moduleReference = *older;
     else
         selected.moduleReference = decimalIn(m.firstChildElement(u"Refer")).value_or(0);

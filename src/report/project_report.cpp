@@ -16,6 +16,7 @@
 #include "report/map_tables.h"
 #include "profibus/network_editor.h"
 #include "profibus/slave_editor.h"
+#include "app/value_text.h"
 
 namespace gw::report {
 
@@ -44,7 +45,7 @@ QString shownValue(const CommElement &element, const QString &text, const Langua
     const QString value = editorValue(element, text);
     switch (element.kind) {
     case ValueKind::Choice:
-        return choiceEntries(element.list, texts).value(value.toInt(), value);
+        return choiceEntries(element.list, texts).value(decimalInt(value).value_or(-1), value);
     case ValueKind::Flag:
     case ValueKind::NumericFlag:
         return value == QStringLiteral("1") ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -68,7 +69,7 @@ void collectCommParameters(const AppContext &context, ProjectReport &report)
         return;
     }
     const QDomElement root = doc.documentElement();
-    const int bacnetType = root.firstChildElement(QStringLiteral("BACnet_Type")).text().toInt();
+    const int bacnetType = decimalInt(root.firstChildElement(QStringLiteral("BACnet_Type")).text()).value_or(kBacnetIp);
     for (const CommElement &element : commElements(context.variant, bacnetType)) {
         const QDomElement e = root.firstChildElement(element.name);
         if (!e.isNull())
@@ -119,7 +120,7 @@ void collectGsdDetails(const AppContext &context, SlaveSection &section)
     const std::optional<QString> gsd = slaveGsdPath(context.projectDir, section.slave);
     if (!gsd) {
         section.modules = storedModuleRows(section.slave);
-        section.gsdProblem = QStringLiteral("The GSD file \"%1\" is not a file of the project.").arg(section.slave.gsdFileName);
+        section.gsdProblem = QStringLiteral("The GSD file %1 is not a file of the project.").arg(quotedValue(section.slave.gsdFileName));
         return;
     }
     RecordingPrompt prompt;
@@ -147,11 +148,11 @@ void markMappedBytes(const ProjectReport &report, SlaveSection &section)
             bytes[o.byte] = true;
     }
     for (const object_map_export::Entry &e : report.bacnetObjects) {
-        if (e.slave.trimmed().toInt() != section.slave.address)
+        if (decimalInt(e.slave).value_or(-1) != section.slave.address)
             continue;
         QList<bool> &bytes = e.direction == QStringLiteral("Read") ? section.mappedInputs : section.mappedOutputs;
-        const int first = e.position.trimmed().toInt();
-        const int count = std::max(1, e.length.trimmed().toInt());
+        const int first = decimalInt(e.position).value_or(0);
+        const int count = std::max(1, decimalInt(e.length).value_or(0));
         for (int i = std::max(0, first); i < first + count && i < bytes.size(); ++i)
             bytes[i] = true;
     }
@@ -160,7 +161,7 @@ void markMappedBytes(const ProjectReport &report, SlaveSection &section)
 QString mappingText(const std::array<QString, kCanFrameDefBytes> &bytes, const QString &length)
 {
     QStringList used;
-    for (int i = 0; i < std::clamp(length.trimmed().toInt(), 0, kCanFrameDefBytes); ++i)
+    for (int i = 0; i < std::clamp(decimalInt(length).value_or(0), 0, kCanFrameDefBytes); ++i)
         used << bytes[static_cast<size_t>(i)].trimmed();
     return used.join(QStringLiteral(", "));
 }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "app/app_context.h"
+#include "app/value_text.h"
 #include "comm/comm_checks.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
@@ -23,33 +24,39 @@ namespace {
 // The Set Communication checks on pargen.xml, loaded as the dialog loads it.
 void checkCommunication(const CommLoad &load, const AppContext &context, ProjectCheck &check)
 {
-    if (!load.result) {
+    if (load.exists && !load.result) {
         check.unreadable = load.result.message;
         return;
     }
-    for (int text : commCheckFailures(load.parameters))
-        check.failures << QStringLiteral("Set Communication: ") + commCheckMessage(text, context.language).trimmed();
+    check.failures << commFileFailures(load, context.language);
+}
+
+void noteCutDeviceName(const CommParameters &parameters, ProjectCheck &check)
+{
+    const QString name = parameters.value(parameters.bacnetType() == kBacnetIp ? QStringLiteral("BACnet_Device_Name")
+                                                                              : QStringLiteral("BACnet_Ser_NAME_STA"));
+    if (name.size() > 16)
+        check.notes << QStringLiteral("Note: the BACnet device name %1 has %2 characters; the gateway keeps the first 16.")
+                           .arg(quotedValue(name))
+                           .arg(name.size());
 }
 
 // What Update Device would do with the saved files: a compilation error, a
 // module left out; the cut device name is only reported.
 void checkCompilation(const AppContext &context, const CommParameters &parameters, ProjectCheck &check)
 {
+    if (context.variant.number() == 7)
+        noteCutDeviceName(parameters, check);
     const CompileResult compiled = compileProject(context);
     if (!compiled.ok) {
-        check.failures << QStringLiteral("Update Device: ") + compiled.message;
+        // The compiler refuses what the checks above refused with the same
+        // message: listed once.
+        if (!check.failures.contains(compiled.message) && compiled.message != check.unreadable)
+            check.failures << QStringLiteral("Update Device: ") + compiled.message;
         return;
     }
     for (const QString &warning : compiled.warnings)
         check.failures << QStringLiteral("Update Device: ") + warning;
-    if (context.variant.number() != 7)
-        return;
-    const QString name = parameters.value(parameters.bacnetType() == kBacnetIp ? QStringLiteral("BACnet_Device_Name")
-                                                                              : QStringLiteral("BACnet_Ser_NAME_STA"));
-    if (name.size() > 16)
-        check.notes << QStringLiteral("Note: the BACnet device name \"%1\" has %2 characters; the gateway keeps the first 16.")
-                           .arg(name)
-                           .arg(name.size());
 }
 
 // The slaves of the saved network; none when there is no network or it

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "comm/comm_parameters.h"
+#include "app/value_text.h"
 
 namespace gw {
 
@@ -115,9 +116,7 @@ int readBacnetType(const QString &commParametersPath)
     const std::optional<QDomDocument> doc = readCommParametersDocument(commParametersPath);
     if (!doc)
         return 0;
-    bool ok = false;
-    const int type = rootChildText(*doc, QStringLiteral("BACnet_Type")).value_or(QString()).toInt(&ok, 10);
-    return ok ? type : 0;
+    return decimalInt(rootChildText(*doc, QStringLiteral("BACnet_Type")).value_or(QString())).value_or(0);
 }
 
 QDomDocument ethernetUpdateDocument(const Variant &variant, const ParameterFileInput &input)

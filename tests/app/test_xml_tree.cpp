@@ -20,7 +20,7 @@ XmlTree parsed(const QByteArray &bytes)
 
 TEST(XmlTree, WalksElementsAttributesAndText)
 {
-    const XmlTree tree = parsed("<NET><!--c--><Device a=\"1\" b=\"x &amp; y\"><ID>3</ID><ID>4</ID></Device>"
+    const XmlTree tree = parsed("<NET><!--c--><Device a=\"1\" b=\"x &amp; y\"><Prm>3</Prm><Prm>4</Prm></Device>"
                                 "<Other/><Device><ID> 7 </ID><Name><![CDATA[<raw>]]></Name></Device></NET>");
     const XmlElement root = tree.documentElement();
     EXPECT_EQ(root.name(), u"NET");
@@ -29,8 +29,8 @@ TEST(XmlTree, WalksElementsAttributesAndText)
     EXPECT_EQ(first.attribute(u"a"), u"1");
     EXPECT_EQ(first.attribute(u"b"), u"x & y");
     EXPECT_TRUE(first.attribute(u"missing").isEmpty());
-    EXPECT_EQ(first.firstChildElement(u"ID").text(), "3");
-    EXPECT_EQ(first.firstChildElement(u"ID").nextSiblingElement(u"ID").ownText(), u"4");
+    EXPECT_EQ(first.firstChildElement(u"Prm").text(), "3");
+    EXPECT_EQ(first.firstChildElement(u"Prm").nextSiblingElement(u"Prm").ownText(), u"4");
     EXPECT_EQ(first.text(), "34");
     EXPECT_TRUE(first.ownText().isEmpty());
 

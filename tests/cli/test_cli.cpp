@@ -8,6 +8,7 @@
 #include "gen/gsdml_generator.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
+#include "support/comm_file.h"
 #include "support/offsets_project.h"
 #include "support/temp_home.h"
 
@@ -61,6 +62,12 @@ TEST(Cli, HomeOptionIsTakenOut)
     EXPECT_EQ(inv.arguments, QStringList({"check", "P"}));
 }
 
+// The parameters Set Communication saves when nothing was changed.
+void writeDefaultCommParameters(const gw::test::TempHome &home, int variant = 7)
+{
+    home.write("PROJECTS/P/pargen.xml", gw::test::commParametersXml(variant));
+}
+
 void writeCommParameters(const gw::test::TempHome &home, const QList<std::pair<QString, QString>> &edits)
 {
     QDir().mkpath(home.file("PROJECTS/P"));
@@ -102,7 +109,7 @@ TEST(CliCheck, ReportsEveryFailure)
 TEST(CliUpdate, CompilesWritesTheParameterFileAndStartsTheUpdater)
 {
     gw::test::TempHome home;
-    QDir().mkpath(home.file("PROJECTS/P"));
+    writeDefaultCommParameters(home);
     const CliRun missing = run({"--home", home.path(), "update", home.file("PROJECTS/P"), "--ip", "127.0.0.1"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains("could not be started")) << missing.err.toStdString();
@@ -161,6 +168,7 @@ TEST(CliCheck, DeeplyNestedProjectFilesAreRefused)
     };
     for (const auto &c : cases) {
         gw::test::TempHome home;
+        writeDefaultCommParameters(home);
         home.write(QStringLiteral("PROJECTS/P/") + c.file, deep);
         QStringList args{"--home", home.path(), c.command, home.file("PROJECTS/P")};
         if (QByteArray(c.command) == "export-objects")
@@ -178,6 +186,7 @@ TEST(CliCompile, WritesTheBankFilesAndDumpDecodesThem)
 {
     gw::test::TempHome home;
     const QString project = home.file("PROJECTS/P");
+    writeDefaultCommParameters(home);
     home.write("PROJECTS/P/BACnet_SetAccess.xml",
                "<BACnet_SetAccess><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" ID_PROFIBUS=\"3\" "
                "Position=\"0\" Bit=\"\" Length=\"2\" Swap=\"N\" Mnemonic=\"Flow\"/></BACnet_in_Read><BACnet_in_Write/>"
@@ -206,6 +215,7 @@ TEST(CliCompile, OffsetVariantsWriteBothBankFilesAndDumpTheOffsets)
     for (int variant : {4, 10}) {
         gw::test::TempHome home;
         const QString project = home.file("PROJECTS/P");
+        writeDefaultCommParameters(home, variant);
         home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{3, 2, 1}, {5, 1, 0}}));
         home.write("PROJECTS/P/DefOffset.xml",
                    gw::test::offsetsFile({gw::test::offsetsNode(3, {"None", "7"}, {"2"}), gw::test::offsetsNode(5, {"0"}, {})}));
@@ -239,6 +249,9 @@ TEST(CliCheck, ClientMapOfVariantNineIsCheckedAndNotCompiled)
 {
     gw::test::TempHome home;
     const QString project = home.file("PROJECTS/P");
+    // No BACnet type chosen yet.
+    home.write("PROJECTS/P/pargen.xml",
+               gw::test::commParametersXml(9).replace("<BACnet_Master_Type>0</BACnet_Master_Type>", ""));
     home.write("PROJECTS/P/BACnet_Master_Access.xml",
                "<BACnet_Master_Access><BACnet_Read><row IP_Address_Slave_ID=\"10.0.0.300\"/></BACnet_Read>"
                "<BACnet_Write/></BACnet_Master_Access>");
@@ -258,6 +271,7 @@ TEST(CliCheck, CanopenMapsAgainstTheSavedNetworkAndTheirTablesInTheDump)
 {
     gw::test::TempHome home;
     const QString project = home.file("PROJECTS/P");
+    writeDefaultCommParameters(home, 13);
     home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{3, 6, 4}}));
     home.write("PROJECTS/P/PDO_Access.xml",
                "<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"1\" PROFIBUS_ID=\"9\" "
@@ -291,8 +305,8 @@ TEST(CliCheck, CanFramesOfTheSavedNetworkAndBankCanInTheDump)
                                  "<TimeOut>0</TimeOut><DefByte1>2</DefByte1></Def_Rec_Frame_CAN></Def_Rec_Frames_CAN>"
                                  "</Device>");
     home.write("PROJECTS/P/Net_Profi.xml", network);
-    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>7</Profi_Baud><CAN_Baud>6</CAN_Baud>"
-                                        "</Par_Gen>");
+    home.write("PROJECTS/P/pargen.xml",
+               gw::test::commParametersXml(12, {{"Profi_ID", "1"}, {"Profi_Baud", "7"}, {"CAN_Baud", "6"}}));
     const CliRun checked = run({"--home", home.path(), "check", project}, 12);
     EXPECT_EQ(checked.code, 1);
     EXPECT_TRUE(checked.out.contains("Receive Frames - PROFIBUS ID = 3: Error row 1!! CAN CobID must be between 0x000 "
@@ -313,6 +327,7 @@ TEST(CliCompile, WarningsOnStderrAndDumpOfFilesThatAreNoBankFiles)
 {
     gw::test::TempHome home;
     const QString project = home.file("PROJECTS/P");
+    writeDefaultCommParameters(home);
     home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{3, 1, 1}})); // its GSD file is missing
     const CliRun compiled = run({"--home", home.path(), "compile", project});
     EXPECT_EQ(compiled.code, 0);
@@ -346,10 +361,10 @@ TEST(CliCheck, VariantFourteenChecksCompilesAndDumpsWithoutSecrets)
     gw::test::TempHome home;
     const QString project = home.file("PROJECTS/P");
     // Secrets of files from before they were sealed are read as they stand.
-    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_ID>3</Profi_ID><Profi_Baud>7</Profi_Baud>"
-                                        "<IEC61850_Server_Password>pw</IEC61850_Server_Password>"
-                                        "<TLS_Server_Enable>1</TLS_Server_Enable><TLS_Server_Key>PRIVATE-KEY</TLS_Server_Key>"
-                                        "<TLS_Server_Enable_Known_Cert>1</TLS_Server_Enable_Known_Cert></Par_Gen>");
+    home.write("PROJECTS/P/pargen.xml",
+               gw::test::commParametersXml(14, {{"Profi_ID", "3"}, {"Profi_Baud", "7"}, {"IEC61850_Server_Password", "pw"},
+                                                {"TLS_Server_Enable", "1"}, {"TLS_Server_Key", "PRIVATE-KEY"},
+                                                {"TLS_Server_Enable_Known_Cert", "1"}}));
     const QByteArray variable = "<IEC61850_Variables><row Name=\"Level\" Type=\"Int\" Position=\"%1\" "
                                 "Conversion=\"None\" MultiplicationFactor=\"None\"/></IEC61850_Variables>";
     home.write("PROJECTS/P/IEC61850_Variables.xml", QByteArray(variable).replace("%1", "1438"));

@@ -121,8 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "TLS_Server_Enable", "1"},
         ReadCase{"EtherNetIpPortIsFixed", 4, "<Par_Gen><Eth_PORT>1234</Eth_PORT></Par_Gen>", "Eth_PORT", "44818"},
         ReadCase{"OrderDoesNotMatter", 2,
-                 "<Par_Gen><Eth_PORT_Dest>1</Eth_PORT_Dest><Eth_PORT>2</Eth_PORT><Eth_PORT_Dest>3</Eth_PORT_Dest></Par_Gen>",
-                 "Eth_PORT_Dest", "1"},
+                 "<Par_Gen><Eth_PORT_Dest>1</Eth_PORT_Dest><Eth_PORT>2</Eth_PORT></Par_Gen>", "Eth_PORT_Dest", "1"},
+        ReadCase{"BlanksAroundANumber", 7, "<Par_Gen><Profi_ID>\n 9 \n</Profi_ID></Par_Gen>", "Profi_ID", "9"},
+        ReadCase{"BlanksAroundAChoice", 7, "<Par_Gen><BACnet_Type> 1 </BACnet_Type></Par_Gen>", "BACnet_Type", "1"},
+        ReadCase{"BlanksAroundAFlag", 7, "<Par_Gen><BACnet_EN_BBMD>\n1\n</BACnet_EN_BBMD></Par_Gen>", "BACnet_EN_BBMD", "1"},
         ReadCase{"DeclarationAccepted", 7, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Par_Gen><Profi_ID>9</Profi_ID></Par_Gen>",
                  "Profi_ID", "9"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_context.h"
+#include "comm/comm_parameters.h"
+#include "comm/secret_store.h"
 #include "compiler/bacnet_image.h"
 #include "compiler/compile_error.h"
 #include "compiler/compile_project.h"
@@ -152,12 +154,17 @@ TEST_F(Bacnet, BroadcastDistributionTable)
 
 class CompileVariant7 : public ::testing::Test {
 protected:
-    void SetUp() override { context.useProjectFolder(home.path()); }
+    void SetUp() override
+    {
+        context.useProjectFolder(home.path());
+        // Nothing compiles without communication parameters: those the dialog writes first.
+        ASSERT_TRUE(saveCommParameters(home.file("pargen.xml"), CommParameters(context.variant), SecretStore(home.file("key"))));
+    }
     test::TempHome home;
     AppContext context{Variant::lookup(7), home.path()};
 };
 
-TEST_F(CompileVariant7, EmptyProject)
+TEST_F(CompileVariant7, ProjectWithCommParametersOnly)
 {
     const CompileResult r = compileProject(context);
     ASSERT_TRUE(r.ok) << r.message.toStdString();

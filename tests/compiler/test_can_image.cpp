@@ -4,6 +4,7 @@
 #include "compiler/can_image.h"
 #include "compiler/compile_project.h"
 #include "profibus/network.h"
+#include "support/comm_file.h"
 #include "support/offsets_project.h"
 #include "support/temp_home.h"
 
@@ -11,10 +12,12 @@ using namespace gw;
 
 namespace {
 
-const char *const kPargen11 = "<Par_Gen><Profi_ID>2</Profi_ID><Profi_Baud>10</Profi_Baud><CAN_Baud>0</CAN_Baud>"
-                              "<Eth_IP1>10</Eth_IP1><Eth_IP2>1</Eth_IP2><Eth_IP3>2</Eth_IP3><Eth_IP4>3</Eth_IP4>"
-                              "<Eth_SM1>255</Eth_SM1><Eth_SM2>255</Eth_SM2><Eth_SM3>0</Eth_SM3><Eth_SM4>0</Eth_SM4>"
-                              "</Par_Gen>";
+QByteArray pargen11()
+{
+    return test::commParametersXml(11, {{"Profi_ID", "2"}, {"Profi_Baud", "10"}, {"CAN_Baud", "0"}, {"Eth_IP1", "10"},
+                                        {"Eth_IP2", "1"}, {"Eth_IP3", "2"}, {"Eth_IP4", "3"}, {"Eth_SM1", "255"},
+                                        {"Eth_SM2", "255"}, {"Eth_SM3", "0"}, {"Eth_SM4", "0"}});
+}
 
 class CanImage : public ::testing::Test {
 protected:
@@ -51,7 +54,7 @@ protected:
 
 TEST_F(CanImage, FramesOfTwoSlavesInNetworkOrder)
 {
-    home.write("pargen.xml", kPargen11);
+    home.write("pargen.xml", pargen11());
     Slave first = slave(3, 4, 4);
     first.canReceiveFrameCount = 1;
     first.canReceiveFrames[0] = {"0x181", "2.0A (11 bits)", "2", "500", "rx", {"1", "4", "0", "", "", "", "", ""}};
@@ -107,7 +110,7 @@ TEST_F(CanImage, FramesOfTwoSlavesInNetworkOrder)
 
 TEST_F(CanImage, VariantTwelveUsesTheFixedAddress)
 {
-    home.write("pargen.xml", "<Par_Gen><Profi_ID>2</Profi_ID><Profi_Baud>7</Profi_Baud><CAN_Baud>5</CAN_Baud></Par_Gen>");
+    home.write("pargen.xml", test::commParametersXml(12, {{"Profi_ID", "2"}, {"Profi_Baud", "7"}, {"CAN_Baud", "5"}}));
     const CompileResult r = compile(12, {});
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     const ByteImage general = block(r.files[0].bytes, 0, 2048);
@@ -123,9 +126,9 @@ TEST_F(CanImage, WhatCannotBeCompiledIsRefused)
     s.canReceiveFrameCount = 2;
     s.canReceiveFrames[0] = {"0x10", "2.0A (11 bits)", "1", "0", "", {}};
     s.canReceiveFrames[1] = {"0x11", "2.0A (11 bits)", "one", "0", "", {}};
-    EXPECT_EQ(compile(11, {s}).message, "pargen.xml is missing: save Set Communication first.");
+    EXPECT_EQ(compile(11, {s}).message, "Set Communication: pargen.xml is missing: save Set Communication first.");
 
-    home.write("pargen.xml", kPargen11);
+    home.write("pargen.xml", pargen11());
     EXPECT_EQ(compile(11, {s}).message,
               "Net_Profi.xml, slave 3, receive frame 2: the Dimension \"one\" is not a number");
 

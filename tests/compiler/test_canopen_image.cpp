@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "compiler/canopen_image.h"
 #include "compiler/compile_project.h"
+#include "support/comm_file.h"
 #include "support/offsets_project.h"
 #include "support/temp_home.h"
 
@@ -18,6 +19,7 @@ protected:
         // Slave 3: 6 input and 4 output bytes.
         home.write("Net_Profi.xml", test::offsetsNetwork({{3, 6, 4}}));
         home.write("GSD_File/none.gsd", test::offsetsGsd());
+        home.write("pargen.xml", test::commParametersXml(8));
     }
 
     CompileResult compile() const { return compileProject(context); }
@@ -62,11 +64,11 @@ TEST_F(CanopenImage, WithoutMapsEveryRecordIsEmpty)
 
 TEST_F(CanopenImage, OneRowOfEachTable)
 {
-    home.write("pargen.xml", "<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>7</Profi_Baud><CANopen_ID>9</CANopen_ID>"
-                             "<CANopen_Set_Operational>1</CANopen_Set_Operational><CANopen_Delay>3</CANopen_Delay>"
-                             "<Eth_IP1>10</Eth_IP1><Eth_IP2>0</Eth_IP2><Eth_IP3>0</Eth_IP3><Eth_IP4>2</Eth_IP4>"
-                             "<Eth_SM1>255</Eth_SM1><Eth_SM2>0</Eth_SM2><Eth_SM3>0</Eth_SM3><Eth_SM4>0</Eth_SM4>"
-                             "</Par_Gen>");
+    home.write("pargen.xml", test::commParametersXml(8, {{"Profi_ID", "1"}, {"Profi_Baud", "7"}, {"CANopen_ID", "9"},
+                                                         {"CANopen_Baud", "5"}, {"CANopen_Set_Operational", "1"},
+                                                         {"CANopen_Delay", "3"}, {"Eth_IP1", "10"}, {"Eth_IP2", "0"},
+                                                         {"Eth_IP3", "0"}, {"Eth_IP4", "2"}, {"Eth_SM1", "255"},
+                                                         {"Eth_SM2", "0"}, {"Eth_SM3", "0"}, {"Eth_SM4", "0"}}));
     home.write("SDO_Server_Access.xml",
                "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read><row Index=\"0x2000\" SubIndex=\"1\" NByte=\"1\" "
                "PROFIBUS_ID=\"3\" Address_B1=\"5\"/></SDO_Read><SDO_Write><row Index=\"$2001\" SubIndex=\"2\" "
@@ -146,7 +148,7 @@ TEST_F(CanopenImage, OneRowOfEachTable)
         EXPECT_EQ(generalWord(r, 420 + 4 * t), counts[t]) << t;
         EXPECT_EQ(generalWord(r, 472 + 4 * t), kCanopenTableAddresses[static_cast<size_t>(t)]) << t;
     }
-    EXPECT_EQ(generalWord(r, 0), 250000u); // no CANopen_Baud: code 5
+    EXPECT_EQ(generalWord(r, 0), 250000u); // CANopen_Baud code 5
     EXPECT_EQ(generalWord(r, 404), 9u);
     EXPECT_EQ(generalWord(r, 408), 1u);
     EXPECT_EQ(generalWord(r, 412), 3000u);

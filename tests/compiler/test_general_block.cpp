@@ -118,13 +118,13 @@ TEST_F(GeneralBlock, VariantSevenMstp)
 struct CodeCase {
     const char *element;
     const char *text;
-    qsizetype offset;
-    std::uint32_t expected;
 };
 
 class GeneralBlockCodes : public GeneralBlock, public ::testing::WithParamInterface<CodeCase> {};
 
-TEST_P(GeneralBlockCodes, VariantSevenValue)
+// A value that is there but no number stops the compilation: a default in
+// its place would reach the device unseen.
+TEST_P(GeneralBlockCodes, TextThatIsNoNumberIsRefused)
 {
     home.write("pargen.xml", QByteArray("<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>10</Profi_Baud>"
                                         "<Eth_IP1>1</Eth_IP1><Eth_IP2>2</Eth_IP2><Eth_IP3>3</Eth_IP3><Eth_IP4>4</Eth_IP4>"
@@ -132,14 +132,18 @@ TEST_P(GeneralBlockCodes, VariantSevenValue)
                                         "<Eth_GAT1>1</Eth_GAT1><Eth_GAT2>2</Eth_GAT2><Eth_GAT3>3</Eth_GAT3><Eth_GAT4>4</Eth_GAT4>"
                                         "<Eth_EN_GAT>1</Eth_EN_GAT><")
                                  + GetParam().element + ">" + GetParam().text + "</" + GetParam().element + "></Par_Gen>");
-    const ByteImage b = v7();
-    EXPECT_EQ(GetParam().offset == 620 ? b.at(620) : b.u32At(GetParam().offset), GetParam().expected);
+    try {
+        v7();
+        FAIL() << "no error";
+    } catch (const CompileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("pargen.xml: the element %1 holds \"%2\", which is not a number")
+                                   .arg(GetParam().element, GetParam().text));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GeneralBlockCodes,
-                         ::testing::Values(CodeCase{"BACnet_Device_Identifier", "abc", 168, 1},
-                                           CodeCase{"BACnet_Type", "x", 168, 1},
-                                           CodeCase{"Eth_PORT", "", 104, 47808}));
+                         ::testing::Values(CodeCase{"BACnet_Device_Identifier", "abc"}, CodeCase{"BACnet_Type", "x"},
+                                           CodeCase{"Eth_PORT", ""}));
 
 TEST_F(GeneralBlock, ProfibusBitRates)
 {

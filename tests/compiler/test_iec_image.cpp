@@ -22,7 +22,11 @@ using Edits = QList<std::pair<QString, QString>>;
 // Communication writes it, its secrets sealed with the project's own key.
 class IecGateway : public ::testing::Test {
 protected:
-    IecGateway() : context(Variant::lookup(14), home.path()) { context.useProjectFolder(home.path()); }
+    IecGateway() : context(Variant::lookup(14), home.path())
+    {
+        context.useProjectFolder(home.path());
+        writeParameters({});
+    }
 
     SecretStore secrets() const { return SecretStore(home.file("config/secret.key")); }
 
@@ -83,12 +87,14 @@ QByteArray generalBlock(std::array<int, 4> ip, std::array<int, 4> mask, std::arr
     return b.bytes();
 }
 
-TEST_F(IecGateway, WithoutCommParametersTheDefaultsStand)
+TEST_F(IecGateway, TheDialogsDefaults)
 {
     const QMap<QString, QByteArray> files = compile();
     EXPECT_EQ(files.keys(), QStringList({"bank.bin", "bank1.bin", "bank2.bin"}));
-    EXPECT_EQ(files["bank.bin"], generalBlock({192, 168, 2, 205}, {255, 255, 255, 0}, {255, 255, 255, 255}, 0, 0));
-    EXPECT_EQ(files["bank1.bin"], QByteArray(2560, '\0')); // no station, not even the master
+    EXPECT_EQ(files["bank.bin"], generalBlock({192, 168, 2, 10}, {255, 255, 255, 0}, {255, 255, 255, 255}, 20, 115200));
+    QByteArray stations(2560, '\0');
+    stations[20 * 20] = 1; // the master itself
+    EXPECT_EQ(files["bank1.bin"], stations);
 
     // Port 102, TLS off, every text empty: the key and certificates point at
     // the 0 byte behind the (empty) tables, the passwords are 0.
@@ -124,10 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"IEC61850_Server_GAT3", "0"}, {"IEC61850_Server_GAT4", "254"}, {"Profi_ID", "3"},
                      {"Profi_Baud", "10"}},
                     generalBlock({10, 1, 0, 7}, {255, 255, 0, 0}, {10, 1, 0, 254}, 3, 115200)},
-        AddressCase{"GatewayOffAndNoNumbersGiveDefaults",
-                    {{"IEC61850_Server_IP3", "x"}, {"IEC61850_Server_SM1", ""}, {"IEC61850_Server_GAT1", "10"},
-                     {"Profi_ID", "126"}, {"Profi_Baud", "7"}},
-                    generalBlock({192, 168, 2, 10}, {255, 255, 255, 0}, {255, 255, 255, 255}, 126, 1500000)}),
+        AddressCase{"GatewayOffGivesNone",
+                    {{"IEC61850_Server_GAT1", "10"}, {"Profi_ID", "125"}, {"Profi_Baud", "7"}},
+                    generalBlock({192, 168, 2, 10}, {255, 255, 255, 0}, {255, 255, 255, 255}, 125, 1500000)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IecGateway, MandatoryProfibusElementsStopTheCompilation)

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "compiler/compile_project.h"
+#include "support/comm_file.h"
 #include "support/offsets_project.h"
 #include "support/temp_home.h"
 
@@ -34,6 +35,7 @@ QByteArray expectedBlock(const QList<Placement> &inputs, const QList<Placement> 
 
 CompileResult compileThreeSlaves(int variant, const test::TempHome &home)
 {
+    home.write("pargen.xml", test::commParametersXml(variant));
     home.write("Net_Profi.xml", test::offsetsNetwork({{3, 2, 1}, {5, 1, 2}, {8, 3, 0}}));
     home.write("DefOffset.xml", offsetsFile({offsetsNode(3, {"0", "4"}, {"2"}), offsetsNode(5, {"None"}, {"0", "1"}),
                                              offsetsNode(8, {"1", "454", "499"}, {})}));
@@ -69,6 +71,7 @@ TEST(OffsetBlock, DeviceNetStopsAt454)
 TEST(OffsetBlock, NoFileLeavesEveryPositionFreeAndABrokenFileStops)
 {
     test::TempHome home;
+    home.write("pargen.xml", test::commParametersXml(4));
     home.write("Net_Profi.xml", test::offsetsNetwork({{3, 2, 1}}));
     AppContext context(Variant::lookup(4), home.path());
     context.useProjectFolder(home.path());

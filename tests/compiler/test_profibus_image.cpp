@@ -19,6 +19,8 @@ const char *const kGsd = "#Profibus_DP\n"
                          "Ident_Number = 0x1234\n"
                          "Sync_Mode_supp = 1\n"
                          "Freeze_Mode_supp = 0\n"
+                         "Modular_Station = 1\n"
+                         "Max_Module = 4\n"
                          "Max_User_Prm_Data_Len = 3\n"
                          "Ext_User_Prm_Data_Const(0) = 0x00,0x01,0x02\n"
                          "Module = \"In 2 bytes\" 0x11\n"
@@ -104,7 +106,7 @@ TEST_F(ProfibusImage, TwoSlavesGetTheirStringsAndAddresses)
 {
     network({{5, {2, 1, 1, 1}, 0, {}}, {3, {1, 1}, 8, {}}});
     home.write("Profi_Opt.xml", "<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>0x1E</WD_Fact1><WD_Fact2>12</WD_Fact2></WD_Time></PROFIBUS_OPTIONS>");
-    const ByteImage image = build(3 /* replaced by the slave */);
+    const ByteImage image = build(2);
     ASSERT_EQ(image.size(), 2560 + 11 + 3 + 9 + 13 + 5 + 1);
 
     const qsizetype e3 = 3 * 20, e5 = 5 * 20;
@@ -250,8 +252,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "Net_Profi.xml, slave 2 (address 3): the element Num_Out holds \"x\", which is not a number"},
         BadSlaveCase{"AddressTooHigh", "<ID>3</ID>", "<ID>127</ID>",
                      "Net_Profi.xml, slave 2 (address 127): the address 127 is outside 0..126"},
-        BadSlaveCase{"AddressWithBlank", "<ID>3</ID>", "<ID> 3</ID>",
-                     "Net_Profi.xml, slave 2: the element ID holds \" 3\", which is not a number"},
+        BadSlaveCase{"AddressNotANumber", "<ID>3</ID>", "<ID>3x</ID>",
+                     "Net_Profi.xml, slave 2: the element ID holds \"3x\", which is not a number"},
+        BadSlaveCase{"AddressTakenTwice", "<ID>3</ID>", "<ID> 1\n</ID>",
+                     "Net_Profi.xml, slave 2 (address 1): the address 1 is also that of slave 1"},
+        BadSlaveCase{"ParameterByteAboveAByte", "<Prm>7</Prm>", "<Prm>300</Prm>",
+                     "Net_Profi.xml, slave 2 (address 3): the element Prm_Data_Modify holds \"300\", which is not a "
+                     "byte (0..255)"},
         BadSlaveCase{"ParameterDataTooLong", "<Prm_Data_Modify><Prm>7</Prm>",
                      "<Prm_Data_Modify>" + QString("<Prm>1</Prm>").repeated(238) + "<Prm>7</Prm>",
                      "Net_Profi.xml, slave 2 (address 3): the parameter data hold 248 bytes, more than the 244 PROFIBUS allows"},

@@ -28,6 +28,7 @@
 #include "profibus/ui/network_dialog.h"
 #include "profibus/ui/slave_dialog.h"
 #include "update/ui/ethernet_update_dialog.h"
+#include "support/comm_file.h"
 #include "support/offsets_project.h"
 #include "support/scripted_prompt.h"
 #include "support/shared_fixtures.h"
@@ -321,7 +322,15 @@ private slots:
             QVERIFY(!QFile::exists(home.file("PROJECTS/bin/bank.bin")));
         }
 
+        // Without communication parameters nothing compiles.
         QFile::remove(home.file("PROJECTS/pargen.xml"));
+        prompt.shown.clear();
+        window.findChild<QPushButton *>("updateDeviceButton")->click();
+        QCOMPARE(prompt.shown.size(), 1);
+        QVERIFY2(prompt.shown[0].contains("Set Communication: pargen.xml is missing: save Set Communication first."),
+                 qPrintable(prompt.shown[0]));
+
+        home.write("PROJECTS/pargen.xml", test::commParametersXml(7));
         prompt.shown.clear();
         QCOMPARE(updateDevice(window), QString("ethernetUpdateDialog"));
         QVERIFY(prompt.shown.isEmpty());
@@ -461,6 +470,7 @@ private slots:
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
         window.makeEveryDialog(); // the dialogs are otherwise made on first use
+        home.write("PROJECTS/pargen.xml", test::commParametersXml(5));
         home.write("PROJECTS/Net_Profi.xml", test::offsetsNetwork({{3, 2, 0}}));
         home.write("PROJECTS/GSD_File/none.gsd", test::offsetsGsd());
         auto *offsets = window.findChild<DataOffsetsDialog *>();
@@ -639,6 +649,7 @@ private slots:
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
         window.makeEveryDialog(); // the dialogs are otherwise made on first use
+        home.write("PROJECTS/pargen.xml", test::commParametersXml(14));
         auto *variables = window.findChild<Iec61850VariablesDialog *>();
         auto *certificates = window.findChild<KnownCertificatesDialog *>();
         QVERIFY(variables && certificates);

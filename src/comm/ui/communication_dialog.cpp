@@ -431,6 +431,11 @@ bool CommunicationDialog::load()
     fillFields();
     updateGroupVisibility();
     m_modified = false;
+    if (!loaded.problems.isEmpty())
+        m_prompt.warning(QStringLiteral("pargen.xml holds values that cannot be compiled as they stand (a "
+                                        "choice the list lacks is shown as its default); OK saves what the dialog "
+                                        "shows:\n\n")
+                         + loaded.problems.join(u'\n'));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "profibus/slave_editor.h"
 #include "profibus/ui/module_dialogs.h"
 #include "profibus/ui/slave_dialog.h"
+#include "app/value_text.h"
 
 namespace gw {
 
@@ -242,9 +243,9 @@ void NetworkDialog::modifySlave(int k)
     Slave &d = m_network.slaves[static_cast<size_t>(k)];
     const auto path = slaveGsdPath(m_context.projectDir, d);
     if (!path) {
-        m_prompt.error(QStringLiteral("The GSD file name \"%1\" of the slave is not a file name of the project's "
+        m_prompt.error(QStringLiteral("The GSD file name %1 of the slave is not a file name of the project's "
                                       "GSD_File folder.")
-                           .arg(d.gsdFileName));
+                           .arg(quotedValue(d.gsdFileName)));
         return;
     }
     if (!m_slaveEditor->prepare(slaveInputFor(d, *path), slaveFieldsFor(d, m_context.variant)))
