@@ -12,6 +12,8 @@
 
 #include "app/app_context.h"
 #include "app/text_codec.h"
+#include "comm/comm_parameters.h"
+#include "comm/secret_store.h"
 #include "compiler/compile_project.h"
 #include "paired_timing.h"
 #include "profibus/gsd_file.h"
@@ -61,6 +63,19 @@ SlaveModules slaveModules()
     return s;
 }
 
+// 126 slaves around the master at 125.
+const QList<int> &slaveAddresses()
+{
+    static const QList<int> addresses = [] {
+        QList<int> list;
+        for (int id = 0; id <= 126; ++id)
+            if (id != 125)
+                list << id;
+        return list;
+    }();
+    return addresses;
+}
+
 QString slave(int id, const SlaveModules &modules)
 {
     QString prm;
@@ -84,14 +99,14 @@ public:
         QFile::copy(kGsdFixture, path("GSD_File/si02806a.gse"));
         const SlaveModules modules = slaveModules();
         QString network = QStringLiteral("<NETWORK_PROFIBUS>");
-        for (int id = 1; id <= 126; ++id)
+        for (int id : slaveAddresses())
             network += slave(id, modules);
         write(path("Net_Profi.xml"), network + QStringLiteral("</NETWORK_PROFIBUS>"));
         QString rows;
         for (int i = 0; i < 2047; ++i)
             rows += QStringLiteral("<row Data_Type=\"Analog Value\" Eng_Unit=\"62\" ID_PROFIBUS=\"%1\" Position=\"%2\" Bit=\"0\" "
                                    "Length=\"2\" Swap=\"N\" Mnemonic=\"Description number %3 of the map\"/>")
-                        .arg(1 + i % 126)
+                        .arg(slaveAddresses()[i % 126])
                         .arg(i % 240)
                         .arg(i, 5, 10, QChar(u'0'));
         write(path("BACnet_SetAccess.xml"),
@@ -100,12 +115,14 @@ public:
         for (int i = 0; i < 10; ++i)
             bdt += QStringLiteral("<row Enable=\"Y\" IP_Address=\"10.0.0.%1\" SubNet_Mask=\"255.255.255.0\" Port=\"47808\"/>").arg(i);
         write(path("BACnet_BDT.xml"), bdt + QStringLiteral("</BACnet_BDT>"));
-        write(path("pargen.xml"),
-              QStringLiteral("<Par_Gen><Profi_ID>0</Profi_ID><Profi_Baud>7</Profi_Baud><Eth_IP1>1</Eth_IP1><Eth_IP2>2</Eth_IP2>"
-                             "<Eth_IP3>3</Eth_IP3><Eth_IP4>4</Eth_IP4><Eth_SM1>255</Eth_SM1><Eth_SM2>255</Eth_SM2>"
-                             "<Eth_SM3>255</Eth_SM3><Eth_SM4>0</Eth_SM4><Eth_GAT1>1</Eth_GAT1><Eth_GAT2>2</Eth_GAT2>"
-                             "<Eth_GAT3>3</Eth_GAT3><Eth_GAT4>1</Eth_GAT4><Eth_EN_GAT>1</Eth_EN_GAT>"
-                             "<BACnet_EN_BBMD>1</BACnet_EN_BBMD></Par_Gen>"));
+        gw::CommParameters parameters(gw::Variant::lookup(7));
+        const QList<std::pair<const char *, const char *>> edits{
+            {"Profi_ID", "125"}, {"Profi_Baud", "7"}, {"Eth_IP1", "1"},   {"Eth_IP2", "2"},    {"Eth_IP3", "3"},
+            {"Eth_IP4", "4"},    {"Eth_GAT1", "1"},   {"Eth_GAT2", "2"},  {"Eth_GAT3", "3"},   {"Eth_GAT4", "1"},
+            {"Eth_EN_GAT", "1"}, {"BACnet_EN_BBMD", "1"}};
+        for (const auto &[name, value] : edits)
+            parameters.setValue(QLatin1String(name), QLatin1String(value));
+        gw::saveCommParameters(path("pargen.xml"), parameters, gw::SecretStore(path("secret.key")));
         context.useProjectFolder(m_dir.path());
     }
 
