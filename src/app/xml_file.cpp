@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -101,17 +102,32 @@ FileResult writeFailure(const QString &path, const QString &reason)
     return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
+// Writes every byte. When the disk fills in the middle of the bytes, write()
+// returns a short count without an error; only the next write says why.
+bool writeAll(QFileDevice &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 // Writes and flushes the bytes into the save file's temporary file. A full
 // disk shows only when the buffer is flushed, so the flush is checked too.
 // On an open QSaveFile the permissions apply to the new file that replaces
 // the old one on commit.
 FileResult writeAndFlush(QSaveFile &file, const FileToSave &content)
 {
-    const bool opened = file.open(QIODevice::WriteOnly)
-                        && (content.permissions == QFileDevice::Permissions() || file.setPermissions(content.permissions));
-    if (!opened || file.write(content.bytes) != content.bytes.size() || !file.flush()
-        || file.error() != QFileDevice::NoError) {
-        const FileResult failed = writeFailure(content.path, file.errorString());
+    errno = 0;
+    const bool written = file.open(QIODevice::WriteOnly)
+                         && (content.permissions == QFileDevice::Permissions() || file.setPermissions(content.permissions))
+                         && writeAll(file, content.bytes) && file.flush() && file.error() == QFileDevice::NoError;
+    if (!written) {
+        const FileResult failed = writeFailure(content.path, systemReason(file, errno));
         file.cancelWriting();
         return failed;
     }
@@ -119,6 +135,14 @@ FileResult writeAndFlush(QSaveFile &file, const FileToSave &content)
 }
 
 } // namespace
+
+QString systemReason(const QFileDevice &file, int errorNumber)
+{
+    const QString unknown = QFile().errorString();
+    if (file.error() != QFileDevice::NoError && file.errorString() != unknown)
+        return file.errorString();
+    return errorNumber != 0 ? qt_error_string(errorNumber) : file.errorString();
+}
 
 FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
@@ -136,9 +160,11 @@ FileResult saveFilesAtomically(const QList<FileToSave> &files)
             return r;
         }
     }
-    for (const auto &file : written)
+    for (const auto &file : written) {
+        errno = 0;
         if (!file->commit())
-            return writeFailure(file->fileName(), file->errorString());
+            return writeFailure(file->fileName(), systemReason(*file, errno));
+    }
     return {};
 }
 

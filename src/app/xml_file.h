@@ -70,6 +70,12 @@ struct FileToSave {
 // the file.
 FileResult saveFilesAtomically(const QList<FileToSave> &files);
 
+// The system's reason for a failed operation on `file`: its own error text,
+// or, where it has none (QSaveFile says "Unknown error" after a short write
+// on a full disk or after a failed commit), the text of `errorNumber`, the
+// errno taken right after the failure.
+QString systemReason(const QFileDevice &file, int errorNumber);
+
 // Appends <name>text</name> to `parent` and returns the new element.
 QDomElement appendTextElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text);
 

@@ -2,65 +2,41 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "app/xml_file.h"
+#include "support/tiny_disk.h"
 
 namespace {
 
-// A tmpfs of 32 KiB mounted for one test; needs root.
-class TinyDisk {
-public:
-    TinyDisk()
-    {
-        if (!m_dir.isValid())
-            return;
-        m_mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=32k", "tmpfs", m_dir.path()}) == 0;
-    }
-    ~TinyDisk()
-    {
-        if (m_mounted)
-            QProcess::execute("umount", {m_dir.path()});
-    }
-    bool mounted() const { return m_mounted; }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
-
-    // Fills the disk up to about `leave` free bytes.
-    void fillUpTo(qint64 leave) const
-    {
-        QFile filler(file("filler"));
-        if (!filler.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray block(1024, 'x');
-        for (int i = 0; i < 64; ++i)
-            if (filler.write(block) != block.size() || !filler.flush())
-                break;
-        filler.close();
-        filler.resize(std::max<qint64>(0, filler.size() - leave));
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 TEST(AtomicSave, AFullDiskKeepsTheOldFileAndSaysWhy)
 {
-    TinyDisk disk;
+    gw::test::TinyDisk disk;
     if (!disk.mounted())
         GTEST_SKIP() << "a tiny tmpfs cannot be mounted here (needs root)";
     const QByteArray good(2000, 'g');
     ASSERT_TRUE(gw::saveFileAtomically(disk.file("bank.bin"), good));
-    disk.fillUpTo(1024);
-    for (const qsizetype size : {qsizetype(3000), qsizetype(12000)}) {
+    const auto expectRefused = [&](qsizetype size) {
         const gw::FileResult r = gw::saveFileAtomically(disk.file("bank.bin"), QByteArray(size, 'n'));
         EXPECT_FALSE(r) << size;
-        EXPECT_TRUE(r.message.contains("No space left on device")) << r.message.toStdString();
-        QFile f(disk.file("bank.bin"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), good);
-    }
+        EXPECT_TRUE(r.message.endsWith("bank.bin: No space left on device")) << r.message.toStdString();
+        EXPECT_EQ(contentOf(disk.file("bank.bin")), good);
+    };
+    disk.fillUpTo(1024);
+    for (const qsizetype size : {qsizetype(3000), qsizetype(12000)})
+        expectRefused(size);
+    // With a few pages free, a larger file fills the disk in the middle of a
+    // write, which then returns short without a reason of its own.
+    disk.fillUpTo(8 * 1024);
+    for (const qsizetype size : {qsizetype(20000), qsizetype(67840)})
+        expectRefused(size);
     EXPECT_EQ(QDir(disk.file("")).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
 }
 
@@ -73,9 +49,26 @@ TEST(AtomicSave, ASetOfFilesIsReplacedWholeOrNotAtAll)
     const gw::FileResult r = gw::saveFilesAtomically({{first, "new"}, {second, "new"}});
     EXPECT_FALSE(r);
     EXPECT_TRUE(r.message.contains("bank2.bin")) << r.message.toStdString();
-    QFile f(first);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "old");
+    EXPECT_EQ(contentOf(first), "old");
+}
+
+TEST(SystemReason, TheFilesOwnReasonOrTheSystemsOne)
+{
+    QFile fresh; // no error of its own: "Unknown error"
+    QFile missing(QStringLiteral("/nonexistent-folder/bank.bin"));
+    ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
+    const struct {
+        const QFileDevice *file;
+        int errorNumber;
+        const char *reason;
+    } cases[] = {
+        {&fresh, ENOSPC, "No space left on device"},
+        {&fresh, EIO, "Input/output error"},
+        {&missing, ENOSPC, "No such file or directory"},
+        {&fresh, 0, "Unknown error"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(gw::systemReason(*c.file, c.errorNumber), c.reason) << c.errorNumber;
 }
 
 } // namespace
