@@ -66,8 +66,10 @@ struct FileToSave {
     QFileDevice::Permissions permissions = {};
 };
 // Each file is written to its temporary file first, and the old files are
-// replaced only when all were written; a failure replaces none and names
-// the file.
+// replaced only when all were written: a failure while writing replaces
+// none and names the file. The replacing itself is one rename per file, so
+// a set that must never show half old, half new lives in a folder of its
+// own and is replaced by replaceFileSet (app/file_set.h).
 FileResult saveFilesAtomically(const QList<FileToSave> &files);
 
 // The system's reason for a failed operation on `file`: its own error text,

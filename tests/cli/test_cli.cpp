@@ -10,6 +10,7 @@
 #include "comm/secret_store.h"
 #include "support/offsets_project.h"
 #include "support/temp_home.h"
+#include "support/tiny_disk.h"
 
 namespace {
 
@@ -199,6 +200,32 @@ TEST(CliCompile, WritesTheBankFilesAndDumpDecodesThem)
     EXPECT_EQ(failed.code, 1);
     EXPECT_EQ(failed.err, "pargen.xml: the element Profi_ID is missing\n");
     EXPECT_EQ(home.read("PROJECTS/P/bin/bank.bin").size(), 4608);
+}
+
+// A full disk says the system's reason, and that the bank files are the old ones.
+TEST(CliCompile, AFullDiskSaysWhyAndKeepsTheOldBankFiles)
+{
+    gw::test::TinyDisk disk(QStringLiteral("256k"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tiny tmpfs cannot be mounted here (needs root)";
+    gw::test::TempHome home;
+    const QString project = disk.file("P");
+    QDir().mkpath(project + "/bin");
+    for (const char *name : {"bank.bin", "bank2.bin"}) {
+        QFile old(project + "/bin/" + name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old " + QByteArray(name)) > 0);
+    }
+    disk.fillUpTo(16 * 1024, 256 * 1024);
+    const CliRun compiled = run({"--home", home.path(), "compile", project});
+    EXPECT_EQ(compiled.code, 1);
+    EXPECT_EQ(compiled.err, "Cannot write " + project + "/bin/bank2.bin: No space left on device. The bank files in "
+                                + project + "/bin are unchanged.\n");
+    for (const char *name : {"bank.bin", "bank2.bin"}) {
+        QFile old(project + "/bin/" + name);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old " + QByteArray(name));
+    }
+    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"bin"}));
 }
 
 TEST(CliCompile, OffsetVariantsWriteBothBankFilesAndDumpTheOffsets)
