@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -116,23 +118,68 @@ bool writeAll(QFileDevice &file, const QByteArray &bytes)
     return true;
 }
 
-// Writes and flushes the bytes into the save file's temporary file. A full
-// disk shows only when the buffer is flushed, so the flush is checked too.
-// On an open QSaveFile the permissions apply to the new file that replaces
-// the old one on commit.
-FileResult writeAndFlush(QSaveFile &file, const FileToSave &content)
+// One file of a set on its way to its place. QSaveFile writes a temporary
+// file beside the file and renames it over the file on commit, but it
+// follows a link at the path and replaces the link's target instead. So a
+// link is never handed to it: the file is saved under its own name in a
+// fresh folder beside the link, then renamed over the link, which replaces
+// the link itself.
+class PendingFile
 {
-    errno = 0;
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && (content.permissions == QFileDevice::Permissions() || file.setPermissions(content.permissions))
-                         && writeAll(file, content.bytes) && file.flush() && file.error() == QFileDevice::NoError;
-    if (!written) {
-        const FileResult failed = writeFailure(content.path, systemReason(file, errno));
-        file.cancelWriting();
-        return failed;
+public:
+    explicit PendingFile(const FileToSave &content)
+        : m_content(content)
+    {
+        const QFileInfo info(content.path);
+        if (info.isSymLink() || info.isJunction())
+            m_staging = std::make_unique<QTemporaryDir>(content.path + QStringLiteral(".new-XXXXXX"));
+        m_file.setFileName(m_staging ? m_staging->filePath(info.fileName()) : content.path);
     }
-    return {};
-}
+
+    // Writes and flushes the bytes into the temporary file. A full disk
+    // shows only when the buffer is flushed, so the flush is checked too.
+    // On an open QSaveFile the permissions apply to the new file that
+    // replaces the old one on commit.
+    FileResult write()
+    {
+        if (m_staging && !m_staging->isValid())
+            return writeFailure(m_content.path, m_staging->errorString());
+        errno = 0;
+        const bool written = m_file.open(QIODevice::WriteOnly)
+                             && (m_content.permissions == QFileDevice::Permissions()
+                                 || m_file.setPermissions(m_content.permissions))
+                             && writeAll(m_file, m_content.bytes) && m_file.flush()
+                             && m_file.error() == QFileDevice::NoError;
+        if (!written) {
+            const FileResult failed = writeFailure(m_content.path, systemReason(m_file, errno));
+            m_file.cancelWriting();
+            return failed;
+        }
+        return {};
+    }
+
+    FileResult commit()
+    {
+        errno = 0;
+        if (!m_file.commit())
+            return writeFailure(m_content.path, systemReason(m_file, errno));
+        if (!m_staging)
+            return {};
+        std::error_code error;
+        std::filesystem::rename(QFileInfo(m_file.fileName()).filesystemFilePath(),
+                                QFileInfo(m_content.path).filesystemFilePath(), error);
+        if (error)
+            return writeFailure(m_content.path, QString::fromLocal8Bit(error.message()));
+        return {};
+    }
+
+    void cancel() { m_file.cancelWriting(); }
+
+private:
+    const FileToSave m_content;
+    std::unique_ptr<QTemporaryDir> m_staging; // only where the path is a link
+    QSaveFile m_file;
+};
 
 } // namespace
 
@@ -151,20 +198,18 @@ FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFil
 
 FileResult saveFilesAtomically(const QList<FileToSave> &files)
 {
-    std::vector<std::unique_ptr<QSaveFile>> written;
+    std::vector<std::unique_ptr<PendingFile>> pending;
     for (const FileToSave &content : files) {
-        written.push_back(std::make_unique<QSaveFile>(content.path));
-        if (FileResult r = writeAndFlush(*written.back(), content); !r) {
-            for (const auto &file : written)
-                file->cancelWriting();
+        pending.push_back(std::make_unique<PendingFile>(content));
+        if (FileResult r = pending.back()->write(); !r) {
+            for (const auto &file : pending)
+                file->cancel();
             return r;
         }
     }
-    for (const auto &file : written) {
-        errno = 0;
-        if (!file->commit())
-            return writeFailure(file->fileName(), systemReason(*file, errno));
-    }
+    for (const auto &file : pending)
+        if (FileResult r = file->commit(); !r)
+            return r;
     return {};
 }
 

@@ -47,6 +47,12 @@ FileResult loadXmlFile(const QString &path, QDomDocument &doc);
 FileResult readRowElements(const QString &path, int maxRows, const QString &listName,
                            const std::function<void(const QDomElement &)> &row);
 
+// Every writer below replaces a link at the path by a regular file and
+// never writes through it: a project may come from anyone, and a link in it
+// may point anywhere. A folder on the way to the file is taken as it is;
+// the folders of a project that the tool writes into are checked by
+// requireRealFolder (app/file_set.h).
+
 // Writes the document without declaration and without indentation through
 // QSaveFile: on failure the previous file stays whole.
 FileResult saveXmlFile(const QString &path, const QDomDocument &doc);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
 
 #include "app/xml_file.h"
 #include "support/tiny_disk.h"
@@ -14,6 +17,11 @@ QByteArray contentOf(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 TEST(AtomicSave, AFullDiskKeepsTheOldFileAndSaysWhy)
@@ -50,6 +58,67 @@ TEST(AtomicSave, ASetOfFilesIsReplacedWholeOrNotAtAll)
     EXPECT_FALSE(r);
     EXPECT_TRUE(r.message.contains("bank2.bin")) << r.message.toStdString();
     EXPECT_EQ(contentOf(first), "old");
+}
+
+// A project may come from anyone: a link where a writer saves a file is
+// replaced by a regular file, whatever it points to, and what it points to
+// stays as it was.
+TEST(AtomicSave, ALinkAtThePathIsReplacedAndNeverWrittenThrough)
+{
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QByteArray("<Par_Gen><Profi_ID>3</Profi_ID></Par_Gen>")));
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const struct {
+        const char *name;
+        std::function<gw::FileResult(const QString &)> write;
+        QByteArray written;
+    } writers[] = {
+        {"saveFileAtomically", [](const QString &p) { return gw::saveFileAtomically(p, "new"); }, "new"},
+        {"saveFileAtomically owner only", [&](const QString &p) { return gw::saveFileAtomically(p, "new", ownerOnly); },
+         "new"},
+        {"saveXmlFile", [&](const QString &p) { return gw::saveXmlFile(p, doc); },
+         "<Par_Gen><Profi_ID>3</Profi_ID></Par_Gen>"},
+        {"saveFilesAtomically", [](const QString &p) { return gw::saveFilesAtomically({{p + ".2", "two"}, {p, "new"}}); },
+         "new"},
+    };
+    const struct {
+        const char *name;
+        const char *target;
+        std::function<void(const QString &)> make;
+    } targets[] = {
+        {"a file", "pargen.xml", [](const QString &t) { ASSERT_TRUE(gw::saveFileAtomically(t, "outside")); }},
+        {"nothing", "pargen.xml", [](const QString &) {}},
+        {"a folder", "folder", [](const QString &t) { ASSERT_TRUE(QDir().mkdir(t)); }},
+    };
+    for (const auto &writer : writers)
+        for (const auto &target : targets) {
+            SCOPED_TRACE(std::string(writer.name) + " over a link to " + target.name);
+            QTemporaryDir project, outside;
+            const QString aim = outside.filePath(target.target);
+            target.make(aim);
+            const QStringList outsideBefore = entriesOf(outside.path());
+            const QString link = project.filePath("pargen.xml");
+            ASSERT_TRUE(QFile::link(aim, link));
+
+            const gw::FileResult r = writer.write(link);
+            ASSERT_TRUE(r) << r.message.toStdString();
+            const QFileInfo info(link);
+            EXPECT_FALSE(info.isSymLink());
+            EXPECT_TRUE(info.isFile());
+            EXPECT_EQ(contentOf(link), writer.written);
+            if (QByteArray(writer.name).endsWith("owner only")) {
+                EXPECT_EQ(QFile::permissions(link) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+            }
+            EXPECT_EQ(entriesOf(outside.path()), outsideBefore);
+            if (QFileInfo(aim).isFile()) {
+                EXPECT_EQ(contentOf(aim), "outside");
+            }
+            if (QFileInfo(aim).isDir()) {
+                EXPECT_TRUE(entriesOf(aim).isEmpty());
+            }
+            for (const QString &entry : entriesOf(project.path()))
+                EXPECT_FALSE(entry.contains(".new-")) << entry.toStdString(); // no folder of the write left
+        }
 }
 
 TEST(SystemReason, TheFilesOwnReasonOrTheSystemsOne)
