@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -158,24 +161,92 @@ FileResult writeFailure(const QString &path, const QString &reason)
     return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
-// Writes and flushes the bytes into the save file's temporary file. A full
-// disk shows only when the buffer is flushed, so the flush is checked too.
-// On an open QSaveFile the permissions apply to the new file that replaces
-// the old one on commit.
-FileResult writeAndFlush(QSaveFile &file, const FileToSave &content)
+// Writes every byte. When the disk fills in the middle of the bytes, write()
+// returns a short count without an error; only the next write says why.
+bool writeAll(QFileDevice &file, const QByteArray &bytes)
 {
-    const bool opened = file.open(QIODevice::WriteOnly)
-                        && (content.permissions == QFileDevice::Permissions() || file.setPermissions(content.permissions));
-    if (!opened || file.write(content.bytes) != content.bytes.size() || !file.flush()
-        || file.error() != QFileDevice::NoError) {
-        const FileResult failed = writeFailure(content.path, file.errorString());
-        file.cancelWriting();
-        return failed;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
     }
-    return {};
+    return true;
 }
 
+// One file of a set on its way to its place. QSaveFile writes a temporary
+// file beside the file and renames it over the file on commit, but it
+// follows a link at the path and replaces the link's target instead. So a
+// link is never handed to it: the file is saved under its own name in a
+// fresh folder beside the link, then renamed over the link, which replaces
+// the link itself.
+class PendingFile
+{
+public:
+    explicit PendingFile(const FileToSave &content)
+        : m_content(content)
+    {
+        const QFileInfo info(content.path);
+        if (info.isSymLink() || info.isJunction())
+            m_staging = std::make_unique<QTemporaryDir>(content.path + QStringLiteral(".new-XXXXXX"));
+        m_file.setFileName(m_staging ? m_staging->filePath(info.fileName()) : content.path);
+    }
+
+    // Writes and flushes the bytes into the temporary file. A full disk
+    // shows only when the buffer is flushed, so the flush is checked too.
+    // On an open QSaveFile the permissions apply to the new file that
+    // replaces the old one on commit.
+    FileResult write()
+    {
+        if (m_staging && !m_staging->isValid())
+            return writeFailure(m_content.path, m_staging->errorString());
+        errno = 0;
+        const bool written = m_file.open(QIODevice::WriteOnly)
+                             && (m_content.permissions == QFileDevice::Permissions()
+                                 || m_file.setPermissions(m_content.permissions))
+                             && writeAll(m_file, m_content.bytes) && m_file.flush()
+                             && m_file.error() == QFileDevice::NoError;
+        if (!written) {
+            const FileResult failed = writeFailure(m_content.path, systemReason(m_file, errno));
+            m_file.cancelWriting();
+            return failed;
+        }
+        return {};
+    }
+
+    FileResult commit()
+    {
+        errno = 0;
+        if (!m_file.commit())
+            return writeFailure(m_content.path, systemReason(m_file, errno));
+        if (!m_staging)
+            return {};
+        std::error_code error;
+        std::filesystem::rename(QFileInfo(m_file.fileName()).filesystemFilePath(),
+                                QFileInfo(m_content.path).filesystemFilePath(), error);
+        if (error)
+            return writeFailure(m_content.path, QString::fromLocal8Bit(error.message()));
+        return {};
+    }
+
+    void cancel() { m_file.cancelWriting(); }
+
+private:
+    const FileToSave m_content;
+    std::unique_ptr<QTemporaryDir> m_staging; // only where the path is a link
+    QSaveFile m_file;
+};
+
 } // namespace
+
+QString systemReason(const QFileDevice &file, int errorNumber)
+{
+    const QString unknown = QFile().errorString();
+    if (file.error() != QFileDevice::NoError && file.errorString() != unknown)
+        return file.errorString();
+    return errorNumber != 0 ? qt_error_string(errorNumber) : file.errorString();
+}
 
 FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
@@ -184,18 +255,18 @@ FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFil
 
 FileResult saveFilesAtomically(const QList<FileToSave> &files)
 {
-    std::vector<std::unique_ptr<QSaveFile>> written;
+    std::vector<std::unique_ptr<PendingFile>> pending;
     for (const FileToSave &content : files) {
-        written.push_back(std::make_unique<QSaveFile>(content.path));
-        if (FileResult r = writeAndFlush(*written.back(), content); !r) {
-            for (const auto &file : written)
-                file->cancelWriting();
+        pending.push_back(std::make_unique<PendingFile>(content));
+        if (FileResult r = pending.back()->write(); !r) {
+            for (const auto &file : pending)
+                file->cancel();
             return r;
         }
     }
-    for (const auto &file : written)
-        if (!file->commit())
-            return writeFailure(file->fileName(), file->errorString());
+    for (const auto &file : pending)
+        if (FileResult r = file->commit(); !r)
+            return r;
     return {};
 }
 

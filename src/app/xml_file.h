@@ -55,6 +55,12 @@ FileResult loadXmlFile(const QString &path, QDomDocument &doc);
 FileResult readRowElements(const QString &path, int maxRows, const QString &listName,
                            const std::function<void(const QDomElement &)> &row);
 
+// Every writer below replaces a link at the path by a regular file and
+// never writes through it: a project may come from anyone, and a link in it
+// may point anywhere. A folder on the way to the file is taken as it is;
+// the folders of a project that the tool writes into are checked by
+// requireRealFolder (app/file_set.h).
+
 // Writes the document without declaration and without indentation through
 // QSaveFile: on failure the previous file stays whole.
 FileResult saveXmlFile(const QString &path, const QDomDocument &doc);
@@ -74,9 +80,17 @@ struct FileToSave {
     QFileDevice::Permissions permissions = {};
 };
 // Each file is written to its temporary file first, and the old files are
-// replaced only when all were written; a failure replaces none and names
-// the file.
+// replaced only when all were written: a failure while writing replaces
+// none and names the file. The replacing itself is one rename per file, so
+// a set that must never show half old, half new lives in a folder of its
+// own and is replaced by replaceFileSet (app/file_set.h).
 FileResult saveFilesAtomically(const QList<FileToSave> &files);
+
+// The system's reason for a failed operation on `file`: its own error text,
+// or, where it has none (QSaveFile says "Unknown error" after a short write
+// on a full disk or after a failed commit), the text of `errorNumber`, the
+// errno taken right after the failure.
+QString systemReason(const QFileDevice &file, int errorNumber);
 
 // Appends <name>text</name> to `parent` and returns the new element.
 QDomElement appendTextElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text);

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "app/app_context.h"
+#include "app/file_set.h"
 #include "compiler/bacnet_image.h"
 #include "compiler/can_image.h"
 #include "compiler/canopen_image.h"
@@ -147,12 +148,15 @@ CompileResult compileProject(const AppContext &context, const SecretStore &secre
 FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &files)
 {
     const QString bin = projectDir + QStringLiteral("/bin");
-    if (!QDir().mkpath(bin))
-        return FileResult::failure(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(bin)));
-    QList<FileToSave> paths;
+    if (FileResult folder = requireRealFolder(bin); !folder)
+        return folder;
+    QList<FileToSave> set;
     for (const BankFile &file : files)
-        paths.append({bin + u'/' + file.name, file.bytes, permissions(file.access)});
-    return saveFilesAtomically(paths);
+        set.append({file.name, file.bytes, permissions(file.access)});
+    if (const FileResult written = replaceFileSet(bin, set); !written)
+        return FileResult::failure(QStringLiteral("%1. The bank files in %2 are unchanged.")
+                                       .arg(written.message, QDir::toNativeSeparators(bin)));
+    return {};
 }
 
 } // namespace gw

@@ -32,10 +32,14 @@ struct CompileResult {
 CompileResult compileProject(const AppContext &context);
 CompileResult compileProject(const AppContext &context, const SecretStore &secrets);
 
-// Writes the images into the project's bin folder as one set: the old bank
-// files are replaced only when every new one was written; an owner-only
-// file has mode 0600 from its creation. A file that cannot be written is
-// reported and none is replaced: the images must not reach the updater then.
+// Writes the images into the project's bin folder as one set
+// (replaceFileSet): a crash or a failure at any moment leaves either every
+// old bank file or every new one, never a mix, and a failure says that the
+// old files are unchanged; the images must not reach the updater then.
+// Every other file in bin stays. A bin that is a link or no folder is
+// refused, and a bank file that is a link is replaced by a regular file:
+// nothing is written outside the project. An owner-only file has mode 0600
+// from its creation.
 FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &files);
 
 } // namespace gw

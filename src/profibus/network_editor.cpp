@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/app_context.h"
+#include "app/file_set.h"
 #include "app/folders.h"
 #include "app/language_table.h"
 #include "app/user_prompt.h"
@@ -83,6 +84,11 @@ QString gsdFolder(const QString &projectDir) { return projectDir + QStringLitera
 std::optional<QString> copyGsdIntoProject(const QString &chosen, const QString &gsdDir, const LanguageTable &texts,
                                           UserPrompt &prompt)
 {
+    // A GSD_File that is a link would carry the copy out of the project.
+    if (const FileResult folder = requireRealFolder(gsdDir); !folder) {
+        prompt.error(folder.message);
+        return std::nullopt;
+    }
     const QString target = gsdDir + QLatin1Char('/') + QFileInfo(chosen).fileName();
     if (QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()).compare(QDir::cleanPath(QFileInfo(target).absoluteFilePath()),
                                                                        Qt::CaseInsensitive)

@@ -30,9 +30,9 @@ std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const V
 QString gsdFolder(const QString &projectDir);
 
 // Add slave, step 3: brings the chosen GSD file into the project's GSD_File
-// folder. Returns the path of the project's copy, or nothing when the add
-// ends (the user declined to overwrite, or the copy failed, which is
-// reported).
+// folder, creating it when missing. Returns the path of the project's copy,
+// or nothing when the add ends (the user declined to overwrite, or the copy
+// failed, which is reported, as is a GSD_File that is a link or no folder).
 std::optional<QString> copyGsdIntoProject(const QString &chosen, const QString &gsdDir, const LanguageTable &texts,
                                           UserPrompt &prompt);
 

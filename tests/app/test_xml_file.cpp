@@ -1,66 +1,50 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
 
 #include "app/xml_file.h"
+#include "support/tiny_disk.h"
 
 namespace {
 
-// A tmpfs of 32 KiB mounted for one test; needs root.
-class TinyDisk {
-public:
-    TinyDisk()
-    {
-        if (!m_dir.isValid())
-            return;
-        m_mounted = QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=32k", "tmpfs", m_dir.path()}) == 0;
-    }
-    ~TinyDisk()
-    {
-        if (m_mounted)
-            QProcess::execute("umount", {m_dir.path()});
-    }
-    bool mounted() const { return m_mounted; }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+QByteArray contentOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
-    // Fills the disk up to about `leave` free bytes.
-    void fillUpTo(qint64 leave) const
-    {
-        QFile filler(file("filler"));
-        if (!filler.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray block(1024, 'x');
-        for (int i = 0; i < 64; ++i)
-            if (filler.write(block) != block.size() || !filler.flush())
-                break;
-        filler.close();
-        filler.resize(std::max<qint64>(0, filler.size() - leave));
-    }
-
-private:
-    QTemporaryDir m_dir;
-    bool m_mounted = false;
-};
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
 
 TEST(AtomicSave, AFullDiskKeepsTheOldFileAndSaysWhy)
 {
-    TinyDisk disk;
+    gw::test::TinyDisk disk;
     if (!disk.mounted())
         GTEST_SKIP() << "a tiny tmpfs cannot be mounted here (needs root)";
     const QByteArray good(2000, 'g');
     ASSERT_TRUE(gw::saveFileAtomically(disk.file("bank.bin"), good));
-    disk.fillUpTo(1024);
-    for (const qsizetype size : {qsizetype(3000), qsizetype(12000)}) {
+    const auto expectRefused = [&](qsizetype size) {
         const gw::FileResult r = gw::saveFileAtomically(disk.file("bank.bin"), QByteArray(size, 'n'));
         EXPECT_FALSE(r) << size;
-        EXPECT_TRUE(r.message.contains("No space left on device")) << r.message.toStdString();
-        QFile f(disk.file("bank.bin"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), good);
-    }
+        EXPECT_TRUE(r.message.endsWith("bank.bin: No space left on device")) << r.message.toStdString();
+        EXPECT_EQ(contentOf(disk.file("bank.bin")), good);
+    };
+    disk.fillUpTo(1024);
+    for (const qsizetype size : {qsizetype(3000), qsizetype(12000)})
+        expectRefused(size);
+    // With a few pages free, a larger file fills the disk in the middle of a
+    // write, which then returns short without a reason of its own.
+    disk.fillUpTo(8 * 1024);
+    for (const qsizetype size : {qsizetype(20000), qsizetype(67840)})
+        expectRefused(size);
     EXPECT_EQ(QDir(disk.file("")).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
 }
 
@@ -73,9 +57,87 @@ TEST(AtomicSave, ASetOfFilesIsReplacedWholeOrNotAtAll)
     const gw::FileResult r = gw::saveFilesAtomically({{first, "new"}, {second, "new"}});
     EXPECT_FALSE(r);
     EXPECT_TRUE(r.message.contains("bank2.bin")) << r.message.toStdString();
-    QFile f(first);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "old");
+    EXPECT_EQ(contentOf(first), "old");
+}
+
+// A project may come from anyone: a link where a writer saves a file is
+// replaced by a regular file, whatever it points to, and what it points to
+// stays as it was.
+TEST(AtomicSave, ALinkAtThePathIsReplacedAndNeverWrittenThrough)
+{
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(QByteArray("<Par_Gen><Profi_ID>3</Profi_ID></Par_Gen>")));
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const struct {
+        const char *name;
+        std::function<gw::FileResult(const QString &)> write;
+        QByteArray written;
+    } writers[] = {
+        {"saveFileAtomically", [](const QString &p) { return gw::saveFileAtomically(p, "new"); }, "new"},
+        {"saveFileAtomically owner only", [&](const QString &p) { return gw::saveFileAtomically(p, "new", ownerOnly); },
+         "new"},
+        {"saveXmlFile", [&](const QString &p) { return gw::saveXmlFile(p, doc); },
+         "<Par_Gen><Profi_ID>3</Profi_ID></Par_Gen>"},
+        {"saveFilesAtomically", [](const QString &p) { return gw::saveFilesAtomically({{p + ".2", "two"}, {p, "new"}}); },
+         "new"},
+    };
+    const struct {
+        const char *name;
+        const char *target;
+        std::function<void(const QString &)> make;
+    } targets[] = {
+        {"a file", "pargen.xml", [](const QString &t) { ASSERT_TRUE(gw::saveFileAtomically(t, "outside")); }},
+        {"nothing", "pargen.xml", [](const QString &) {}},
+        {"a folder", "folder", [](const QString &t) { ASSERT_TRUE(QDir().mkdir(t)); }},
+    };
+    for (const auto &writer : writers)
+        for (const auto &target : targets) {
+            SCOPED_TRACE(std::string(writer.name) + " over a link to " + target.name);
+            QTemporaryDir project, outside;
+            const QString aim = outside.filePath(target.target);
+            target.make(aim);
+            const QStringList outsideBefore = entriesOf(outside.path());
+            const QString link = project.filePath("pargen.xml");
+            ASSERT_TRUE(QFile::link(aim, link));
+
+            const gw::FileResult r = writer.write(link);
+            ASSERT_TRUE(r) << r.message.toStdString();
+            const QFileInfo info(link);
+            EXPECT_FALSE(info.isSymLink());
+            EXPECT_TRUE(info.isFile());
+            EXPECT_EQ(contentOf(link), writer.written);
+            if (QByteArray(writer.name).endsWith("owner only")) {
+                EXPECT_EQ(QFile::permissions(link) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), ownerOnly);
+            }
+            EXPECT_EQ(entriesOf(outside.path()), outsideBefore);
+            if (QFileInfo(aim).isFile()) {
+                EXPECT_EQ(contentOf(aim), "outside");
+            }
+            if (QFileInfo(aim).isDir()) {
+                EXPECT_TRUE(entriesOf(aim).isEmpty());
+            }
+            for (const QString &entry : entriesOf(project.path()))
+                EXPECT_FALSE(entry.contains(".new-")) << entry.toStdString(); // no folder of the write left
+        }
+}
+
+TEST(SystemReason, TheFilesOwnReasonOrTheSystemsOne)
+{
+    QFile fresh; // no error of its own: "Unknown error"
+    QFile missing(QStringLiteral("/nonexistent-folder/bank.bin"));
+    ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
+    const struct {
+        const QFileDevice *file;
+        int errorNumber;
+        const char *reason;
+    } cases[] = {
+        {&fresh, ENOSPC, "No space left on device"},
+        {&fresh, EIO, "Input/output error"},
+        {&missing, ENOSPC, "No such file or directory"},
+        {&fresh, 0, "Unknown error"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(gw::systemReason(*c.file, c.errorNumber), c.reason) << c.errorNumber;
 }
 
 } // namespace

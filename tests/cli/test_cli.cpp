@@ -11,6 +11,7 @@
 #include "support/comm_file.h"
 #include "support/offsets_project.h"
 #include "support/temp_home.h"
+#include "support/tiny_disk.h"
 
 namespace {
 
@@ -208,6 +209,65 @@ TEST(CliCompile, WritesTheBankFilesAndDumpDecodesThem)
     EXPECT_EQ(failed.code, 1);
     EXPECT_EQ(failed.err, "pargen.xml: the element Profi_ID is missing\n");
     EXPECT_EQ(home.read("PROJECTS/P/bin/bank.bin").size(), 4608);
+}
+
+// A project received from someone else cannot make a command write outside
+// it: a bin that is a link is refused, and a file the command writes in
+// the project that is a link is replaced by a regular file.
+TEST(CliCompile, LinksInTheProjectAreNeverWrittenThrough)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    home.copyExampleProject("PROJECTS/P");
+    home.write("outside/target", "outside");
+    QDir().mkpath(home.file("elsewhere"));
+
+    ASSERT_TRUE(QFile::link(home.file("elsewhere"), project + "/bin"));
+    const CliRun refused = run({"--home", home.path(), "compile", project});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, project + "/bin is a link to " + home.file("elsewhere")
+                               + ", not a folder of its own: nothing is written through it. Replace the link by a folder.\n");
+    EXPECT_TRUE(QDir(home.file("elsewhere")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    ASSERT_TRUE(QFile::remove(project + "/bin"));
+    QDir().mkpath(project + "/bin");
+    ASSERT_TRUE(QFile::link(home.file("outside/target"), project + "/bin/bank.bin"));
+    ASSERT_TRUE(QFile::link(home.file("outside/target"), project + "/Report.html"));
+    const CliRun compiled = run({"--home", home.path(), "compile", project});
+    EXPECT_EQ(compiled.code, 0) << compiled.err.toStdString();
+    const CliRun reported = run({"--home", home.path(), "report", project, project + "/Report.html"});
+    EXPECT_EQ(reported.code, 0) << reported.err.toStdString();
+    for (const char *written : {"bin/bank.bin", "Report.html"})
+        EXPECT_FALSE(QFileInfo(project + '/' + written).isSymLink()) << written;
+    EXPECT_EQ(home.read("PROJECTS/P/bin/bank.bin").size(), 4646);
+    EXPECT_TRUE(home.read("PROJECTS/P/Report.html").startsWith("<!DOCTYPE html>"));
+    EXPECT_EQ(home.read("outside/target"), "outside");
+}
+
+// A full disk says the system's reason, and that the bank files are the old ones.
+TEST(CliCompile, AFullDiskSaysWhyAndKeepsTheOldBankFiles)
+{
+    gw::test::TinyDisk disk(QStringLiteral("256k"));
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tiny tmpfs cannot be mounted here (needs root)";
+    gw::test::TempHome home;
+    const QString project = disk.file("P");
+    QDir().mkpath(project + "/bin");
+    for (const char *name : {"bank.bin", "bank2.bin"}) {
+        QFile old(project + "/bin/" + name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old " + QByteArray(name)) > 0);
+    }
+    disk.fillUpTo(16 * 1024, 256 * 1024);
+    const CliRun compiled = run({"--home", home.path(), "compile", project});
+    EXPECT_EQ(compiled.code, 1);
+    EXPECT_EQ(compiled.err, "Cannot write " + project + "/bin/bank2.bin: No space left on device. The bank files in "
+                                + project + "/bin are unchanged.\n");
+    for (const char *name : {"bank.bin", "bank2.bin"}) {
+        QFile old(project + "/bin/" + name);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old " + QByteArray(name));
+    }
+    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"bin"}));
 }
 
 TEST(CliCompile, OffsetVariantsWriteBothBankFilesAndDumpTheOffsets)

@@ -154,6 +154,18 @@ TEST_F(CommParametersFile, FailedWriteIsReported)
     EXPECT_TRUE(saved.message.contains("pargen.xml"));
 }
 
+// A pargen.xml that is a link (a project received from someone else) is
+// replaced by the saved file; what it pointed to stays as it was.
+TEST_F(CommParametersFile, ALinkInPlaceOfTheFileIsReplacedAndItsTargetKept)
+{
+    home.write("outside/pargen.xml", "outside");
+    ASSERT_TRUE(QFile::link(home.file("outside/pargen.xml"), path()));
+    save(CommParameters(Variant::lookup(7)));
+    EXPECT_FALSE(QFileInfo(path()).isSymLink());
+    EXPECT_TRUE(load(7).result);
+    EXPECT_EQ(home.read("outside/pargen.xml"), "outside");
+}
+
 TEST_F(CommParametersFile, SecretsAreEncryptedAtRest)
 {
     CommParameters p(Variant::lookup(14));

@@ -77,6 +77,17 @@ TEST(BdtFile, WrittenAsTypedInGridOrder)
     EXPECT_EQ(home.read("empty.xml"), QByteArray("<BACnet_BDT/><!--SW_VERSION = 1.201-->"));
 }
 
+TEST(BdtFile, ALinkInPlaceOfTheFileIsReplacedAndItsTargetKept)
+{
+    test::TempHome home;
+    home.write("outside/BACnet_BDT.xml", "outside");
+    ASSERT_TRUE(QFile::link(home.file("outside/BACnet_BDT.xml"), home.file("BACnet_BDT.xml")));
+    ASSERT_TRUE(bacnet_bdt::write(home.file("BACnet_BDT.xml"), {}, Variant::lookup(7)));
+    EXPECT_FALSE(QFileInfo(home.file("BACnet_BDT.xml")).isSymLink());
+    EXPECT_EQ(home.read("BACnet_BDT.xml"), QByteArray("<BACnet_BDT/><!--SW_VERSION = 1.201-->"));
+    EXPECT_EQ(home.read("outside/BACnet_BDT.xml"), "outside");
+}
+
 TEST(BdtFile, ReadingDefaultsAndRefusals)
 {
     test::TempHome home;

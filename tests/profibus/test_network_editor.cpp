@@ -127,6 +127,28 @@ TEST(AddSlaveGsdCopy, NewFileIsCopiedAndUnreadableSourceIsReported)
     EXPECT_TRUE(c.prompt.shown[0].startsWith("error: ")) << c.prompt.shown[0].toStdString();
 }
 
+TEST(AddSlaveGsdCopy, AGsdFolderThatIsALinkIsRefusedAndAFileThatIsALinkReplaced)
+{
+    GsdCopy c;
+    c.home.write("elsewhere/DEV.GSD", "elsewhere");
+    ASSERT_TRUE(QFile::remove(c.gsdDir() + "/DEV.GSD"));
+    ASSERT_TRUE(QFile::link(c.home.file("elsewhere/DEV.GSD"), c.gsdDir() + "/DEV.GSD"));
+    c.prompt.answers = {true};
+    EXPECT_TRUE(copyGsdIntoProject(c.home.file("outside/DEV.GSD"), c.gsdDir(), c.texts, c.prompt).has_value());
+    EXPECT_FALSE(QFileInfo(c.gsdDir() + "/DEV.GSD").isSymLink());
+    EXPECT_EQ(c.home.read("project/GSD_File/DEV.GSD"), "new");
+    EXPECT_EQ(c.home.read("elsewhere/DEV.GSD"), "elsewhere");
+
+    ASSERT_TRUE(QDir(c.gsdDir()).removeRecursively());
+    ASSERT_TRUE(QFile::link(c.home.file("elsewhere"), c.gsdDir()));
+    c.prompt.shown.clear();
+    EXPECT_FALSE(copyGsdIntoProject(c.home.file("outside/DEV.GSD"), c.gsdDir(), c.texts, c.prompt).has_value());
+    EXPECT_EQ(c.prompt.shown, QStringList("error: " + c.gsdDir() + " is a link to " + c.home.file("elsewhere")
+                                          + ", not a folder of its own: nothing is written through it. Replace the "
+                                            "link by a folder."));
+    EXPECT_EQ(c.home.read("elsewhere/DEV.GSD"), "elsewhere");
+}
+
 TEST(SlaveGsdPath, StoredNameStaysInTheFolder)
 {
     Slave d;

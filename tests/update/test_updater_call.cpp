@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <sys/stat.h>
 
 #include "app/app_context.h"
 #include "update/updater_call.h"
@@ -213,6 +214,37 @@ TEST_F(FakeUpdater, ParameterFileFailureKeepsTheUpdaterFromStarting)
     EXPECT_EQ(run.outcome.kind, ProgramOutcome::Kind::NotStarted);
     EXPECT_TRUE(run.message().contains("Ethernet_Update.xml")) << run.message().toStdString();
     EXPECT_FALSE(QFile::exists(dirExe + "/started.txt"));
+}
+
+// Update Device writes the bank files as compile does: a bin that is a
+// link is refused, and a failure says that the old bank files are kept;
+// either way nothing is said to have been written.
+TEST(CompileForUpdate, RefusesABinLinkAndSaysTheOldSetIsKeptOnAFailure)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("P"), bin = home.file("P/bin");
+    AppContext context(Variant::lookup(7), home.path());
+    context.useProjectFolder(project);
+    QDir().mkpath(home.file("elsewhere"));
+    QDir().mkpath(project);
+    ASSERT_TRUE(QFile::link(home.file("elsewhere"), bin));
+    QString written;
+    const gw::FileResult refused = gw::compileForUpdate(context, nullptr, &written);
+    EXPECT_EQ(refused.message, bin + " is a link to " + home.file("elsewhere")
+                                   + ", not a folder of its own: nothing is written through it. Replace the link by a folder.");
+    EXPECT_TRUE(QDir(home.file("elsewhere")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    ASSERT_TRUE(QFile::remove(bin));
+    home.write("P/bin/bank.bin", "old bank");
+    home.write("P/bin/bank2.bin", "old bank2");
+    ASSERT_EQ(mkfifo(QFile::encodeName(bin + "/pipe").constData(), 0600), 0); // cannot be kept in the new set
+    const gw::FileResult failed = gw::compileForUpdate(context, nullptr, &written);
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(failed.message.startsWith("Cannot keep " + bin + "/pipe with the new files: ")) << failed.message.toStdString();
+    EXPECT_TRUE(failed.message.endsWith(". The bank files in " + bin + " are unchanged.")) << failed.message.toStdString();
+    EXPECT_EQ(home.read("P/bin/bank.bin"), "old bank");
+    EXPECT_EQ(home.read("P/bin/bank2.bin"), "old bank2");
+    EXPECT_TRUE(written.isEmpty());
 }
 
 } // namespace
