@@ -97,7 +97,7 @@ FileResult writeSettings(const QString &dirExe, const QString &baseName, const T
     settings.appendChild(internet);
     appendTextElement(doc, internet, QStringLiteral("ENABLE_INTERNET"), s.internetEnabled ? QStringLiteral("1") : QStringLiteral("0"));
     appendTextElement(doc, internet, QStringLiteral("ENABLE_UPDATE"), s.updateCheckEnabled ? QStringLiteral("1") : QStringLiteral("0"));
-    return saveXmlFile(settingsXmlPath(dirExe, baseName), doc);
+    return saveXmlFile(settingsXmlPath(dirExe, baseName), doc, AtLink::Follow); // the user's own file
 }
 
 } // namespace gw

@@ -188,7 +188,7 @@ public:
         : m_content(content)
     {
         const QFileInfo info(content.path);
-        if (info.isSymLink() || info.isJunction())
+        if (content.atLink == AtLink::Replace && (info.isSymLink() || info.isJunction()))
             m_staging = std::make_unique<QTemporaryDir>(content.path + QStringLiteral(".new-XXXXXX"));
         m_file.setFileName(m_staging ? m_staging->filePath(info.fileName()) : content.path);
     }
@@ -248,9 +248,18 @@ QString systemReason(const QFileDevice &file, int errorNumber)
     return errorNumber != 0 ? qt_error_string(errorNumber) : file.errorString();
 }
 
-FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions,
+                              AtLink atLink)
 {
-    return saveFilesAtomically({FileToSave{path, bytes, permissions}});
+    return saveFilesAtomically({FileToSave{path, bytes, permissions, atLink}});
+}
+
+FileResult saveNamedFile(const QString &path, const QByteArray &bytes, const QString &projectDir)
+{
+    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    const QString project = QFileInfo(projectDir).canonicalFilePath();
+    const bool inProject = !project.isEmpty() && (folder == project || folder.startsWith(project + u'/'));
+    return saveFileAtomically(path, bytes, {}, inProject ? AtLink::Replace : AtLink::Follow);
 }
 
 FileResult saveFilesAtomically(const QList<FileToSave> &files)
@@ -270,14 +279,14 @@ FileResult saveFilesAtomically(const QList<FileToSave> &files)
     return {};
 }
 
-FileResult saveXmlFile(const QString &path, const QDomDocument &doc)
+FileResult saveXmlFile(const QString &path, const QDomDocument &doc, AtLink atLink)
 {
     QByteArray bytes = doc.toByteArray(-1);
     // QDom ends a comment with a line break even without indentation; the
     // files end right after their last node.
     if (bytes.endsWith('\n'))
         bytes.chop(1);
-    return saveFileAtomically(path, bytes);
+    return saveFileAtomically(path, bytes, {}, atLink);
 }
 
 QDomElement appendTextElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text)

@@ -59,11 +59,13 @@ FileResult readRowElements(const QString &path, int maxRows, const QString &list
 // never writes through it: a project may come from anyone, and a link in it
 // may point anywhere. A folder on the way to the file is taken as it is;
 // the folders of a project that the tool writes into are checked by
-// requireRealFolder (app/file_set.h).
+// requireRealFolder (app/file_set.h). Only the tool's own files in its home
+// and outputs the user names outside the project follow a link (AtLink).
+enum class AtLink { Replace, Follow };
 
 // Writes the document without declaration and without indentation through
 // QSaveFile: on failure the previous file stays whole.
-FileResult saveXmlFile(const QString &path, const QDomDocument &doc);
+FileResult saveXmlFile(const QString &path, const QDomDocument &doc, AtLink atLink = AtLink::Replace);
 
 // Writes bytes through QSaveFile: the file is replaced only when every byte
 // was written and flushed; on a failure the old file stays whole and the
@@ -71,13 +73,20 @@ FileResult saveXmlFile(const QString &path, const QDomDocument &doc);
 // before any byte is written into it (a file of secrets is never readable
 // by others, not even while it is written).
 FileResult saveFileAtomically(const QString &path, const QByteArray &bytes,
-                              QFileDevice::Permissions permissions = {});
+                              QFileDevice::Permissions permissions = {}, AtLink atLink = AtLink::Replace);
+
+// A file at a path the user named (an output on the command line or in a
+// save dialog): inside `projectDir` a link at the path is replaced, as
+// everywhere in a project; elsewhere it is followed, as the user may have
+// set it so (/dev/stdout, a file kept in another place).
+FileResult saveNamedFile(const QString &path, const QByteArray &bytes, const QString &projectDir);
 
 // One file of a set written together.
 struct FileToSave {
     QString path;
     QByteArray bytes;
     QFileDevice::Permissions permissions = {};
+    AtLink atLink = AtLink::Replace;
 };
 // Each file is written to its temporary file first, and the old files are
 // replaced only when all were written: a failure while writing replaces

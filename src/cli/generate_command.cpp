@@ -75,7 +75,8 @@ int generateCommand(AppContext &context, const QStringList &arguments, QTextStre
         const gsdml_generator::ProjectLoad load =
             gsdml_generator::readProject(context.files.commParameters, context.files.network, context.variant);
         output = QDir(output).filePath(gsdml_generator::fileName(userPart, date));
-        written = load.result ? saveFileAtomically(output, gsdml_generator::fileBytes(load.project, settings)) : load.result;
+        written = load.result ? saveNamedFile(output, gsdml_generator::fileBytes(load.project, settings), context.projectDir)
+                              : load.result;
     }
     if (!written) {
         err << written.message << '\n';

@@ -1,5 +1,6 @@
 #include "gen/eds_generator.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <algorithm>
 
@@ -294,7 +295,7 @@ FileResult write(const QString &pdoPath, const QString &sdoServerPath, const QSt
     const TablesLoad load = readTables(pdoPath, sdoServerPath);
     if (!load.result)
         return load.result;
-    return saveFileAtomically(outputPath, fileBytes(load.tables, now, settings));
+    return saveNamedFile(outputPath, fileBytes(load.tables, now, settings), QFileInfo(pdoPath).absolutePath());
 }
 
 } // namespace gw::eds_generator

@@ -1,5 +1,6 @@
 #include "gen/gsd_generator.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QStringList>
 
@@ -195,7 +196,7 @@ FileResult write(const QString &pargenPath, const QString &outputPath, const Dev
     const CountsLoad load = readCounts(pargenPath);
     if (!load.result)
         return load.result;
-    return saveFileAtomically(outputPath, fileBytes(load.counts, settings));
+    return saveNamedFile(outputPath, fileBytes(load.counts, settings), QFileInfo(pargenPath).absolutePath());
 }
 
 } // namespace gw::gsd_generator

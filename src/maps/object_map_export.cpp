@@ -87,7 +87,7 @@ FileResult exportObjectMap(const AppContext &context, const QString &csvPath, in
         return load.result;
     if (rows)
         *rows = static_cast<int>(load.entries.size());
-    return saveFileAtomically(csvPath, object_map_export::csvBytes(load.entries));
+    return saveNamedFile(csvPath, object_map_export::csvBytes(load.entries), context.projectDir);
 }
 
 } // namespace gw

@@ -288,7 +288,7 @@ ProjectReport collect(const AppContext &context, const QDate &date)
 
 FileResult writeReport(const AppContext &context, const QString &path, const QDate &date)
 {
-    return saveFileAtomically(path, html(collect(context, date), context.language));
+    return saveNamedFile(path, html(collect(context, date), context.language), context.projectDir);
 }
 
 } // namespace gw::report

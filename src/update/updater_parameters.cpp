@@ -149,7 +149,7 @@ QString ethernetUpdateFilePath(const QString &dirExe) { return dirExe + QStringL
 
 FileResult writeEthernetUpdateFile(const Variant &variant, const QString &dirExe, const ParameterFileInput &input)
 {
-    return saveXmlFile(ethernetUpdateFilePath(dirExe), ethernetUpdateDocument(variant, input));
+    return saveXmlFile(ethernetUpdateFilePath(dirExe), ethernetUpdateDocument(variant, input), AtLink::Follow);
 }
 
 } // namespace gw

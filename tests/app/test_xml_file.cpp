@@ -121,6 +121,28 @@ TEST(AtomicSave, ALinkAtThePathIsReplacedAndNeverWrittenThrough)
         }
 }
 
+// An output the user names follows a link outside the project (it may be
+// /dev/stdout or a file kept elsewhere) and replaces one inside it.
+TEST(SaveNamedFile, FollowsALinkOutsideTheProjectOnly)
+{
+    QTemporaryDir project, outside;
+    const QString target = outside.filePath("target.html");
+    ASSERT_TRUE(gw::saveFileAtomically(target, "old"));
+
+    const QString named = outside.filePath("report.html");
+    ASSERT_TRUE(QFile::link(target, named));
+    ASSERT_TRUE(gw::saveNamedFile(named, "new", project.path()));
+    EXPECT_TRUE(QFileInfo(named).isSymLink());
+    EXPECT_EQ(contentOf(target), "new");
+
+    const QString planted = project.filePath("Report.html");
+    ASSERT_TRUE(QFile::link(target, planted));
+    ASSERT_TRUE(gw::saveNamedFile(planted, "report", project.path()));
+    EXPECT_FALSE(QFileInfo(planted).isSymLink());
+    EXPECT_EQ(contentOf(planted), "report");
+    EXPECT_EQ(contentOf(target), "new");
+}
+
 TEST(SystemReason, TheFilesOwnReasonOrTheSystemsOne)
 {
     QFile fresh; // no error of its own: "Unknown error"

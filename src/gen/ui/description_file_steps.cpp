@@ -141,8 +141,8 @@ void runGsdmlStep(QWidget *parent, const AppContext &context, UserPrompt &prompt
     // Only the folder of the chosen path counts; the name is the computed one.
     const QString folder = QFileInfo(dialog.selectedFiles().first()).absolutePath();
     const QString path = QDir(folder).filePath(name);
-    if (const FileResult saved = saveFileAtomically(path, gsdml_generator::fileBytes(load.project,
-                                                                                      Variant::deviceDescriptionSettings()));
+    if (const FileResult saved = saveNamedFile(
+            path, gsdml_generator::fileBytes(load.project, Variant::deviceDescriptionSettings()), context.projectDir);
         !saved) {
         prompt.error(saved.message);
         return;
