@@ -1,7 +1,6 @@
 #include "cli/compile_command.h"
 
 #include <QDir>
-#include <QFile>
 #include <functional>
 
 #include "app/app_context.h"
@@ -83,13 +82,13 @@ int dumpCommand(const Variant &variant, const QStringList &arguments, QTextStrea
         err << "usage: gwconfig dump BANK_FILE\n";
         return 2;
     }
-    QFile file(arguments[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "gwconfig: cannot read " << QDir::toNativeSeparators(arguments[0]) << ": " << file.errorString() << '\n';
+    QByteArray bytes;
+    if (const FileResult read = readBankFile(arguments[0], variant, bytes); !read) {
+        err << "gwconfig: " << read.message << '\n';
         return 1;
     }
     bool recognised = true;
-    const QString text = dumpBankFile(file.readAll(), variant, &recognised);
+    const QString text = dumpBankFile(bytes, variant, &recognised);
     (recognised ? out : err) << text;
     return recognised ? 0 : 1;
 }
