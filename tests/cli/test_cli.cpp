@@ -464,6 +464,48 @@ TEST(CliCheck, VariantFourteenChecksCompilesAndDumpsWithoutSecrets)
     EXPECT_FALSE(dumped.out.contains("PRIVATE-KEY"));
 }
 
+// The user's configuration folder of one test; the key of SecretStore::user()
+// lives there.
+class ConfigFolder {
+public:
+    explicit ConfigFolder(const QString &folder) : m_old(qgetenv("XDG_CONFIG_HOME")), m_had(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+    }
+    ~ConfigFolder()
+    {
+        if (m_had)
+            qputenv("XDG_CONFIG_HOME", m_old);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+// A secret sealed under another key than the user's: said once, on stderr,
+// and not again as a compilation failure on stdout.
+TEST(CliCheck, SecretThatCannotBeDecryptedIsReportedOnce)
+{
+    gw::test::TempHome home;
+    const ConfigFolder config(home.file("config"));
+    ASSERT_TRUE(gw::SecretStore::user().seal("the user's own key is made").ok);
+    QDir().mkpath(home.file("PROJECTS/P"));
+    gw::CommParameters p(gw::Variant::lookup(14));
+    p.setValue("IEC61850_Server_Password", "pw");
+    ASSERT_TRUE(gw::saveCommParameters(home.file("PROJECTS/P/pargen.xml"), p, gw::SecretStore(home.file("other.key"))));
+
+    const CliRun checked = run({"--home", home.path(), "check", home.file("PROJECTS/P")}, 14);
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(checked.err, QDir::toNativeSeparators(home.file("PROJECTS/P/pargen.xml"))
+                               + ": the element IEC61850_Server_Password cannot be decrypted: the value was encrypted "
+                                 "with another key than "
+                               + QDir::toNativeSeparators(gw::SecretStore::user().keyPath()) + "\n");
+    EXPECT_FALSE(checked.out.contains("decrypt")) << checked.out.toStdString();
+}
+
 TEST(CliGenerate, WritesTheGeneratorsBytesOrSaysWhatIsMissing)
 {
     gw::test::TempHome home;
