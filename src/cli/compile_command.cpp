@@ -20,6 +20,9 @@ int compileCommand(AppContext &context, const QStringList &arguments, QTextStrea
     }
     if (!useProjectArgument(context, arguments[0], err))
         return 1;
+    const std::unique_ptr<ProjectLock> lock = lockProjectForWriting(context, err);
+    if (!lock)
+        return 1;
     const CompileResult compiled = compileProject(context);
     if (!compiled.ok) {
         err << compiled.message << '\n';
@@ -50,6 +53,9 @@ int writeProjectFileCommand(AppContext &context, const QStringList &arguments, c
         return 2;
     }
     if (!useProjectArgument(context, arguments[0], err))
+        return 1;
+    std::unique_ptr<ProjectLock> lock;
+    if (writesIntoProject(context, arguments[1]) && !(lock = lockProjectForWriting(context, err)))
         return 1;
     if (const FileResult written = write(arguments[1]); !written) {
         err << written.message << '\n';

@@ -8,6 +8,7 @@
 #include "gen/gsdml_generator.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
+#include "support/lock_holder.h"
 #include "support/offsets_project.h"
 #include "support/temp_home.h"
 
@@ -504,6 +505,47 @@ TEST(CliCheck, SecretThatCannotBeDecryptedIsReportedOnce)
                                  "with another key than "
                                + QDir::toNativeSeparators(gw::SecretStore::user().keyPath()) + "\n");
     EXPECT_FALSE(checked.out.contains("decrypt")) << checked.out.toStdString();
+}
+
+// While another program has the project open, a command that would write
+// into it says who has it and writes nothing; reading, or writing
+// elsewhere, goes on.
+TEST(CliLock, CommandsThatWriteIntoAProjectOpenElsewhereAreRefused)
+{
+    gw::test::TempHome home;
+    writeCommParameters(home, {{"Profi_ID", "3"}});
+    const QString project = home.file("PROJECTS/P");
+    gw::test::LockHolder holder(project);
+    ASSERT_TRUE(holder.locked());
+    const QString held = "gwconfig: The project " + QDir::toNativeSeparators(project) + " is open in project_lock_holder (process "
+                         + QString::number(holder.processId()) + " on ";
+    const struct {
+        const char *name;
+        QStringList arguments;
+        const char *written;
+    } writers[] = {
+        {"compile", {"compile", project}, "bin/bank.bin"},
+        {"update", {"update", project, "--ip", "127.0.0.1"}, "bin/bank.bin"},
+        {"report", {"report", project, project + "/Report.html"}, "Report.html"},
+        {"export-objects", {"export-objects", project, project + "/objects.csv"}, "objects.csv"},
+        {"generate", {"generate", "gsd", project, project + "/gateway.gsd"}, "gateway.gsd"},
+    };
+    for (const auto &w : writers) {
+        SCOPED_TRACE(w.name);
+        const CliRun refused = run(QStringList{"--home", home.path()} + w.arguments);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.startsWith(held)) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.endsWith(
+            ". A command that writes into the project runs only while no other program has it open.\n"));
+        EXPECT_FALSE(QFileInfo::exists(project + '/' + w.written));
+    }
+    EXPECT_EQ(run({"--home", home.path(), "check", project}).code, 0);
+    EXPECT_EQ(run({"--home", home.path(), "report", project, home.file("Report.html")}).code, 0);
+
+    holder.release();
+    const CliRun compiled = run({"--home", home.path(), "compile", project});
+    EXPECT_EQ(compiled.code, 0) << compiled.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(project + "/.gwconfig.lock"));
 }
 
 TEST(CliGenerate, WritesTheGeneratorsBytesOrSaysWhatIsMissing)
