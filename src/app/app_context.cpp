@@ -39,6 +39,13 @@ void AppContext::setProject(const QString &displayName, const QString &folderNam
     updateProjectFiles();
 }
 
+void AppContext::closeProject()
+{
+    settings.projectName.clear();
+    projectDir = folders.projectsDir;
+    updateProjectFiles();
+}
+
 QString AppContext::projectDisplayName() const
 {
     const QString &name = settings.projectName;

@@ -51,6 +51,8 @@ public:
     // Makes `folderName` (a folder under PROJECTS) the open project;
     // `projectName` becomes `displayName`.
     void setProject(const QString &displayName, const QString &folderName);
+    // No project open: the state of a first start.
+    void closeProject();
     void updateProjectFiles();
     // Works on the project in `folder` (a command-line caller's project).
     void useProjectFolder(const QString &folder);

@@ -61,9 +61,16 @@ QString currentProjectFolderName(const AppContext &context)
     return context.projectDir.startsWith(prefix) ? context.projectDir.mid(prefix.size()) : QString();
 }
 
+QString existingProjectFolder(const Folders &folders, const QString &name)
+{
+    if (!isSafeProjectName(name) || !QFileInfo(projectFolder(folders, name)).isDir())
+        return {};
+    return projectFolder(folders, name);
+}
+
 bool openProject(AppContext &context, const QString &name)
 {
-    if (!isSafeProjectName(name) || !QFileInfo(projectFolder(context.folders, name)).isDir())
+    if (existingProjectFolder(context.folders, name).isEmpty())
         return false;
     context.setProject(QStringLiteral("\\") + name, name);
     return true;

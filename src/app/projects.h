@@ -30,6 +30,10 @@ int preselectedProject(const QStringList &projects, const QString &currentFolder
 // The open project's folder name, empty when projectDir is PROJECTS itself.
 QString currentProjectFolderName(const AppContext &context);
 
+// The folder of the project `name`; empty when the name would leave the
+// PROJECTS folder or names no folder there.
+QString existingProjectFolder(const Folders &folders, const QString &name);
+
 // Open Configuration on OK: false (and nothing changes) when `name` is not
 // an existing project folder.
 bool openProject(AppContext &context, const QString &name);

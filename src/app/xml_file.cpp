@@ -13,13 +13,56 @@
 
 namespace gw {
 
-FileResult readWholeFile(const QString &path, QByteArray &bytes)
+namespace {
+
+QString shownSize(qint64 bytes) { return QString::number(double(bytes) / double(kMebibyte), 'f', 1); }
+
+FileResult tooLarge(const QString &path, qint64 size, const FileSizeLimit &limit)
 {
+    return FileResult::failure(QStringLiteral("%1 is %2 MiB; %3 is at most %4 MiB")
+                                   .arg(QDir::toNativeSeparators(path), shownSize(size), QLatin1String(limit.kind),
+                                        QString::number(limit.bytes / kMebibyte)));
+}
+
+FileResult cannotRead(const QString &path, const QString &reason)
+{
+    return FileResult::failure(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+} // namespace
+
+FileResult checkFileSize(const QString &path, const FileSizeLimit &limit)
+{
+    const qint64 size = QFileInfo(path).size();
+    return size > limit.bytes ? tooLarge(path, size, limit) : FileResult{};
+}
+
+FileResult readWithinLimit(QFile &file, const FileSizeLimit &limit, QByteArray &bytes)
+{
+    bytes = file.read(limit.bytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return cannotRead(file.fileName(), file.errorString());
+    if (bytes.size() <= limit.bytes)
+        return {};
+    bytes.clear();
+    if (file.size() > limit.bytes)
+        return tooLarge(file.fileName(), file.size(), limit);
+    return FileResult::failure(QStringLiteral("%1 holds more than %2 MiB; %3 is at most %2 MiB")
+                                   .arg(QDir::toNativeSeparators(file.fileName()),
+                                        QString::number(limit.bytes / kMebibyte), QLatin1String(limit.kind)));
+}
+
+FileResult readWholeFile(const QString &path, QByteArray &bytes, const FileSizeLimit &limit)
+{
+    // A device or a pipe has no size to check and may never end.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return cannotRead(path, QStringLiteral("it is not a file"));
+    if (FileResult sized = checkFileSize(path, limit); !sized)
+        return sized;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return FileResult::failure(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    bytes = file.readAll();
-    return {};
+        return cannotRead(path, file.errorString());
+    return readWithinLimit(file, limit, bytes);
 }
 
 FileResult invalidXmlFile(const QString &path, int line, int column, const QString &error)

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QDomDocument>
+#include <QFile>
 #include <QFileDevice>
 #include <QList>
 #include <QString>
 #include <QXmlStreamReader>
 #include <functional>
+
+#include "app/file_size_limit.h"
 
 namespace gw {
 
@@ -36,21 +39,35 @@ bool isListItemElement(QStringView name);
 // Stops the reader: the element `name` appears a second time in `parent`.
 void refuseRepeatedElement(QXmlStreamReader &reader, QStringView name, QStringView parent);
 
-// Reads a whole file; the failure names the file and the reason.
-FileResult readWholeFile(const QString &path, QByteArray &bytes);
+
+// A failure for a file larger than `limit`, with its size ("…/Net_Profi.xml
+// is 70.0 MiB; a project file is at most 64 MiB"), judged before a byte of
+// it is read. A file that does not exist passes.
+FileResult checkFileSize(const QString &path, const FileSizeLimit &limit);
+
+// Reads an open file to its end, refusing it as checkFileSize does when it
+// holds more than `limit` (it may have grown since its size was checked, or
+// be a device without a size). The failure names the file.
+FileResult readWithinLimit(QFile &file, const FileSizeLimit &limit, QByteArray &bytes);
+
+// Reads a whole regular file of at most `limit`; the failure names the
+// file and the reason.
+FileResult readWholeFile(const QString &path, QByteArray &bytes, const FileSizeLimit &limit = kProjectFileLimit);
 
 // The failure for a file that is not well-formed XML, with the parser's
 // line, column and message.
 FileResult invalidXmlFile(const QString &path, int line, int column, const QString &error);
 
 // Loads an XML file into `doc`. A file that does not exist, cannot be read,
-// is not well-formed or is nested deeper than kXmlDepthMax gives a failure
-// naming the file (and the parser's line and column).
+// is larger than kProjectFileLimit, is not well-formed or is nested deeper
+// than kXmlDepthMax gives a failure naming the file (and the parser's line
+// and column).
 FileResult loadXmlFile(const QString &path, QDomDocument &doc);
 
 // Reads the file of a grid map: `row` is called for each child element of
 // the root, in order. A missing file has no rows. A file that cannot be
-// read, is not well-formed or holds more than `maxRows` rows is a failure
+// read, is too large (as loadXmlFile), is not well-formed or holds more
+// than `maxRows` rows is a failure
 // naming the file; `listName` says which list would overflow.
 FileResult readRowElements(const QString &path, int maxRows, const QString &listName,
                            const std::function<void(const QDomElement &)> &row);

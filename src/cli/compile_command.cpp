@@ -1,7 +1,6 @@
 #include "cli/compile_command.h"
 
 #include <QDir>
-#include <QFile>
 #include <functional>
 
 #include "app/app_context.h"
@@ -20,6 +19,9 @@ int compileCommand(AppContext &context, const QStringList &arguments, QTextStrea
         return 2;
     }
     if (!useProjectArgument(context, arguments[0], err))
+        return 1;
+    const std::unique_ptr<ProjectLock> lock = lockProjectForWriting(context, err);
+    if (!lock)
         return 1;
     const CompileResult compiled = compileProject(context);
     if (!compiled.ok) {
@@ -52,6 +54,9 @@ int writeProjectFileCommand(AppContext &context, const QStringList &arguments, c
     }
     if (!useProjectArgument(context, arguments[0], err))
         return 1;
+    std::unique_ptr<ProjectLock> lock;
+    if (writesIntoProject(context, arguments[1]) && !(lock = lockProjectForWriting(context, err)))
+        return 1;
     if (const FileResult written = write(arguments[1]); !written) {
         err << written.message << '\n';
         return 1;
@@ -83,13 +88,13 @@ int dumpCommand(const Variant &variant, const QStringList &arguments, QTextStrea
         err << "usage: gwconfig dump BANK_FILE\n";
         return 2;
     }
-    QFile file(arguments[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "gwconfig: cannot read " << QDir::toNativeSeparators(arguments[0]) << ": " << file.errorString() << '\n';
+    QByteArray bytes;
+    if (const FileResult read = readBankFile(arguments[0], variant, bytes); !read) {
+        err << "gwconfig: " << read.message << '\n';
         return 1;
     }
     bool recognised = true;
-    const QString text = dumpBankFile(file.readAll(), variant, &recognised);
+    const QString text = dumpBankFile(bytes, variant, &recognised);
     (recognised ? out : err) << text;
     return recognised ? 0 : 1;
 }

@@ -57,13 +57,7 @@ int generateCommand(AppContext &context, const QStringList &arguments, QTextStre
         return 1;
     const DeviceDescriptionSettings settings = Variant::deviceDescriptionSettings();
     QString output = positional[2];
-    FileResult written;
-    if (kind == QStringLiteral("gsd")) {
-        written = gsd_generator::write(context.files.commParameters, output, settings);
-    } else if (kind == QStringLiteral("eds")) {
-        written = eds_generator::write(context.files.pdoAccess, context.files.sdoServerAccess, output,
-                                       QDateTime(date, time), settings);
-    } else {
+    if (kind == QStringLiteral("gsdml")) {
         if (const std::optional<int> failure = gsdml_generator::userPartFailure(userPart)) {
             err << context.text(*failure) << '\n';
             return 1;
@@ -72,9 +66,20 @@ int generateCommand(AppContext &context, const QStringList &arguments, QTextStre
             err << "gwconfig: the user part must not hold / \\ : * ? \" < > |\n";
             return 1;
         }
+        output = QDir(output).filePath(gsdml_generator::fileName(userPart, date));
+    }
+    std::unique_ptr<ProjectLock> lock;
+    if (writesIntoProject(context, output) && !(lock = lockProjectForWriting(context, err)))
+        return 1;
+    FileResult written;
+    if (kind == QStringLiteral("gsd")) {
+        written = gsd_generator::write(context.files.commParameters, output, settings);
+    } else if (kind == QStringLiteral("eds")) {
+        written = eds_generator::write(context.files.pdoAccess, context.files.sdoServerAccess, output,
+                                       QDateTime(date, time), settings);
+    } else {
         const gsdml_generator::ProjectLoad load =
             gsdml_generator::readProject(context.files.commParameters, context.files.network, context.variant);
-        output = QDir(output).filePath(gsdml_generator::fileName(userPart, date));
         written = load.result ? saveNamedFile(output, gsdml_generator::fileBytes(load.project, settings), context.projectDir)
                               : load.result;
     }

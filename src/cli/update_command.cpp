@@ -74,6 +74,9 @@ int updateCommand(AppContext &context, const QStringList &arguments, QTextStream
     }
     if (!useProjectArgument(context, a.project, err))
         return 1;
+    const std::unique_ptr<ProjectLock> lock = lockProjectForWriting(context, err);
+    if (!lock)
+        return 1;
     // The checks of the dialogs first, as the Update Device step runs them.
     if (const ProjectCheck check = checkProject(context, false); !check.passed()) {
         err << check.updateRefusal() << '\n';

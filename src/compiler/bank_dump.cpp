@@ -1,6 +1,10 @@
 #include "compiler/bank_dump.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -8,7 +12,10 @@
 #include "compiler/byte_image.h"
 #include "compiler/can_image.h"
 #include "compiler/canopen_image.h"
+#include "compiler/general_block.h"
 #include "compiler/iec_dump.h"
+#include "compiler/iec_gateway.h"
+#include "compiler/iec_image.h"
 #include "compiler/offset_block.h"
 #include "compiler/profibus_image.h"
 
@@ -136,11 +143,45 @@ void station(QTextStream &out, const ByteImage &p, std::uint32_t areaAddress, in
         << "      output bytes " << outputCount << '\n';
 }
 
-void stations(QTextStream &out, const ByteImage &p, std::uint32_t areaAddress)
+bool isStationKind(int kind)
+{
+    return kind == NoStation || kind == OwnMaster || kind == ConfiguredSlave || kind == SlaveReadsConfiguration;
+}
+
+// Returns why the table is none the compiler writes: a station of a kind
+// it never writes (what follows it is not decoded). Empty when it is one.
+QString stations(QTextStream &out, const ByteImage &p, std::uint32_t areaAddress)
 {
     out << "PROFIBUS stations\n";
-    for (int a = 0; a < kStationCount; ++a)
+    for (int a = 0; a < kStationCount; ++a) {
+        const int kind = p.at(a * kStationEntrySize);
+        if (!isStationKind(kind)) {
+            out << "  " << a << ": unknown kind " << kind << '\n';
+            return QStringLiteral("station %1 is of kind %2, which no bank file holds").arg(a).arg(kind);
+        }
         decodeRecord(out, a, [&](QTextStream &record) { station(record, p, areaAddress, a); });
+    }
+    return {};
+}
+
+// What every general block the compiler writes holds: its checksum and
+// the constants of its format. Empty when the block holds them.
+QString generalBlockProblem(const ByteImage &b, const Variant &variant)
+{
+    const std::uint32_t sum = b.byteSum(0, kChecksumOffset);
+    if (b.u32At(kChecksumOffset) != sum)
+        return QStringLiteral("the checksum of the general block is %1, but its bytes add up to %2")
+            .arg(b.u32At(kChecksumOffset))
+            .arg(sum);
+    if (variant.number() == 7 && b.u32At(0) != v7::kFormatConstant)
+        return QStringLiteral("the format constant is %1, not %2").arg(b.u32At(0)).arg(v7::kFormatConstant);
+    if (variant.number() == 14 && (b.u16At(v14::kConstant10000) != 10000 || b.at(v14::kConstant2) != 2))
+        return QStringLiteral("the constants at offsets %1 and %2 are %3 and %4, not 10000 and 2")
+            .arg(v14::kConstant10000)
+            .arg(v14::kConstant2)
+            .arg(b.u16At(v14::kConstant10000))
+            .arg(b.at(v14::kConstant2));
+    return {};
 }
 
 void bacnetImage(QTextStream &out, const ByteImage &b)
@@ -248,48 +289,13 @@ void canFrames(QTextStream &out, const ByteImage &b)
     }
 }
 
-} // namespace
+bool isCanVariant(const Variant &variant) { return variant.number() == 11 || variant.number() == 12; }
 
-QString dumpBankFile(const QByteArray &bytes, const Variant &variant, bool *recognised)
+// bank.bin: the general block and, except in variant 14, the PROFIBUS
+// image behind it. Returns why the bytes are no such file; empty when they
+// are one.
+QString generalBlockFile(QTextStream &out, const QByteArray &bytes, const Variant &variant)
 {
-    if (recognised)
-        *recognised = true;
-    QString text;
-    QTextStream out(&text);
-    ByteImage b(bytes.size());
-    b.put(0, bytes);
-    if (bytes.size() == kBacnetImageSize && variant.number() == 7) {
-        bacnetImage(out, b);
-        return text;
-    }
-    const bool can = variant.number() == 11 || variant.number() == 12;
-    if (bytes.size() == kCanImageSize && can) {
-        canFrames(out, b);
-        return text;
-    }
-    if (bytes.size() == kCanopenImageSize && variant.hasCanopenFiles()) {
-        canopenTables(out, b);
-        return text;
-    }
-    if (bytes.size() == kBlockSize && variant.hasDataOffsets()) {
-        offsetBlock(out, b);
-        return text;
-    }
-    if (variant.number() == 14 && iec_dump::isIecImage(bytes)) {
-        out << iec_dump::iecImage(bytes);
-        return text;
-    }
-    if (variant.number() == 14 && bytes.size() != kBlockSize && bytes.size() >= kStationTableSize) {
-        // bank1.bin: the PROFIBUS image alone
-        stations(out, b, kSlaveDataAddressV14);
-        return text;
-    }
-    if (bytes.size() < kBlockSize) {
-        if (recognised)
-            *recognised = false;
-        out << "Not a bank file: " << bytes.size() << " bytes\n";
-        return text;
-    }
     ByteImage general(kBlockSize);
     general.put(0, bytes.left(kBlockSize));
     if (variant.number() == 7)
@@ -298,7 +304,7 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant, bool *reco
         out << iec_dump::generalBlock(general.bytes());
     else
         generalBlockStream(out, general);
-    if (can)
+    if (isCanVariant(variant))
         out << "  CAN frames               " << general.u32At(36) << '\n';
     if (variant.hasCanopenFiles())
         out << "  CANopen node             " << general.u32At(404) << '\n'
@@ -308,12 +314,145 @@ QString dumpBankFile(const QByteArray &bytes, const Variant &variant, bool *reco
             << "  CANopen table counts     " << general.u32At(420) << ' ' << general.u32At(424) << ' '
             << general.u32At(428) << ' ' << general.u32At(432) << ' ' << general.u32At(436) << ' '
             << general.u32At(440) << '\n';
-    if (bytes.size() >= kBlockSize + kStationTableSize) {
-        ByteImage profibus(bytes.size() - kBlockSize);
-        profibus.put(0, bytes.mid(kBlockSize));
-        stations(out, profibus, kSlaveDataAddress);
+    // Behind a general block that is none, the stations would be noise.
+    if (const QString problem = generalBlockProblem(general, variant); !problem.isEmpty())
+        return problem;
+    if (bytes.size() < kBlockSize + kStationTableSize)
+        return {};
+    ByteImage profibus(bytes.size() - kBlockSize);
+    profibus.put(0, bytes.mid(kBlockSize));
+    return stations(out, profibus, kSlaveDataAddress);
+}
+
+// The decoding of bytes of a size one of the variant's bank files has;
+// returns why they are none, empty when they are one.
+QString decode(QTextStream &out, const QByteArray &bytes, const Variant &variant)
+{
+    ByteImage b(bytes.size());
+    b.put(0, bytes);
+    if (bytes.size() == kBacnetImageSize && variant.number() == 7) {
+        bacnetImage(out, b);
+        return {};
     }
-    return text;
+    if (bytes.size() == kCanImageSize && isCanVariant(variant)) {
+        canFrames(out, b);
+        return {};
+    }
+    if (bytes.size() == kCanopenImageSize && variant.hasCanopenFiles()) {
+        canopenTables(out, b);
+        return {};
+    }
+    if (bytes.size() == kBlockSize && variant.hasDataOffsets()) {
+        offsetBlock(out, b);
+        return {};
+    }
+    if (variant.number() == 14 && iec_dump::isIecImage(bytes)) {
+        out << iec_dump::iecImage(bytes);
+        return {};
+    }
+    if (variant.number() != 14 || bytes.size() == kBlockSize)
+        return generalBlockFile(out, bytes, variant);
+    // bank1.bin: the PROFIBUS image alone
+    if (bytes.size() < kStationTableSize)
+        return QStringLiteral("%1 bytes without the mark of an IEC 61850 image (the certificate table address 0x%2)")
+            .arg(bytes.size())
+            .arg(QString::number(iec_image::kLoadAddress + iec_image::kHeaderSize, 16).toUpper());
+    return stations(out, b, kSlaveDataAddressV14);
+}
+
+QString sizeText(const BankFileSize &file)
+{
+    if (file.smallest == file.largest)
+        return QStringLiteral("%1 (%2 bytes)").arg(file.name).arg(file.smallest);
+    return QStringLiteral("%1 (%2 to %3 bytes)").arg(file.name).arg(file.smallest).arg(file.largest);
+}
+
+} // namespace
+
+QList<BankFileSize> bankFileSizes(const Variant &variant)
+{
+    if (variant.number() == 14)
+        return {{QStringLiteral("bank.bin"), kBlockSize, kBlockSize},
+                {QStringLiteral("bank1.bin"), kStationTableSize, kProfibusImageMaxSize},
+                {QStringLiteral("bank2.bin"), iec_image::kHeaderSize, iec_image::kCapacity}};
+    QList<BankFileSize> sizes{
+        {QStringLiteral("bank.bin"), kBlockSize + kStationTableSize, kBlockSize + kProfibusImageMaxSize}};
+    if (variant.number() == 7)
+        sizes.append({QStringLiteral("bank2.bin"), kBacnetImageSize, kBacnetImageSize});
+    if (isCanVariant(variant))
+        sizes.append({QStringLiteral("bank_can.bin"), kCanImageSize, kCanImageSize});
+    if (variant.hasCanopenFiles())
+        sizes.append({QStringLiteral("bank2.bin"), kCanopenImageSize, kCanopenImageSize});
+    if (variant.hasDataOffsets())
+        sizes.append({QStringLiteral("bank2.bin"), kBlockSize, kBlockSize});
+    return sizes;
+}
+
+qsizetype largestBankFile(const Variant &variant)
+{
+    qsizetype largest = 0;
+    for (const BankFileSize &file : bankFileSizes(variant))
+        largest = std::max(largest, file.largest);
+    return largest;
+}
+
+bool isBankFileSize(qsizetype size, const Variant &variant)
+{
+    const QList<BankFileSize> sizes = bankFileSizes(variant);
+    return std::any_of(sizes.begin(), sizes.end(),
+                       [size](const BankFileSize &file) { return size >= file.smallest && size <= file.largest; });
+}
+
+QString bankFileSizeList(const Variant &variant)
+{
+    QStringList texts;
+    for (const BankFileSize &file : bankFileSizes(variant))
+        texts << sizeText(file);
+    const QString last = texts.takeLast();
+    return texts.isEmpty() ? last : texts.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+QString dumpBankFile(const QByteArray &bytes, const Variant &variant, bool *recognised)
+{
+    QString text;
+    QString problem;
+    if (isBankFileSize(bytes.size(), variant)) {
+        QTextStream out(&text);
+        problem = decode(out, bytes, variant);
+    } else {
+        problem = QStringLiteral("%1 bytes, and its bank files are %2")
+                      .arg(QString::number(bytes.size()), bankFileSizeList(variant));
+    }
+    if (recognised)
+        *recognised = problem.isEmpty();
+    if (problem.isEmpty())
+        return text;
+    // What was decoded stays: it shows where the bytes part from a bank file.
+    return text + QStringLiteral("Not a bank file of %1: %2\n").arg(variant.configuratorCode(), problem);
+}
+
+FileResult readBankFile(const QString &path, const Variant &variant, QByteArray &bytes)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileResult::failure(QStringLiteral("%1 does not exist").arg(shown));
+    // A folder, a device or a pipe: no size to judge, and perhaps no end.
+    if (!info.isFile())
+        return FileResult::failure(QStringLiteral("%1 is not a regular file, so it is no bank file").arg(shown));
+    if (!isBankFileSize(info.size(), variant))
+        return FileResult::failure(QStringLiteral("%1 is %2 bytes, so it is no bank file: the bank files of %3 are %4")
+                                       .arg(shown, QString::number(info.size()), variant.configuratorCode(),
+                                            bankFileSizeList(variant)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileResult::failure(QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString()));
+    // Never more than the largest bank file (and one byte to tell a file
+    // that grew since): its size is judged again on the bytes read.
+    bytes = file.read(largestBankFile(variant) + 1);
+    if (file.error() != QFileDevice::NoError)
+        return FileResult::failure(QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString()));
+    return {};
 }
 
 } // namespace gw

@@ -117,7 +117,7 @@ u32 deviceParity(qint32 code) { return code == 1 ? 2 : code == 2 ? 1 : 0; }
 ByteImage initialGeneralBlockV7()
 {
     ByteImage b(kBlockSize);
-    b.u32(0, 125000);
+    b.u32(0, v7::kFormatConstant);
     b.u32(12, 9600);
     octets(b, 40, {192, 168, 2, 205});
     octets(b, 44, {255, 255, 255, 0});

@@ -13,6 +13,7 @@ class CommParametersReader;
 
 // Offsets of the variant-7 general block that other compiler steps fill.
 namespace v7 {
+inline constexpr std::uint32_t kFormatConstant = 125000; // at offset 0
 inline constexpr qsizetype kCountsTypes0To8 = 132;
 inline constexpr qsizetype kCountsTypes9To17 = 288;
 inline constexpr qsizetype kBacnetFlags = 604;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kHandEnteredMax = 237;
 constexpr int kHighestSlaveAddress = 126;
-constexpr qsizetype kProfibusStringMax = 244; // Set_Prm and Chk_Cfg data
 constexpr std::uint8_t kStatusLockAndWatchdog = 0x88;
 constexpr std::uint8_t kStatusSync = 0x20;
 constexpr std::uint8_t kStatusFreeze = 0x10;

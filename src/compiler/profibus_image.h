@@ -16,6 +16,10 @@ inline constexpr qsizetype kStationEntrySize = 20;
 inline constexpr qsizetype kStationTableSize = kStationCount * kStationEntrySize; // 2560
 inline constexpr std::uint32_t kSlaveDataAddress = 0x69200;                        // bank.bin 0x68800 + 2560
 inline constexpr std::uint32_t kSlaveDataAddressV14 = 0x80A00;
+inline constexpr qsizetype kProfibusStringMax = 244; // Set_Prm and Chk_Cfg data, output bytes
+// The table and, at most, the three strings of every station, each with
+// its length byte.
+inline constexpr qsizetype kProfibusImageMaxSize = kStationTableSize + kStationCount * 3 * (kProfibusStringMax + 1);
 
 // Station kinds of the table.
 enum StationKind : std::uint8_t { NoStation = 0, OwnMaster = 1, ConfiguredSlave = 4, SlaveReadsConfiguration = 5 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/text_codec.h"
+#include "app/xml_file.h"
 #include "profibus/gsd_number.h"
 
 namespace gw {
@@ -993,23 +994,30 @@ bool GsdFile::parseData(QStringView text)
     return true;
 }
 
+bool GsdFile::fail(Error error, const QString &message)
+{
+    m_error = error;
+    m_errorString = message;
+    return false;
+}
+
 bool GsdFile::decodeFile()
 {
     resetDecoded();
     const QFileInfo info(filePath);
-    if (filePath.isEmpty() || !info.exists()) {
-        m_error = Error::FileNotFound;
-        m_errorString = QStringLiteral("The GSD file %1 does not exist").arg(filePath);
-        return false;
-    }
+    if (filePath.isEmpty() || !info.exists())
+        return fail(Error::FileNotFound, QStringLiteral("The GSD file %1 does not exist").arg(filePath));
+    if (const FileResult sized = checkFileSize(filePath, kGsdFileLimit); !sized)
+        return fail(Error::FileTooLarge, sized.message);
     QFile file(filePath);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        m_error = Error::FileUnreadable;
-        m_errorString = QStringLiteral("Cannot read the GSD file %1: %2")
-                            .arg(filePath, info.isFile() ? file.errorString() : QStringLiteral("not a file"));
-        return false;
-    }
-    fileLines.assign(decodeTextFile(file.readAll()));
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(Error::FileUnreadable,
+                    QStringLiteral("Cannot read the GSD file %1: %2")
+                        .arg(filePath, info.isFile() ? file.errorString() : QStringLiteral("not a file")));
+    QByteArray bytes;
+    if (const FileResult read = readWithinLimit(file, kGsdFileLimit, bytes); !read)
+        return fail(file.error() != QFileDevice::NoError ? Error::FileUnreadable : Error::FileTooLarge, read.message);
+    fileLines.assign(decodeTextFile(bytes));
     decodeLines();
     return true;
 }

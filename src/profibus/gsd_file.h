@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/file_size_limit.h"
+
 namespace gw {
 
 // Sizes of the model's arrays; everything a file holds beyond them is
@@ -142,16 +144,21 @@ struct ParameterDefinition {
 // ignored and values that do not convert take their defaults. Data the
 // arrays cannot hold is dropped and reported in warnings(), each quoting
 // the line it comes from.
+// Real GSD files stay well below a megabyte; decoding takes memory many
+// times a file's size, so a file above this is refused before it is read.
+inline constexpr FileSizeLimit kGsdFileLimit{16 * kMebibyte, "a GSD file"};
+
 class GsdFile {
 public:
-    enum class Error { NoError, FileNotFound, FileUnreadable };
+    enum class Error { NoError, FileNotFound, FileUnreadable, FileTooLarge };
 
     GsdFile() = default;
     GsdFile(const GsdFile &) = delete;
     GsdFile &operator=(const GsdFile &) = delete;
 
     // Sets filePath and decodes that file. False when the file does not
-    // exist or cannot be read; the model then keeps its defaults.
+    // exist, cannot be read or is larger than kGsdFileLimit; the model then
+    // keeps its defaults.
     bool parse(const QString &fileName);
     // Decodes GSD text (tests, files already in memory).
     bool parseData(QStringView text);
@@ -254,6 +261,7 @@ private:
     void decodeLines();
     void addWarning(QString text) { m_warnings << std::move(text); }
 
+    bool fail(Error error, const QString &message);
     Error m_error = Error::NoError;
     QString m_errorString;
     QStringList m_warnings;

@@ -111,6 +111,8 @@ MainWindow::MainWindow(AppContext &context, UserPrompt *prompt, QWidget *parent)
 
     applyTexts();
     prepareDialogs();
+    takeProjectAccess();
+    refreshProjectLabels();
     setMinimumWidth(760);
     centreOnScreen(*this);
 }
@@ -204,13 +206,13 @@ void MainWindow::buildSteps()
             &MainWindow::updateDevice);
     connect(m_pingButton, &QPushButton::clicked, this, [this] { dispatchStep([this] { m_pingDialog->exec(); }); });
     connect(m_networkButton, &QPushButton::clicked, this, [this] {
-        dispatchStep([this] {
+        dispatchWritingStep([this] {
             if (m_network->load())
                 m_network->exec();
         });
     });
     connect(m_communicationButton, &QPushButton::clicked, this, [this] {
-        dispatchStep([this] {
+        dispatchWritingStep([this] {
             if (m_communication->load())
                 m_communication->exec();
         });
@@ -276,7 +278,8 @@ void MainWindow::buildBottom()
 
     connect(m_aboutButton, &QPushButton::clicked, this, [this] { m_about->exec(); });
     connect(m_optionsButton, &QPushButton::clicked, this, &MainWindow::editOptions);
-    connect(m_reportButton, &QPushButton::clicked, this, [this] { dispatchStep([this] { writeAndOpenReport(); }); });
+    connect(m_reportButton, &QPushButton::clicked, this,
+            [this] { dispatchWritingStep([this] { writeAndOpenReport(); }); });
     m_openReport = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     connect(m_exitButton, &QPushButton::clicked, this, &QWidget::close);
 
@@ -311,7 +314,7 @@ void MainWindow::prepareDialogs()
     if (m_context.variant.hasDataOffsets()) {
         m_dataOffsets.setMaker([this] { return new DataOffsetsDialog(m_context, m_prompt, this); });
         connect(m_variantButtons.value(Step::DefineOffset), &QPushButton::clicked, this,
-                [this] { dispatchStep([this] { m_dataOffsets->execute(); }); });
+                [this] { dispatchWritingStep([this] { m_dataOffsets->execute(); }); });
     }
     m_pingResult.setMaker([this] { return new PingResultDialog(this); });
     m_openProject.setMaker([this] { return new OpenProjectDialog(m_context, m_prompt, this); });
@@ -330,7 +333,7 @@ void MainWindow::prepareDialogs()
     if (m_context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
         m_bacnetClient.setMaker([this] { return new BacnetClientDialog(m_context, m_prompt, this); });
         connect(m_variantButtons.value(Step::SetBacnetAccess), &QPushButton::clicked, this,
-                [this] { dispatchStep([this] { m_bacnetClient->execute(); }); });
+                [this] { dispatchWritingStep([this] { m_bacnetClient->execute(); }); });
     }
     prepareDescriptionFileSteps();
     m_canUpdate.setMaker([this] { return new CanUpdateDialog(m_context, m_prompt, {}, {}, this); });
@@ -385,9 +388,9 @@ void MainWindow::prepareBacnetDialogs()
     connect(m_variantButtons.value(Step::BacnetAccess), &QPushButton::clicked, this,
             [this] { dispatchStep([this] { m_bacnetAccess->viewSaved(); }); });
     connect(m_variantButtons.value(Step::SetBdtAccess), &QPushButton::clicked, this,
-            [this] { dispatchStep([this] { m_bdt->execute(); }); });
+            [this] { dispatchWritingStep([this] { m_bdt->execute(); }); });
     connect(m_variantButtons.value(Step::BacnetObjectMap), &QPushButton::clicked, this,
-            [this] { dispatchStep([this] { runObjectMapExport(this, m_context, m_prompt); }); });
+            [this] { dispatchWritingStep([this] { runObjectMapExport(this, m_context, m_prompt); }); });
 }
 
 // The files that describe the gateway to other engineering tools: GSD
@@ -398,11 +401,11 @@ void MainWindow::prepareDescriptionFileSteps()
     const QList<Step> steps = m_context.variant.stepsAfterStep3();
     if (steps.contains(Step::GsdFile))
         connect(m_variantButtons.value(Step::GsdFile), &QPushButton::clicked, this,
-                [this] { dispatchStep([this] { runGsdFileStep(this, m_context, m_prompt); }); });
+                [this] { dispatchWritingStep([this] { runGsdFileStep(this, m_context, m_prompt); }); });
     if (steps.contains(Step::ProfinetXml)) {
         m_profinetFileName.setMaker([this] { return new ProfinetFileNameDialog(m_context, m_prompt, this); });
         connect(m_variantButtons.value(Step::ProfinetXml), &QPushButton::clicked, this, [this] {
-            dispatchStep([this] { runGsdmlStep(this, m_context, m_prompt, *m_profinetFileName.get()); });
+            dispatchWritingStep([this] { runGsdmlStep(this, m_context, m_prompt, *m_profinetFileName.get()); });
         });
     }
 }
@@ -435,9 +438,9 @@ void MainWindow::prepareIecDialogs()
     m_iec61850Variables.setMaker([this] { return new Iec61850VariablesDialog(m_context, m_prompt, this); });
     m_knownCertificates.setMaker([this] { return new KnownCertificatesDialog(m_context, m_prompt, this); });
     connect(m_variantButtons.value(Step::Iec61850Access), &QPushButton::clicked, this,
-            [this] { dispatchStep([this] { m_iec61850Variables->execute(); }); });
+            [this] { dispatchWritingStep([this] { m_iec61850Variables->execute(); }); });
     connect(m_variantButtons.value(Step::TlsKnownCertificates), &QPushButton::clicked, this,
-            [this] { dispatchStep([this] { m_knownCertificates->execute(); }); });
+            [this] { dispatchWritingStep([this] { m_knownCertificates->execute(); }); });
 }
 
 // Every dialog, in the order the tool has always made them.
@@ -515,7 +518,11 @@ void MainWindow::refreshProjectLabels()
 {
     const bool projectOpen = m_context.hasProject();
     m_projectStateLabel->setText(m_context.text(projectOpen ? 10 : 8));
-    m_projectNameLabel->setText(projectOpen ? m_context.projectDisplayName() : m_context.text(9));
+    const bool readOnly = projectOpen && m_projectAccess.readOnly();
+    m_projectNameLabel->setText(!projectOpen ? m_context.text(9)
+                                : readOnly   ? m_context.projectDisplayName() + QStringLiteral(" (read-only)")
+                                             : m_context.projectDisplayName());
+    m_projectNameLabel->setToolTip(readOnly ? m_projectAccess.readOnlyReason : QString());
 }
 
 QList<QList<QPushButton *>> MainWindow::visibleStepRows() const
@@ -537,19 +544,42 @@ QList<QList<QPushButton *>> MainWindow::visibleStepRows() const
 
 void MainWindow::newProject()
 {
-    if (m_newProject->exec() == QDialog::Accepted)
-        refreshProjectLabels();
+    if (m_newProject->exec() != QDialog::Accepted)
+        return;
+    takeProjectAccess();
+    refreshProjectLabels();
 }
 
 void MainWindow::chooseAndOpenProject()
 {
     if (m_openProject->exec() != QDialog::Accepted)
         return;
-    if (!openProject(m_context, m_openProject->chosenProject)) {
+    const QString name = m_openProject->chosenProject;
+    const QString folder = existingProjectFolder(m_context.folders, name);
+    if (folder.isEmpty()) {
         m_prompt.error(m_context.text(21));
         return;
     }
+    // The project this window holds stays as it is; any other is asked for,
+    // and the current one is kept when the user declines it.
+    if (!(m_projectAccess.lock && m_projectAccess.lock->projectDir() == folder)) {
+        ProjectAccess access = openProjectAccess(folder, m_prompt);
+        if (!access.opened)
+            return;
+        m_projectAccess = std::move(access);
+    }
+    openProject(m_context, name);
     refreshProjectLabels();
+}
+
+void MainWindow::takeProjectAccess()
+{
+    m_projectAccess = {};
+    if (!m_context.hasProject() || m_context.projectDir == m_context.folders.projectsDir)
+        return;
+    m_projectAccess = openProjectAccess(m_context.projectDir, m_prompt);
+    if (!m_projectAccess.opened)
+        m_context.closeProject();
 }
 
 void MainWindow::dispatchStep(const std::function<void()> &openDialog)
@@ -559,6 +589,20 @@ void MainWindow::dispatchStep(const std::function<void()> &openDialog)
         return;
     }
     openDialog();
+}
+
+bool MainWindow::refusedWhileReadOnly()
+{
+    if (!m_projectAccess.readOnly())
+        return false;
+    m_prompt.information(readOnlyStepMessage(m_projectAccess.readOnlyReason));
+    return true;
+}
+
+void MainWindow::dispatchWritingStep(const std::function<void()> &openDialog)
+{
+    if (!refusedWhileReadOnly())
+        dispatchStep(openDialog);
 }
 
 // The hand-over report, written into the project folder as Report.html and
@@ -581,6 +625,8 @@ void MainWindow::writeAndOpenReport()
 // before anything reaches the updater.
 void MainWindow::updateDevice()
 {
+    if (refusedWhileReadOnly())
+        return;
     if (const ProjectCheck check = checkProject(m_context, false); !check.passed()) {
         m_prompt.error(check.updateRefusal());
         return;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/project_lock.h"
 #include "app/variant.h"
 #include "shell/on_first_use.h"
 
@@ -93,8 +94,14 @@ private:
 
     void newProject();
     void chooseAndOpenProject();
-    // Steps that open a dialog on the open project.
+    // The open project's lock, taken when it is opened: read-only, or not
+    // opened at all, when another program has it (the user chooses).
+    void takeProjectAccess();
+    // Steps that open a dialog on the open project; one that writes into
+    // it says why not while the project is open read-only.
     void dispatchStep(const std::function<void()> &openDialog);
+    void dispatchWritingStep(const std::function<void()> &openDialog);
+    bool refusedWhileReadOnly();
     void editOptions();
     void updateDevice();
     void writeAndOpenReport();
@@ -106,6 +113,7 @@ private:
     AppContext &m_context;
     std::unique_ptr<UserPrompt> m_ownPrompt;
     UserPrompt &m_prompt;
+    ProjectAccess m_projectAccess;
 
     QGridLayout *m_stepGrid = nullptr;
     QList<QLabel *> m_stepLabels; // the "Step 1" .. "Step 7" labels, one per row

@@ -115,7 +115,9 @@ ProjectCheck checkProject(const AppContext &context, bool compilation)
         for (const QString &failure : data_offsets::checkFailures(context.files, context.variant, context.language))
             check.failures << QStringLiteral("Define Offset: ")
                                   + QString(failure).replace(QStringLiteral("\n\r"), QStringLiteral(" "));
-    if (compilation)
+    // The compiler reads pargen.xml too: when it cannot be read, compiling
+    // would only fail on it a second time.
+    if (compilation && check.unreadable.isEmpty())
         checkCompilation(context, comm.parameters, check);
     return check;
 }

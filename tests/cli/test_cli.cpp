@@ -9,6 +9,7 @@
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
 #include "support/comm_file.h"
+#include "support/lock_holder.h"
 #include "support/offsets_project.h"
 #include "support/temp_home.h"
 #include "support/tiny_disk.h"
@@ -397,7 +398,9 @@ TEST(CliCompile, WarningsOnStderrAndDumpOfFilesThatAreNoBankFiles)
     home.write("small.bin", "12345");
     const CliRun small = run({"dump", home.file("small.bin")});
     EXPECT_EQ(small.code, 1);
-    EXPECT_EQ(small.err, "Not a bank file: 5 bytes\n");
+    EXPECT_EQ(small.err, "gwconfig: " + QDir::toNativeSeparators(home.file("small.bin"))
+                             + " is 5 bytes, so it is no bank file: the bank files of CFM408 are bank.bin (4608 to "
+                               "98688 bytes) or bank2.bin (67840 bytes)\n");
 
     // A bank.bin whose slave record points far outside the image, then
     // random bytes of a bank.bin's size: reported, never followed.
@@ -413,7 +416,92 @@ TEST(CliCompile, WarningsOnStderrAndDumpOfFilesThatAreNoBankFiles)
     for (char &c : noise)
         c = static_cast<char>(random() & 0xFF);
     home.write("noise.bin", noise);
-    EXPECT_EQ(run({"dump", home.file("noise.bin")}).code, 0);
+    const CliRun noisy = run({"dump", home.file("noise.bin")});
+    EXPECT_EQ(noisy.code, 1);
+    EXPECT_TRUE(noisy.err.contains("\nNot a bank file of CFM408: the checksum of the general block is "))
+        << noisy.err.toStdString();
+    EXPECT_FALSE(noisy.err.contains("PROFIBUS stations")); // behind a general block that is none
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    std::mt19937 random(static_cast<unsigned>(size));
+    QByteArray bytes(size, '\0');
+    for (char &c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// A bank file as the compiler writes it, with one little-endian word
+// changed and, for the general block, its checksum made right again.
+QByteArray withWord(QByteArray bank, qsizetype offset, quint32 value, bool fixChecksum)
+{
+    for (int i = 0; i < 4; ++i)
+        bank[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    if (fixChecksum) {
+        quint32 sum = 0;
+        for (qsizetype i = 0; i < 2044; ++i)
+            sum += static_cast<quint8>(bank[i]);
+        for (int i = 0; i < 4; ++i)
+            bank[2044 + i] = static_cast<char>((sum >> (8 * i)) & 0xFF);
+    }
+    return bank;
+}
+
+// Nothing that is no bank file of the variant is dumped with exit 0: not a
+// folder or a device (never read), not a file of a size no bank file has,
+// not bytes without the checksum, constants and station kinds of one.
+TEST(CliDump, WhatIsNoBankFileIsRefused)
+{
+    gw::test::TempHome home;
+    writeCommParameters(home, {{"Profi_ID", "3"}});
+    // bank1.bin is variant 14's; bank.bin and bank2.bin are variant 7's.
+    for (int variant : {14, 7})
+        ASSERT_EQ(run({"--home", home.path(), "compile", home.file("PROJECTS/P")}, variant).code, 0);
+    const QByteArray bank = home.read("PROJECTS/P/bin/bank.bin");
+    ASSERT_EQ(bank.size(), 4608);
+    const QByteArray bank1 = home.read("PROJECTS/P/bin/bank1.bin");
+    ASSERT_EQ(bank1.size(), 2560);
+    for (const char *real : {"bank.bin", "bank2.bin"}) {
+        const CliRun dumped = run({"dump", home.file(QStringLiteral("PROJECTS/P/bin/") + real)});
+        EXPECT_EQ(dumped.code, 0) << real << dumped.err.toStdString();
+        EXPECT_EQ(dumped.err, "");
+    }
+
+    const struct {
+        const char *name;
+        QByteArray bytes; // written to a file of that name unless it is a path
+        QString path;
+        int variant;
+        QString said;
+    } cases[] = {
+        {"folder", {}, home.file("PROJECTS/P/bin"), 7, " is not a regular file, so it is no bank file"},
+        {"device", {}, "/dev/zero", 7, "/dev/zero is not a regular file, so it is no bank file"},
+        {"one byte short", bank.left(4607), {}, 7, " is 4607 bytes, so it is no bank file: the bank files of CFM408 are"},
+        {"too large", randomBytes(98689), {}, 7, " is 98689 bytes, so it is no bank file"},
+        {"random bytes of bank.bin's size", randomBytes(4608), {}, 7,
+         "Not a bank file of CFM408: the checksum of the general block is"},
+        {"format constant", withWord(bank, 0, 1, true), {}, 7, "Not a bank file of CFM408: the format constant is 1, not 125000"},
+        {"station kind", withWord(bank, 2048 + 5 * 20, 9, false), {}, 7,
+         "  5: unknown kind 9\nNot a bank file of CFM408: station 5 is of kind 9, which no bank file holds\n"},
+        {"random bytes of bank1.bin's size", randomBytes(2560), {}, 14, "Not a bank file of CFM415: station 0 is of kind"},
+        {"bank1.bin of another station kind", withWord(bank1, 7 * 20, 2, false), {}, 14,
+         "Not a bank file of CFM415: station 7 is of kind 2, which no bank file holds\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.path == "/dev/zero" && !QFile::exists(c.path))
+            continue;
+        QString path = c.path;
+        if (path.isEmpty()) {
+            path = home.file(QStringLiteral("case/") + c.name);
+            home.write(QStringLiteral("case/") + c.name, c.bytes);
+        }
+        const CliRun dumped = run({"dump", path}, c.variant);
+        EXPECT_EQ(dumped.code, 1);
+        EXPECT_EQ(dumped.out, "");
+        EXPECT_TRUE(dumped.err.contains(c.said)) << dumped.err.toStdString();
+    }
 }
 
 TEST(CliCheck, VariantFourteenChecksCompilesAndDumpsWithoutSecrets)
@@ -450,6 +538,89 @@ TEST(CliCheck, VariantFourteenChecksCompilesAndDumpsWithoutSecrets)
     EXPECT_TRUE(dumped.out.contains("  private key              11 bytes\n")) << dumped.out.toStdString();
     EXPECT_TRUE(dumped.out.contains("  1: 4 bytes, not a PEM certificate\n")) << dumped.out.toStdString();
     EXPECT_FALSE(dumped.out.contains("PRIVATE-KEY"));
+}
+
+// The user's configuration folder of one test; the key of SecretStore::user()
+// lives there.
+class ConfigFolder {
+public:
+    explicit ConfigFolder(const QString &folder) : m_old(qgetenv("XDG_CONFIG_HOME")), m_had(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+    }
+    ~ConfigFolder()
+    {
+        if (m_had)
+            qputenv("XDG_CONFIG_HOME", m_old);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+// A secret sealed under another key than the user's: said once, on stderr,
+// and not again as a compilation failure on stdout.
+TEST(CliCheck, SecretThatCannotBeDecryptedIsReportedOnce)
+{
+    gw::test::TempHome home;
+    const ConfigFolder config(home.file("config"));
+    ASSERT_TRUE(gw::SecretStore::user().seal("the user's own key is made").ok);
+    QDir().mkpath(home.file("PROJECTS/P"));
+    gw::CommParameters p(gw::Variant::lookup(14));
+    p.setValue("IEC61850_Server_Password", "pw");
+    ASSERT_TRUE(gw::saveCommParameters(home.file("PROJECTS/P/pargen.xml"), p, gw::SecretStore(home.file("other.key"))));
+
+    const CliRun checked = run({"--home", home.path(), "check", home.file("PROJECTS/P")}, 14);
+    EXPECT_EQ(checked.code, 1);
+    EXPECT_EQ(checked.err, QDir::toNativeSeparators(home.file("PROJECTS/P/pargen.xml"))
+                               + ": the element IEC61850_Server_Password cannot be decrypted: the value was encrypted "
+                                 "with another key than "
+                               + QDir::toNativeSeparators(gw::SecretStore::user().keyPath()) + "\n");
+    EXPECT_FALSE(checked.out.contains("decrypt")) << checked.out.toStdString();
+}
+
+// While another program has the project open, a command that would write
+// into it says who has it and writes nothing; reading, or writing
+// elsewhere, goes on.
+TEST(CliLock, CommandsThatWriteIntoAProjectOpenElsewhereAreRefused)
+{
+    gw::test::TempHome home;
+    writeCommParameters(home, {{"Profi_ID", "3"}});
+    const QString project = home.file("PROJECTS/P");
+    gw::test::LockHolder holder(project);
+    ASSERT_TRUE(holder.locked());
+    const QString held = "gwconfig: The project " + QDir::toNativeSeparators(project) + " is open in project_lock_holder (process "
+                         + QString::number(holder.processId()) + " on ";
+    const struct {
+        const char *name;
+        QStringList arguments;
+        const char *written;
+    } writers[] = {
+        {"compile", {"compile", project}, "bin/bank.bin"},
+        {"update", {"update", project, "--ip", "127.0.0.1"}, "bin/bank.bin"},
+        {"report", {"report", project, project + "/Report.html"}, "Report.html"},
+        {"export-objects", {"export-objects", project, project + "/objects.csv"}, "objects.csv"},
+        {"generate", {"generate", "gsd", project, project + "/gateway.gsd"}, "gateway.gsd"},
+    };
+    for (const auto &w : writers) {
+        SCOPED_TRACE(w.name);
+        const CliRun refused = run(QStringList{"--home", home.path()} + w.arguments);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.startsWith(held)) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.endsWith(
+            ". A command that writes into the project runs only while no other program has it open.\n"));
+        EXPECT_FALSE(QFileInfo::exists(project + '/' + w.written));
+    }
+    EXPECT_EQ(run({"--home", home.path(), "check", project}).code, 0);
+    EXPECT_EQ(run({"--home", home.path(), "report", project, home.file("Report.html")}).code, 0);
+
+    holder.release();
+    const CliRun compiled = run({"--home", home.path(), "compile", project});
+    EXPECT_EQ(compiled.code, 0) << compiled.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(project + "/.gwconfig.lock"));
 }
 
 TEST(CliGenerate, WritesTheGeneratorsBytesOrSaysWhatIsMissing)

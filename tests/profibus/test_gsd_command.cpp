@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "cli/gsd_command.h"
+#include "profibus/gsd_file.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -130,6 +131,20 @@ TEST(GsdCommand, MissingFileAndUsage)
 
     EXPECT_NE(gsd({}).code, 0);
     EXPECT_NE(gsd({"a.gsd", "b.gsd"}).code, 0);
+}
+
+// A GSD file far above any real one is refused by its size, before it is
+// read: no JSON at all.
+TEST(GsdCommand, FileAboveTheSizeLimitIsRefused)
+{
+    gw::test::TempHome home;
+    QFile big(home.file("big.gsd"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(17 * gw::kMebibyte));
+    const GsdRun r = gsd({home.file("big.gsd")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(r.err, "gwconfig: " + QDir::toNativeSeparators(home.file("big.gsd"))
+                         + " is 17.0 MiB; a GSD file is at most 16 MiB\n");
 }
 
 } // namespace

@@ -750,6 +750,24 @@ TEST(GsdFile, MissingFileKeepsTheDefaults)
     EXPECT_EQ(gsd.maxUserPrmDataLen, 0);
 }
 
+// Decoding takes memory many times a file's size: a file above the limit
+// is refused by its size alone, and the model keeps its defaults.
+TEST(GsdFile, FileAboveTheSizeLimitIsRefusedBeforeItIsRead)
+{
+    test::TempHome home;
+    for (const qint64 size : {kGsdFileLimit.bytes + 1, 40 * kMebibyte}) {
+        QFile big(home.file("big.gsd"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(size));
+        big.close();
+        GsdFile gsd;
+        EXPECT_FALSE(gsd.parse(home.file("big.gsd")));
+        EXPECT_EQ(gsd.error(), GsdFile::Error::FileTooLarge);
+        EXPECT_EQ(gsd.errorString(), QDir::toNativeSeparators(home.file("big.gsd")) + " is "
+                                         + (size == 40 * kMebibyte ? "40.0" : "16.0") + " MiB; a GSD file is at most 16 MiB");
+        EXPECT_TRUE(gsd.modules.empty());
+    }
+}
+
 TEST(GsdFile, Windows1252AndUtf8Texts)
 {
     test::TempHome home;

@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "app/app_context.h"
+#include "app/project_lock.h"
+#include "app/projects.h"
 #include "app/ui/about_dialog.h"
 #include "shell/application.h"
 #include "shell/main_window.h"
@@ -677,6 +679,67 @@ private slots:
         QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048);
         QCOMPARE(home.read("PROJECTS/bin/bank1.bin").size(), 2560);
         QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 54 + 32 + 1 + 6);
+    }
+
+    // A project another program has open: the window asks, and opens it
+    // read-only only when the user says so. Every step that writes then
+    // says why not and writes nothing; once the other program has closed
+    // the project, opening it again makes it writable.
+    void projectOpenElsewhereOpensReadOnlyWhenTheUserSaysSo()
+    {
+        test::TempHome home;
+        QDir().mkpath(home.file("PROJECTS/Plant"));
+        {
+            AppContext lastRun(Variant::lookup(7), home.path());
+            lastRun.startUp();
+            QVERIFY(openProject(lastRun, "Plant"));
+            QVERIFY(lastRun.saveSettings());
+        }
+        auto other = std::make_unique<ProjectLock>(home.file("PROJECTS/Plant"));
+        QVERIFY(other->tryLock());
+        const QString held = "The project " + QDir::toNativeSeparators(home.file("PROJECTS/Plant"))
+                             + " is open in test_main_window (process " + QString::number(QCoreApplication::applicationPid());
+
+        AppContext declined(Variant::lookup(7), home.path());
+        test::ScriptedPrompt no;
+        no.answers = {false};
+        MainWindow notOpened(declined, &no);
+        QCOMPARE(no.shown.size(), 1);
+        QVERIFY2(no.shown[0].startsWith("question: " + held), qPrintable(no.shown[0]));
+        QVERIFY(!declined.hasProject());
+        QCOMPARE(child<QLabel>(&notOpened, "projectNameLabel")->text(), declined.text(9));
+
+        AppContext context(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        prompt.answers = {true};
+        MainWindow window(context, &prompt);
+        window.makeEveryDialog(); // the dialogs are otherwise made on first use
+        QCOMPARE(prompt.shown.size(), 1);
+        auto *name = child<QLabel>(&window, "projectNameLabel");
+        QCOMPARE(name->text(), QString("Plant (read-only)"));
+        QVERIFY(name->toolTip().startsWith(held));
+        for (const char *step : {"communicationButton", "networkButton", "bdtButton", "objectMapButton",
+                                 "updateDeviceButton", "reportButton"}) {
+            prompt.shown.clear();
+            click(&window, step); // no dialog opens
+            QCOMPARE(prompt.shown.size(), 1);
+            QVERIFY2(prompt.shown[0].startsWith("information: This step writes into the project, which is open "
+                                                "read-only here. " + held),
+                     qPrintable(prompt.shown[0]));
+        }
+        QCOMPARE(QDir(home.file("PROJECTS/Plant")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({".gwconfig.lock"}));
+
+        other.reset();
+        prompt.shown.clear();
+        auto *open = window.findChild<OpenProjectDialog *>();
+        whileModal([&] { click(&window, "openProjectButton"); }, [&] {
+            open->chosenProject = "Plant";
+            open->accept();
+        });
+        QCOMPARE(prompt.shown, QStringList());
+        QCOMPARE(name->text(), QString("Plant"));
+        QVERIFY(QFileInfo::exists(home.file("PROJECTS/Plant/.gwconfig.lock")));
     }
 
     void aboutBoxShowsTheVariant()
