@@ -39,7 +39,16 @@ FileResult checkFileSize(const QString &path, const FileSizeLimit &limit)
 
 FileResult readWithinLimit(QFile &file, const FileSizeLimit &limit, QByteArray &bytes)
 {
-    bytes = file.read(limit.bytes + 1);
+    // QIODevice::read allocates what it is asked for: ask for the size the
+    // file has (and one byte more to see it grew), then on in small steps.
+    constexpr qint64 kStep = 64 * 1024;
+    bytes = file.read(std::min(file.size(), limit.bytes) + 1);
+    while (file.error() == QFileDevice::NoError && bytes.size() <= limit.bytes) {
+        const QByteArray more = file.read(std::min(kStep, limit.bytes + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (file.error() != QFileDevice::NoError)
         return cannotRead(file.fileName(), file.errorString());
     if (bytes.size() <= limit.bytes)

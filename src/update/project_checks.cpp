@@ -1,6 +1,7 @@
 #include "update/project_checks.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/app_context.h"
 #include "app/value_text.h"
@@ -49,9 +50,12 @@ void checkCompilation(const AppContext &context, const CommParameters &parameter
         noteCutDeviceName(parameters, check);
     const CompileResult compiled = compileProject(context);
     if (!compiled.ok) {
-        // The compiler refuses what the checks above refused with the same
-        // message: listed once.
-        if (!check.failures.contains(compiled.message) && compiled.message != check.unreadable)
+        // The compiler refuses a file the checks above could not read, or
+        // refused, with the same message: listed once, under its dialog.
+        const bool listed = std::any_of(check.failures.cbegin(), check.failures.cend(), [&](const QString &failure) {
+            return failure == compiled.message || failure.endsWith(QStringLiteral(": ") + compiled.message);
+        });
+        if (!listed && compiled.message != check.unreadable)
             check.failures << QStringLiteral("Update Device: ") + compiled.message;
         return;
     }

@@ -254,6 +254,9 @@ TEST(CliCompile, AFullDiskSaysWhyAndKeepsTheOldBankFiles)
     gw::test::TempHome home;
     const QString project = disk.file("P");
     QDir().mkpath(project + "/bin");
+    QFile pargen(project + "/pargen.xml");
+    ASSERT_TRUE(pargen.open(QIODevice::WriteOnly) && pargen.write(gw::test::commParametersXml(7)) > 0);
+    pargen.close();
     for (const char *name : {"bank.bin", "bank2.bin"}) {
         QFile old(project + "/bin/" + name);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old " + QByteArray(name)) > 0);
@@ -268,7 +271,7 @@ TEST(CliCompile, AFullDiskSaysWhyAndKeepsTheOldBankFiles)
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "old " + QByteArray(name));
     }
-    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"bin"}));
+    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"bin", "pargen.xml"}));
 }
 
 TEST(CliCompile, OffsetVariantsWriteBothBankFilesAndDumpTheOffsets)

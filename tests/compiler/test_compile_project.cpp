@@ -6,6 +6,7 @@
 
 #include "app/app_context.h"
 #include "compiler/compile_project.h"
+#include "support/comm_file.h"
 #include "support/temp_home.h"
 
 using namespace gw;
@@ -19,6 +20,7 @@ protected:
     void SetUp() override
     {
         context.useProjectFolder(project);
+        home.write("P/pargen.xml", test::commParametersXml(7));
         compiled = compileProject(context);
         ASSERT_TRUE(compiled.ok) << compiled.message.toStdString();
         home.write("P/bin/bank.bin", "old bank");
@@ -31,7 +33,7 @@ protected:
         EXPECT_EQ(home.read("P/bin/bank.bin"), "old bank");
         EXPECT_EQ(home.read("P/bin/bank2.bin"), "old bank2");
         EXPECT_EQ(QDir(home.file("P")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList({"bin"}));
+                  QStringList({"bin", "pargen.xml"}));
     }
 
     test::TempHome home;
@@ -90,7 +92,7 @@ TEST_F(WriteBankFiles, AnotherFileInBinStaysAndTheOldSetIsReplacedWhole)
     EXPECT_EQ(home.read("P/bin/bank.bin"), compiled.files[0].bytes);
     EXPECT_EQ(home.read("P/bin/bank2.bin"), compiled.files[1].bytes);
     EXPECT_EQ(home.read("P/bin/readback.bin"), "read back from the device");
-    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"bin"}));
+    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"bin", "pargen.xml"}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "app/app_context.h"
 #include "update/updater_call.h"
+#include "support/comm_file.h"
 #include "support/temp_home.h"
 
 using gw::AppContext;
@@ -226,7 +227,7 @@ TEST(CompileForUpdate, RefusesABinLinkAndSaysTheOldSetIsKeptOnAFailure)
     AppContext context(Variant::lookup(7), home.path());
     context.useProjectFolder(project);
     QDir().mkpath(home.file("elsewhere"));
-    QDir().mkpath(project);
+    home.write("P/pargen.xml", gw::test::commParametersXml(7));
     ASSERT_TRUE(QFile::link(home.file("elsewhere"), bin));
     QString written;
     const gw::FileResult refused = gw::compileForUpdate(context, nullptr, &written);
