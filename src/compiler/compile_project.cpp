@@ -73,7 +73,6 @@ QList<BankFile> compileStreamVariant(const AppContext &context, QStringList &war
 QList<BankFile> compileCanVariant(const AppContext &context, QStringList &warnings)
 {
     const CommParametersReader commParameters(context.files.commParameters);
-    requireCommParameters(commParameters);
     std::vector<Slave> slaves;
     if (QFile::exists(context.files.network))
         if (const FileResult read = readNetProfi(context.files.network, context.variant, slaves); !read)

@@ -4,6 +4,7 @@
 #include "app/value_text.h"
 #include "comm/comm_elements.h"
 #include "compiler/compile_project.h"
+#include "support/comm_file.h"
 #include "support/temp_home.h"
 #include "update/project_checks.h"
 
@@ -30,15 +31,7 @@ public:
     // The values the dialog writes when there is no file, with `edits`.
     void write(const QList<std::pair<QString, QString>> &edits)
     {
-        QByteArray xml = "<Par_Gen>";
-        for (const CommElement &e : commElements(m_context.variant)) {
-            QString text = e.noFileValue;
-            for (const auto &[name, value] : edits)
-                if (name == e.name)
-                    text = value;
-            xml += "<" + e.name.toUtf8() + ">" + text.toHtmlEscaped().toUtf8() + "</" + e.name.toUtf8() + ">";
-        }
-        m_home.write("P/pargen.xml", xml + "</Par_Gen>");
+        m_home.write("P/pargen.xml", test::commParametersXml(m_context.variant.number(), edits));
     }
 
 private:
