@@ -12,13 +12,14 @@ set -euo pipefail
 
 cli_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6serialport6-dev
+  qt6-base-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev
 )
 # Qt Gui's CMake files need the OpenGL headers; the widget tests need a font;
-# the install test validates the desktop entry and the metainfo.
-gui_packages=(libgl-dev fonts-dejavu-core desktop-file-utils appstream)
+# the install test validates the desktop entry and the metainfo; the
+# description-file tests run the independent EDS and GSDML checkers.
+gui_packages=(libgl-dev fonts-dejavu-core desktop-file-utils appstream python3-can libxml2-utils)
 
 packages=("${cli_packages[@]}" "${gui_packages[@]}")
 for option in "$@"; do

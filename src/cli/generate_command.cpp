@@ -17,6 +17,34 @@ namespace {
 constexpr const char *kUsage =
     "usage: gwconfig generate gsd|eds|gsdml PROJECT_DIR OUTPUT [--user-part TEXT] [--date YYYY-MM-DD] [--time HH:MM]\n";
 
+// Whether the gateway of `variant` is described by a file of `kind`: the
+// PROFIBUS-slave gateway by its GSD file, the PROFINET one by its GSDML
+// file, the CANopen ones by their EDS file.
+bool describedBy(const Variant &variant, const QString &kind)
+{
+    if (kind == QStringLiteral("gsd"))
+        return variant.stepsAfterStep3().contains(Step::GsdFile);
+    if (kind == QStringLiteral("gsdml"))
+        return variant.stepsAfterStep3().contains(Step::ProfinetXml);
+    return variant.hasCanopenFiles();
+}
+
+// "this build (variant 7) writes no EDS file; variants 8 and 13 do"
+QString notDescribedBy(const Variant &variant, const QString &kind)
+{
+    QStringList others;
+    for (int n = 0; n < Variant::kCount; ++n)
+        if (describedBy(Variant::lookup(n), kind))
+            others << QString::number(n);
+    const QString list = others.size() > 1 ? others.mid(0, others.size() - 1).join(QStringLiteral(", "))
+                                                 + QStringLiteral(" and ") + others.last()
+                                           : others.join(QString());
+    return QStringLiteral("this build (variant %1) writes no %2 file; %3 %4 %5")
+        .arg(variant.number())
+        .arg(kind.toUpper(), others.size() > 1 ? QStringLiteral("variants") : QStringLiteral("variant"), list,
+             others.size() > 1 ? QStringLiteral("do") : QStringLiteral("does"));
+}
+
 } // namespace
 
 int generateCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -52,6 +80,10 @@ int generateCommand(AppContext &context, const QStringList &arguments, QTextStre
     if (positional.size() != 3 || (kind != QStringLiteral("gsd") && kind != QStringLiteral("eds") && kind != QStringLiteral("gsdml"))) {
         err << kUsage;
         return 2;
+    }
+    if (!describedBy(context.variant, kind)) {
+        err << "gwconfig: " << notDescribedBy(context.variant, kind) << '\n';
+        return 1;
     }
     if (!useProjectArgument(context, positional[1], err))
         return 1;

@@ -26,9 +26,11 @@ const char *const kTransmitPrefixes[] = {"l",  "m",  "n",  "o",  "p",  "q",  "r"
                                          "cm", "cn", "co", "cp", "cq", "cr", "cs", "ct", "cu", "cv"};
 
 QString section(int index) { return QLatin1Char('[') + hex(index, 4) + QLatin1Char(']'); }
+// The sub-index in hexadecimal without leading zeros: "[2200subA]".
 QString section(int index, int subIndex)
 {
-    return QLatin1Char('[') + hex(index, 4) + QStringLiteral("sub") + QString::number(subIndex) + QLatin1Char(']');
+    return QLatin1Char('[') + hex(index, 4) + QStringLiteral("sub") + QString::number(subIndex, 16).toUpper()
+           + QLatin1Char(']');
 }
 
 // One sub-index or plain object: its keys, then PDOMapping and the empty line.
@@ -128,27 +130,41 @@ void dataObject(TextLines &out, int index, const QString &name, int length, cons
               {QLatin1String(prefix) + QString::number(k), var, u8, byteAccess, QStringLiteral("0x00"), 1});
 }
 
+// The keys of one application variable after its ObjectType: its data type
+// and limits by its length, its access by its list.
+void applicationValue(TextLines &out, const ApplicationEntry &e)
+{
+    const int digits = e.length == 1 ? 2 : e.length == 2 ? 4 : 8;
+    const QString dataType = e.length == 1 ? QStringLiteral("0x0005") : e.length == 2 ? QStringLiteral("0x0006")
+                                                                                      : QStringLiteral("0x0007");
+    out << QStringLiteral("DataType=") + dataType << QStringLiteral("LowLimit=0x") + QString(digits, QLatin1Char('0'))
+        << QStringLiteral("HighLimit=0x") + QString(digits, QLatin1Char('F'))
+        << QStringLiteral("DefaultValue=0x") + QString(digits, QLatin1Char('0'))
+        << QStringLiteral("AccessType=") + (e.readOnly ? QStringLiteral("ro") : QStringLiteral("rw"))
+        << QStringLiteral("PDOMapping=0") << QString();
+}
+
+// An object used at sub-index 0 alone is a plain variable; otherwise a
+// record whose sub0 holds its highest sub-index.
 void applicationObject(TextLines &out, const ApplicationObject &object)
 {
-    const int lowest = object.entries.first().subIndex;
-    const int highest = object.entries.last().subIndex;
-    const int subNumber = static_cast<int>(object.entries.size()) + (lowest != 0 ? 1 : 0);
-    record(out, section(object.index), subNumber, QStringLiteral("App Vars"), QStringLiteral("0x9"));
-    if (lowest != 0)
-        out << section(object.index, 0) << QStringLiteral("ParameterName=Largest Sub-Index supported")
-            << QStringLiteral("ObjectType=0x7") << QStringLiteral("DataType=0x0005") << QStringLiteral("AccessType=ro")
-            << QStringLiteral("DefaultValue=0x") + hex(highest, 2) << QStringLiteral("PDOMapping=0") << QString();
+    const ApplicationEntry &first = object.entries.first();
+    if (first.subIndex == 0) {
+        out << section(object.index) << QStringLiteral("ParameterName=Application Variable")
+            << QStringLiteral("ObjectType=0x7");
+        applicationValue(out, first);
+        return;
+    }
+    record(out, section(object.index), static_cast<int>(object.entries.size()) + 1, QStringLiteral("App Vars"),
+           QStringLiteral("0x9"));
+    out << section(object.index, 0) << QStringLiteral("ParameterName=Largest Sub-Index supported")
+        << QStringLiteral("ObjectType=0x7") << QStringLiteral("DataType=0x0005") << QStringLiteral("AccessType=ro")
+        << QStringLiteral("DefaultValue=0x") + hex(object.entries.last().subIndex, 2) << QStringLiteral("PDOMapping=0")
+        << QString();
     for (const ApplicationEntry &e : object.entries) {
         out << section(object.index, e.subIndex) << QStringLiteral("ParameterName=Application Variable")
             << QStringLiteral("ObjectType=0x7");
-        const int digits = e.length == 1 ? 2 : e.length == 2 ? 4 : 8;
-        const QString dataType = e.length == 1 ? QStringLiteral("0x0005") : e.length == 2 ? QStringLiteral("0x0006")
-                                                                                          : QStringLiteral("0x0007");
-        out << QStringLiteral("DataType=") + dataType << QStringLiteral("LowLimit=0x") + QString(digits, QLatin1Char('0'))
-            << QStringLiteral("HighLimit=0x") + QString(digits, QLatin1Char('F'))
-            << QStringLiteral("DefaultValue=0x") + QString(digits, QLatin1Char('0'))
-            << QStringLiteral("AccessType=") + (e.readOnly ? QStringLiteral("ro") : QStringLiteral("rw"))
-            << QStringLiteral("PDOMapping=0") << QString();
+        applicationValue(out, e);
     }
 }
 
@@ -183,15 +199,19 @@ TablesLoad readTables(const QString &pdoPath, const QString &sdoServerPath)
     MapGrids sdo = makeGrids(MapKind::SdoServer);
     if (load.result = read(MapKind::SdoServer, sdoServerPath, sdo); !load.result)
         return load;
+    if (const QString conflict = serverObjectFailure(sdo); !conflict.isEmpty()) {
+        load.result = FileResult::failure(QDir::toNativeSeparators(sdoServerPath) + QStringLiteral(", ") + conflict);
+        return load;
+    }
     for (int list = 0; list < 2; ++list) {
         const ListLayout &l = layout(MapKind::SdoServer).lists[static_cast<size_t>(list)];
         const GridTable &grid = sdo[static_cast<size_t>(list)];
         for (int r = 1; r <= usedRowCount(grid, l.keyColumn); ++r) {
             const qint64 index = decimalOrHexNumber(grid.text(r, ServerIndexColumn));
             const qint64 subIndex = decimalOrHexNumber(grid.text(r, ServerSubIndexColumn));
-            if (index < 0 || index > 0xFFFF || subIndex < 0 || subIndex > 0xFF) {
+            if (index < 0 || index > 0xFFFF || subIndex < 0 || subIndex > 0xFE) {
                 load.result = rowFailure(sdoServerPath, l.element, r,
-                                         QStringLiteral("the index must be 0..65535 and the sub-index 0..255"));
+                                         QStringLiteral("the index must be 0..65535 and the sub-index 0..254"));
                 return load;
             }
             auto object = std::find_if(load.tables.objects.begin(), load.tables.objects.end(),

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 #include <optional>
@@ -156,7 +157,8 @@ QString serverRowFailure(const GridTable &g, int r, bool read, const QList<Slave
 {
     RowCheck c(g, r, t);
     const int base = read ? 858 : 866;
-    if (!c.range(ServerIndexColumn, 0x2000, 0x5FFF, base) || !c.range(ServerSubIndexColumn, 0, 255, base + 1)
+    // Sub-index 0xFF of an object describes its structure: no value lives there.
+    if (!c.range(ServerIndexColumn, 0x2000, 0x5FFF, base) || !c.range(ServerSubIndexColumn, 0, 0xFE, base + 1)
         || !c.byteCount(ServerByteCountColumn, base + 2))
         return c.failure();
     if (const SlaveSizes *slave = c.slave(ServerSlaveColumn, slaves, base + 3))
@@ -179,7 +181,55 @@ QString rowFailure(MapKind kind, int list, const GridTable &g, int r, const QLis
     return {};
 }
 
+// A used row of the SDO server map by its list and row number.
+struct ServerRow {
+    qint64 index;
+    qint64 subIndex;
+    QString where; // "SDO_Read row 3"
+};
+
+QList<ServerRow> serverRows(const MapGrids &grids)
+{
+    QList<ServerRow> rows;
+    for (int list = 0; list < 2; ++list) {
+        const ListLayout &l = kSdoServer.lists[static_cast<size_t>(list)];
+        const GridTable &grid = grids[static_cast<size_t>(list)];
+        for (int r = 1; r <= usedRowCount(grid, l.keyColumn); ++r) {
+            const qint64 index = decimalOrHexNumber(grid.text(r, ServerIndexColumn));
+            const qint64 subIndex = decimalOrHexNumber(grid.text(r, ServerSubIndexColumn));
+            if (index >= 0 && index <= 0xFFFF && subIndex >= 0 && subIndex <= 0xFF)
+                rows << ServerRow{index, subIndex, QStringLiteral("%1 row %2").arg(l.element).arg(r)};
+        }
+    }
+    return rows;
+}
+
+QString objectName(qint64 index) { return QStringLiteral("object 0x") + QString::number(index, 16).toUpper(); }
+
 } // namespace
+
+QString serverObjectFailure(const MapGrids &grids)
+{
+    const QList<ServerRow> rows = serverRows(grids);
+    QHash<qint64, const ServerRow *> subIndexZero, otherSubIndex;
+    QHash<std::pair<qint64, qint64>, const ServerRow *> seen;
+    for (const ServerRow &row : rows) {
+        if (const ServerRow *first = seen.value({row.index, row.subIndex}))
+            return QStringLiteral("%1 and %2 both name sub-index %3 of %4")
+                .arg(first->where, row.where)
+                .arg(row.subIndex)
+                .arg(objectName(row.index));
+        seen.insert({row.index, row.subIndex}, &row);
+        (row.subIndex == 0 ? subIndexZero : otherSubIndex).insert(row.index, &row);
+        const ServerRow *zero = subIndexZero.value(row.index), *other = otherSubIndex.value(row.index);
+        if (zero && other)
+            return QStringLiteral("%1 uses sub-index 0 of %2 and %3 its sub-index %4: an object is either one "
+                                  "value at sub-index 0 or a record of sub-indices from 1, not both")
+                .arg(zero->where, objectName(row.index), other->where)
+                .arg(other->subIndex);
+    }
+    return {};
+}
 
 const MapLayout &layout(MapKind kind)
 {
@@ -285,7 +335,7 @@ QString checkFailure(MapKind kind, const MapGrids &grids, const QList<SlaveSizes
         for (int r = 1; r <= usedRowCount(grids[i], l.lists[i].keyColumn); ++r)
             if (const QString failed = rowFailure(kind, i, grids[i], r, slaves, texts); !failed.isEmpty())
                 return texts.text(l.rowErrorText) + QString::number(r) + failed;
-    return {};
+    return kind == MapKind::SdoServer ? serverObjectFailure(grids) : QString();
 }
 
 QStringList checkFailures(const ProjectFiles &files, const QList<SlaveSizes> &slaves, const LanguageTable &texts)

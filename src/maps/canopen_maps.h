@@ -107,8 +107,17 @@ QList<SlaveSizes> slaveSizes(const std::vector<Slave> &slaves);
 // The slave with that address; when several have it, the last one.
 const SlaveSizes *findSlave(const QList<SlaveSizes> &slaves, qint64 address);
 
+// The objects the SDO server rows of both lists make in the gateway's object
+// dictionary, as its EDS file describes them: an object used with sub-index
+// 0 alone is a plain variable, one used with sub-indices from 1 a record, and
+// no object can be both; no two rows may name one sub-index of one object.
+// The first conflict, naming its rows, or an empty text. Rows whose index or
+// sub-index is not a number of its range are left to the row checks.
+QString serverObjectFailure(const MapGrids &grids);
+
 // The check of OK over both lists, first list first: the first failure as
-// the dialog shows it ("Error row " + row + the failure), or an empty text.
+// the dialog shows it ("Error row " + row + the failure), then for the SDO
+// server map the conflict of serverObjectFailure; or an empty text.
 QString checkFailure(MapKind kind, const MapGrids &grids, const QList<SlaveSizes> &slaves, const LanguageTable &texts);
 
 // `gwconfig check`: the three maps of the project against its saved network.

@@ -601,16 +601,17 @@ TEST(CliLock, CommandsThatWriteIntoAProjectOpenElsewhereAreRefused)
         const char *name;
         QStringList arguments;
         const char *written;
+        int variant = 7;
     } writers[] = {
         {"compile", {"compile", project}, "bin/bank.bin"},
         {"update", {"update", project, "--ip", "127.0.0.1"}, "bin/bank.bin"},
         {"report", {"report", project, project + "/Report.html"}, "Report.html"},
         {"export-objects", {"export-objects", project, project + "/objects.csv"}, "objects.csv"},
-        {"generate", {"generate", "gsd", project, project + "/gateway.gsd"}, "gateway.gsd"},
+        {"generate", {"generate", "gsd", project, project + "/gateway.gsd"}, "gateway.gsd", 3},
     };
     for (const auto &w : writers) {
         SCOPED_TRACE(w.name);
-        const CliRun refused = run(QStringList{"--home", home.path()} + w.arguments);
+        const CliRun refused = run(QStringList{"--home", home.path()} + w.arguments, w.variant);
         EXPECT_EQ(refused.code, 1);
         EXPECT_TRUE(refused.err.startsWith(held)) << refused.err.toStdString();
         EXPECT_TRUE(refused.err.endsWith(
@@ -642,6 +643,30 @@ TEST(CliGenerate, WritesTheGeneratorsBytesOrSaysWhatIsMissing)
     EXPECT_EQ(home.read("out.gsd"), gw::gsd_generator::fileBytes({100, 10}, gw::Variant::deviceDescriptionSettings()));
 
     EXPECT_EQ(run({"--home", home.path(), "generate", "xml", project, home.file("x")}, 3).code, 2);
+}
+
+TEST(CliGenerate, OnlyTheFileThatDescribesTheVariantsGateway)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    QDir().mkpath(project);
+    const struct {
+        const char *kind;
+        int variant;
+        const char *message;
+    } refusals[] = {
+        {"eds", 7, "gwconfig: this build (variant 7) writes no EDS file; variants 8 and 13 do\n"},
+        {"gsd", 8, "gwconfig: this build (variant 8) writes no GSD file; variant 3 does\n"},
+        {"gsdml", 3, "gwconfig: this build (variant 3) writes no GSDML file; variant 6 does\n"},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.kind);
+        const CliRun refused = run({"--home", home.path(), "generate", r.kind, project, home.file("out")}, r.variant);
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_EQ(refused.err, r.message);
+        EXPECT_FALSE(QFileInfo::exists(home.file("out")));
+    }
+    EXPECT_EQ(run({"--home", home.path(), "generate", "eds", project, home.file("out.eds")}, 13).code, 0);
 }
 
 TEST(CliReport, WritesTheReportOfAProject)

@@ -5,6 +5,7 @@
 
 #include "gen/eds_generator.h"
 #include "gen/generator_test_support.h"
+#include "support/device_file_checks.h"
 #include "support/temp_home.h"
 
 namespace gw {
@@ -126,12 +127,41 @@ TEST(EdsGenerator, ApplicationObjectsSortedBySubIndex)
                                  "DefaultValue=0x00000000", "AccessType=rw", "PDOMapping=0", ""}));
     EXPECT_EQ(sectionLines(bytes, "[2000sub1]").value(3), "DataType=0x0005");
     EXPECT_EQ(sectionLines(bytes, "[2000sub1]").value(7), "AccessType=ro");
-    // Sub-index 10 in decimal; a 2-byte entry.
-    EXPECT_EQ(sectionLines(bytes, "[2001sub10]").value(3), "DataType=0x0006");
+    // Sub-index 10 in hexadecimal, as is the highest sub-index; a 2-byte entry.
+    EXPECT_EQ(sectionLines(bytes, "[2001sub10]"), QList<QByteArray>{});
+    EXPECT_EQ(sectionLines(bytes, "[2001subA]").value(3), "DataType=0x0006");
     EXPECT_EQ(sectionLines(bytes, "[2001sub0]").value(5), "DefaultValue=0x0A");
-    // Lowest sub-index 0: no generated sub0, SubNumber is the entry count.
-    EXPECT_EQ(sectionLines(bytes, "[2002]").value(1), "SubNumber=1");
-    EXPECT_EQ(sectionLines(bytes, "[2002sub0]").value(1), "ParameterName=Application Variable");
+    // Sub-index 0 alone: a plain variable, without sub-sections.
+    EXPECT_EQ(sectionLines(bytes, "[2002]"),
+              (QList<QByteArray>{"[2002]", "ParameterName=Application Variable", "ObjectType=0x7", "DataType=0x0005",
+                                 "LowLimit=0x00", "HighLimit=0xFF", "DefaultValue=0x00", "AccessType=ro",
+                                 "PDOMapping=0", ""}));
+    EXPECT_FALSE(bytes.contains("[2002sub"));
+}
+
+// Objects that no EDS file can describe are refused, and nothing is written.
+TEST(EdsGenerator, ObjectsNoFileCanDescribeAreRefused)
+{
+    const std::pair<QByteArray, const char *> cases[] = {
+        {sdoServerFile(sdoRow("0x2000", "1", "1") + sdoRow("0x2000", "0", "1"), {}),
+         "SDO_Read row 2 uses sub-index 0 of object 0x2000 and SDO_Read row 1 its sub-index 1: an object is either "
+         "one value at sub-index 0 or a record of sub-indices from 1, not both"},
+        {sdoServerFile(sdoRow("0x2000", "3", "1"), sdoRow("8192", "0x03", "2")),
+         "SDO_Read row 1 and SDO_Write row 1 both name sub-index 3 of object 0x2000"},
+        {sdoServerFile(sdoRow("0x2000", "255", "1"), {}),
+         "SDO_Read row 1: the index must be 0..65535 and the sub-index 0..254"},
+    };
+    for (const auto &[file, message] : cases) {
+        SCOPED_TRACE(message);
+        Project p;
+        p.home.write(QStringLiteral("SDO_Server_Access.xml"), file);
+        p.home.write(QStringLiteral("out.eds"), "old");
+        const FileResult written = eds_generator::write(p.pdo(), p.sdo(), p.home.file(QStringLiteral("out.eds")),
+                                                        QDateTime::currentDateTime(), test::testSettings());
+        EXPECT_FALSE(written.ok);
+        EXPECT_EQ(written.message, QDir::toNativeSeparators(p.sdo()) + ", " + QString::fromUtf8(message));
+        EXPECT_EQ(p.home.read(QStringLiteral("out.eds")), "old");
+    }
 }
 
 TEST(EdsGenerator, EveryMappingEntryNamesADefinedDataObject)
@@ -159,7 +189,7 @@ TEST(EdsGenerator, EveryMappingEntryNamesADefinedDataObject)
         if (const auto m = mapping.match(QString::fromLatin1(l)); m.hasMatch()) {
             ++mappings;
             const int sub = m.captured(2).toInt(nullptr, 16);
-            EXPECT_TRUE(sections.contains(("[" + m.captured(1) + "sub" + QString::number(sub) + "]").toLatin1()))
+            EXPECT_TRUE(sections.contains(("[" + m.captured(1) + "sub" + QString::number(sub, 16).toUpper() + "]").toLatin1()))
                 << l.constData();
         }
     EXPECT_EQ(mappings, 2 * 129); // the bytes of 30 PDOs of 1..8, 1..8, 1..8, 1..6 bytes, twice
@@ -189,6 +219,70 @@ TEST(EdsGenerator, PdoLongerThanEightBytesIsRefused)
     EXPECT_FALSE(written.ok);
     EXPECT_TRUE(written.message.contains(QStringLiteral("Transmit_PDO row 1"))) << written.message.toStdString();
     EXPECT_EQ(p.home.read(QStringLiteral("out.eds")), "old");
+}
+
+// A PDO list of `count` PDOs of `length` bytes from COB-ID `firstCobId`.
+QByteArray pdoRows(int count, int length, int firstCobId)
+{
+    QByteArray rows;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray id = QByteArray::number(firstCobId + i), dimension = QByteArray::number(length);
+        rows += row({{"COB-ID", id.constData()}, {"Dimension", dimension.constData()}, {"PROFIBUS_ID", "3"}});
+    }
+    return rows;
+}
+
+// `count` SDO server rows of `bytes` bytes from object `firstIndex`,
+// sub-indices 1..250 in each object.
+QByteArray sdoRows(int count, int firstIndex, const char *bytes)
+{
+    QByteArray rows;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray index = QByteArray::number(firstIndex + i / 250), sub = QByteArray::number(i % 250 + 1);
+        rows += sdoRow(index.constData(), sub.constData(), bytes);
+    }
+    return rows;
+}
+
+struct MapsCase {
+    const char *name;
+    QByteArray pdo;
+    QByteArray sdoServer;
+};
+
+// What the CANopen master's tools read: the file passes two independent
+// CANopen libraries without a word.
+TEST(EdsGenerator, ReadByIndependentCanopenTools)
+{
+    if (!test::deviceFileChecksPresent())
+        GTEST_SKIP() << test::kNoDeviceFileChecks;
+    QByteArray subIndices;
+    int index = 0x2100;
+    for (const char *sub : {"0", "9", "10", "15", "16", "254"})
+        subIndices += sdoRow(QByteArray::number(index++).constData(), sub, "2");
+    const MapsCase cases[] = {
+        {"no maps", {}, {}},
+        {"one PDO", pdoFile(pdoRows(1, 2, 0x201), {}), {}},
+        {"the maximal maps", pdoFile(pdoRows(30, 8, 0x201), pdoRows(30, 8, 0x181)),
+         sdoServerFile(sdoRows(500, 0x2000, "4"), sdoRows(500, 0x3000, "1"))},
+        {"sub-indices 0, 9, 10, 15, 16 and 254, each alone in its object", {}, sdoServerFile(subIndices, {})},
+        {"one, two and four bytes, read and written", {},
+         sdoServerFile(sdoRow("0x2000", "1", "1") + sdoRow("0x2000", "2", "2") + sdoRow("0x2000", "3", "4")
+                           + sdoRow("0x2001", "0", "1") + sdoRow("0x2002", "0", "4"),
+                       sdoRow("0x2000", "4", "1") + sdoRow("0x2000", "5", "2") + sdoRow("0x2000", "6", "4")
+                           + sdoRow("0x2003", "0", "2"))},
+    };
+    for (const MapsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p;
+        if (!c.pdo.isEmpty())
+            p.home.write(QStringLiteral("PDO_Access.xml"), c.pdo);
+        if (!c.sdoServer.isEmpty())
+            p.home.write(QStringLiteral("SDO_Server_Access.xml"), c.sdoServer);
+        p.home.write(QStringLiteral("gateway.eds"), p.generate());
+        const test::CheckerRun run = test::runDeviceFileChecker("check-eds", p.home.file(QStringLiteral("gateway.eds")));
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    }
 }
 
 } // namespace

@@ -120,7 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ServerWriteByteCountThree", Server, 1, {{ServerByteCountColumn, "3"}},
                   "Error row 1!! [SDO in Write] N Byte must be 1 or 2 or 4"},
         CheckCase{"ServerWriteToASlaveWithoutOutputs", Server, 1, {{ServerSlaveColumn, "5"}},
-                  "Error row 1!! [SDO in Write] Address Byte1 must be between 0 and -1"}),
+                  "Error row 1!! [SDO in Write] Address Byte1 must be between 0 and -1"},
+        CheckCase{"ServerSubIndex0xFE", Server, 0, {{ServerSubIndexColumn, "0xFE"}}, ""},
+        CheckCase{"ServerSubIndex0xFFDescribesTheObject", Server, 0, {{ServerSubIndexColumn, "0xFF"}},
+                  "Error row 1!! [SDO in Read] SubIndex must be between 0x00 and 0xFE"},
+        CheckCase{"ServerObjectAtSubIndexZeroAndOne", Server, 1, {{ServerIndexColumn, "8192"}},
+                  "SDO_Write row 1 uses sub-index 0 of object 0x2000 and SDO_Read row 1 its sub-index 1: an object "
+                  "is either one value at sub-index 0 or a record of sub-indices from 1, not both"},
+        CheckCase{"ServerSubIndexReadAndWritten", Server, 1, {{ServerIndexColumn, "0x2000"}, {ServerSubIndexColumn, "1"}},
+                  "SDO_Read row 1 and SDO_Write row 1 both name sub-index 1 of object 0x2000"}),
     caseName);
 
 TEST(CanopenMaps, AnEmptyKeyEndsTheListAndTheLastSlaveWithAnAddressCounts)
