@@ -19,6 +19,9 @@ const QString kProduct = QStringLiteral("GWM407");
 const QString kModuleOrderNumber = QStringLiteral("12345-0040-M");
 const QString kNamespace = QStringLiteral("http://www.profibus.com/GSDML/2003/11/DeviceProfile");
 const QString kSchemaInstance = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
+// The schema version the file is written for and validates against: its
+// name, its schema location and its device access point declare it.
+const QString kSchemaVersion = QStringLiteral("2.35");
 
 using Attributes = std::initializer_list<std::pair<const char *, QString>>;
 
@@ -83,7 +86,7 @@ void deviceAccessPoint(Writer &w, const Project &p)
 {
     w.open("DeviceAccessPointList");
     w.open("DeviceAccessPointItem",
-           {{"PNIO_Version", QStringLiteral("V2.3")}, {"RequiredSchemaVersion", QStringLiteral("V2.25")},
+           {{"PNIO_Version", QLatin1Char('V') + kSchemaVersion}, {"RequiredSchemaVersion", QLatin1Char('V') + kSchemaVersion},
             {"ID", QStringLiteral("IDD_1")}, {"PhysicalSlots", QStringLiteral("0..127")},
             {"ModuleIdentNumber", QStringLiteral("0x00000001")}, {"MinDeviceInterval", QStringLiteral("64")},
             {"ImplementationType", QStringLiteral("SERIAL")}, {"DNS_CompatibleName", QStringLiteral("SERIAL")},
@@ -113,8 +116,9 @@ void deviceAccessPoint(Writer &w, const Project &p)
         w.empty("ModuleItemRef", {{"ModuleItemTarget", QStringLiteral("IDM_D")}, {"FixedInSlots", QStringLiteral("127")}});
     w.close("UseableModules");
     w.open("VirtualSubmoduleList");
-    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDS_V1")}, {"SubmoduleIdentNumber", QStringLiteral("0x00000000")}});
-    w.empty("IOData", {{"IOPS_Length", QStringLiteral("1")}, {"IOCS_Length", QStringLiteral("1")}});
+    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDS_V1")}, {"SubmoduleIdentNumber", QStringLiteral("0x00000000")},
+                                    {"MayIssueProcessAlarm", QStringLiteral("false")}});
+    w.empty("IOData");
     moduleInfo(w, QStringLiteral("IDT_NAME_VS1"), QStringLiteral("IDT_INFO_VS1"));
     w.close("VirtualSubmoduleItem");
     w.close("VirtualSubmoduleList");
@@ -122,17 +126,22 @@ void deviceAccessPoint(Writer &w, const Project &p)
     w.open("InterfaceSubmoduleItem",
            {{"ID", QStringLiteral("IDS_I")}, {"SubmoduleIdentNumber", QStringLiteral("0x00000001")},
             {"SubslotNumber", QStringLiteral("32768")}, {"TextId", QStringLiteral("IDT_NAME_IS")},
-            {"SupportedRT_Classes", QStringLiteral("RT_CLASS_1")}, {"SupportedProtocols", QStringLiteral("SNMP;LLDP")},
-            {"SupportedMibs", QStringLiteral("MIB2")}});
+            {"SupportedRT_Classes", QStringLiteral("RT_CLASS_1")}, {"SupportedProtocols", QStringLiteral("SNMP;LLDP")}});
     w.open("ApplicationRelations");
     w.empty("TimingProperties", {{"SendClock", QStringLiteral("32")}, {"ReductionRatio", QStringLiteral("1 2 4 8 16 32 64 128 256 512")}});
     w.close("ApplicationRelations");
     w.close("InterfaceSubmoduleItem");
-    for (int port = 1; port <= 2; ++port)
-        w.empty("PortSubmoduleItem",
-                {{"ID", QStringLiteral("IDS_P%1").arg(port)}, {"SubmoduleIdentNumber", QStringLiteral("0x00000002")},
-                 {"SubslotNumber", number(32768 + port)}, {"TextId", QStringLiteral("IDT_NAME_PS%1").arg(port)},
-                 {"MaxPortRxDelay", QStringLiteral("350")}, {"MaxPortTxDelay", QStringLiteral("160")}});
+    // Each port is 100BASE-TX full duplex (MAU type 16).
+    for (int port = 1; port <= 2; ++port) {
+        w.open("PortSubmoduleItem",
+               {{"ID", QStringLiteral("IDS_P%1").arg(port)}, {"SubmoduleIdentNumber", QStringLiteral("0x00000002")},
+                {"SubslotNumber", number(32768 + port)}, {"TextId", QStringLiteral("IDT_NAME_PS%1").arg(port)},
+                {"MaxPortRxDelay", QStringLiteral("350")}, {"MaxPortTxDelay", QStringLiteral("160")}});
+        w.open("MAUTypeList");
+        w.empty("MAUTypeItem", {{"Value", QStringLiteral("16")}});
+        w.close("MAUTypeList");
+        w.close("PortSubmoduleItem");
+    }
     w.close("SystemDefinedSubmoduleList");
     w.line(QStringLiteral("<!-- This element tells the engineering tool that the DAP supports fieldbus integration (slot clusters). -->"));
     w.line(QStringLiteral("<!-- FieldbusIntegrationSlots MaxSupported=\"127\" Range=\"100..9999\"/-->"));
@@ -150,12 +159,12 @@ void slaveModule(Writer &w, const SlaveModule &s, int position)
     w.open("ModuleItem", {{"ID", QStringLiteral("IDM_") + a}, {"ModuleIdentNumber", hex8(position + 1)}});
     moduleInfo(w, name, QStringLiteral("IDT_INFO_M") + a, kModuleOrderNumber);
     w.open("VirtualSubmoduleList");
-    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDM_") + a}, {"SubmoduleIdentNumber", hex8(position + 1)}});
-    Attributes io = {{"IOPS_Length", QStringLiteral("1")}, {"IOCS_Length", QStringLiteral("1")}};
+    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDM_") + a}, {"SubmoduleIdentNumber", hex8(position + 1)},
+                                    {"MayIssueProcessAlarm", QStringLiteral("false")}});
     if (s.inputs == 0 && s.outputs == 0) {
-        w.empty("IOData", io);
+        w.empty("IOData");
     } else {
-        w.open("IOData", io);
+        w.open("IOData");
         if (s.inputs != 0)
             dataItem(w, "Input", s.inputs, "IDT_Input_1");
         if (s.outputs != 0)
@@ -200,8 +209,9 @@ void diagnosticModule(Writer &w, const Project &p)
     w.open("ModuleItem", {{"ID", QStringLiteral("IDM_D")}, {"ModuleIdentNumber", hex8(p.slaves.size() + 1)}});
     moduleInfo(w, QStringLiteral("IDT_NAME_MD"), QStringLiteral("IDT_INFO_MD"), kModuleOrderNumber);
     w.open("VirtualSubmoduleList");
-    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDM_D")}, {"SubmoduleIdentNumber", hex8(127)}});
-    w.open("IOData", {{"IOPS_Length", QStringLiteral("1")}, {"IOCS_Length", QStringLiteral("1")}});
+    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDM_D")}, {"SubmoduleIdentNumber", hex8(127)},
+                                    {"MayIssueProcessAlarm", QStringLiteral("false")}});
+    w.open("IOData");
     dataItem(w, "Input", diagnosticLength(p), "IDT_Input_1");
     w.close("IOData");
     moduleInfo(w, QStringLiteral("IDT_NAME_MD"), QStringLiteral("IDT_INFO_MD"));
@@ -261,11 +271,15 @@ ProjectLoad readProject(const QString &pargenPath, const QString &netProfiPath, 
         load.project.extendedDiagnostic =
             rootChildText(*doc, QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC")) == QStringLiteral("1");
     }
-    if (!QFileInfo::exists(netProfiPath))
-        return load;
     std::vector<Slave> slaves;
-    if (load.result = readNetProfi(netProfiPath, variant, slaves); !load.result)
+    if (QFileInfo::exists(netProfiPath))
+        if (load.result = readNetProfi(netProfiPath, variant, slaves); !load.result)
+            return load;
+    if (slaves.empty()) {
+        load.result = FileResult::failure(QStringLiteral("The PROFIBUS network has no slave: add at least one slave. "
+                                                         "A GSDML file without modules is of no use to a controller."));
         return load;
+    }
     for (const Slave &s : slaves) {
         if (s.inputLength > kMaxModuleBytes || s.outputLength > kMaxModuleBytes || s.address < 0 || s.address > 255) {
             load.result = FileResult::failure(
@@ -284,7 +298,7 @@ ProjectLoad readProject(const QString &pargenPath, const QString &netProfiPath, 
     return load;
 }
 
-QString fixedPart1() { return QStringLiteral("GSDML-V2.31-") + kVendor + QLatin1Char('-') + kProduct; }
+QString fixedPart1() { return QStringLiteral("GSDML-V") + kSchemaVersion + QLatin1Char('-') + kVendor + QLatin1Char('-') + kProduct; }
 QString fixedPart2(const QDate &date) { return QLatin1Char('-') + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".xml"); }
 
 std::optional<int> userPartFailure(const QString &userPart)
@@ -319,7 +333,9 @@ QByteArray fileBytes(const Project &p, const DeviceDescriptionSettings &settings
     w.line(QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
     w.line(QStringLiteral("<!-- A fieldbus integration example. -->"));
     w.open("ISO15745Profile", {{"xmlns", kNamespace}, {"xmlns:xsi", kSchemaInstance},
-                               {"xsi:schemaLocation", kNamespace + QStringLiteral(" ..\\xsd\\GSDML-DeviceProfile-v2.31.xsd")}});
+                               {"xsi:schemaLocation",
+                                kNamespace + QStringLiteral(" ..\\xsd\\GSDML-DeviceProfile-v") + kSchemaVersion
+                                    + QStringLiteral(".xsd")}});
     w.open("ProfileHeader");
     w.text("ProfileIdentification", QStringLiteral("PROFINET Device Profile"));
     w.text("ProfileRevision", QStringLiteral("1.00"));

@@ -36,12 +36,13 @@ struct ProjectLoad {
 };
 
 // The diagnostic flags of pargen.xml (off without the file) and the slaves
-// of Net_Profi.xml (none without the file), sorted by address. A slave the
+// of Net_Profi.xml, sorted by address. A network without slaves (or without
+// the file) is a failure: the file would describe no module. A slave the
 // network reader refuses, or one with more than 244 input or output bytes,
 // is a failure naming it.
 ProjectLoad readProject(const QString &pargenPath, const QString &netProfiPath, const Variant &variant);
 
-// The parts of the file name: "GSDML-V2.31-Veltra-GWM407", the user's
+// The parts of the file name: "GSDML-V2.35-Veltra-GWM407", the user's
 // part, "-" + yyyyMMdd + ".xml".
 QString fixedPart1();
 QString fixedPart2(const QDate &date);

@@ -707,7 +707,7 @@ TEST(CliGenerate, EdsAndGsdmlWithAFixedDate)
 
     const CliRun written = run(gsdml + QStringList{"--user-part", "A"}, 6);
     ASSERT_EQ(written.code, 0) << written.err.toStdString();
-    const QString name = "GSDML-V2.31-Veltra-GWM407_A-20240509.xml";
+    const QString name = "GSDML-V2.35-Veltra-GWM407_A-20240509.xml";
     EXPECT_EQ(written.out, QDir::toNativeSeparators(home.file("out/" + name)) + "\n");
     gw::gsdml_generator::Project expected;
     expected.slaves = {{3, 10, 0}, {5, 2, 4}};

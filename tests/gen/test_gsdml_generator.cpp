@@ -3,6 +3,7 @@
 #include <QDomDocument>
 
 #include "gen/generator_test_support.h"
+#include "support/device_file_checks.h"
 #include "support/offsets_project.h"
 #include "support/temp_home.h"
 #include "gen/gsdml_generator.h"
@@ -65,7 +66,7 @@ TEST(GsdmlGenerator, DiagnosticModuleLength)
         bool extended;
         const char *length;
     };
-    for (const Case &c : {Case{9, false, "2"}, Case{9, true, "9"}, Case{0, false, "0"}}) {
+    for (const Case &c : {Case{9, false, "2"}, Case{9, true, "9"}, Case{1, false, "1"}, Case{8, false, "1"}}) {
         Project p;
         p.diagnostic = true;
         p.extendedDiagnostic = c.extended;
@@ -86,9 +87,9 @@ TEST(GsdmlGenerator, DiagnosticModuleLength)
 TEST(GsdmlGenerator, FileNameFromTheUserPart)
 {
     const QDate date(2024, 5, 9);
-    EXPECT_EQ(gsdml_generator::fileName(QString(), date), QStringLiteral("GSDML-V2.31-Veltra-GWM407-20240509.xml"));
-    EXPECT_EQ(gsdml_generator::fileName(QStringLiteral("_A"), date), QStringLiteral("GSDML-V2.31-Veltra-GWM407_A-20240509.xml"));
-    EXPECT_EQ(gsdml_generator::fileName(QStringLiteral("A"), date), QStringLiteral("GSDML-V2.31-Veltra-GWM407_A-20240509.xml"));
+    EXPECT_EQ(gsdml_generator::fileName(QString(), date), QStringLiteral("GSDML-V2.35-Veltra-GWM407-20240509.xml"));
+    EXPECT_EQ(gsdml_generator::fileName(QStringLiteral("_A"), date), QStringLiteral("GSDML-V2.35-Veltra-GWM407_A-20240509.xml"));
+    EXPECT_EQ(gsdml_generator::fileName(QStringLiteral("A"), date), QStringLiteral("GSDML-V2.35-Veltra-GWM407_A-20240509.xml"));
     EXPECT_EQ(gsdml_generator::userPartFailure(QStringLiteral("a b")), 116);
     EXPECT_EQ(gsdml_generator::userPartFailure(QStringLiteral("a-b")), 117);
     EXPECT_EQ(gsdml_generator::userPartFailure(QStringLiteral("ab_1")), std::nullopt);
@@ -114,10 +115,12 @@ TEST(GsdmlGenerator, ReadsTheSlavesByAddressAndTheDiagnosticFlags)
     const auto read = [&] {
         return gsdml_generator::readProject(home.file("pargen.xml"), home.file("Net_Profi.xml"), variant);
     };
-    ProjectLoad none = read(); // neither file: no slaves, no diagnostic
-    EXPECT_TRUE(none.result);
-    EXPECT_TRUE(none.project.slaves.isEmpty());
-    EXPECT_FALSE(none.project.diagnostic);
+    // Without slaves the file would describe no module.
+    const QString noSlave = "The PROFIBUS network has no slave: add at least one slave. A GSDML file without modules "
+                            "is of no use to a controller.";
+    EXPECT_EQ(read().result.message, noSlave); // neither file
+    home.write("Net_Profi.xml", "<NETWORK_PROFIBUS/>");
+    EXPECT_EQ(read().result.message, noSlave);
 
     home.write("Net_Profi.xml", test::offsetsNetwork({{7, 1, 2}, {3, 10, 0}, {5, 0, 244}}));
     home.write("pargen.xml", "<Par_Gen><PROFINET_ENABLE_DIAGNOSTIC>1</PROFINET_ENABLE_DIAGNOSTIC>"
@@ -140,6 +143,35 @@ TEST(GsdmlGenerator, ReadsTheSlavesByAddressAndTheDiagnosticFlags)
     EXPECT_TRUE(refused.result.message.contains("slave 9 has 300 input")) << refused.result.message.toStdString();
     home.write("Net_Profi.xml", "<NETWORK_PROFIBUS><Device><ID>4</ID></Device></NETWORK_PROFIBUS>");
     EXPECT_FALSE(read().result);
+}
+
+// What a PROFINET controller's tool imports: the file validates against the
+// schema of the version its name declares.
+TEST(GsdmlGenerator, ValidatesAgainstTheGsdmlSchema)
+{
+    if (!test::deviceFileChecksPresent())
+        GTEST_SKIP() << test::kNoDeviceFileChecks;
+    Project many;
+    for (int address = 1; address <= 125; ++address)
+        many.slaves << SlaveModule{address, address % 7, address % 5};
+    many.diagnostic = true;
+    Project extended = many;
+    extended.extendedDiagnostic = true;
+    const std::pair<const char *, Project> cases[] = {
+        {"one slave", {{{3, 2, 2}}, false, false}},
+        {"one slave with the diagnostic module", {{{3, 2, 2}}, true, false}},
+        {"125 slaves, some without input or output", many},
+        {"125 slaves with the extended diagnostic", extended},
+        {"no input, no output, neither", {{{1, 0, 8}, {2, 8, 0}, {4, 0, 0}}, true, false}},
+        {"244 bytes each way", {{{1, 244, 244}, {2, 244, 0}, {3, 0, 244}}, false, false}},
+    };
+    test::TempHome home;
+    for (const auto &[name, project] : cases) {
+        SCOPED_TRACE(name);
+        home.write("device.xml", gsdml_generator::fileBytes(project, test::testSettings()));
+        const test::CheckerRun run = test::runDeviceFileChecker("check-gsdml", home.file("device.xml"));
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    }
 }
 
 } // namespace

@@ -40,7 +40,7 @@ private slots:
                          [&] {
                              QCOMPARE(dialog.windowTitle(), QString("PROFINET XML File Name"));
                              QCOMPARE(test::child<QLabel>(&dialog, "fixedPart1")->text(),
-                                      QString("GSDML-V2.31-Veltra-GWM407"));
+                                      QString("GSDML-V2.35-Veltra-GWM407"));
                              QCOMPARE(test::child<QLabel>(&dialog, "fixedPart2")->text(), QString("-20240509.xml"));
                              QCOMPARE(edit->text(), QString()); // emptied at every opening
                              const QList<std::pair<QString, int>> refused = {{"my part", 116}, {"my-part", 117}};
