@@ -279,10 +279,9 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(f.cell(g, 1, C::ObjectTypeColumn), QString("Binary Out"));
         QCOMPARE(f.cell(g, 1, C::LengthColumn), QString("1"));
-        QCOMPARE(g->currentIndex(), first);
+        QCOMPARE(g->currentIndex(), f.at(g, 2, C::ObjectTypeColumn)); // Enter moves down
 
         // Typing on a closed cell opens its list with that key; Tab commits.
-        g->setCurrentIndex(f.at(g, 2, C::ObjectTypeColumn));
         QTest::keyClick(g, 'I');
         combo = g->viewport()->findChild<QComboBox *>();
         QVERIFY(combo);
