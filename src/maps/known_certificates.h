@@ -68,6 +68,9 @@ CertificateInfo inspect(const QString &certificate);
 // The hint of a certificate cell: its subject and expiry date, or why the
 // text is no certificate or could not be checked; empty for an empty cell.
 QString hint(const QString &certificate);
+// The one line a certificate cell shows: the subject and expiry date of a
+// certificate that was read, else the text's first line that is not blank.
+QString summary(const QString &certificate);
 // One line per enabled listed row whose certificate the device would
 // reject or that could not be checked. Saving stays allowed: these are
 // warnings.

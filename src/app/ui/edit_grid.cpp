@@ -55,6 +55,12 @@ void GridTableModel::setHeadingHints(const QStringList &hints)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
+void GridTableModel::setShownText(int column, std::function<QString(const QString &)> shown)
+{
+    m_shownText.insert(column, std::move(shown));
+    refresh();
+}
+
 void GridTableModel::refresh()
 {
     // The grid never changes its size, so this is a change of data only and
@@ -92,7 +98,11 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         // A "Y"/"N" check cell shows only its box.
-        return check && !m_checkStates ? QVariant() : QVariant(m_grid.text(row, column));
+        if (check && !m_checkStates)
+            return {};
+        if (const auto shown = m_shownText.constFind(column); shown != m_shownText.cend())
+            return (*shown)(m_grid.text(row, column));
+        return m_grid.text(row, column);
     case Qt::EditRole:
         return m_grid.text(row, column);
     case Qt::CheckStateRole:
@@ -309,6 +319,8 @@ bool EditGrid::handleCellKey(QKeyEvent *event)
     const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const QModelIndex current = currentIndex();
+        if (openCellDialog(current))
+            return true;
         if (current.isValid() && current.row() + 1 < m_model->rowCount())
             setCurrentIndex(current.sibling(current.row() + 1, current.column()));
         return true;
@@ -351,6 +363,28 @@ bool EditGrid::typeIntoCheckBox(const QString &text)
     if (!checked)
         return false;
     m_model->setData(current, *checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    return true;
+}
+
+bool EditGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!index.isValid() || !m_cellDialogs.contains(index.column() + 1))
+        return QTableView::edit(index, trigger, event);
+    // Typing does not open the dialog: it would take the typed key away.
+    if (trigger == EditKeyPressed || trigger == DoubleClicked || trigger == AllEditTriggers)
+        openCellDialog(index);
+    return false;
+}
+
+bool EditGrid::openCellDialog(const QModelIndex &index)
+{
+    if (!index.isValid() || editTriggers() == NoEditTriggers)
+        return false;
+    const auto dialog = m_cellDialogs.constFind(index.column() + 1);
+    if (dialog == m_cellDialogs.cend())
+        return false;
+    if (const std::optional<QString> text = (*dialog)(m_grid.text(index.row() + 1, index.column() + 1)))
+        m_model->setData(index, *text);
     return true;
 }
 

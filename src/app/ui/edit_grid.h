@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 #include "app/grid_block.h"
 #include "app/grid_ops.h"
@@ -34,6 +35,9 @@ public:
     void setHeadingHints(const QStringList &hints);
     // The tool tip of a data cell (grid row and column); no hint when empty.
     void setCellHint(std::function<QString(int row, int column)> hint) { m_cellHint = std::move(hint); }
+    // What a cell of `column` shows in place of its whole text (one line of
+    // a certificate); editing still sees the whole text.
+    void setShownText(int column, std::function<QString(const QString &text)> shown);
     // Tells the views that the grid changed behind the model's back.
     void refresh();
 
@@ -55,6 +59,7 @@ private:
     bool m_checkStates = false;
     QStringList m_hints;
     std::function<QString(int, int)> m_cellHint;
+    QMap<int, std::function<QString(const QString &)>> m_shownText;
 };
 
 // The editable grid of the map dialogs: a table view over a GridTable with
@@ -100,6 +105,7 @@ public:
     void setCurrentGridRow(int row);
 
     GridTableModel *gridModel() const { return m_model; }
+    using QTableView::edit;
     QAction *deleteRowAction() const { return m_delete; }
     QAction *insertRowAction() const { return m_insert; }
     QAction *copyRowAction() const { return m_copy; }
@@ -122,6 +128,11 @@ public:
     void setColumnRules(grid_block::ColumnRules rules) { m_columnRules = std::move(rules); }
     grid_block::ColumnRule columnRule(int gridColumn) const;
     QUndoStack *undoStack() const { return m_undo; }
+    // Cells of `column` are edited in a dialog of their own: Enter, F2 and a
+    // double click call `edit` with the cell's text; a text it returns
+    // replaces the cell's (undoable), none leaves the cell as it was.
+    using CellDialog = std::function<std::optional<QString>(const QString &text)>;
+    void setCellDialog(int gridColumn, CellDialog edit) { m_cellDialogs.insert(gridColumn, std::move(edit)); }
     // A change the dialog made to the grid itself (a unit picked in a
     // dialog of its own): shown, undoable, announced by gridChanged.
     void changedByDialog();
@@ -147,8 +158,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void commitData(QWidget *editor) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
+    bool openCellDialog(const QModelIndex &index);
     friend class GridSnapshotCommand;
     QAction *addRowAction(const QKeySequence &shortcut, void (EditGrid::*slot)());
     void commitEditor();
@@ -182,6 +195,7 @@ private:
     QAction *m_copy;
     QAction *m_paste;
     grid_block::ColumnRules m_columnRules;
+    QMap<int, CellDialog> m_cellDialogs;
     QUndoStack *m_undo;
     GridTable m_recorded; // the grid as the undo stack last saw it
     int m_committing = 0; // inside commitData: its cell edits make one change
