@@ -11,6 +11,7 @@
 #include "support/comm_file.h"
 #include "support/lock_holder.h"
 #include "support/offsets_project.h"
+#include "support/own_fixtures.h"
 #include "support/temp_home.h"
 #include "support/tiny_disk.h"
 
@@ -106,6 +107,37 @@ TEST(CliCheck, ReportsEveryFailure)
     EXPECT_EQ(module.code, 1);
     EXPECT_EQ(module.out, "Update Device: Net_Profi.xml, slave 1 (address 4): the module with reference 9 is not in the "
                           "GSD file s.gsd; it is left out\n");
+}
+
+// The identifier bytes of all a slave's modules go into one configuration
+// of at most 244 bytes: six modules of 35 bytes fit, seven do not.
+TEST(CliCheck, ModulesAboveWhatOneSlaveHoldsAreRefused)
+{
+    gw::test::TempHome home;
+    writeCommParameters(home, {{"Profi_ID", "3"}});
+    home.write("PROJECTS/P/GSD_File/long.gsd", gw::test::readOwnFixture(gw::test::kLongModulesGsd));
+    const auto writeNetwork = [&home](int modules) {
+        home.write("PROJECTS/P/Net_Profi.xml",
+                   "<NETWORK_PROFIBUS><Device><ID>4</ID><Name_GSD>long.gsd</Name_GSD><Model_N/><Vendor_N/>"
+                   "<Index_N>19533</Index_N><Prm_Data_Len>0</Prm_Data_Len><Prm_Data/><Num_Inp>0</Num_Inp>"
+                   "<Num_Out>0</Num_Out><Mod_Sel>"
+                       + QByteArray("<Module><Refer>2</Refer></Module>").repeated(modules)
+                       + "</Mod_Sel><Min_Slave_Intervall>1</Min_Slave_Intervall>"
+                         "<Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev></Device></NETWORK_PROFIBUS>");
+    };
+    writeNetwork(6);
+    const CliRun fits = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
+    EXPECT_EQ(fits.code, 0);
+    EXPECT_EQ(fits.out, "");
+
+    writeNetwork(7);
+    const CliRun refused = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, "Update Device: Net_Profi.xml, slave 1 (address 4): the configuration data hold 245 bytes, "
+                           "more than the 244 PROFIBUS allows\n");
+    const CliRun compiled = run({"--home", home.path(), "compile", home.file("PROJECTS/P")});
+    EXPECT_NE(compiled.code, 0);
+    EXPECT_TRUE(compiled.err.contains("slave 1 (address 4): the configuration data hold 245 bytes")) << compiled.err.toStdString();
 }
 
 TEST(CliUpdate, CompilesWritesTheParameterFileAndStartsTheUpdater)
