@@ -389,8 +389,7 @@ void BacnetAccessDialog::cellDoubleClicked(EditGrid *grid, const QModelIndex &in
     const int row = index.row() + 1;
     if (const std::optional<QString> unit = m_picker->pick(table.text(row, EngineeringUnitColumn))) {
         table.setText(row, EngineeringUnitColumn, *unit);
-        grid->refresh();
-        markChanged();
+        grid->changedByDialog();
     }
 }
 
