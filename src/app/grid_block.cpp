@@ -1,18 +1,10 @@
 #include "app/grid_block.h"
 
+#include "app/csv.h"
+
 namespace gw::grid_block {
 
 namespace {
-
-QString quotedIfNeeded(const QString &cell)
-{
-    if (!cell.contains(QLatin1Char('\t')) && !cell.contains(QLatin1Char('\n')) && !cell.contains(QLatin1Char('\r'))
-        && !cell.contains(QLatin1Char('"')))
-        return cell;
-    QString quoted = cell;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QString cellText(const GridTable &grid, int row, int column, bool checkStates)
 {
@@ -74,46 +66,13 @@ QString toText(const GridTable &grid, int top, int bottom, const QList<int> &col
     for (int r = top; r <= bottom; ++r) {
         QStringList cells;
         for (int c : columns)
-            cells << quotedIfNeeded(cellText(grid, r, c, checkStates));
+            cells << csv::quotedField(cellText(grid, r, c, checkStates), QLatin1Char('\t'));
         text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return text;
 }
 
-QList<QStringList> fromText(const QString &text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString cell;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
-                cell += text.at(++i);
-            else if (c == QLatin1Char('"'))
-                quoted = false;
-            else
-                cell += c;
-        } else if (c == QLatin1Char('"') && cell.isEmpty()) {
-            quoted = true;
-        } else if (c == QLatin1Char('\t')) {
-            row << cell;
-            cell.clear();
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            rows << (row << cell);
-            row.clear();
-            cell.clear();
-        } else {
-            cell += c;
-        }
-    }
-    if (!cell.isEmpty() || !row.isEmpty())
-        rows << (row << cell);
-    return rows;
-}
+QList<QStringList> fromText(const QString &text) { return csv::parse(text, QLatin1Char('\t')); }
 
 QString paste(GridTable &grid, int row, const QList<int> &columns, const QList<QStringList> &block,
               bool checkStates, const ColumnRules &rules)

@@ -9,6 +9,7 @@
 #include "cli/check_command.h"
 #include "cli/compile_command.h"
 #include "cli/generate_command.h"
+#include "cli/map_command.h"
 #include "cli/update_command.h"
 #include "update/ping.h"
 #include "cli/gsd_command.h"
@@ -99,6 +100,11 @@ QString helpText(const Variant &variant)
                "  check PROJECT_DIR\n"
                "                 run the checks of the dialogs against the project's saved files\n"
                "                 and print each failure; exit 1 when one fails\n"
+               "  map list PROJECT_DIR\n"
+               "  map export PROJECT_DIR LIST OUT.csv\n"
+               "  map import PROJECT_DIR LIST IN.csv\n"
+               "                 the variant's map lists as CSV files; import writes the list only\n"
+               "                 when every row passes the dialog's checks, else names each failure\n"
                "\n"
                "Options:\n"
                "  --home DIR     keep settings, projects and languages in DIR instead of the\n"
@@ -144,6 +150,7 @@ int execute(const Variant &variant, const Invocation &invocation, const QString 
         {"compile", compileCommand},
         {"export-objects", exportObjectsCommand},
         {"generate", generateCommand},
+        {"map", mapCommand},
         {"report", reportCommand},
         {"update", updateCommand}};
     for (const auto &[name, run] : projectCommands)

@@ -701,6 +701,41 @@ TEST(CliGenerate, OnlyTheFileThatDescribesTheVariantsGateway)
     EXPECT_EQ(run({"--home", home.path(), "generate", "eds", project, home.file("out.eds")}, 13).code, 0);
 }
 
+// The map lists move through CSV files: list, export, import; an import
+// with a failing row names it and writes nothing.
+TEST(CliMap, ListsExportAndImport)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{3, 6, 4}}));
+    const QByteArray map = "<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"1\" "
+                           "PROFIBUS_ID=\"3\" Address_B1=\"0\" Address_B2=\"\" Address_B3=\"\" Address_B4=\"\" "
+                           "Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" TimeOut=\"100\" "
+                           "Mnemonic=\"flow\"/></Receive_PDO><Transmit_PDO/></PROFIBUS_Master_to_PDO_CANopen>";
+    home.write("PROJECTS/P/PDO_Access.xml", map);
+
+    const CliRun listed = run({"--home", home.path(), "map", "list", project}, 8);
+    ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.startsWith("pdo-receive\tSet PDO Access: Receive PDO\npdo-transmit\t")) << listed.out.toStdString();
+    EXPECT_EQ(listed.out.count('\n'), 6);
+
+    const CliRun exported = run({"--home", home.path(), "map", "export", project, "pdo-receive", home.file("r.csv")}, 8);
+    ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
+    EXPECT_TRUE(home.read("r.csv").contains("\r\n0x181,1,3,0,,,,,,,,100,flow\r\n")) << home.read("r.csv").toStdString();
+    const CliRun imported = run({"--home", home.path(), "map", "import", project, "pdo-receive", home.file("r.csv")}, 8);
+    EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
+    EXPECT_EQ(home.read("PROJECTS/P/PDO_Access.xml"), map);
+
+    home.write("bad.csv", QByteArray(home.read("r.csv")).replace("0x181,1,3,0", "0x181,1,3,4"));
+    const CliRun refused = run({"--home", home.path(), "map", "import", project, "pdo-receive", home.file("bad.csv")}, 8);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.startsWith("Error row 1!! [Receive PDO] Address Byte1 must be between 0 and 3\n"))
+        << refused.err.toStdString();
+    EXPECT_EQ(home.read("PROJECTS/P/PDO_Access.xml"), map);
+    EXPECT_EQ(run({"--home", home.path(), "map", "export", project, "bdt", home.file("x.csv")}, 8).code, 1);
+    EXPECT_EQ(run({"--home", home.path(), "map", "export", project}, 8).code, 2);
+}
+
 TEST(CliReport, WritesTheReportOfAProject)
 {
     gw::test::TempHome home;

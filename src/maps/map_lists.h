@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "app/grid_ops.h"
+#include "app/xml_file.h"
+
+namespace gw {
+
+class AppContext;
+struct Slave;
+
+// The lists of the map files as they move in and out of a spreadsheet: each
+// list's columns with the captions the dialog shows and the attributes the
+// file keeps, read and written through the map's own reader and writer, so
+// the files stay exactly as the dialogs write them.
+namespace map_lists {
+
+struct ListColumn {
+    QString caption;   // as the dialog's heading shows it
+    QString attribute; // in the file
+    bool checkBox = false;
+};
+
+struct MapList {
+    QString name;  // as the command line names it: "pdo-receive"
+    QString title; // "Set PDO Access: Receive PDO"
+    QString file;  // the map file in the project
+    QList<ListColumn> columns; // grid columns from 1
+    int keyColumn = 1;         // a row is used while this cell is filled
+    int rows = 0;              // the rows the list holds
+};
+
+// The lists this variant has, in the order of its steps.
+QList<MapList> lists(const AppContext &context);
+std::optional<MapList> find(const AppContext &context, const QString &name);
+
+// The list's used rows as a table: the captions, then one row per used row.
+QList<QStringList> table(const MapList &list, const GridTable &grid);
+
+// Fills `grid` (cleared first) from a table whose first row names the
+// columns, by caption or by attribute, in any order and without regard to
+// case. Unknown columns are left out, each named in `notes`; rows above
+// what the list holds, and check-box cells that are no check-box value,
+// are `failures` naming the row and column, and then the grid is cleared.
+struct Filled {
+    QStringList notes;
+    QStringList failures;
+};
+Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &grid);
+
+// The list as saved in the project.
+struct Saved {
+    FileResult result;
+    QList<QStringList> table;
+};
+Saved exportSaved(const AppContext &context, const MapList &list);
+
+// Replaces the list in its project file by `table`, the other lists of the
+// file kept: written only when every row passes the dialog's checks against
+// `slaves` (the saved network); otherwise the file stays as it was and
+// every failing row is named.
+struct Imported {
+    FileResult result; // a file that could not be read or written
+    QStringList notes;
+    QStringList failures;
+    bool written = false;
+};
+Imported importTable(const AppContext &context, const MapList &list, const QList<QStringList> &table,
+                     const std::vector<Slave> &slaves);
+
+} // namespace map_lists
+
+} // namespace gw
