@@ -15,20 +15,24 @@ using canopen::MapKind;
 const char *const kCanopenNames[3][2] = {
     {"pdo-receive", "pdo-transmit"}, {"sdo-client-read", "sdo-client-write"}, {"sdo-server-read", "sdo-server-write"}};
 
-MapList canopenList(const AppContext &context, MapKind kind, int index)
+} // namespace
+
+MapList canopenList(const AppContext &context, int kind, int index)
 {
-    const canopen::MapLayout &map = canopen::layout(kind);
+    const canopen::MapLayout &map = canopen::layout(static_cast<MapKind>(kind));
     const canopen::ListLayout &l = map.lists[static_cast<size_t>(index)];
     MapList list;
-    list.name = QLatin1String(kCanopenNames[static_cast<int>(kind)][index]);
+    list.name = QLatin1String(kCanopenNames[kind][index]);
     list.title = context.text(map.titleText) + QStringLiteral(": ") + context.text(l.pageText);
-    list.file = canopen::filePath(kind, context.files);
+    list.file = canopen::filePath(static_cast<MapKind>(kind), context.files);
     list.keyColumn = l.keyColumn;
     list.rows = l.rows;
     for (int c = 1; c <= l.attributes.size(); ++c)
         list.columns << ListColumn{context.text(l.firstHeadingText + c), l.attributes[c - 1], c == l.onChangeColumn};
     return list;
 }
+
+namespace {
 
 // The map and list index of a CANopen list's name.
 std::optional<std::pair<MapKind, int>> canopenKind(const QString &name)
@@ -67,7 +71,7 @@ QList<MapList> lists(const AppContext &context)
     if (context.variant.hasCanopenFiles())
         for (MapKind kind : {MapKind::Pdo, MapKind::SdoClient, MapKind::SdoServer})
             for (int index = 0; index < 2; ++index)
-                all << canopenList(context, kind, index);
+                all << canopenList(context, static_cast<int>(kind), index);
     return all;
 }
 

@@ -34,6 +34,9 @@ struct MapList {
     int rows = 0;              // the rows the list holds
 };
 
+// List `index` (0 or 1) of a CANopen map.
+MapList canopenList(const AppContext &context, int kind, int index);
+
 // The lists this variant has, in the order of its steps.
 QList<MapList> lists(const AppContext &context);
 std::optional<MapList> find(const AppContext &context, const QString &name);

@@ -1,13 +1,17 @@
 #include "maps/ui/canopen_map_dialog.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/csv.h"
 #include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
+#include "maps/map_lists.h"
 
 namespace gw {
 
@@ -54,6 +58,14 @@ CanopenMapDialog::CanopenMapDialog(AppContext &context, UserPrompt &prompt, MapK
     }
     body()->addWidget(m_pages);
     m_deleteRowButton = addButton(QStringLiteral("deleteRowButton"), QStyle::SP_TrashIcon);
+    m_exportCsvButton = addButton(QStringLiteral("exportCsvButton"), QStyle::SP_DialogSaveButton);
+    m_importCsvButton = addButton(QStringLiteral("importCsvButton"), QStyle::SP_DialogOpenButton);
+    m_exportCsvButton->setText(QStringLiteral("Export CSV\u2026"));
+    m_importCsvButton->setText(QStringLiteral("Import CSV\u2026"));
+    m_exportCsvButton->setToolTip(QStringLiteral("Writes the list of this page as a CSV file a spreadsheet opens"));
+    m_importCsvButton->setToolTip(QStringLiteral("Fills the list of this page from a CSV file; OK saves it"));
+    connect(m_exportCsvButton, &QPushButton::clicked, this, &CanopenMapDialog::exportCsv);
+    connect(m_importCsvButton, &QPushButton::clicked, this, &CanopenMapDialog::importCsv);
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_deleteRowButton, &QPushButton::clicked, this,
             [this] { m_listGrids[static_cast<size_t>(m_pages->currentIndex())]->deleteRow(); });
@@ -108,6 +120,64 @@ bool CanopenMapDialog::edit(const QList<canopen::SlaveSizes> &slaves)
 {
     m_slaves = slaves;
     return load() && exec() == QDialog::Accepted;
+}
+
+QString CanopenMapDialog::chooseCsvFile(bool save)
+{
+    if (m_chooseCsvFile)
+        return m_chooseCsvFile(save);
+    const QString filter = QStringLiteral("CSV files (*.csv);;All files (*)");
+    return save ? QFileDialog::getSaveFileName(this, m_exportCsvButton->text(), m_context.projectDir, filter)
+                : QFileDialog::getOpenFileName(this, m_importCsvButton->text(), m_context.projectDir, filter);
+}
+
+// The list of the current page as the grid shows it, unsaved edits included.
+void CanopenMapDialog::exportCsv()
+{
+    const int page = m_pages->currentIndex();
+    const map_lists::MapList list = map_lists::canopenList(m_context, static_cast<int>(m_kind), page);
+    const QString path = chooseCsvFile(true);
+    if (path.isEmpty())
+        return;
+    const QByteArray bytes = csv::fileBytes(map_lists::table(list, m_grids[static_cast<size_t>(page)]));
+    if (const FileResult written = saveNamedFile(path, bytes, m_context.projectDir); !written)
+        m_prompt.error(written.message);
+    else
+        m_prompt.information(QStringLiteral("%1 was written to %2").arg(list.title, QDir::toNativeSeparators(path)));
+}
+
+// Fills the current page's list from a CSV file: undoable, and saved only
+// by OK; the rows that do not pass the checks yet are named.
+void CanopenMapDialog::importCsv()
+{
+    const int page = m_pages->currentIndex();
+    const map_lists::MapList list = map_lists::canopenList(m_context, static_cast<int>(m_kind), page);
+    const QString path = chooseCsvFile(false);
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    if (const FileResult read = readWholeFile(path, bytes); !read) {
+        m_prompt.error(read.message);
+        return;
+    }
+    const csv::FileRows rows = csv::readFileBytes(bytes);
+    if (!rows.error.isEmpty()) {
+        m_prompt.error(QDir::toNativeSeparators(path) + QStringLiteral(": ") + rows.error);
+        return;
+    }
+    GridTable filled = m_grids[static_cast<size_t>(page)];
+    const map_lists::Filled result = map_lists::fill(list, rows.rows, filled);
+    if (!result.failures.isEmpty()) {
+        m_prompt.error(QStringLiteral("Nothing was imported:\n") + result.failures.join(u'\n'));
+        return;
+    }
+    m_grids[static_cast<size_t>(page)] = filled;
+    m_listGrids[static_cast<size_t>(page)]->changedByDialog();
+    QStringList said = result.notes;
+    if (const QStringList failing = canopen::rowFailures(m_kind, m_grids, m_slaves, m_context.language); !failing.isEmpty())
+        said << QStringLiteral("These rows do not pass the checks of OK yet:") << failing;
+    if (!said.isEmpty())
+        m_prompt.warning(said.join(u'\n'));
 }
 
 void CanopenMapDialog::confirm()

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <array>
+#include <functional>
 
 #include "app/ui/dialog_frame.h"
 #include "maps/canopen_maps.h"
@@ -32,10 +33,16 @@ public:
     void applyTexts();
 
     void setSlaves(const QList<canopen::SlaveSizes> &slaves) { m_slaves = slaves; }
+    // Names the CSV file to write (`save`) or read; empty when the user
+    // chose none. By default a file dialog asks.
+    void setCsvFileChooser(std::function<QString(bool save)> choose) { m_chooseCsvFile = std::move(choose); }
     const canopen::MapGrids &grids() const { return m_grids; }
 
 private:
     void confirm();
+    void exportCsv();
+    void importCsv();
+    QString chooseCsvFile(bool save);
 
     AppContext &m_context;
     UserPrompt &m_prompt;
@@ -48,6 +55,9 @@ private:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_deleteRowButton = nullptr;
+    QPushButton *m_exportCsvButton = nullptr;
+    QPushButton *m_importCsvButton = nullptr;
+    std::function<QString(bool)> m_chooseCsvFile;
 };
 
 } // namespace gw

@@ -147,6 +147,39 @@ private slots:
                              "where the grid has 1 row and 13 columns left"});
         f.dialog->reject();
     }
+
+    // A CSV file fills the page's list, columns matched by their captions;
+    // Undo takes it back, and Export writes what the grid shows.
+    void csvImportFillsThePageAndExportWritesIt()
+    {
+        Fixture f;
+        f.dialog->setSlaves({{5, 4, 4}});
+        f.open();
+        f.home.write("in.csv", "\xEF\xBB\xBF" "Dimension,COB-ID,PROFIBUS ID,Add B1,Remark,timeout\r\n"
+                               "1,0x181,5,3,x,100\r\n2,0x182,5,0,y,100\r\n");
+        QString chosen = f.home.file("in.csv");
+        f.dialog->setCsvFileChooser([&chosen](bool) { return chosen; });
+        test::click(f.dialog.get(), "importCsvButton");
+        QCOMPARE(f.cell(1, PdoCobIdColumn), QString("0x181"));
+        QCOMPARE(f.cell(2, PdoDimensionColumn), QString("2"));
+        QCOMPARE(f.cell(2, PdoFirstAddressColumn), QString("0"));
+        // The second row needs its second address; the note names the column left out.
+        QCOMPARE(f.prompt.shown,
+                 QStringList{"warning: The column \u201CRemark\u201D is no column of Set PDO Access: Receive PDO and "
+                             "was left out\nThese rows do not pass the checks of OK yet:\nError row 2!! [Receive PDO] "
+                             "Address Byte2 must be between 0 and 3"});
+        QVERIFY(f.dialog->hasChanges());
+
+        chosen = f.home.file("out.csv");
+        test::click(f.dialog.get(), "exportCsvButton");
+        QCOMPARE(f.home.read("out.csv"),
+                 QByteArray("\xEF\xBB\xBF" "COB-ID,Dimension,PROFIBUS ID,Add B1,Add B2,Add B3,Add B4,Add B5,Add B6,"
+                            "Add B7,Add B8,TimeOut,Mnemonic\r\n0x181,1,5,3,,,,,,,,100,\r\n0x182,2,5,0,,,,,,,,100,\r\n"));
+
+        f.receive->undoStack()->undo();
+        QCOMPARE(f.cell(1, PdoCobIdColumn), QString());
+        f.dialog->reject();
+    }
 };
 
 QTEST_MAIN(TestSpreadsheetKeys)
