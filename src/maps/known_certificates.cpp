@@ -75,6 +75,22 @@ QStringList enabledCertificates(const QList<CertificateRow> &rows)
     return certificates;
 }
 
+int headingText(int column) { return 1514 + column; }
+
+QString attributeOf(int column)
+{
+    switch (column) {
+    case EnableColumn:
+        return kEnable;
+    case CertificateColumn:
+        return kCertificate;
+    case MnemonicColumn:
+        return kMnemonic;
+    default:
+        return {};
+    }
+}
+
 GridTable makeGrid()
 {
     GridTable grid(kRows + 1, ColumnCount);

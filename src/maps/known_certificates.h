@@ -47,6 +47,11 @@ QString rowsLeftOut(const QList<CertificateRow> &rows);
 // The certificates the device is given: those of the enabled listed rows.
 QStringList enabledCertificates(const QList<CertificateRow> &rows);
 
+// The language text of each column's heading (column 0 the row number) and
+// the attribute a column keeps in the file.
+int headingText(int column);
+QString attributeOf(int column);
+
 // The dialog's grid: heading row, rows 1..10, Enable a check-box column
 // that keeps real check states.
 GridTable makeGrid();

@@ -2,7 +2,11 @@
 
 #include "app/app_context.h"
 #include "app/grid_block.h"
+#include "app/value_text.h"
+#include "maps/bacnet_bdt.h"
 #include "maps/canopen_maps.h"
+#include "maps/iec61850_variables.h"
+#include "maps/known_certificates.h"
 #include "profibus/network.h"
 
 namespace gw::map_lists {
@@ -10,37 +14,167 @@ namespace gw::map_lists {
 namespace {
 
 using canopen::MapKind;
+using Grids = std::vector<GridTable>;
 
 // The CLI names of the CANopen lists, by map and list.
 const char *const kCanopenNames[3][2] = {
     {"pdo-receive", "pdo-transmit"}, {"sdo-client-read", "sdo-client-write"}, {"sdo-server-read", "sdo-server-write"}};
 
-} // namespace
+// One map file: its lists (list i is grid i), read and written by the map's
+// own reader and writer, and checked by the dialog's checks.
+struct MapFile {
+    QList<MapList> lists;
+    std::function<FileResult(Grids &)> read;
+    std::function<FileResult(const Grids &)> write;
+    std::function<QStringList(const Grids &, const std::vector<Slave> &)> failures;
+};
 
-MapList canopenList(const AppContext &context, int kind, int index)
+canopen::MapGrids canopenGrids(const Grids &grids) { return {grids[0], grids[1]}; }
+
+MapFile canopenFile(const AppContext &context, MapKind kind)
 {
-    const canopen::MapLayout &map = canopen::layout(static_cast<MapKind>(kind));
-    const canopen::ListLayout &l = map.lists[static_cast<size_t>(index)];
+    const QString path = canopen::filePath(kind, context.files);
+    MapFile file;
+    for (int index = 0; index < 2; ++index)
+        file.lists << canopenList(context, static_cast<int>(kind), index);
+    file.read = [kind, path](Grids &grids) {
+        canopen::MapGrids read = canopen::makeGrids(kind);
+        const FileResult result = canopen::read(kind, path, read);
+        grids = {read[0], read[1]};
+        return result;
+    };
+    file.write = [kind, path](const Grids &grids) { return canopen::write(kind, path, canopenGrids(grids)); };
+    file.failures = [kind, &context](const Grids &grids, const std::vector<Slave> &slaves) {
+        return canopen::rowFailures(kind, canopenGrids(grids), canopen::slaveSizes(slaves), context.language);
+    };
+    return file;
+}
+
+// A list of one grid whose columns run from 1 to `columns`.
+template <typename Module>
+MapList singleList(const AppContext &context, const char *name, int titleText, const QString &file, int columns)
+{
     MapList list;
-    list.name = QLatin1String(kCanopenNames[kind][index]);
-    list.title = context.text(map.titleText) + QStringLiteral(": ") + context.text(l.pageText);
-    list.file = canopen::filePath(static_cast<MapKind>(kind), context.files);
-    list.keyColumn = l.keyColumn;
-    list.rows = l.rows;
-    for (int c = 1; c <= l.attributes.size(); ++c)
-        list.columns << ListColumn{context.text(l.firstHeadingText + c), l.attributes[c - 1], c == l.onChangeColumn};
+    list.name = QLatin1String(name);
+    list.title = context.text(titleText);
+    list.file = file;
+    for (int c = 1; c <= columns; ++c)
+        list.columns << ListColumn{context.text(Module::headingText(c)), Module::attributeOf(c), Module::isCheckBox(c)};
     return list;
 }
 
-namespace {
+struct Bdt {
+    static int headingText(int c) { return bacnet_bdt::headingText(c); }
+    static QString attributeOf(int c) { return bacnet_bdt::attributeOf(c); }
+    static bool isCheckBox(int c) { return c == bacnet_bdt::EnableColumn; }
+};
+struct Variables {
+    static int headingText(int c) { return iec61850::headingText(c); }
+    static QString attributeOf(int c) { return iec61850::attributeOf(c); }
+    static bool isCheckBox(int c) { return c == iec61850::EnableColumn || c == iec61850::ReadOnlyColumn; }
+};
+struct Certificates {
+    static int headingText(int c) { return known_certificates::headingText(c); }
+    static QString attributeOf(int c) { return known_certificates::attributeOf(c); }
+    static bool isCheckBox(int c) { return c == known_certificates::EnableColumn; }
+};
 
-// The map and list index of a CANopen list's name.
-std::optional<std::pair<MapKind, int>> canopenKind(const QString &name)
+MapFile bdtFile(const AppContext &context)
 {
-    for (int kind = 0; kind < 3; ++kind)
-        for (int index = 0; index < 2; ++index)
-            if (name == QLatin1String(kCanopenNames[kind][index]))
-                return std::pair{static_cast<MapKind>(kind), index};
+    const QString path = context.files.bacnetBdt;
+    MapFile file;
+    MapList list = singleList<Bdt>(context, "bdt", 1300, path, bacnet_bdt::ColumnCount - 1);
+    list.keyColumn = bacnet_bdt::IpAddressColumn;
+    list.rows = bacnet_bdt::kRows;
+    list.clear = [](GridTable &grid) { bacnet_bdt::fillGrid(grid, {}); };
+    file.lists << list;
+    file.read = [path](Grids &grids) {
+        const bacnet_bdt::BdtLoad load = bacnet_bdt::read(path);
+        grids = {bacnet_bdt::makeGrid()};
+        bacnet_bdt::fillGrid(grids[0], load.rows);
+        return load.result;
+    };
+    const Variant variant = context.variant;
+    file.write = [path, variant](const Grids &grids) {
+        return bacnet_bdt::write(path, bacnet_bdt::usedRows(grids[0]), variant);
+    };
+    file.failures = [&context](const Grids &grids, const std::vector<Slave> &) {
+        return bacnet_bdt::checkFailures(grids[0], context.language);
+    };
+    return file;
+}
+
+MapFile variablesFile(const AppContext &context)
+{
+    const QString path = context.files.iec61850Variables;
+    MapFile file;
+    MapList list = singleList<Variables>(context, "iec61850-variables", 1400, path, iec61850::MnemonicColumn);
+    list.keyColumn = iec61850::NameColumn;
+    list.rows = iec61850::kRows;
+    list.clear = [](GridTable &grid) { iec61850::fillGrid(grid, {}); };
+    file.lists << list;
+    file.read = [path](Grids &grids) {
+        const iec61850::VariablesLoad load = iec61850::read(path);
+        grids = {iec61850::makeGrid()};
+        iec61850::fillGrid(grids[0], load.rows);
+        return load.result;
+    };
+    file.write = [path](const Grids &grids) { return iec61850::write(path, iec61850::usedRows(grids[0])); };
+    file.failures = [&context](const Grids &grids, const std::vector<Slave> &) {
+        const QString failed = iec61850::checkFailure(iec61850::usedRows(grids[0]), context.language, decimalSeparator());
+        return failed.isEmpty() ? QStringList() : QStringList{failed};
+    };
+    return file;
+}
+
+MapFile certificatesFile(const AppContext &context)
+{
+    const QString path = context.files.tlsKnownCertificates;
+    MapFile file;
+    MapList list = singleList<Certificates>(context, "known-certificates", 1500, path, known_certificates::MnemonicColumn);
+    list.keyColumn = known_certificates::CertificateColumn;
+    list.rows = known_certificates::makeGrid().rowCount() - 1;
+    list.checkStates = true;
+    list.clear = [](GridTable &grid) { known_certificates::fillGrid(grid, {}); };
+    file.lists << list;
+    file.read = [path](Grids &grids) {
+        const known_certificates::CertificatesLoad load = known_certificates::read(path);
+        grids = {known_certificates::makeGrid()};
+        known_certificates::fillGrid(grids[0], load.rows);
+        return load.result;
+    };
+    file.write = [path](const Grids &grids) {
+        return known_certificates::write(path, known_certificates::usedRows(grids[0]));
+    };
+    // Certificates the gateway would reject are warned about, never refused.
+    file.failures = [](const Grids &, const std::vector<Slave> &) { return QStringList(); };
+    return file;
+}
+
+// The map files of the variant, in the order of its steps.
+QList<MapFile> mapFiles(const AppContext &context)
+{
+    QList<MapFile> files;
+    const QList<Step> steps = context.variant.stepsAfterStep3();
+    if (steps.contains(Step::SetBdtAccess))
+        files << bdtFile(context);
+    if (context.variant.hasCanopenFiles())
+        for (MapKind kind : {MapKind::Pdo, MapKind::SdoClient, MapKind::SdoServer})
+            files << canopenFile(context, kind);
+    if (steps.contains(Step::Iec61850Access))
+        files << variablesFile(context);
+    if (steps.contains(Step::TlsKnownCertificates))
+        files << certificatesFile(context);
+    return files;
+}
+
+// The file of the list and the list's grid in it.
+std::optional<std::pair<MapFile, int>> fileOf(const AppContext &context, const QString &name)
+{
+    for (const MapFile &file : mapFiles(context))
+        for (int i = 0; i < file.lists.size(); ++i)
+            if (file.lists[i].name == name)
+                return std::pair{file, i};
     return std::nullopt;
 }
 
@@ -63,23 +197,56 @@ bool blankRow(const QStringList &row)
     return true;
 }
 
+QString checkBoxText(const MapList &list, const GridTable &grid, int row, int column)
+{
+    if (!list.checkStates)
+        return grid.text(row, column);
+    return grid.isChecked(row, column) ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// Puts a check-box value into a cell; false when the text is none.
+bool setCheckBox(const MapList &list, GridTable &grid, int row, int column, const QString &text)
+{
+    const std::optional<bool> checked = grid_block::checkValue(text);
+    if (!checked)
+        return false;
+    if (list.checkStates)
+        grid.setChecked(row, column, *checked);
+    else // a blank stays blank, as an untouched box of the dialog is
+        grid.setText(row, column, text.trimmed().isEmpty() ? QString() : *checked ? QStringLiteral("Y") : QStringLiteral("N"));
+    return true;
+}
+
 } // namespace
+
+MapList canopenList(const AppContext &context, int kind, int index)
+{
+    const canopen::MapLayout &map = canopen::layout(static_cast<MapKind>(kind));
+    const canopen::ListLayout &l = map.lists[static_cast<size_t>(index)];
+    MapList list;
+    list.name = QLatin1String(kCanopenNames[kind][index]);
+    list.title = context.text(map.titleText) + QStringLiteral(": ") + context.text(l.pageText);
+    list.file = canopen::filePath(static_cast<MapKind>(kind), context.files);
+    list.keyColumn = l.keyColumn;
+    list.rows = l.rows;
+    list.clear = [](GridTable &grid) { grid.clearData(); };
+    for (int c = 1; c <= l.attributes.size(); ++c)
+        list.columns << ListColumn{context.text(l.firstHeadingText + c), l.attributes[c - 1], c == l.onChangeColumn};
+    return list;
+}
 
 QList<MapList> lists(const AppContext &context)
 {
     QList<MapList> all;
-    if (context.variant.hasCanopenFiles())
-        for (MapKind kind : {MapKind::Pdo, MapKind::SdoClient, MapKind::SdoServer})
-            for (int index = 0; index < 2; ++index)
-                all << canopenList(context, static_cast<int>(kind), index);
+    for (const MapFile &file : mapFiles(context))
+        all << file.lists;
     return all;
 }
 
 std::optional<MapList> find(const AppContext &context, const QString &name)
 {
-    for (const MapList &list : lists(context))
-        if (list.name == name)
-            return list;
+    if (const auto found = fileOf(context, name))
+        return found->first.lists[found->second];
     return std::nullopt;
 }
 
@@ -90,10 +257,13 @@ QList<QStringList> table(const MapList &list, const GridTable &grid)
     for (const ListColumn &c : list.columns)
         captions << c.caption;
     rows << captions;
-    for (int r = 1; r <= usedRowCount(grid, list.keyColumn); ++r) {
+    int last = grid.rowCount() - 1;
+    while (last > 0 && grid.text(last, list.keyColumn).trimmed().isEmpty())
+        --last;
+    for (int r = 1; r <= last; ++r) {
         QStringList cells;
         for (int c = 1; c <= list.columns.size(); ++c)
-            cells << grid.text(r, c);
+            cells << (list.columns[c - 1].checkBox ? checkBoxText(list, grid, r, c) : grid.text(r, c));
         rows << cells;
     }
     return rows;
@@ -102,7 +272,7 @@ QList<QStringList> table(const MapList &list, const GridTable &grid)
 Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &grid)
 {
     Filled filled;
-    grid.clearData();
+    list.clear(grid);
     if (table.isEmpty())
         return filled;
     QList<int> columns; // the list's column of each table column, 0 for none
@@ -124,35 +294,29 @@ Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &gri
             const int column = columns[k];
             if (column == 0)
                 continue;
-            QString text = table[r][k];
-            if (list.columns[column - 1].checkBox) {
-                const std::optional<bool> checked = grid_block::checkValue(text);
-                if (!checked) {
-                    filled.failures << QStringLiteral("Row %1, \u201C%2\u201D: \u201C%3\u201D is no check-box value "
-                                                      "(Y or N, 1 or 0, x or blank)")
-                                           .arg(r)
-                                           .arg(list.columns[column - 1].caption, text);
-                    continue;
-                }
-                // A blank stays blank, as an untouched box of the dialog is.
-                if (!text.trimmed().isEmpty())
-                    text = *checked ? QStringLiteral("Y") : QStringLiteral("N");
-            }
-            grid.setText(r, column, text);
+            const ListColumn &described = list.columns[column - 1];
+            if (!described.checkBox)
+                grid.setText(r, column, table[r][k]);
+            else if (!setCheckBox(list, grid, r, column, table[r][k]))
+                filled.failures << QStringLiteral("Row %1, \u201C%2\u201D: \u201C%3\u201D is no check-box value "
+                                                  "(Y or N, 1 or 0, x or blank)")
+                                       .arg(r)
+                                       .arg(described.caption, table[r][k]);
         }
     if (!filled.failures.isEmpty())
-        grid.clearData();
+        list.clear(grid);
     return filled;
 }
 
 Saved exportSaved(const AppContext &context, const MapList &list)
 {
     Saved saved;
-    if (const auto canopen = canopenKind(list.name)) {
-        canopen::MapGrids grids = canopen::makeGrids(canopen->first);
-        if (saved.result = canopen::read(canopen->first, list.file, grids); saved.result)
-            saved.table = table(list, grids[static_cast<size_t>(canopen->second)]);
-    }
+    const auto found = fileOf(context, list.name);
+    if (!found)
+        return saved;
+    Grids grids;
+    if (saved.result = found->first.read(grids); saved.result)
+        saved.table = table(list, grids[static_cast<size_t>(found->second)]);
     return saved;
 }
 
@@ -160,20 +324,19 @@ Imported importTable(const AppContext &context, const MapList &list, const QList
                      const std::vector<Slave> &slaves)
 {
     Imported imported;
-    const auto canopen = canopenKind(list.name);
-    if (!canopen)
+    const auto found = fileOf(context, list.name);
+    if (!found)
         return imported;
-    canopen::MapGrids grids = canopen::makeGrids(canopen->first);
-    if (imported.result = canopen::read(canopen->first, list.file, grids); !imported.result)
+    const MapFile &file = found->first;
+    Grids grids;
+    if (imported.result = file.read(grids); !imported.result)
         return imported;
-    const Filled filled = fill(list, rows, grids[static_cast<size_t>(canopen->second)]);
+    const Filled filled = fill(list, rows, grids[static_cast<size_t>(found->second)]);
     imported.notes = filled.notes;
-    imported.failures = filled.failures;
-    if (imported.failures.isEmpty())
-        imported.failures = canopen::rowFailures(canopen->first, grids, canopen::slaveSizes(slaves), context.language);
+    imported.failures = filled.failures.isEmpty() ? file.failures(grids, slaves) : filled.failures;
     if (!imported.failures.isEmpty())
         return imported;
-    imported.result = canopen::write(canopen->first, list.file, grids);
+    imported.result = file.write(grids);
     imported.written = imported.result.ok;
     return imported;
 }

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/grid_ops.h"
 #include "app/xml_file.h"
@@ -30,8 +32,12 @@ struct MapList {
     QString title; // "Set PDO Access: Receive PDO"
     QString file;  // the map file in the project
     QList<ListColumn> columns; // grid columns from 1
-    int keyColumn = 1;         // a row is used while this cell is filled
+    int keyColumn = 1;         // a row counts when this cell is filled
     int rows = 0;              // the rows the list holds
+    bool checkStates = false;  // the grid keeps check-box states, not "Y"/"N" texts
+    // Empties a grid of the list as the dialog does: row numbers, and the
+    // values a new row starts with.
+    std::function<void(GridTable &)> clear;
 };
 
 // List `index` (0 or 1) of a CANopen map.
@@ -41,7 +47,8 @@ MapList canopenList(const AppContext &context, int kind, int index);
 QList<MapList> lists(const AppContext &context);
 std::optional<MapList> find(const AppContext &context, const QString &name);
 
-// The list's used rows as a table: the captions, then one row per used row.
+// The list's rows as a table: the captions, then every row up to the last
+// one whose key is filled.
 QList<QStringList> table(const MapList &list, const GridTable &grid);
 
 // Fills `grid` (cleared first) from a table whose first row names the

@@ -2,7 +2,10 @@
 
 #include "app/app_context.h"
 #include "app/csv.h"
+#include "maps/bacnet_bdt.h"
 #include "maps/canopen_maps.h"
+#include "maps/iec61850_variables.h"
+#include "maps/known_certificates.h"
 #include "maps/map_lists.h"
 #include "profibus/network.h"
 #include "support/temp_home.h"
@@ -122,6 +125,75 @@ TEST(MapLists, AnImportWithFailingRowsChangesNothingAndNamesThem)
               QStringList{"Row 1, \u201COn Change\u201D: \u201Cmaybe\u201D is no check-box value (Y or N, 1 or 0, x or "
                           "blank)"});
     EXPECT_EQ(p.file(transmit), p.file(receive)); // one file, unchanged
+}
+
+// The lists of the BACnet and IEC 61850 gateways, written by their own
+// writers, come back byte for byte from their CSV files.
+TEST(MapLists, EveryListOfEveryVariantComesBackFromItsCsvFile)
+{
+    test::TempHome home;
+    AppContext bacnet(Variant::lookup(7), home.path());
+    bacnet.useProjectFolder(home.path());
+    ASSERT_TRUE(bacnet_bdt::write(bacnet.files.bacnetBdt,
+                                  {{"Y", "192.168.2.10", "255.255.255.0", "47808", "north"},
+                                   {"N", "10.0.0.1", "255.0.0.0", "47809", "say \"hi\", twice"}},
+                                  bacnet.variant)
+                    .ok);
+    AppContext iec(Variant::lookup(14), home.path());
+    iec.useProjectFolder(home.path());
+    iec61850::VariableRow flow;
+    flow.name = "Flow";
+    flow.type = "Float";
+    flow.position = "4";
+    flow.startBit = "0";
+    flow.conversion = "None";
+    flow.factor = "None";
+    flow.mnemonic = "m\u00b3/h";
+    iec61850::VariableRow alarm = flow;
+    alarm.name = "Alarm";
+    alarm.type = "Digital (Bit)";
+    alarm.readOnly = "Y";
+    alarm.startBit = "3";
+    ASSERT_TRUE(iec61850::write(iec.files.iec61850Variables, {flow, alarm}).ok);
+    ASSERT_TRUE(known_certificates::write(iec.files.tlsKnownCertificates,
+                                          {{true, "-----BEGIN CERTIFICATE-----\nAAA\n-----END CERTIFICATE-----", "a"},
+                                           {false, "second\nline", "b"}})
+                    .ok);
+
+    const std::pair<const AppContext *, QStringList> variants[] = {
+        {&bacnet, {"bdt"}}, {&iec, {"iec61850-variables", "known-certificates"}}};
+    for (const auto &[context, names] : variants) {
+        QStringList listed;
+        for (const map_lists::MapList &list : map_lists::lists(*context))
+            listed << list.name;
+        EXPECT_EQ(listed, names);
+        for (const QString &name : names) {
+            SCOPED_TRACE(name.toStdString());
+            const map_lists::MapList list = *map_lists::find(*context, name);
+            const QByteArray before = home.read(QFileInfo(list.file).fileName());
+            const map_lists::Saved saved = map_lists::exportSaved(*context, list);
+            ASSERT_TRUE(saved.result.ok);
+            EXPECT_EQ(saved.table.size(), 3);
+            const QList<QStringList> table = csv::readFileBytes(csv::fileBytes(saved.table)).rows;
+            const map_lists::Imported imported = map_lists::importTable(*context, list, table, {});
+            EXPECT_TRUE(imported.written) << imported.failures.join('\n').toStdString();
+            EXPECT_EQ(home.read(QFileInfo(list.file).fileName()), before);
+        }
+    }
+
+    // A failing BDT row is named; a missing Enable column starts each row
+    // enabled, as a new row of the dialog does.
+    const map_lists::MapList bdt = *map_lists::find(bacnet, "bdt");
+    const QByteArray before = home.read("BACnet_BDT.xml");
+    const map_lists::Imported refused =
+        map_lists::importTable(bacnet, bdt, {{"IP Address", "Port"}, {"192.168.2.300", "47808"}}, {});
+    EXPECT_FALSE(refused.written);
+    ASSERT_EQ(refused.failures.size(), 1);
+    EXPECT_TRUE(refused.failures[0].startsWith(bacnet.text(1325) + "1")) << refused.failures[0].toStdString();
+    EXPECT_EQ(home.read("BACnet_BDT.xml"), before);
+    GridTable grid = bacnet_bdt::makeGrid();
+    EXPECT_TRUE(map_lists::fill(bdt, {{"IP_Address"}, {"10.1.1.1"}}, grid).failures.isEmpty());
+    EXPECT_EQ(bacnet_bdt::usedRows(grid).value(0).enable, "Y");
 }
 
 TEST(Csv, FieldsAsSpreadsheetsWriteThem)

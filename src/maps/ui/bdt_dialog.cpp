@@ -43,7 +43,7 @@ BdtDialog::BdtDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
 void BdtDialog::applyTexts()
 {
     for (int c = 0; c < bacnet_bdt::ColumnCount; ++c)
-        m_grid.setText(0, c, blockText(14 + c));
+        m_grid.setText(0, c, m_context.text(bacnet_bdt::headingText(c)));
     QStringList hints;
     for (int offset = 20; offset <= 24; ++offset)
         hints << blockText(offset);

@@ -42,7 +42,7 @@ KnownCertificatesDialog::KnownCertificatesDialog(AppContext &context, UserPrompt
 void KnownCertificatesDialog::applyTexts()
 {
     for (int c = 0; c < ColumnCount; ++c)
-        m_grid.setText(0, c, blockText(14 + c));
+        m_grid.setText(0, c, m_context.text(headingText(c)));
     gridView()->gridModel()->setHeadingHints({blockText(18), blockText(19), blockText(20)});
     applyFrameTexts(21);
 }
