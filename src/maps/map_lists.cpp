@@ -308,6 +308,13 @@ Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &gri
     return filled;
 }
 
+QStringList rowFailures(const AppContext &context, const MapList &list, const std::vector<GridTable> &grids,
+                        const std::vector<Slave> &slaves)
+{
+    const auto found = fileOf(context, list.name);
+    return found ? found->first.failures(grids, slaves) : QStringList();
+}
+
 Saved exportSaved(const AppContext &context, const MapList &list)
 {
     Saved saved;

@@ -62,6 +62,11 @@ struct Filled {
 };
 Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &grid);
 
+// The dialog's checks over the grids of the list's file (list i of the file
+// in grid i) against `slaves`: every failing row, as the dialog says it.
+QStringList rowFailures(const AppContext &context, const MapList &list, const std::vector<GridTable> &grids,
+                        const std::vector<Slave> &slaves);
+
 // The list as saved in the project.
 struct Saved {
     FileResult result;

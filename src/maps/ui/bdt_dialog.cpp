@@ -37,6 +37,7 @@ BdtDialog::BdtDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
     bacnet_bdt::fillGrid(m_grid, {});
     gridView()->setItemDelegateForColumn(bacnet_bdt::IpAddressColumn - 1, new LimitedTextDelegate(15, gridView()));
     gridView()->setMinimumHeight(330);
+    offerCsv(QStringLiteral("bdt"));
     applyTexts();
 }
 

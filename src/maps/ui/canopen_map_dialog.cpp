@@ -1,14 +1,11 @@
 #include "maps/ui/canopen_map_dialog.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
-#include "app/csv.h"
 #include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
 #include "maps/map_lists.h"
@@ -44,7 +41,8 @@ CanopenMapDialog::CanopenMapDialog(AppContext &context, UserPrompt &prompt, MapK
       m_context(context),
       m_prompt(prompt),
       m_kind(kind),
-      m_grids(canopen::makeGrids(kind))
+      m_grids(canopen::makeGrids(kind)),
+      m_csv(*this, context, prompt)
 {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
@@ -122,28 +120,12 @@ bool CanopenMapDialog::edit(const QList<canopen::SlaveSizes> &slaves)
     return load() && exec() == QDialog::Accepted;
 }
 
-QString CanopenMapDialog::chooseCsvFile(bool save)
-{
-    if (m_chooseCsvFile)
-        return m_chooseCsvFile(save);
-    const QString filter = QStringLiteral("CSV files (*.csv);;All files (*)");
-    return save ? QFileDialog::getSaveFileName(this, m_exportCsvButton->text(), m_context.projectDir, filter)
-                : QFileDialog::getOpenFileName(this, m_importCsvButton->text(), m_context.projectDir, filter);
-}
-
 // The list of the current page as the grid shows it, unsaved edits included.
 void CanopenMapDialog::exportCsv()
 {
     const int page = m_pages->currentIndex();
-    const map_lists::MapList list = map_lists::canopenList(m_context, static_cast<int>(m_kind), page);
-    const QString path = chooseCsvFile(true);
-    if (path.isEmpty())
-        return;
-    const QByteArray bytes = csv::fileBytes(map_lists::table(list, m_grids[static_cast<size_t>(page)]));
-    if (const FileResult written = saveNamedFile(path, bytes, m_context.projectDir); !written)
-        m_prompt.error(written.message);
-    else
-        m_prompt.information(QStringLiteral("%1 was written to %2").arg(list.title, QDir::toNativeSeparators(path)));
+    m_csv.exportList(map_lists::canopenList(m_context, static_cast<int>(m_kind), page),
+                     m_grids[static_cast<size_t>(page)]);
 }
 
 // Fills the current page's list from a CSV file: undoable, and saved only
@@ -151,33 +133,12 @@ void CanopenMapDialog::exportCsv()
 void CanopenMapDialog::importCsv()
 {
     const int page = m_pages->currentIndex();
-    const map_lists::MapList list = map_lists::canopenList(m_context, static_cast<int>(m_kind), page);
-    const QString path = chooseCsvFile(false);
-    if (path.isEmpty())
+    const std::optional<QStringList> notes = m_csv.importList(
+        map_lists::canopenList(m_context, static_cast<int>(m_kind), page), m_grids[static_cast<size_t>(page)]);
+    if (!notes)
         return;
-    QByteArray bytes;
-    if (const FileResult read = readWholeFile(path, bytes); !read) {
-        m_prompt.error(read.message);
-        return;
-    }
-    const csv::FileRows rows = csv::readFileBytes(bytes);
-    if (!rows.error.isEmpty()) {
-        m_prompt.error(QDir::toNativeSeparators(path) + QStringLiteral(": ") + rows.error);
-        return;
-    }
-    GridTable filled = m_grids[static_cast<size_t>(page)];
-    const map_lists::Filled result = map_lists::fill(list, rows.rows, filled);
-    if (!result.failures.isEmpty()) {
-        m_prompt.error(QStringLiteral("Nothing was imported:\n") + result.failures.join(u'\n'));
-        return;
-    }
-    m_grids[static_cast<size_t>(page)] = filled;
     m_listGrids[static_cast<size_t>(page)]->changedByDialog();
-    QStringList said = result.notes;
-    if (const QStringList failing = canopen::rowFailures(m_kind, m_grids, m_slaves, m_context.language); !failing.isEmpty())
-        said << QStringLiteral("These rows do not pass the checks of OK yet:") << failing;
-    if (!said.isEmpty())
-        m_prompt.warning(said.join(u'\n'));
+    m_csv.reportImport(*notes, canopen::rowFailures(m_kind, m_grids, m_slaves, m_context.language));
 }
 
 void CanopenMapDialog::confirm()

@@ -6,6 +6,7 @@
 
 #include "app/ui/dialog_frame.h"
 #include "maps/canopen_maps.h"
+#include "maps/ui/csv_transfer.h"
 
 class QTabWidget;
 
@@ -35,14 +36,13 @@ public:
     void setSlaves(const QList<canopen::SlaveSizes> &slaves) { m_slaves = slaves; }
     // Names the CSV file to write (`save`) or read; empty when the user
     // chose none. By default a file dialog asks.
-    void setCsvFileChooser(std::function<QString(bool save)> choose) { m_chooseCsvFile = std::move(choose); }
+    void setCsvFileChooser(std::function<QString(bool save)> choose) { m_csv.setFileChooser(std::move(choose)); }
     const canopen::MapGrids &grids() const { return m_grids; }
 
 private:
     void confirm();
     void exportCsv();
     void importCsv();
-    QString chooseCsvFile(bool save);
 
     AppContext &m_context;
     UserPrompt &m_prompt;
@@ -57,7 +57,7 @@ private:
     QPushButton *m_deleteRowButton = nullptr;
     QPushButton *m_exportCsvButton = nullptr;
     QPushButton *m_importCsvButton = nullptr;
-    std::function<QString(bool)> m_chooseCsvFile;
+    CsvTransfer m_csv;
 };
 
 } // namespace gw

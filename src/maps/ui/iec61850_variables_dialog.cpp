@@ -30,6 +30,7 @@ Iec61850VariablesDialog::Iec61850VariablesDialog(AppContext &context, UserPrompt
     addChoices(StartBitColumn, startBits(), false);
     addChoices(ConversionColumn, conversions(), false);
     addChoices(FactorColumn, factorChoices(), true);
+    offerCsv(QStringLiteral("iec61850-variables"));
     applyTexts();
 }
 

@@ -36,6 +36,7 @@ KnownCertificatesDialog::KnownCertificatesDialog(AppContext &context, UserPrompt
     view->verticalHeader()->setDefaultSectionSize(kRowHeight);
     view->setColumnWidth(CertificateColumn - 1, 480);
     view->setMinimumSize(820, 420);
+    offerCsv(QStringLiteral("known-certificates"));
     applyTexts();
 }
 
