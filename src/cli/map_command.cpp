@@ -13,20 +13,20 @@ namespace gw::cli {
 namespace {
 
 constexpr const char *kUsage = "usage: gwconfig map list PROJECT_DIR\n"
-                               "       gwconfig map export PROJECT_DIR LIST OUT.csv\n"
-                               "       gwconfig map import PROJECT_DIR LIST IN.csv\n";
+                               "       gwconfig map export PROJECT_DIR LIST OUT.csv [--slave ID]\n"
+                               "       gwconfig map import PROJECT_DIR LIST IN.csv [--slave ID]\n";
 
 int listLists(const AppContext &context, QTextStream &out)
 {
     for (const map_lists::MapList &list : map_lists::lists(context))
-        out << list.name << '\t' << list.title << '\n';
+        out << list.name << '\t' << list.title << (list.perSlave ? " (one per slave: --slave ID)" : "") << '\n';
     return 0;
 }
 
-int exportList(const AppContext &context, const map_lists::MapList &list, const QString &output, QTextStream &out,
-               QTextStream &err)
+int exportList(const AppContext &context, const map_lists::MapList &list, int slave, const QString &output,
+               QTextStream &out, QTextStream &err)
 {
-    const map_lists::Saved saved = map_lists::exportSaved(context, list);
+    const map_lists::Saved saved = map_lists::exportSaved(context, list, slave);
     if (!saved.result) {
         err << saved.result.message << '\n';
         return 1;
@@ -39,8 +39,8 @@ int exportList(const AppContext &context, const map_lists::MapList &list, const 
     return 0;
 }
 
-int importList(const AppContext &context, const map_lists::MapList &list, const QString &input, QTextStream &out,
-               QTextStream &err)
+int importList(const AppContext &context, const map_lists::MapList &list, int slave, const QString &input,
+               QTextStream &out, QTextStream &err)
 {
     QByteArray bytes;
     if (const FileResult read = readWholeFile(input, bytes); !read) {
@@ -58,7 +58,7 @@ int importList(const AppContext &context, const map_lists::MapList &list, const 
             err << network.message << '\n';
             return 1;
         }
-    const map_lists::Imported imported = map_lists::importTable(context, list, rows.rows, slaves);
+    const map_lists::Imported imported = map_lists::importTable(context, list, rows.rows, slaves, slave);
     for (const QString &note : imported.notes)
         err << "gwconfig: " << note << '\n';
     if (!imported.result) {
@@ -77,8 +77,19 @@ int importList(const AppContext &context, const map_lists::MapList &list, const 
 
 } // namespace
 
-int mapCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int mapCommand(AppContext &context, const QStringList &options, QTextStream &out, QTextStream &err)
 {
+    QStringList arguments = options;
+    int slave = -1;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--slave")); at >= 0) {
+        bool number = false;
+        slave = arguments.value(at + 1).toInt(&number);
+        if (!number || slave < 0) {
+            err << kUsage;
+            return 2;
+        }
+        arguments.remove(at, 2);
+    }
     const QString verb = arguments.value(0);
     const bool list = verb == QStringLiteral("list") && arguments.size() == 2;
     const bool transfer = (verb == QStringLiteral("export") || verb == QStringLiteral("import")) && arguments.size() == 4;
@@ -95,12 +106,17 @@ int mapCommand(AppContext &context, const QStringList &arguments, QTextStream &o
         err << "gwconfig: this variant has no list \"" << arguments[2] << "\"; gwconfig map list names its lists\n";
         return 1;
     }
+    if (named->perSlave != (slave >= 0)) {
+        err << "gwconfig: " << named->name
+            << (named->perSlave ? " is kept per slave: name the slave with --slave ID\n" : " is no list of a slave: leave out --slave\n");
+        return 2;
+    }
     if (verb == QStringLiteral("export"))
-        return exportList(context, *named, arguments[3], out, err);
+        return exportList(context, *named, slave, arguments[3], out, err);
     std::unique_ptr<ProjectLock> lock = lockProjectForWriting(context, err);
     if (!lock)
         return 1;
-    return importList(context, *named, arguments[3], out, err);
+    return importList(context, *named, slave, arguments[3], out, err);
 }
 
 } // namespace gw::cli

@@ -1,8 +1,12 @@
 #include "maps/map_lists.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "app/app_context.h"
 #include "app/grid_block.h"
 #include "app/value_text.h"
+#include "maps/bacnet_access.h"
 #include "maps/bacnet_bdt.h"
 #include "maps/canopen_maps.h"
 #include "maps/iec61850_variables.h"
@@ -24,7 +28,8 @@ const char *const kCanopenNames[3][2] = {
 // own reader and writer, and checked by the dialog's checks.
 struct MapFile {
     QList<MapList> lists;
-    std::function<FileResult(Grids &)> read;
+    // Reads the grids of the file, or of one slave's lists in it.
+    std::function<FileResult(Grids &, int slave)> read;
     std::function<FileResult(const Grids &)> write;
     std::function<QStringList(const Grids &, const std::vector<Slave> &)> failures;
 };
@@ -37,7 +42,7 @@ MapFile canopenFile(const AppContext &context, MapKind kind)
     MapFile file;
     for (int index = 0; index < 2; ++index)
         file.lists << canopenList(context, static_cast<int>(kind), index);
-    file.read = [kind, path](Grids &grids) {
+    file.read = [kind, path](Grids &grids, int) {
         canopen::MapGrids read = canopen::makeGrids(kind);
         const FileResult result = canopen::read(kind, path, read);
         grids = {read[0], read[1]};
@@ -59,7 +64,7 @@ MapList singleList(const AppContext &context, const char *name, int titleText, c
     list.title = context.text(titleText);
     list.file = file;
     for (int c = 1; c <= columns; ++c)
-        list.columns << ListColumn{context.text(Module::headingText(c)), Module::attributeOf(c), Module::isCheckBox(c)};
+        list.columns << ListColumn{context.text(Module::headingText(c)), Module::attributeOf(c), Module::isCheckBox(c), c};
     return list;
 }
 
@@ -88,7 +93,7 @@ MapFile bdtFile(const AppContext &context)
     list.rows = bacnet_bdt::kRows;
     list.clear = [](GridTable &grid) { bacnet_bdt::fillGrid(grid, {}); };
     file.lists << list;
-    file.read = [path](Grids &grids) {
+    file.read = [path](Grids &grids, int) {
         const bacnet_bdt::BdtLoad load = bacnet_bdt::read(path);
         grids = {bacnet_bdt::makeGrid()};
         bacnet_bdt::fillGrid(grids[0], load.rows);
@@ -113,7 +118,7 @@ MapFile variablesFile(const AppContext &context)
     list.rows = iec61850::kRows;
     list.clear = [](GridTable &grid) { iec61850::fillGrid(grid, {}); };
     file.lists << list;
-    file.read = [path](Grids &grids) {
+    file.read = [path](Grids &grids, int) {
         const iec61850::VariablesLoad load = iec61850::read(path);
         grids = {iec61850::makeGrid()};
         iec61850::fillGrid(grids[0], load.rows);
@@ -137,7 +142,7 @@ MapFile certificatesFile(const AppContext &context)
     list.checkStates = true;
     list.clear = [](GridTable &grid) { known_certificates::fillGrid(grid, {}); };
     file.lists << list;
-    file.read = [path](Grids &grids) {
+    file.read = [path](Grids &grids, int) {
         const known_certificates::CertificatesLoad load = known_certificates::read(path);
         grids = {known_certificates::makeGrid()};
         known_certificates::fillGrid(grids[0], load.rows);
@@ -151,11 +156,96 @@ MapFile certificatesFile(const AppContext &context)
     return file;
 }
 
+GridTable bacnetGrid()
+{
+    GridTable grid(bacnet_access::kListRows + 1, bacnet_access::ColumnCount);
+    grid.setCheckColumn(bacnet_access::SwapColumn);
+    return grid;
+}
+
+// The slave's lists in the grids, and the network they were read with.
+struct SlaveLists {
+    std::vector<Slave> devices;
+    size_t slave = 0;
+    // The network with the slave's lists replaced by the grids'.
+    std::vector<Slave> withGrids(const Grids &grids) const
+    {
+        std::vector<Slave> changed = devices;
+        changed[slave].bacnetReadRules = bacnet_access::rulesOf(grids[0]);
+        changed[slave].bacnetWriteRules = bacnet_access::rulesOf(grids[1]);
+        return changed;
+    }
+};
+
+FileResult readSlaveLists(const AppContext &context, int address, SlaveLists &lists, Grids &grids)
+{
+    lists.devices.clear();
+    if (FileResult read = readNetProfi(context.files.network, context.variant, lists.devices); !read)
+        return read;
+    if (FileResult read = bacnet_set_access::read(context.files.bacnetAccess, lists.devices); !read)
+        return read;
+    const auto device = std::find_if(lists.devices.begin(), lists.devices.end(),
+                                     [&](const Slave &d) { return d.address == address; });
+    if (device == lists.devices.end())
+        return FileResult::failure(QStringLiteral("The network has no slave at address %1").arg(address));
+    lists.slave = static_cast<size_t>(device - lists.devices.begin());
+    grids = {bacnetGrid(), bacnetGrid()};
+    const std::pair<const QList<BacnetObjectRule> *, GridTable *> sides[] = {{&device->bacnetReadRules, &grids[0]},
+                                                                             {&device->bacnetWriteRules, &grids[1]}};
+    for (const auto &[rules, grid] : sides)
+        for (int r = 0; r < rules->size() && r < bacnet_access::kListRows; ++r)
+            bacnet_access::setRule(*grid, r + 1, (*rules)[r]);
+    return {};
+}
+
+// The BACnet objects of one slave: its read and write lists in
+// BACnet_SetAccess.xml, checked against its data sizes and the gateway's
+// capacity.
+MapFile bacnetObjectsFile(const AppContext &context)
+{
+    using bacnet_access::Side;
+    MapFile file;
+    for (Side side : {Side::Read, Side::Write}) {
+        MapList list;
+        list.name = side == Side::Read ? QStringLiteral("bacnet-read") : QStringLiteral("bacnet-write");
+        list.title = context.text(410) + QStringLiteral(": ") + context.text(side == Side::Read ? 412 : 413);
+        list.file = context.files.bacnetAccess;
+        list.keyColumn = bacnet_access::ObjectTypeColumn;
+        list.rows = bacnet_access::kListRows;
+        list.perSlave = true;
+        list.clear = [](GridTable &grid) { grid.clearData(); };
+        for (int c = bacnet_access::ObjectTypeColumn; c < bacnet_access::ColumnCount; ++c)
+            if (c != bacnet_access::SlaveAddressColumn)
+                list.columns << ListColumn{context.text(bacnet_access::headingText(side, c)),
+                                           bacnet_access::attributeOf(c), c == bacnet_access::SwapColumn, c};
+        file.lists << list;
+    }
+    auto lists = std::make_shared<SlaveLists>();
+    file.read = [&context, lists](Grids &grids, int address) { return readSlaveLists(context, address, *lists, grids); };
+    file.write = [&context, lists](const Grids &grids) {
+        return bacnet_set_access::write(context.files.bacnetAccess, lists->withGrids(grids), context.variant);
+    };
+    file.failures = [&context, lists](const Grids &grids, const std::vector<Slave> &) {
+        const Slave &device = lists->devices[lists->slave];
+        QStringList failures = bacnet_access::checkFailures(bacnet_access::usedRows(grids[0]),
+                                                            bacnet_access::usedRows(grids[1]), device.inputLength,
+                                                            device.outputLength, context.language);
+        const int capacity = bacnet_access::objectCapacity(bacnet_access::longDescriptions(context.files.commParameters));
+        const int objects = bacnet_access::objectCount(lists->withGrids(grids));
+        if (const std::optional<QString> full = bacnet_access::capacityFailure(objects, capacity))
+            failures << *full;
+        return failures;
+    };
+    return file;
+}
+
 // The map files of the variant, in the order of its steps.
 QList<MapFile> mapFiles(const AppContext &context)
 {
     QList<MapFile> files;
     const QList<Step> steps = context.variant.stepsAfterStep3();
+    if (steps.contains(Step::BacnetAccess))
+        files << bacnetObjectsFile(context);
     if (steps.contains(Step::SetBdtAccess))
         files << bdtFile(context);
     if (context.variant.hasCanopenFiles())
@@ -231,7 +321,7 @@ MapList canopenList(const AppContext &context, int kind, int index)
     list.rows = l.rows;
     list.clear = [](GridTable &grid) { grid.clearData(); };
     for (int c = 1; c <= l.attributes.size(); ++c)
-        list.columns << ListColumn{context.text(l.firstHeadingText + c), l.attributes[c - 1], c == l.onChangeColumn};
+        list.columns << ListColumn{context.text(l.firstHeadingText + c), l.attributes[c - 1], c == l.onChangeColumn, c};
     return list;
 }
 
@@ -262,8 +352,8 @@ QList<QStringList> table(const MapList &list, const GridTable &grid)
         --last;
     for (int r = 1; r <= last; ++r) {
         QStringList cells;
-        for (int c = 1; c <= list.columns.size(); ++c)
-            cells << (list.columns[c - 1].checkBox ? checkBoxText(list, grid, r, c) : grid.text(r, c));
+        for (const ListColumn &c : list.columns)
+            cells << (c.checkBox ? checkBoxText(list, grid, r, c.gridColumn) : grid.text(r, c.gridColumn));
         rows << cells;
     }
     return rows;
@@ -296,8 +386,8 @@ Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &gri
                 continue;
             const ListColumn &described = list.columns[column - 1];
             if (!described.checkBox)
-                grid.setText(r, column, table[r][k]);
-            else if (!setCheckBox(list, grid, r, column, table[r][k]))
+                grid.setText(r, described.gridColumn, table[r][k]);
+            else if (!setCheckBox(list, grid, r, described.gridColumn, table[r][k]))
                 filled.failures << QStringLiteral("Row %1, \u201C%2\u201D: \u201C%3\u201D is no check-box value "
                                                   "(Y or N, 1 or 0, x or blank)")
                                        .arg(r)
@@ -315,20 +405,20 @@ QStringList rowFailures(const AppContext &context, const MapList &list, const st
     return found ? found->first.failures(grids, slaves) : QStringList();
 }
 
-Saved exportSaved(const AppContext &context, const MapList &list)
+Saved exportSaved(const AppContext &context, const MapList &list, int slave)
 {
     Saved saved;
     const auto found = fileOf(context, list.name);
     if (!found)
         return saved;
     Grids grids;
-    if (saved.result = found->first.read(grids); saved.result)
+    if (saved.result = found->first.read(grids, slave); saved.result)
         saved.table = table(list, grids[static_cast<size_t>(found->second)]);
     return saved;
 }
 
 Imported importTable(const AppContext &context, const MapList &list, const QList<QStringList> &rows,
-                     const std::vector<Slave> &slaves)
+                     const std::vector<Slave> &slaves, int slave)
 {
     Imported imported;
     const auto found = fileOf(context, list.name);
@@ -336,7 +426,7 @@ Imported importTable(const AppContext &context, const MapList &list, const QList
         return imported;
     const MapFile &file = found->first;
     Grids grids;
-    if (imported.result = file.read(grids); !imported.result)
+    if (imported.result = file.read(grids, slave); !imported.result)
         return imported;
     const Filled filled = fill(list, rows, grids[static_cast<size_t>(found->second)]);
     imported.notes = filled.notes;

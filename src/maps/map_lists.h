@@ -25,6 +25,7 @@ struct ListColumn {
     QString caption;   // as the dialog's heading shows it
     QString attribute; // in the file
     bool checkBox = false;
+    int gridColumn = 0; // the column of the dialog's grid
 };
 
 struct MapList {
@@ -35,6 +36,7 @@ struct MapList {
     int keyColumn = 1;         // a row counts when this cell is filled
     int rows = 0;              // the rows the list holds
     bool checkStates = false;  // the grid keeps check-box states, not "Y"/"N" texts
+    bool perSlave = false;     // each PROFIBUS slave has its own list, named by its address
     // Empties a grid of the list as the dialog does: row numbers, and the
     // values a new row starts with.
     std::function<void(GridTable &)> clear;
@@ -72,7 +74,8 @@ struct Saved {
     FileResult result;
     QList<QStringList> table;
 };
-Saved exportSaved(const AppContext &context, const MapList &list);
+// `slave` names the slave of a per-slave list by its address.
+Saved exportSaved(const AppContext &context, const MapList &list, int slave = -1);
 
 // Replaces the list in its project file by `table`, the other lists of the
 // file kept: written only when every row passes the dialog's checks against
@@ -85,7 +88,7 @@ struct Imported {
     bool written = false;
 };
 Imported importTable(const AppContext &context, const MapList &list, const QList<QStringList> &table,
-                     const std::vector<Slave> &slaves);
+                     const std::vector<Slave> &slaves, int slave = -1);
 
 } // namespace map_lists
 

@@ -736,6 +736,41 @@ TEST(CliMap, ListsExportAndImport)
     EXPECT_EQ(run({"--home", home.path(), "map", "export", project}, 8).code, 2);
 }
 
+// The BACnet objects of a slave of the example project come back from
+// their CSV file byte for byte; the slave is named with --slave.
+TEST(CliMap, BacnetObjectsOfOneSlave)
+{
+    gw::test::TempHome home;
+    home.copyExampleProject("PROJECTS/B");
+    const QString project = home.file("PROJECTS/B");
+    const CliRun listed = run({"--home", home.path(), "map", "list", project});
+    EXPECT_TRUE(listed.out.startsWith("bacnet-read\tBACnet Set Access: BACnet in Read")) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains(" (one per slave: --slave ID)\nbacnet-write\t"));
+
+    // Written once by the tool, so that the file is as the tool writes it.
+    const QStringList exportRead = {"--home", home.path(), "map", "export", project, "bacnet-read", home.file("r.csv"), "--slave", "5"};
+    ASSERT_EQ(run(exportRead).code, 0);
+    ASSERT_EQ(run({"--home", home.path(), "map", "import", project, "bacnet-read", home.file("r.csv"), "--slave", "5"}).code, 0);
+    const QByteArray saved = home.read("PROJECTS/B/BACnet_SetAccess.xml");
+    const CliRun exported = run(exportRead);
+    ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
+    EXPECT_TRUE(home.read("r.csv").endsWith("\r\nAnalog Input,27,2,0,2,Y,Pump speed\r\n")) << home.read("r.csv").toStdString();
+    const CliRun imported = run({"--home", home.path(), "map", "import", project, "bacnet-read", home.file("r.csv"), "--slave", "5"});
+    EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
+    EXPECT_EQ(home.read("PROJECTS/B/BACnet_SetAccess.xml"), saved);
+
+    home.write("far.csv", "Data Type,Position,Length,Eng. Unit\r\nAnalog Input,99,2,27\r\n");
+    const CliRun refused = run({"--home", home.path(), "map", "import", project, "bacnet-read", home.file("far.csv"), "--slave", "5"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("row 1")) << refused.err.toStdString();
+    EXPECT_EQ(home.read("PROJECTS/B/BACnet_SetAccess.xml"), saved);
+
+    EXPECT_EQ(run({"--home", home.path(), "map", "export", project, "bacnet-read", home.file("x.csv")}).code, 2);
+    const CliRun absent = run({"--home", home.path(), "map", "export", project, "bacnet-read", home.file("x.csv"), "--slave", "9"});
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_EQ(absent.err, "The network has no slave at address 9\n");
+}
+
 TEST(CliReport, WritesTheReportOfAProject)
 {
     gw::test::TempHome home;

@@ -161,7 +161,7 @@ TEST(MapLists, EveryListOfEveryVariantComesBackFromItsCsvFile)
                     .ok);
 
     const std::pair<const AppContext *, QStringList> variants[] = {
-        {&bacnet, {"bdt"}}, {&iec, {"iec61850-variables", "known-certificates"}}};
+        {&bacnet, {"bacnet-read", "bacnet-write", "bdt"}}, {&iec, {"iec61850-variables", "known-certificates"}}};
     for (const auto &[context, names] : variants) {
         QStringList listed;
         for (const map_lists::MapList &list : map_lists::lists(*context))
@@ -170,6 +170,8 @@ TEST(MapLists, EveryListOfEveryVariantComesBackFromItsCsvFile)
         for (const QString &name : names) {
             SCOPED_TRACE(name.toStdString());
             const map_lists::MapList list = *map_lists::find(*context, name);
+            if (list.perSlave)
+                continue; // the command-line tests take the lists of a slave
             const QByteArray before = home.read(QFileInfo(list.file).fileName());
             const map_lists::Saved saved = map_lists::exportSaved(*context, list);
             ASSERT_TRUE(saved.result.ok);
