@@ -8,6 +8,7 @@
 #include "app/value_text.h"
 #include "maps/bacnet_access.h"
 #include "maps/bacnet_bdt.h"
+#include "maps/bacnet_client.h"
 #include "maps/canopen_maps.h"
 #include "maps/iec61850_variables.h"
 #include "maps/known_certificates.h"
@@ -239,6 +240,43 @@ MapFile bacnetObjectsFile(const AppContext &context)
     return file;
 }
 
+// The accesses of the BACnet client gateway: its read and write lists, the
+// address column titled and the key chosen by the project's BACnet type.
+MapFile bacnetClientFile(const AppContext &context)
+{
+    const QString path = context.files.bacnetClientMap;
+    const int type = bacnet_client::readBacnetType(context.files.commParameters).value_or(0);
+    MapFile file;
+    for (const bool writeList : {false, true}) {
+        MapList list;
+        list.name = writeList ? QStringLiteral("bacnet-client-write") : QStringLiteral("bacnet-client-read");
+        list.title = context.text(878) + QStringLiteral(": ") + context.text(writeList ? 885 : 884);
+        list.file = path;
+        list.keyColumn = writeList ? bacnet_client::writeKeyColumn(type) : bacnet_client::readKeyColumn(type);
+        list.rows = bacnet_client::kRows;
+        list.clear = [](GridTable &grid) { grid.clearData(); };
+        const int columns = writeList ? bacnet_client::WriteColumnCount : bacnet_client::ReadColumnCount;
+        for (int c = 1; c < columns; ++c) {
+            const bool checkBox = writeList && (c == bacnet_client::WriteOnChangeColumn || c == bacnet_client::WriteOnTimerColumn);
+            list.columns << ListColumn{context.text(bacnet_client::headingText(writeList, c, type)),
+                                       bacnet_client::attributeOf(writeList, c), checkBox, c};
+        }
+        file.lists << list;
+    }
+    file.read = [path](Grids &grids, int) {
+        grids = {bacnet_client::makeReadGrid(), bacnet_client::makeWriteGrid()};
+        return bacnet_client::read(path, grids[0], grids[1]);
+    };
+    file.write = [path, type, &context](const Grids &grids) {
+        return bacnet_client::write(path, grids[0], grids[1], type, context.variant);
+    };
+    file.failures = [type, &context](const Grids &grids, const std::vector<Slave> &) {
+        const QString failed = bacnet_client::checkFailure(grids[0], grids[1], type, context.language);
+        return failed.isEmpty() ? QStringList() : QStringList{failed};
+    };
+    return file;
+}
+
 // The map files of the variant, in the order of its steps.
 QList<MapFile> mapFiles(const AppContext &context)
 {
@@ -248,6 +286,8 @@ QList<MapFile> mapFiles(const AppContext &context)
         files << bacnetObjectsFile(context);
     if (steps.contains(Step::SetBdtAccess))
         files << bdtFile(context);
+    if (steps.contains(Step::SetBacnetAccess))
+        files << bacnetClientFile(context);
     if (context.variant.hasCanopenFiles())
         for (MapKind kind : {MapKind::Pdo, MapKind::SdoClient, MapKind::SdoServer})
             files << canopenFile(context, kind);

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/csv.h"
 #include "maps/bacnet_bdt.h"
+#include "maps/bacnet_client.h"
 #include "maps/canopen_maps.h"
 #include "maps/iec61850_variables.h"
 #include "maps/known_certificates.h"
@@ -160,8 +161,25 @@ TEST(MapLists, EveryListOfEveryVariantComesBackFromItsCsvFile)
                                            {false, "second\nline", "b"}})
                     .ok);
 
+    AppContext client(Variant::lookup(9), home.path());
+    client.useProjectFolder(home.path());
+    home.write("pargen.xml", "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type></Par_Gen>");
+    GridTable readGrid = bacnet_client::makeReadGrid(), writeGrid = bacnet_client::makeWriteGrid();
+    const QStringList readRow{"10.0.0.7", "Analog Input", "1", "Present Value (85)", "4", "1000", "3", "0", "0", "Flow"};
+    const QStringList writeRow{"10.0.0.7", "Analog Output", "Real", "2", "Present Value (85)", "1", "4", "Y", "N", "",
+                               "3", "4", "0", "Valve"};
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= readRow.size(); ++c)
+            readGrid.setText(r, c, readRow[c - 1]);
+        for (int c = 1; c <= writeRow.size(); ++c)
+            writeGrid.setText(r, c, writeRow[c - 1]);
+    }
+    ASSERT_TRUE(bacnet_client::write(client.files.bacnetClientMap, readGrid, writeGrid, 0, client.variant).ok);
+
     const std::pair<const AppContext *, QStringList> variants[] = {
-        {&bacnet, {"bacnet-read", "bacnet-write", "bdt"}}, {&iec, {"iec61850-variables", "known-certificates"}}};
+        {&bacnet, {"bacnet-read", "bacnet-write", "bdt"}},
+        {&client, {"bacnet-client-read", "bacnet-client-write"}},
+        {&iec, {"iec61850-variables", "known-certificates"}}};
     for (const auto &[context, names] : variants) {
         QStringList listed;
         for (const map_lists::MapList &list : map_lists::lists(*context))
