@@ -9,6 +9,7 @@
 #include "maps/bacnet_access.h"
 #include "maps/bacnet_bdt.h"
 #include "maps/bacnet_client.h"
+#include "maps/can_frames.h"
 #include "maps/canopen_maps.h"
 #include "maps/iec61850_variables.h"
 #include "maps/known_certificates.h"
@@ -157,6 +158,25 @@ MapFile certificatesFile(const AppContext &context)
     return file;
 }
 
+// The network with one slave picked by its address.
+struct PickedSlave {
+    std::vector<Slave> devices;
+    size_t slave = 0;
+};
+
+FileResult pickSlave(const AppContext &context, int address, PickedSlave &picked)
+{
+    picked.devices.clear();
+    if (FileResult read = readNetProfi(context.files.network, context.variant, picked.devices); !read)
+        return read;
+    const auto device = std::find_if(picked.devices.begin(), picked.devices.end(),
+                                     [&](const Slave &d) { return d.address == address; });
+    if (device == picked.devices.end())
+        return FileResult::failure(QStringLiteral("The network has no slave at address %1").arg(address));
+    picked.slave = static_cast<size_t>(device - picked.devices.begin());
+    return {};
+}
+
 GridTable bacnetGrid()
 {
     GridTable grid(bacnet_access::kListRows + 1, bacnet_access::ColumnCount);
@@ -165,9 +185,7 @@ GridTable bacnetGrid()
 }
 
 // The slave's lists in the grids, and the network they were read with.
-struct SlaveLists {
-    std::vector<Slave> devices;
-    size_t slave = 0;
+struct SlaveLists : PickedSlave {
     // The network with the slave's lists replaced by the grids'.
     std::vector<Slave> withGrids(const Grids &grids) const
     {
@@ -180,16 +198,11 @@ struct SlaveLists {
 
 FileResult readSlaveLists(const AppContext &context, int address, SlaveLists &lists, Grids &grids)
 {
-    lists.devices.clear();
-    if (FileResult read = readNetProfi(context.files.network, context.variant, lists.devices); !read)
+    if (FileResult read = pickSlave(context, address, lists); !read)
         return read;
     if (FileResult read = bacnet_set_access::read(context.files.bacnetAccess, lists.devices); !read)
         return read;
-    const auto device = std::find_if(lists.devices.begin(), lists.devices.end(),
-                                     [&](const Slave &d) { return d.address == address; });
-    if (device == lists.devices.end())
-        return FileResult::failure(QStringLiteral("The network has no slave at address %1").arg(address));
-    lists.slave = static_cast<size_t>(device - lists.devices.begin());
+    const Slave *device = &lists.devices[lists.slave];
     grids = {bacnetGrid(), bacnetGrid()};
     const std::pair<const QList<BacnetObjectRule> *, GridTable *> sides[] = {{&device->bacnetReadRules, &grids[0]},
                                                                              {&device->bacnetWriteRules, &grids[1]}};
@@ -277,6 +290,55 @@ MapFile bacnetClientFile(const AppContext &context)
     return file;
 }
 
+// The CAN frames of one slave, received and sent, kept in its record of
+// Net_Profi.xml with the PROFIBUS byte of each frame byte.
+MapFile canFramesFile(const AppContext &context)
+{
+    using can_frames::Direction;
+    MapFile file;
+    for (Direction direction : {Direction::Receive, Direction::Send}) {
+        MapList list;
+        const bool receive = direction == Direction::Receive;
+        list.name = receive ? QStringLiteral("can-receive") : QStringLiteral("can-send");
+        list.title = context.text(receive ? 990 : 1037);
+        list.file = context.files.network;
+        list.keyColumn = 1; // the CobID
+        list.rows = kCanFramesMax;
+        list.perSlave = true;
+        list.clear = [](GridTable &grid) { grid.clearData(); };
+        const int columns = can_frames::firstMappingColumn(direction) + kCanFrameDefBytes;
+        for (int c = 1; c < columns; ++c) {
+            const int heading = can_frames::headingText(direction, c);
+            const QString element = can_frames::elementOf(direction, c);
+            list.columns << ListColumn{heading ? context.text(heading) : element, element, false, c};
+        }
+        file.lists << list;
+    }
+    auto picked = std::make_shared<PickedSlave>();
+    file.read = [&context, picked](Grids &grids, int address) {
+        if (FileResult read = pickSlave(context, address, *picked); !read)
+            return read;
+        grids = {can_frames::makeGrid(Direction::Receive), can_frames::makeGrid(Direction::Send)};
+        can_frames::fillGrid(grids[0], picked->devices[picked->slave], Direction::Receive);
+        can_frames::fillGrid(grids[1], picked->devices[picked->slave], Direction::Send);
+        return FileResult{};
+    };
+    file.write = [&context, picked](const Grids &grids) {
+        std::vector<Slave> devices = picked->devices;
+        can_frames::storeGrid(grids[0], devices[picked->slave], Direction::Receive);
+        can_frames::storeGrid(grids[1], devices[picked->slave], Direction::Send);
+        return writeNetProfi(context.files.network, context.variant, devices);
+    };
+    file.failures = [&context](const Grids &grids, const std::vector<Slave> &) {
+        QStringList failures;
+        for (const auto &[grid, direction] : {std::pair{&grids[0], Direction::Receive}, {&grids[1], Direction::Send}})
+            if (const QString failed = can_frames::checkFailure(*grid, direction, context.language); !failed.isEmpty())
+                failures << failed;
+        return failures;
+    };
+    return file;
+}
+
 // The map files of the variant, in the order of its steps.
 QList<MapFile> mapFiles(const AppContext &context)
 {
@@ -291,6 +353,8 @@ QList<MapFile> mapFiles(const AppContext &context)
     if (context.variant.hasCanopenFiles())
         for (MapKind kind : {MapKind::Pdo, MapKind::SdoClient, MapKind::SdoServer})
             files << canopenFile(context, kind);
+    if (hasCanFrames(context.variant))
+        files << canFramesFile(context);
     if (steps.contains(Step::Iec61850Access))
         files << variablesFile(context);
     if (steps.contains(Step::TlsKnownCertificates))

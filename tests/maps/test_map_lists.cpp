@@ -216,6 +216,45 @@ TEST(MapLists, EveryListOfEveryVariantComesBackFromItsCsvFile)
     EXPECT_EQ(bacnet_bdt::usedRows(grid).value(0).enable, "Y");
 }
 
+// The CAN frames of a slave, byte mappings included, come back from their
+// CSV file into Net_Profi.xml byte for byte.
+TEST(MapLists, CanFramesOfOneSlave)
+{
+    test::TempHome home;
+    AppContext context(Variant::lookup(11), home.path());
+    context.useProjectFolder(home.path());
+    Slave s;
+    s.address = 3;
+    s.inputLength = 4;
+    s.outputLength = 4;
+    s.canReceiveFrameCount = 2;
+    s.canReceiveFrames[0] = {"0x100", "2.0A (11 bits)", "2", "100", "flow", {"1", "2", "0", "0", "0", "0", "0", "0"}};
+    s.canReceiveFrames[1] = {"0x101", "2.0B (29 bits)", "1", "0", "", {"3", "0", "0", "0", "0", "0", "0", "0"}};
+    s.canSendFrameCount = 1;
+    s.canSendFrames[0] = {"0x200", "2.0A (11 bits)", "1", "On Timer", "50", "level", {"4", "0", "0", "0", "0", "0", "0", "0"}};
+    ASSERT_TRUE(writeNetProfi(context.files.network, context.variant, {s}).ok);
+    const QByteArray before = home.read("Net_Profi.xml");
+    for (const char *name : {"can-receive", "can-send"}) {
+        SCOPED_TRACE(name);
+        const map_lists::MapList list = *map_lists::find(context, QLatin1String(name));
+        EXPECT_TRUE(list.perSlave);
+        const map_lists::Saved saved = map_lists::exportSaved(context, list, 3);
+        ASSERT_TRUE(saved.result.ok) << saved.result.message.toStdString();
+        EXPECT_EQ(saved.table.size(), name == QLatin1String("can-receive") ? 3 : 2);
+        EXPECT_TRUE(saved.table[0].contains("DefByte1"));
+        const map_lists::Imported imported = map_lists::importTable(context, list, saved.table, {}, 3);
+        EXPECT_TRUE(imported.written) << imported.failures.join('\n').toStdString();
+        EXPECT_EQ(home.read("Net_Profi.xml"), before);
+    }
+    const map_lists::MapList receive = *map_lists::find(context, "can-receive");
+    QList<QStringList> table = map_lists::exportSaved(context, receive, 3).table;
+    table[1][0] = "0x800"; // above a standard CobID
+    const map_lists::Imported refused = map_lists::importTable(context, receive, table, {}, 3);
+    EXPECT_EQ(refused.failures.size(), 1);
+    EXPECT_TRUE(refused.failures.value(0).startsWith("Error row 1")) << refused.failures.value(0).toStdString();
+    EXPECT_EQ(home.read("Net_Profi.xml"), before);
+}
+
 TEST(Csv, FieldsAsSpreadsheetsWriteThem)
 {
     const QList<QStringList> rows = {{"a", "b,c", "say \"hi\""}, {"two\nlines", "", "\u00e9"}};
