@@ -13,6 +13,7 @@
 #include "maps/canopen_maps.h"
 #include "maps/iec61850_variables.h"
 #include "maps/known_certificates.h"
+#include "profibus/data_offsets.h"
 #include "profibus/network.h"
 
 namespace gw::map_lists {
@@ -339,11 +340,88 @@ MapFile canFramesFile(const AppContext &context)
     return file;
 }
 
+// The data offsets of one slave's input and output bytes in DefOffset.xml:
+// a row per byte, its position in the other side's array and a mnemonic.
+MapFile dataOffsetsFile(const AppContext &context)
+{
+    using data_offsets::Side;
+    MapFile file;
+    for (Side side : {Side::Input, Side::Output}) {
+        const bool input = side == Side::Input;
+        MapList list;
+        list.name = input ? QStringLiteral("offsets-input") : QStringLiteral("offsets-output");
+        list.title = context.text(118) + QStringLiteral(": ") + context.text(input ? 125 : 126);
+        list.file = context.files.dataOffsets;
+        list.keyColumn = 1;
+        list.rows = data_offsets::kSlaveBytesMax;
+        list.perSlave = true;
+        list.clear = [](GridTable &grid) {
+            grid.clearData();
+            for (int r = 1; r < grid.rowCount(); ++r)
+                grid.setText(r, 1, data_offsets::noPosition());
+        };
+        list.columns << ListColumn{context.text(input ? 128 : 131), QStringLiteral("Offset"), false, 1}
+                     << ListColumn{context.text(input ? 129 : 132), QStringLiteral("Mnemonic"), false, 2};
+        file.lists << list;
+    }
+    struct Offsets {
+        QList<data_offsets::SlaveOffsets> slaves;
+        qsizetype slave = 0;
+        QList<data_offsets::SlaveOffsets> withGrids(const Grids &grids) const
+        {
+            QList<data_offsets::SlaveOffsets> changed = slaves;
+            for (const auto &[grid, side] : {std::pair{&grids[0], Side::Input}, {&grids[1], Side::Output}}) {
+                QList<data_offsets::ByteOffset> &bytes = changed[slave].bytes(side);
+                for (int r = 1; r < grid->rowCount(); ++r)
+                    bytes[r - 1] = {grid->text(r, 1), grid->text(r, 2)};
+            }
+            return changed;
+        }
+    };
+    auto offsets = std::make_shared<Offsets>();
+    file.read = [&context, offsets](Grids &grids, int address) {
+        data_offsets::OffsetsLoad load = data_offsets::load(context.files);
+        if (!load.result)
+            return load.result;
+        const auto slave = std::find_if(load.slaves.begin(), load.slaves.end(),
+                                        [&](const data_offsets::SlaveOffsets &s) { return s.address == address; });
+        if (slave == load.slaves.end())
+            return FileResult::failure(QStringLiteral("The network has no slave at address %1").arg(address));
+        offsets->slave = slave - load.slaves.begin();
+        grids.clear();
+        for (Side side : {Side::Input, Side::Output}) {
+            const QList<data_offsets::ByteOffset> &bytes = slave->bytes(side);
+            GridTable grid(static_cast<int>(bytes.size()) + 1, 3);
+            for (int r = 1; r <= bytes.size(); ++r) {
+                grid.setText(r, 1, bytes[r - 1].offset);
+                grid.setText(r, 2, bytes[r - 1].mnemonic);
+            }
+            grids.push_back(grid);
+        }
+        offsets->slaves = std::move(load.slaves);
+        return FileResult{};
+    };
+    file.write = [&context, offsets](const Grids &grids) {
+        return data_offsets::write(context.files.dataOffsets, offsets->withGrids(grids));
+    };
+    file.failures = [&context, offsets](const Grids &grids, const std::vector<Slave> &) {
+        const QList<data_offsets::SlaveOffsets> slaves = offsets->withGrids(grids);
+        QStringList failures = data_offsets::unusableOffsets(slaves, context.variant);
+        if (const QString duplicate = data_offsets::duplicateMessage(slaves, context.variant, context.language);
+            !duplicate.isEmpty())
+            failures << duplicate;
+        return failures;
+    };
+    return file;
+}
+
 // The map files of the variant, in the order of its steps.
 QList<MapFile> mapFiles(const AppContext &context)
 {
     QList<MapFile> files;
     const QList<Step> steps = context.variant.stepsAfterStep3();
+    if (context.variant.hasDataOffsets())
+        files << dataOffsetsFile(context);
     if (steps.contains(Step::BacnetAccess))
         files << bacnetObjectsFile(context);
     if (steps.contains(Step::SetBdtAccess))
@@ -479,8 +557,8 @@ Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &gri
     qsizetype last = table.size() - 1;
     while (last > 0 && blankRow(table[last]))
         --last;
-    if (last > list.rows) {
-        filled.failures << QStringLiteral("The file holds %1 rows; %2 holds at most %3").arg(last).arg(list.title).arg(list.rows);
+    if (const int most = std::min(list.rows, grid.rowCount() - 1); last > most) {
+        filled.failures << QStringLiteral("The file holds %1 rows; %2 holds at most %3").arg(last).arg(list.title).arg(most);
         return filled;
     }
     for (int r = 1; r <= last; ++r)

@@ -8,7 +8,9 @@
 #include "maps/iec61850_variables.h"
 #include "maps/known_certificates.h"
 #include "maps/map_lists.h"
+#include "profibus/data_offsets.h"
 #include "profibus/network.h"
+#include "support/offsets_project.h"
 #include "support/temp_home.h"
 
 namespace gw {
@@ -253,6 +255,41 @@ TEST(MapLists, CanFramesOfOneSlave)
     EXPECT_EQ(refused.failures.size(), 1);
     EXPECT_TRUE(refused.failures.value(0).startsWith("Error row 1")) << refused.failures.value(0).toStdString();
     EXPECT_EQ(home.read("Net_Profi.xml"), before);
+}
+
+// The data offsets of a slave: a row per byte, back byte for byte; more
+// rows than the slave has bytes, or a position used twice, are refused.
+TEST(MapLists, DataOffsetsOfOneSlave)
+{
+    test::TempHome home;
+    AppContext context(Variant::lookup(5), home.path());
+    context.useProjectFolder(home.path());
+    home.write("Net_Profi.xml", test::offsetsNetwork({{3, 2, 1}, {4, 1, 0}}));
+    data_offsets::OffsetsLoad load = data_offsets::load(context.files);
+    ASSERT_TRUE(load.result.ok) << load.result.message.toStdString();
+    load.slaves[0].inputs[0] = {"10", "flow"};
+    load.slaves[0].outputs[0] = {"3", ""};
+    load.slaves[1].inputs[0] = {"11", "level"};
+    ASSERT_TRUE(data_offsets::write(context.files.dataOffsets, load.slaves).ok);
+    const QByteArray before = home.read("DefOffset.xml");
+
+    const map_lists::MapList inputs = *map_lists::find(context, "offsets-input");
+    const map_lists::Saved saved = map_lists::exportSaved(context, inputs, 3);
+    ASSERT_TRUE(saved.result.ok) << saved.result.message.toStdString();
+    EXPECT_EQ(saved.table.mid(1), (QList<QStringList>{{"10", "flow"}, {"None", ""}}));
+    EXPECT_TRUE(map_lists::importTable(context, inputs, saved.table, {}, 3).written);
+    EXPECT_EQ(home.read("DefOffset.xml"), before);
+
+    QList<QStringList> three = saved.table;
+    three << QStringList{"12", "extra"};
+    EXPECT_EQ(map_lists::importTable(context, inputs, three, {}, 3).failures,
+              QStringList{"The file holds 3 rows; " + inputs.title + " holds at most 2"});
+    QList<QStringList> twice = saved.table;
+    twice[2][0] = "11"; // slave 4 has input position 11
+    const map_lists::Imported duplicate = map_lists::importTable(context, inputs, twice, {}, 3);
+    EXPECT_FALSE(duplicate.written);
+    EXPECT_EQ(duplicate.failures.size(), 1);
+    EXPECT_EQ(home.read("DefOffset.xml"), before);
 }
 
 TEST(Csv, FieldsAsSpreadsheetsWriteThem)
