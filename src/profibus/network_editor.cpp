@@ -38,6 +38,25 @@ QString slaveNodeText(const Slave &device, const Variant &variant, const Languag
     return text;
 }
 
+QString removalQuestion(const Slave &device)
+{
+    QStringList goes;
+    const qsizetype objects = device.bacnetReadRules.size() + device.bacnetWriteRules.size();
+    if (objects > 0)
+        goes << QStringLiteral("%1 BACnet object%2").arg(objects).arg(objects == 1 ? "" : "s");
+    const int frames = device.canReceiveFrameCount + device.canSendFrameCount;
+    if (frames > 0)
+        goes << QStringLiteral("%1 CAN frame%2").arg(frames).arg(frames == 1 ? "" : "s");
+    QString question = QStringLiteral("Remove the slave at address %1 (%2)?")
+                           .arg(device.address)
+                           .arg(shownGsdText(device.modelName));
+    const bool one = goes.size() == 1 && objects + frames == 1;
+    if (!goes.isEmpty())
+        question += QStringLiteral(" Its %1 %2 removed with it.")
+                        .arg(goes.join(QStringLiteral(" and ")), one ? QStringLiteral("is") : QStringLiteral("are"));
+    return question;
+}
+
 QStringList slavePropertyTexts(const Slave &device, const LanguageTable &texts)
 {
     QStringList prm;

@@ -20,6 +20,10 @@ QString networkRootText(const Variant &variant, const LanguageTable &texts);
 QString slaveNodeText(const Slave &device, const Variant &variant, const LanguageTable &texts);
 QStringList slavePropertyTexts(const Slave &device, const LanguageTable &texts);
 
+// The question before Remove Slave: the slave by its address and model,
+// and the BACnet objects and CAN frames that go with it.
+QString removalQuestion(const Slave &device);
+
 // `checkAddresses`: the first failure among duplicate PROFIBUS addresses,
 // duplicate other-side addresses (variants 0 and 1) and more than one
 // broadcast slave, as the error box shows it; nothing when all pass.

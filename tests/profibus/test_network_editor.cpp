@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_context.h"
+#include "profibus/network.h"
 #include "profibus/network_editor.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
@@ -185,6 +186,24 @@ TEST(NetworkCheck, ReportsTheEditorsChecksFromTheSavedFiles)
     const QStringList broken = networkCheckFailures(context);
     ASSERT_EQ(broken.size(), 1);
     EXPECT_TRUE(broken[0].contains("Net_Profi.xml"));
+}
+
+// Remove Slave asks with the slave's address and model and what goes with it.
+TEST(NetworkEditor, RemovalQuestionNamesTheSlaveAndItsMaps)
+{
+    Slave d;
+    d.address = 5;
+    d.modelName = "\"ET 200S\"";
+    EXPECT_EQ(removalQuestion(d), "Remove the slave at address 5 (ET 200S)?");
+    d.bacnetReadRules = {BacnetObjectRule{}, BacnetObjectRule{}};
+    d.bacnetWriteRules = {BacnetObjectRule{}};
+    EXPECT_EQ(removalQuestion(d), "Remove the slave at address 5 (ET 200S)? Its 3 BACnet objects are removed with it.");
+    d.canSendFrameCount = 1;
+    EXPECT_EQ(removalQuestion(d),
+              "Remove the slave at address 5 (ET 200S)? Its 3 BACnet objects and 1 CAN frame are removed with it.");
+    d.bacnetReadRules.clear();
+    d.bacnetWriteRules.clear();
+    EXPECT_EQ(removalQuestion(d), "Remove the slave at address 5 (ET 200S)? Its 1 CAN frame is removed with it.");
 }
 
 } // namespace

@@ -565,7 +565,9 @@ private slots:
         });
         QVERIFY(!pdoOpenedWithoutSlave);
         QVERIFY(pdoOpened);
-        QCOMPARE(plant.prompt.shown, QStringList({"error: Error!! You have to insert at least one PROFIBUS Slave"}));
+        // The slave added and not saved makes Cancel ask.
+        QCOMPARE(plant.prompt.shown, QStringList({"error: Error!! You have to insert at least one PROFIBUS Slave",
+                                                  "question: Do you want to exit without saving changes?"}));
         QCOMPARE(plant.home.read("PROJECTS/Plant/PDO_Access.xml"),
                  QByteArray("<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"2\" "
                             "PROFIBUS_ID=\"5\" Address_B1=\"3\" Address_B2=\"0\" Address_B3=\"\" Address_B4=\"\" "

@@ -94,6 +94,7 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     body()->addLayout(row, 1);
 
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
+    guardChanges(prompt);
     connect(m_addSlaveButton, &QPushButton::clicked, this, &NetworkDialog::addSlave);
     // The buttons act on the slave of the selected line; a double-click
     // opens the editor only on a slave's own node.
@@ -163,6 +164,8 @@ bool NetworkDialog::load()
 {
     m_network.clear();
     const FileResult loaded = m_network.load(m_context.files, m_context.variant);
+    m_loaded = {m_network.slaves, m_network.watchdogFactor1, m_network.watchdogFactor2};
+    markUnchanged();
     rebuildTree();
     if (!loaded) {
         m_prompt.error(loaded.message);
@@ -259,7 +262,7 @@ void NetworkDialog::modifySlave(int k)
 void NetworkDialog::removeSlave()
 {
     const int k = selectedSlave();
-    if (k < 0)
+    if (k < 0 || !m_prompt.question(removalQuestion(m_network.slaves[static_cast<size_t>(k)])))
         return;
     m_network.slaves.erase(m_network.slaves.begin() + k);
     rebuildTree();
@@ -303,6 +306,15 @@ void NetworkDialog::editCanFrames(CanFrames dialog)
     if (k < 0 || !m_canFrames)
         return;
     m_canFrames(dialog, m_network.slaves[static_cast<size_t>(k)]);
+}
+
+// Cancel, Esc and the close button ask before changes are dropped: slaves
+// added, changed or removed, their maps and the master's options.
+void NetworkDialog::reject()
+{
+    if (m_loaded != std::tuple{m_network.slaves, m_network.watchdogFactor1, m_network.watchdogFactor2})
+        markChanged();
+    DialogFrame::reject();
 }
 
 void NetworkDialog::confirm()

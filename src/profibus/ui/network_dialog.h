@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <tuple>
 
 #include "app/ui/dialog_frame.h"
 #include "profibus/network.h"
@@ -57,6 +58,9 @@ public:
 
     const ProfibusNetwork &network() const { return m_network; }
 
+public slots:
+    void reject() override;
+
 private:
     void addSlaveNodes();
     void rebuildTree(int selectSlave = -1);
@@ -84,6 +88,7 @@ private:
     SlaveDialog *m_slaveEditor;
     MasterOptionsDialog *m_masterOptions;
     ProfibusNetwork m_network;
+    std::tuple<std::vector<Slave>, QString, QString> m_loaded; // the slaves and factors as loaded
     SlaveMapHook m_bacnetAccess;
     CanopenMapHook m_canopenMap;
     CanFramesHook m_canFrames;

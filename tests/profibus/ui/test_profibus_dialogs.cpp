@@ -199,11 +199,26 @@ private slots:
         QVERIFY(f.prompt.shown.filter("error: ")[0].contains(f.context.text(189)));
         QVERIFY(f.netFile().isEmpty());
 
-        // Removing the second slave lets OK pass.
+        // Remove asks, naming the slave; No keeps it. Removing the second
+        // slave lets OK pass.
         auto *tree = child<QTreeWidget>(f.network.get(), "networkTree");
         tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+        f.prompt.shown.clear();
+        f.prompt.answers = {false};
+        click(f.network.get(), "removeSlaveButton");
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
+        QCOMPARE(f.prompt.shown.size(), 1);
+        QVERIFY2(f.prompt.shown[0].startsWith("question: Remove the slave at address 5 ("), qPrintable(f.prompt.shown[0]));
         click(f.network.get(), "removeSlaveButton");
         QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+
+        // Cancel asks when something changed; No keeps the editor open.
+        f.prompt.shown.clear();
+        f.prompt.answers = {false};
+        f.network->show();
+        click(f.network.get(), "cancelButton");
+        QCOMPARE(f.prompt.shown, QStringList{"question: Do you want to exit without saving changes?"});
+        QVERIFY(f.network->isVisible());
         click(f.network.get(), "okButton");
         QCOMPARE(f.savedSlaves().size(), size_t(1));
     }
