@@ -11,7 +11,9 @@
 #include "app/folders.h"
 #include "app/language_table.h"
 #include "app/user_prompt.h"
+#include "app/value_text.h"
 #include "app/xml_file.h"
+#include "comm/comm_parameters.h"
 #include "profibus/gsd_number.h"
 #include "profibus/module_dialogs.h"
 
@@ -75,21 +77,56 @@ QStringList slavePropertyTexts(const Slave &device, const LanguageTable &texts)
     };
 }
 
-std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const Variant &variant,
-                                 const LanguageTable &texts)
+std::optional<int> masterAddressOf(const QString &commParametersPath)
 {
-    const auto duplicate = [&](auto key, int first, int second) -> std::optional<QString> {
-        for (size_t i = 0; i < devices.size(); ++i)
-            for (size_t j = 0; j < devices.size(); ++j)
-                if (j != i && key(devices[i]) == key(devices[j]))
+    const std::optional<QDomDocument> doc = readCommParametersDocument(commParametersPath);
+    if (!doc)
+        return std::nullopt;
+    const std::optional<QString> text = rootChildText(*doc, QStringLiteral("Profi_ID"));
+    return text ? decimalInt(*text) : std::nullopt;
+}
+
+int lowestFreeAddress(const std::vector<Slave> &devices, std::optional<int> masterAddress)
+{
+    constexpr int kHighestAddress = 126; // as the slave editor takes it
+    for (int address = 1; address <= kHighestAddress; ++address)
+        if (address != masterAddress && std::none_of(devices.begin(), devices.end(),
+                                                     [address](const Slave &d) { return d.address == address; }))
+            return address;
+    return 1;
+}
+
+std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const Variant &variant,
+                                      const LanguageTable &texts, std::optional<int> masterAddress, int *clash)
+{
+    const auto mark = [clash](size_t k) {
+        if (clash)
+            *clash = static_cast<int>(k);
+    };
+    mark(static_cast<size_t>(-1));
+    for (size_t i = 0; i < devices.size(); ++i)
+        if (masterAddress && devices[i].address == *masterAddress) {
+            mark(i);
+            return QStringLiteral("Error!! Device %1 has the PROFIBUS ID %2, which is the master's own (PROFIBUS "
+                                  "address in Set Communication)")
+                .arg(quoted(shownGsdText(devices[i].modelName)))
+                .arg(devices[i].address);
+        }
+    const auto duplicate = [&](auto key, int first, int second, const char *what) -> std::optional<QString> {
+        for (size_t j = 1; j < devices.size(); ++j)
+            for (size_t i = 0; i < j; ++i)
+                if (key(devices[i]) == key(devices[j])) {
+                    mark(j);
                     return texts.text(first) + quoted(shownGsdText(devices[i].modelName)) + texts.text(second)
-                        + quoted(shownGsdText(devices[j].modelName));
+                        + quoted(shownGsdText(devices[j].modelName))
+                        + QStringLiteral(" (%1 %2)").arg(QLatin1String(what)).arg(key(devices[j]));
+                }
         return std::nullopt;
     };
-    if (auto failure = duplicate([](const Slave &d) { return d.address; }, 188, 189))
+    if (auto failure = duplicate([](const Slave &d) { return d.address; }, 188, 189, "PROFIBUS ID"))
         return failure;
     if (hasModbusId(variant))
-        if (auto failure = duplicate([](const Slave &d) { return d.modbusAddress; }, 190, 191))
+        if (auto failure = duplicate([](const Slave &d) { return d.modbusAddress; }, 190, 191, "Modbus ID"))
             return failure;
     const auto broadcast = std::count_if(devices.begin(), devices.end(),
                                          [](const Slave &d) { return d.sendBroadcast; });
@@ -159,7 +196,8 @@ QStringList networkCheckFailures(const AppContext &context)
     if (FileResult r = network.load(context.files, context.variant); !r)
         return {r.message};
     QStringList failures;
-    if (auto failure = checkAddresses(network.slaves, context.variant, context.language))
+    if (auto failure = checkAddresses(network.slaves, context.variant, context.language,
+                                      masterAddressOf(context.files.commParameters)))
         failures << *failure;
     for (const Slave &d : network.slaves)
         for (const QString &f : slaveCheckFailures(d, context.language))

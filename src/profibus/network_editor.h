@@ -24,11 +24,21 @@ QStringList slavePropertyTexts(const Slave &device, const LanguageTable &texts);
 // and the BACnet objects and CAN frames that go with it.
 QString removalQuestion(const Slave &device);
 
-// `checkAddresses`: the first failure among duplicate PROFIBUS addresses,
-// duplicate other-side addresses (variants 0 and 1) and more than one
-// broadcast slave, as the error box shows it; nothing when all pass.
+// The master's own PROFIBUS address (Profi_ID of pargen.xml); nothing
+// without the file or a number there.
+std::optional<int> masterAddressOf(const QString &commParametersPath);
+// The lowest address from 1 that no slave and not the master has, for a
+// new slave; 1 when every address is taken.
+int lowestFreeAddress(const std::vector<Slave> &devices, std::optional<int> masterAddress);
+
+// `checkAddresses`: the first failure among a slave at the master's own
+// address, duplicate PROFIBUS addresses, duplicate other-side addresses
+// (variants 0 and 1) and more than one broadcast slave, as the error box
+// shows it with the address; nothing when all pass. `clash` receives the
+// slave to mark (the second of two at one address), -1 for none.
 std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const Variant &variant,
-                                 const LanguageTable &texts);
+                                      const LanguageTable &texts, std::optional<int> masterAddress = std::nullopt,
+                                      int *clash = nullptr);
 
 // The project's folder of GSD copies.
 QString gsdFolder(const QString &projectDir);

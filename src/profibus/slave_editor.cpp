@@ -618,10 +618,10 @@ SlaveFields slaveFieldsFor(const Slave &device, const Variant &variant)
     return f;
 }
 
-SlaveFields newSlaveFields(const SlaveFields &previous)
+SlaveFields newSlaveFields(const SlaveFields &previous, int address)
 {
     SlaveFields f;
-    f.address = previous.address;
+    f.address = QString::number(address);
     f.modbusAddress = previous.modbusAddress;
     return f;
 }

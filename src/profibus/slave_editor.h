@@ -146,8 +146,8 @@ private:
 // The network editor's preparation of the slave editor for a stored slave.
 SlaveInput slaveInputFor(const Slave &device, const QString &gsdFile);
 SlaveFields slaveFieldsFor(const Slave &device, const Variant &variant);
-// For a new slave: the fields keep the other-side address they had.
-SlaveFields newSlaveFields(const SlaveFields &previous);
+// For a new slave: `address`, and the other-side address the fields had.
+SlaveFields newSlaveFields(const SlaveFields &previous, int address);
 
 // A number typed into a field: decimal, or hexadecimal after "0x" or "$".
 std::optional<std::int32_t> fieldNumber(const QString &text);

@@ -43,18 +43,39 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Empty", 7, {}, nullptr},
         CheckCase{"Distinct", 7, {slave("A", 5), slave("B", 6)}, nullptr},
         CheckCase{"SameAddress", 7, {slave("A", 5), slave("C", 7), slave("B", 5)},
-                  "Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\""},
+                  "Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\" (PROFIBUS ID 5)"},
         CheckCase{"ModbusIgnoredInVariant7", 7, {slave("A", 5, 1), slave("B", 6, 1)}, nullptr},
         CheckCase{"SameModbusAddress", 0, {slave("A", 5, 1), slave("B", 6, 1)},
-                  "Error!! Device \"A\" has the same Modbus ID of the device \"B\""},
+                  "Error!! Device \"A\" has the same Modbus ID of the device \"B\" (Modbus ID 1)"},
         CheckCase{"ProfibusBeforeModbus", 1, {slave("A", 5, 1), slave("B", 5, 1)},
-                  "Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\""},
+                  "Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\" (PROFIBUS ID 5)"},
         CheckCase{"OneBroadcast", 7, {slave("A", 5, 0, true), slave("B", 6)}, nullptr},
         CheckCase{"QuotedNamesAreShownOnce", 7, {slave("\"ET 200S  \"", 5), slave(" \"DP/DP\" ", 5)},
-                  "Error!! Device \"ET 200S\" has the same PROFIBUS ID of the device \"DP/DP\""},
+                  "Error!! Device \"ET 200S\" has the same PROFIBUS ID of the device \"DP/DP\" (PROFIBUS ID 5)"},
         CheckCase{"TwoBroadcasts", 7, {slave("A", 5, 0, true), slave("B", 6, 0, true)},
                   "Error!! Only one device can have the Send in Broadcast option selected"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A slave at the master's own address is refused and marked; a new slave
+// is proposed the lowest address no slave and not the master has.
+TEST(NetworkEditor, MasterAddressAndTheLowestFreeOne)
+{
+    const LanguageTable texts;
+    const std::vector<Slave> devices{slave("A", 1), slave("B", 20), slave("C", 3), slave("D", 3)};
+    int clash = -1;
+    EXPECT_EQ(checkAddresses(devices, Variant::lookup(7), texts, 20, &clash).value_or("(passes)"),
+              "Error!! Device \"B\" has the PROFIBUS ID 20, which is the master's own (PROFIBUS address in Set "
+              "Communication)");
+    EXPECT_EQ(clash, 1);
+    EXPECT_TRUE(checkAddresses(devices, Variant::lookup(7), texts, std::nullopt, &clash).has_value());
+    EXPECT_EQ(clash, 3); // the second slave at address 3
+    EXPECT_EQ(lowestFreeAddress(devices, 2), 4);
+    EXPECT_EQ(lowestFreeAddress({}, 1), 2);
+    test::TempHome home;
+    home.write("pargen.xml", "<Par_Gen><Profi_ID> 20 </Profi_ID></Par_Gen>");
+    EXPECT_EQ(masterAddressOf(home.file("pargen.xml")), 20);
+    EXPECT_EQ(masterAddressOf(home.file("none.xml")), std::nullopt);
+}
 
 TEST(NetworkTree, NodeTexts)
 {
@@ -178,7 +199,7 @@ TEST(NetworkCheck, ReportsTheEditorsChecksFromTheSavedFiles)
     net.slaves = {a, b, c};
     ASSERT_TRUE(net.save(context.files, context.variant));
     EXPECT_EQ(networkCheckFailures(context),
-              QStringList({"Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\"",
+              QStringList({"Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\" (PROFIBUS ID 5)",
                            "B - ID : 5: " + context.text(876), "C - ID : 130: " + context.text(333),
                            "C - ID : 130: " + context.text(332)}));
 

@@ -229,7 +229,9 @@ void NetworkDialog::addSlave()
     SlaveInput input;
     input.gsdPath = *copy;
     input.newSlave = true;
-    if (!m_slaveEditor->prepare(input, newSlaveFields(m_slaveEditor->fields())))
+    // A new slave is proposed the lowest address still free.
+    const int address = lowestFreeAddress(m_network.slaves, masterAddressOf(m_context.files.commParameters));
+    if (!m_slaveEditor->prepare(input, newSlaveFields(m_slaveEditor->fields(), address)))
         return;
     if (m_slaveEditor->exec() != QDialog::Accepted)
         return;
@@ -319,7 +321,11 @@ void NetworkDialog::reject()
 
 void NetworkDialog::confirm()
 {
-    if (const auto failure = checkAddresses(m_network.slaves, m_context.variant, m_context.language)) {
+    int clash = -1;
+    if (const auto failure = checkAddresses(m_network.slaves, m_context.variant, m_context.language,
+                                            masterAddressOf(m_context.files.commParameters), &clash)) {
+        if (clash >= 0)
+            rebuildTree(clash); // the slave to change is the one selected
         m_prompt.error(*failure);
         return;
     }
