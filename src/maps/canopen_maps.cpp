@@ -139,8 +139,7 @@ QString clientRowFailure(const GridTable &g, int r, bool read, const QList<Slave
 {
     RowCheck c(g, r, t);
     const int base = read ? 809 : 819;
-    // SDO Write has its On Change check box where SDO Read has the slave.
-    const int slaveColumn = read ? ClientOnChangeColumn : ClientOnChangeColumn + 1;
+    const int slaveColumn = canopen::slaveColumn(MapKind::SdoClient, read ? 0 : 1);
     if (!c.range(ClientDeviceColumn, 1, 127, base) || !c.range(ClientIndexColumn, 0x1000, 0xFFFF, base + 1)
         || !c.range(ClientSubIndexColumn, 0, 255, base + 2) || !c.byteCount(ClientByteCountColumn, base + 3))
         return c.failure();
@@ -242,6 +241,20 @@ const MapLayout &layout(MapKind kind)
         break;
     }
     return kSdoServer;
+}
+
+int slaveColumn(MapKind kind, int list)
+{
+    switch (kind) {
+    case MapKind::Pdo:
+        return PdoSlaveColumn;
+    case MapKind::SdoClient:
+        // SDO Write has its On Change check box where SDO Read has the slave.
+        return list == 0 ? ClientOnChangeColumn : ClientOnChangeColumn + 1;
+    case MapKind::SdoServer:
+        break;
+    }
+    return ServerSlaveColumn;
 }
 
 QString filePath(MapKind kind, const ProjectFiles &files)

@@ -77,6 +77,8 @@ struct MapLayout {
 };
 
 const MapLayout &layout(MapKind kind);
+// The grid column of list `list` that names a PROFIBUS slave by its address.
+int slaveColumn(MapKind kind, int list);
 // The map's file in the project (variants 8 and 13).
 QString filePath(MapKind kind, const ProjectFiles &files);
 

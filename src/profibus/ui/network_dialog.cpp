@@ -11,6 +11,7 @@
 
 #include "app/app_context.h"
 #include "app/user_prompt.h"
+#include "maps/readdressing.h"
 #include "profibus/network_editor.h"
 #include "profibus/slave_editor.h"
 #include "profibus/ui/module_dialogs.h"
@@ -165,6 +166,9 @@ bool NetworkDialog::load()
     m_network.clear();
     const FileResult loaded = m_network.load(m_context.files, m_context.variant);
     m_loaded = {m_network.slaves, m_network.watchdogFactor1, m_network.watchdogFactor2};
+    m_loadedAddresses.clear();
+    for (const Slave &d : m_network.slaves)
+        m_loadedAddresses.push_back(d.address);
     markUnchanged();
     rebuildTree();
     if (!loaded) {
@@ -238,6 +242,7 @@ void NetworkDialog::addSlave()
     Slave d;
     m_slaveEditor->editor().fillSlave(d, m_slaveEditor->fields());
     m_network.slaves.push_back(std::move(d));
+    m_loadedAddresses.push_back(-1);
     rebuildTree(int(m_network.slaves.size()) - 1);
 }
 
@@ -267,6 +272,7 @@ void NetworkDialog::removeSlave()
     if (k < 0 || !m_prompt.question(removalQuestion(m_network.slaves[static_cast<size_t>(k)])))
         return;
     m_network.slaves.erase(m_network.slaves.begin() + k);
+    m_loadedAddresses.erase(m_loadedAddresses.begin() + k);
     rebuildTree();
 }
 
@@ -329,8 +335,24 @@ void NetworkDialog::confirm()
         m_prompt.error(*failure);
         return;
     }
+    // The maps that name slaves by address follow a changed address.
+    QHash<int, int> moves;
+    for (size_t k = 0; k < m_network.slaves.size(); ++k)
+        if (m_loadedAddresses[k] >= 0 && m_loadedAddresses[k] != m_network.slaves[k].address)
+            moves.insert(m_loadedAddresses[k], m_network.slaves[k].address);
+    const readdressing::OffsetsBefore offsets =
+        moves.isEmpty() ? readdressing::OffsetsBefore{} : readdressing::readOffsetsBefore(m_context);
+    if (!offsets.result) {
+        m_prompt.error(offsets.result.message);
+        return;
+    }
     if (FileResult saved = m_network.save(m_context.files, m_context.variant); !saved) {
         m_prompt.error(saved.message);
+        return;
+    }
+    if (FileResult carried = readdressing::carryMaps(m_context, moves, offsets); !carried) {
+        m_prompt.error(QStringLiteral("The network is saved, but the maps could not follow the new addresses: ")
+                       + carried.message);
         return;
     }
     accept();
