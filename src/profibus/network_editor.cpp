@@ -14,6 +14,7 @@
 #include "app/value_text.h"
 #include "app/xml_file.h"
 #include "comm/comm_parameters.h"
+#include "profibus/gsd_file.h"
 #include "profibus/gsd_number.h"
 #include "profibus/module_dialogs.h"
 
@@ -135,10 +136,44 @@ std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const V
     return std::nullopt;
 }
 
+namespace {
+
+bool sameFile(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()).compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()),
+                                                                    Qt::CaseInsensitive)
+        == 0;
+}
+
+} // namespace
+
 QString gsdFolder(const QString &projectDir) { return projectDir + QStringLiteral("/GSD_File"); }
 
-std::optional<QString> copyGsdIntoProject(const QString &chosen, const QString &gsdDir, const LanguageTable &texts,
-                                          UserPrompt &prompt)
+std::optional<QString> gsdFileRefusal(const QString &path)
+{
+    QByteArray bytes;
+    if (const FileResult read = readWholeFile(path, bytes, kGsdFileLimit); !read)
+        return read.message;
+    bool header = false;
+    bool ident = false;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QByteArray text = line.trimmed();
+        header = header || text.compare("#Profibus_DP", Qt::CaseInsensitive) == 0;
+        ident = ident || text.toLower().startsWith("ident_number");
+    }
+    if (header && ident)
+        return std::nullopt;
+    QStringList lacks;
+    if (!header)
+        lacks << QStringLiteral("no \"#Profibus_DP\" line");
+    if (!ident)
+        lacks << QStringLiteral("no Ident_Number");
+    return QStringLiteral("%1 is not a GSD file: it has %2.")
+        .arg(QFileInfo(path).fileName(), lacks.join(QStringLiteral(" and ")));
+}
+
+std::optional<QString> gsdCopyTarget(const QString &chosen, const QString &gsdDir, const LanguageTable &texts,
+                                     UserPrompt &prompt)
 {
     // A GSD_File that is a link would carry the copy out of the project.
     if (const FileResult folder = requireRealFolder(gsdDir); !folder) {
@@ -146,23 +181,26 @@ std::optional<QString> copyGsdIntoProject(const QString &chosen, const QString &
         return std::nullopt;
     }
     const QString target = gsdDir + QLatin1Char('/') + QFileInfo(chosen).fileName();
-    if (QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()).compare(QDir::cleanPath(QFileInfo(target).absoluteFilePath()),
-                                                                       Qt::CaseInsensitive)
-        == 0)
-        return target;
-    if (QFileInfo::exists(target) && !prompt.question(texts.text(185)))
+    if (!sameFile(chosen, target) && QFileInfo::exists(target) && !prompt.question(texts.text(185)))
         return std::nullopt;
-    QFile source(chosen);
-    if (!source.open(QIODevice::ReadOnly)) {
-        prompt.error(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(chosen), source.errorString()));
-        return std::nullopt;
+    return target;
+}
+
+bool copyGsdFile(const QString &chosen, const QString &target, UserPrompt &prompt)
+{
+    if (sameFile(chosen, target))
+        return true;
+    QByteArray bytes;
+    if (FileResult read = readWholeFile(chosen, bytes, kGsdFileLimit); !read) {
+        prompt.error(read.message);
+        return false;
     }
     // Written whole or not at all, so a failed copy keeps the other slaves' file.
-    if (FileResult r = saveFileAtomically(target, source.readAll()); !r) {
+    if (FileResult r = saveFileAtomically(target, bytes); !r) {
         prompt.error(r.message);
-        return std::nullopt;
+        return false;
     }
-    return target;
+    return true;
 }
 
 std::optional<QString> slaveGsdPath(const QString &projectDir, const Slave &device)

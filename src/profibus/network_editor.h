@@ -43,12 +43,19 @@ std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const V
 // The project's folder of GSD copies.
 QString gsdFolder(const QString &projectDir);
 
-// Add slave, step 3: brings the chosen GSD file into the project's GSD_File
-// folder, creating it when missing. Returns the path of the project's copy,
-// or nothing when the add ends (the user declined to overwrite, or the copy
-// failed, which is reported, as is a GSD_File that is a link or no folder).
-std::optional<QString> copyGsdIntoProject(const QString &chosen, const QString &gsdDir, const LanguageTable &texts,
-                                          UserPrompt &prompt);
+// Why a file picked as a GSD file is none (no "#Profibus_DP" line, no
+// Ident_Number), or nothing when it is one.
+std::optional<QString> gsdFileRefusal(const QString &path);
+
+// Add slave: where the chosen GSD file's copy goes in the project's GSD_File
+// folder. Nothing when the add ends: the user declined to overwrite a file
+// of that name, or GSD_File is a link or no folder (reported). Nothing is
+// written yet.
+std::optional<QString> gsdCopyTarget(const QString &chosen, const QString &gsdDir, const LanguageTable &texts,
+                                     UserPrompt &prompt);
+// Copies the chosen file to its target once the slave is kept; false after a
+// failure, which is reported.
+bool copyGsdFile(const QString &chosen, const QString &target, UserPrompt &prompt);
 
 // The project's copy of a stored slave's GSD file, or nothing when the
 // stored name is not a plain file name or the file is a link that leads

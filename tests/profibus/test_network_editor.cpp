@@ -108,6 +108,12 @@ struct GsdCopy {
         home.write("project/GSD_File/DEV.GSD", "old");
     }
     QString gsdDir() const { return home.file("project/GSD_File"); }
+    // Both steps of an add whose slave is kept.
+    std::optional<QString> copy(const QString &chosen)
+    {
+        const std::optional<QString> target = gsdCopyTarget(chosen, gsdDir(), texts, prompt);
+        return target && copyGsdFile(chosen, *target, prompt) ? target : std::nullopt;
+    }
     test::TempHome home;
     LanguageTable texts;
     test::ScriptedPrompt prompt;
@@ -116,7 +122,7 @@ struct GsdCopy {
 TEST(AddSlaveGsdCopy, SameFolderCopiesNothingAndAsksNothing)
 {
     GsdCopy c;
-    const auto path = copyGsdIntoProject(c.home.file("project/GSD_File/dev.gsd"), c.gsdDir(), c.texts, c.prompt);
+    const auto path = c.copy(c.home.file("project/GSD_File/dev.gsd"));
     ASSERT_TRUE(path.has_value());
     EXPECT_TRUE(c.prompt.shown.isEmpty());
     EXPECT_EQ(c.home.read("project/GSD_File/DEV.GSD"), "old");
@@ -126,25 +132,43 @@ TEST(AddSlaveGsdCopy, SameNameAsksAndNoKeepsTheCopy)
 {
     GsdCopy c;
     c.prompt.answers = {false};
-    EXPECT_FALSE(copyGsdIntoProject(c.home.file("outside/DEV.GSD"), c.gsdDir(), c.texts, c.prompt).has_value());
+    EXPECT_FALSE(c.copy(c.home.file("outside/DEV.GSD")).has_value());
     EXPECT_EQ(c.prompt.shown, QStringList("question: " + c.texts.text(185)));
     EXPECT_EQ(c.home.read("project/GSD_File/DEV.GSD"), "old");
 
     c.prompt.answers = {true};
-    const auto path = copyGsdIntoProject(c.home.file("outside/DEV.GSD"), c.gsdDir(), c.texts, c.prompt);
+    const auto path = c.copy(c.home.file("outside/DEV.GSD"));
     EXPECT_EQ(path.value_or(""), c.gsdDir() + "/DEV.GSD");
     EXPECT_EQ(c.home.read("project/GSD_File/DEV.GSD"), "new");
+}
+
+// A picked file that is no GSD file is refused with what it lacks; the
+// target of a copy is only named, nothing is written before the slave is kept.
+TEST(AddSlaveGsdCopy, NoGsdFileIsRefusedAndNothingIsCopiedBeforeTheSlaveIsKept)
+{
+    GsdCopy c;
+    c.home.write("outside/README.md", "# gwconfig\nA configurator.\n");
+    c.home.write("outside/half.gsd", "#Profibus_DP\nGSD_Revision = 1\n");
+    c.home.write("outside/good.gsd", " #PROFIBUS_DP \r\nIdent_Number = 0x1234\r\n");
+    EXPECT_EQ(gsdFileRefusal(c.home.file("outside/README.md")).value_or("(accepted)"),
+              "README.md is not a GSD file: it has no \"#Profibus_DP\" line and no Ident_Number.");
+    EXPECT_EQ(gsdFileRefusal(c.home.file("outside/half.gsd")).value_or("(accepted)"),
+              "half.gsd is not a GSD file: it has no Ident_Number.");
+    EXPECT_EQ(gsdFileRefusal(c.home.file("outside/good.gsd")), std::nullopt);
+    EXPECT_EQ(gsdCopyTarget(c.home.file("outside/good.gsd"), c.gsdDir(), c.texts, c.prompt).value_or(""),
+              c.gsdDir() + "/good.gsd");
+    EXPECT_FALSE(QFileInfo::exists(c.gsdDir() + "/good.gsd"));
 }
 
 TEST(AddSlaveGsdCopy, NewFileIsCopiedAndUnreadableSourceIsReported)
 {
     GsdCopy c;
     c.home.write("outside/OTHER.GSD", "other");
-    EXPECT_TRUE(copyGsdIntoProject(c.home.file("outside/OTHER.GSD"), c.gsdDir(), c.texts, c.prompt).has_value());
+    EXPECT_TRUE(c.copy(c.home.file("outside/OTHER.GSD")).has_value());
     EXPECT_EQ(c.home.read("project/GSD_File/OTHER.GSD"), "other");
     EXPECT_TRUE(c.prompt.shown.isEmpty());
 
-    EXPECT_FALSE(copyGsdIntoProject(c.home.file("outside/NONE.GSD"), c.gsdDir(), c.texts, c.prompt).has_value());
+    EXPECT_FALSE(c.copy(c.home.file("outside/NONE.GSD")).has_value());
     ASSERT_EQ(c.prompt.shown.size(), 1);
     EXPECT_TRUE(c.prompt.shown[0].startsWith("error: ")) << c.prompt.shown[0].toStdString();
 }
@@ -156,7 +180,7 @@ TEST(AddSlaveGsdCopy, AGsdFolderThatIsALinkIsRefusedAndAFileThatIsALinkReplaced)
     ASSERT_TRUE(QFile::remove(c.gsdDir() + "/DEV.GSD"));
     ASSERT_TRUE(QFile::link(c.home.file("elsewhere/DEV.GSD"), c.gsdDir() + "/DEV.GSD"));
     c.prompt.answers = {true};
-    EXPECT_TRUE(copyGsdIntoProject(c.home.file("outside/DEV.GSD"), c.gsdDir(), c.texts, c.prompt).has_value());
+    EXPECT_TRUE(c.copy(c.home.file("outside/DEV.GSD")).has_value());
     EXPECT_FALSE(QFileInfo(c.gsdDir() + "/DEV.GSD").isSymLink());
     EXPECT_EQ(c.home.read("project/GSD_File/DEV.GSD"), "new");
     EXPECT_EQ(c.home.read("elsewhere/DEV.GSD"), "elsewhere");
@@ -164,7 +188,7 @@ TEST(AddSlaveGsdCopy, AGsdFolderThatIsALinkIsRefusedAndAFileThatIsALinkReplaced)
     ASSERT_TRUE(QDir(c.gsdDir()).removeRecursively());
     ASSERT_TRUE(QFile::link(c.home.file("elsewhere"), c.gsdDir()));
     c.prompt.shown.clear();
-    EXPECT_FALSE(copyGsdIntoProject(c.home.file("outside/DEV.GSD"), c.gsdDir(), c.texts, c.prompt).has_value());
+    EXPECT_FALSE(c.copy(c.home.file("outside/DEV.GSD")).has_value());
     EXPECT_EQ(c.prompt.shown, QStringList("error: " + c.gsdDir() + " is a link to " + c.home.file("elsewhere")
                                           + ", not a folder of its own: nothing is written through it. Replace the "
                                             "link by a folder."));

@@ -227,17 +227,22 @@ void NetworkDialog::addSlave()
     const QString chosen = m_chooseGsd ? m_chooseGsd(folder) : QString();
     if (chosen.isEmpty())
         return;
-    const auto copy = copyGsdIntoProject(chosen, folder, m_context.language, m_prompt);
-    if (!copy)
+    if (const std::optional<QString> refusal = gsdFileRefusal(chosen)) {
+        m_prompt.error(*refusal);
+        return;
+    }
+    // The file is copied into GSD_File only when the slave is kept.
+    const std::optional<QString> target = gsdCopyTarget(chosen, folder, m_context.language, m_prompt);
+    if (!target)
         return;
     SlaveInput input;
-    input.gsdPath = *copy;
+    input.gsdPath = chosen;
     input.newSlave = true;
     // A new slave is proposed the lowest address still free.
     const int address = lowestFreeAddress(m_network.slaves, masterAddressOf(m_context.files.commParameters));
     if (!m_slaveEditor->prepare(input, newSlaveFields(m_slaveEditor->fields(), address)))
         return;
-    if (m_slaveEditor->exec() != QDialog::Accepted)
+    if (m_slaveEditor->exec() != QDialog::Accepted || !copyGsdFile(chosen, *target, m_prompt))
         return;
     Slave d;
     m_slaveEditor->editor().fillSlave(d, m_slaveEditor->fields());
