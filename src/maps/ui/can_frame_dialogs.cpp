@@ -43,7 +43,8 @@ CanFramesDialog::CanFramesDialog(AppContext &context, UserPrompt &prompt, Direct
       m_context(context),
       m_prompt(prompt),
       m_direction(direction),
-      m_grid(can_frames::makeGrid(direction))
+      m_grid(can_frames::makeGrid(direction)),
+      m_csv(*this, context, prompt)
 {
     m_framesGrid = new EditGrid(m_grid, context.clipboard, context.language, prompt, this);
     m_framesGrid->setObjectName(QStringLiteral("framesGrid"));
@@ -66,6 +67,18 @@ CanFramesDialog::CanFramesDialog(AppContext &context, UserPrompt &prompt, Direct
     m_insertRowButton = addButton(QStringLiteral("insertRowButton"), QStyle::SP_FileDialogNewFolder);
     m_copyRowButton = addButton(QStringLiteral("copyRowButton"), QStyle::SP_FileDialogDetailedView);
     m_pasteRowButton = addButton(QStringLiteral("pasteRowButton"), QStyle::SP_FileDialogContentsView);
+    QPushButton *exportButton = nullptr;
+    QPushButton *importButton = nullptr;
+    addCsvButtons(exportButton, importButton);
+    connect(exportButton, &QPushButton::clicked, this, [this] { m_csv.exportList(csvList(), m_grid); });
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        const std::optional<QStringList> notes = m_csv.importList(csvList(), m_grid);
+        if (!notes)
+            return;
+        m_framesGrid->changedByDialog();
+        const QString failed = can_frames::checkFailure(m_grid, m_direction, m_context.language);
+        m_csv.reportImport(*notes, failed.isEmpty() ? QStringList() : QStringList{failed});
+    });
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_deleteRowButton, &QPushButton::clicked, m_framesGrid, &EditGrid::deleteRow);
     connect(m_insertRowButton, &QPushButton::clicked, m_framesGrid, &EditGrid::insertRow);
@@ -74,6 +87,13 @@ CanFramesDialog::CanFramesDialog(AppContext &context, UserPrompt &prompt, Direct
     connect(m_framesGrid, &EditGrid::gridChanged, this, &CanFramesDialog::markChanged);
     applyTexts();
     guardChanges(prompt);
+}
+
+// The frames of the slave shown, as their list moves through CSV files.
+map_lists::MapList CanFramesDialog::csvList() const
+{
+    const QString name = m_direction == Direction::Receive ? QStringLiteral("can-receive") : QStringLiteral("can-send");
+    return map_lists::find(m_context, name).value_or(map_lists::MapList{});
 }
 
 CanFramesDialog::~CanFramesDialog()

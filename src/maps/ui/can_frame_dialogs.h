@@ -5,6 +5,7 @@
 
 #include "app/grid_ops.h"
 #include "app/ui/dialog_frame.h"
+#include "maps/ui/csv_transfer.h"
 #include "maps/can_frames.h"
 
 class QComboBox;
@@ -37,6 +38,7 @@ public:
 
 private:
     void confirm();
+    map_lists::MapList csvList() const;
 
     AppContext &m_context;
     UserPrompt &m_prompt;
@@ -50,6 +52,7 @@ private:
     QPushButton *m_insertRowButton = nullptr;
     QPushButton *m_copyRowButton = nullptr;
     QPushButton *m_pasteRowButton = nullptr;
+    CsvTransfer m_csv;
 };
 
 // Info Receive CAN and Info Send CAN: for each frame of one slave, which
