@@ -101,7 +101,10 @@ private:
 };
 
 DataOffsetsDialog::DataOffsetsDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
-    : DialogFrame(context, QStringLiteral("dataOffsetsDialog"), parent), m_context(context), m_prompt(prompt)
+    : DialogFrame(context, QStringLiteral("dataOffsetsDialog"), parent),
+      m_context(context),
+      m_prompt(prompt),
+      m_csv(*this, context, prompt)
 {
     m_selectSlaveLabel = new QLabel(this);
     m_selectSlaveLabel->setObjectName(QStringLiteral("selectSlaveLabel"));
@@ -136,6 +139,11 @@ DataOffsetsDialog::DataOffsetsDialog(AppContext &context, UserPrompt &prompt, QW
                                                        m_noneHintLabel, m_sizeHintLabel, m_bytePages})
         body()->addWidget(w);
     body()->setStretchFactor(m_bytePages, 1);
+    QPushButton *exportButton = nullptr;
+    QPushButton *importButton = nullptr;
+    addCsvButtons(exportButton, importButton);
+    connect(exportButton, &QPushButton::clicked, this, &DataOffsetsDialog::exportCsv);
+    connect(importButton, &QPushButton::clicked, this, &DataOffsetsDialog::importCsv);
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     resize(560, 620);
     applyTexts();
@@ -244,6 +252,52 @@ void DataOffsetsDialog::showSlave(int index)
     data_offsets::SlaveOffsets *slave = m_shownSlave >= 0 ? &m_slaves[m_shownSlave] : nullptr;
     m_inputModel->setBytes(slave ? &slave->bytes(Side::Input) : nullptr);
     m_outputModel->setBytes(slave ? &slave->bytes(Side::Output) : nullptr);
+}
+
+// The shown slave's bytes of the shown side as the list of a CSV file:
+// Offset and Mnemonic by byte.
+map_lists::MapList DataOffsetsDialog::csvList() const
+{
+    const QString name = m_bytePages->currentIndex() == 0 ? QStringLiteral("offsets-input") : QStringLiteral("offsets-output");
+    return map_lists::find(m_context, name).value_or(map_lists::MapList{});
+}
+
+GridTable DataOffsetsDialog::shownBytes() const
+{
+    const QList<ByteOffset> &bytes = m_slaves[m_shownSlave].bytes(m_bytePages->currentIndex() == 0 ? Side::Input : Side::Output);
+    GridTable grid(static_cast<int>(bytes.size()) + 1, 3);
+    for (int r = 1; r <= bytes.size(); ++r) {
+        grid.setText(r, 1, bytes[r - 1].offset);
+        grid.setText(r, 2, bytes[r - 1].mnemonic);
+    }
+    return grid;
+}
+
+void DataOffsetsDialog::exportCsv()
+{
+    if (m_shownSlave >= 0)
+        m_csv.exportList(csvList(), shownBytes());
+}
+
+void DataOffsetsDialog::importCsv()
+{
+    if (m_shownSlave < 0)
+        return;
+    GridTable grid = shownBytes();
+    const std::optional<QStringList> notes = m_csv.importList(csvList(), grid);
+    if (!notes)
+        return;
+    const Side side = m_bytePages->currentIndex() == 0 ? Side::Input : Side::Output;
+    QList<ByteOffset> &bytes = m_slaves[m_shownSlave].bytes(side);
+    for (int r = 1; r < grid.rowCount(); ++r)
+        bytes[r - 1] = {grid.text(r, 1), grid.text(r, 2)};
+    showSlave(m_shownSlave);
+    markChanged();
+    QStringList failing = data_offsets::unusableOffsets(m_slaves, m_context.variant);
+    if (const QString clash = data_offsets::duplicateMessage(m_slaves, m_context.variant, m_context.language);
+        !clash.isEmpty())
+        failing << clash;
+    m_csv.reportImport(*notes, failing);
 }
 
 void DataOffsetsDialog::confirm()

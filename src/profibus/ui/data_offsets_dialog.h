@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "app/ui/dialog_frame.h"
+#include "maps/ui/csv_transfer.h"
 #include "profibus/data_offsets.h"
 
 class QLabel;
@@ -37,6 +38,8 @@ public:
     const QList<data_offsets::SlaveOffsets> &slaves() const { return m_slaves; }
     // The slave whose bytes the byte grids show, -1 when there is none.
     int shownSlave() const { return m_shownSlave; }
+    // Names the CSV file to write (`save`) or read; empty when none.
+    void setCsvFileChooser(std::function<QString(bool save)> choose) { m_csv.setFileChooser(std::move(choose)); }
 
 private:
     class ByteModel;
@@ -46,6 +49,10 @@ private:
     void showSlave(int index);
     void showArraySizes();
     void confirm();
+    map_lists::MapList csvList() const;
+    GridTable shownBytes() const;
+    void exportCsv();
+    void importCsv();
 
     AppContext &m_context;
     UserPrompt &m_prompt;
@@ -67,6 +74,7 @@ private:
     ChoiceDelegate *m_outputChoices = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    CsvTransfer m_csv;
 };
 
 } // namespace gw

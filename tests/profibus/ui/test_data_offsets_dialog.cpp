@@ -51,6 +51,36 @@ class TestDataOffsetsDialog : public QObject {
     };
 
 private slots:
+    // The shown slave's bytes come from a CSV file, one row per byte; a file
+    // of more rows than the slave has bytes changes nothing.
+    void csvFileFillsTheShownBytes()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        f.home.write("in.csv", "Mnemonic,Offset\r\nflow,7\r\n,8\r\n");
+        QString chosen = f.home.file("in.csv");
+        f.dialog->setCsvFileChooser([&chosen](bool) { return chosen; });
+        test::click(f.dialog.get(), "importCsvButton");
+        QCOMPARE(f.cell(f.inputs, 0, 1), QString("7"));
+        QCOMPARE(f.cell(f.inputs, 0, 2), QString("flow"));
+        QCOMPARE(f.cell(f.inputs, 1, 1), QString("8"));
+        QVERIFY(f.prompt.shown.isEmpty());
+        QVERIFY(f.dialog->hasChanges());
+
+        f.home.write("long.csv", "Offset\r\n1\r\n2\r\n3\r\n");
+        chosen = f.home.file("long.csv");
+        test::click(f.dialog.get(), "importCsvButton");
+        QCOMPARE(f.prompt.shown.size(), 1);
+        QVERIFY2(f.prompt.shown[0].contains("holds at most 2"), qPrintable(f.prompt.shown[0]));
+        QCOMPARE(f.cell(f.inputs, 0, 1), QString("7"));
+
+        chosen = f.home.file("out.csv");
+        test::click(f.dialog.get(), "exportCsvButton");
+        QVERIFY2(f.home.read("out.csv").endsWith("\r\n7,flow\r\n8,\r\n"), f.home.read("out.csv").constData());
+        f.dialog->reject();
+    }
+
     void okWritesTheOffsetsOfEverySlave()
     {
         Fixture f;
