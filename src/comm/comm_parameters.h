@@ -63,8 +63,8 @@ struct CommLoad {
     bool exists = false; // the file is there
     // Values the editor shows otherwise than the file holds, and elements it
     // fills with its defaults (fromDocument).
-    QStringList problems;
-    QStringList missing;
+    QStringList problems = {};
+    QStringList missing = {};
 };
 
 // Loads pargen.xml as the editor does: no file gives the no-file values; a

@@ -33,10 +33,11 @@ TEST_P(FrameCheck, FirstFailureAsTheDialogShowsIt)
     grid.setText(1, ReceiveCobIdColumn, "5");
     grid.setText(1, ReceiveTypeColumn, standardType());
     grid.setText(1, ReceiveDimensionColumn, "1");
-    grid.setText(1, c.direction == Direction::Receive ? ReceiveTimeOutColumn : SendTimerColumn, "0");
+    // The fourth column is the receive time-out or the send timer.
+    const int timeColumn = c.direction == Direction::Receive ? int(ReceiveTimeOutColumn) : int(SendTimerColumn);
+    grid.setText(1, timeColumn, "0");
     const QString cells[] = {c.cobId, c.type, c.dimension, c.time};
-    const int columns[] = {ReceiveCobIdColumn, ReceiveTypeColumn, ReceiveDimensionColumn,
-                           c.direction == Direction::Receive ? ReceiveTimeOutColumn : SendTimerColumn};
+    const int columns[] = {ReceiveCobIdColumn, ReceiveTypeColumn, ReceiveDimensionColumn, timeColumn};
     for (int i = 0; i < 4; ++i)
         grid.setText(2, columns[i], cells[i]);
     EXPECT_EQ(checkFailure(grid, c.direction, LanguageTable()), QString::fromUtf8(c.message));
