@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <random>
 
 #include "cli/cli.h"
+#include "cli/command.h"
 #include "gen/eds_generator.h"
 #include "gen/gsd_generator.h"
 #include "gen/gsdml_generator.h"
@@ -22,14 +24,20 @@ struct CliRun {
     QString err;
 };
 
-CliRun run(const QStringList &args, int variant = 7)
+CliRun runProgram(const gw::cli::Program &program, const QStringList &args, int variant = 7)
 {
     QString out, err;
     QTextStream o(&out), e(&err);
-    const int code = gw::cli::execute(gw::Variant::lookup(variant), gw::cli::parseInvocation(args), "/nowhere", o, e);
+    const int code =
+        gw::cli::execute(gw::Variant::lookup(variant), gw::cli::parseInvocation(args, program), "/nowhere", o, e);
     o.flush();
     e.flush();
     return {code, out, err};
+}
+
+CliRun run(const QStringList &args, int variant = 7)
+{
+    return runProgram(gw::cli::Program::window(), args, variant);
 }
 
 TEST(Cli, VersionPerVariant)
@@ -54,7 +62,105 @@ TEST(Cli, UsageErrors)
     EXPECT_TRUE(unknown.err.contains("unknown command 'frobnicate'"));
     const CliRun noHome = run({"--home"});
     EXPECT_EQ(noHome.code, 2);
-    EXPECT_TRUE(noHome.err.contains("--home needs a folder"));
+    EXPECT_TRUE(noHome.err.contains("Missing value after '--home'")) << noHome.err.toStdString();
+    EXPECT_EQ(run({"--home=", "check", "P"}).err, "gwconfig: --home needs a folder; see 'gwconfig --help'\n");
+}
+
+// Each program names itself; only gwconfig has a window to speak of.
+TEST(CommandLine, EveryCommandHasItsOwnHelp)
+{
+    for (const gw::cli::Program &program : {gw::cli::Program::window(), gw::cli::Program::commandsOnly()}) {
+        for (const gw::cli::Command &command : gw::cli::commands()) {
+            SCOPED_TRACE((program.name + ' ' + command.name).toStdString());
+            for (const char *help : {"--help", "-h"}) {
+                const CliRun r = runProgram(program, command.name.split(' ') + QStringList{help});
+                EXPECT_EQ(r.code, 0);
+                EXPECT_EQ(r.err, "");
+                EXPECT_TRUE(r.out.startsWith("Usage: " + program.name + ' ' + command.usage() + "\n\n"))
+                    << r.out.toStdString();
+                EXPECT_TRUE(r.out.simplified().contains(command.help)) << r.out.toStdString();
+                for (const QCommandLineOption &option : command.options)
+                    EXPECT_TRUE(r.out.contains("--" + option.names().last())) << option.names().last().toStdString();
+            }
+        }
+        const CliRun help = runProgram(program, {"--help"});
+        EXPECT_TRUE(help.out.startsWith("Usage: " + program.name + " [--home DIR] ")) << help.out.toStdString();
+        EXPECT_EQ(help.out.contains("window"), program.hasWindow) << help.out.toStdString();
+    }
+}
+
+TEST(CommandLine, UsageErrorsAreOneLineWithAHint)
+{
+    gw::test::TempHome home;
+    const struct {
+        QStringList arguments;
+        QString said;
+    } cases[] = {
+        {{"frobnicate", "a", "b"}, "gwconfig: unknown command 'frobnicate'; see 'gwconfig --help'\n"},
+        {{"--frobnicate"}, "gwconfig: Unknown option 'frobnicate'.; see 'gwconfig --help'\n"},
+        {{"compile"}, "gwconfig compile: needs PROJECT_DIR, got 0 arguments; see 'gwconfig compile --help'\n"},
+        {{"report", "P"}, "gwconfig report: needs PROJECT_DIR OUTPUT.html, got 1 argument; see 'gwconfig report --help'\n"},
+        {{"update", "P"}, "gwconfig update: --ip is needed; see 'gwconfig update --help'\n"},
+        {{"generate", "gsd", "P", "O", "--date", "2024-13-01"}, "gwconfig: --date 2024-13-01 is not a valid value\n"},
+        {{"generate", "xml", "P", "O"}, "gwconfig generate: xml is none of gsd, eds and gsdml\n"},
+        // --home belongs before the command.
+        {{"check", "P", "--home", home.path()}, "gwconfig check: Unknown option 'home'.; see 'gwconfig check --help'\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliRun r = run(c.arguments);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.said);
+    }
+}
+
+// A folder named like an option is given after "--"; --home before the
+// command is the home folder.
+TEST(CommandLine, HomeOnlyBeforeTheCommand)
+{
+    gw::test::TempHome home;
+    home.write("--home/pargen.xml", gw::test::commParametersXml(7, {{"Profi_ID", "3"}}));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    const CliRun checked = run({"--home", home.file("tool"), "check", "--", "--home"});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString() << checked.out.toStdString();
+    EXPECT_TRUE(QFileInfo(home.file("tool/PROJECTS")).isDir());
+}
+
+// An address that is no IPv4 address is an error, said on stderr.
+TEST(CommandLine, PingSaysFailuresOnStderr)
+{
+    gw::test::TempHome home;
+    const CliRun failed = run({"--home", home.path(), "ping", "::1"});
+    EXPECT_EQ(failed.code, 2);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_TRUE(failed.err.contains("cannot be resolved")) << failed.err.toStdString();
+}
+
+// The commands of the README's list are those of the help, with the same
+// arguments and options.
+TEST(CommandLine, HelpListsTheCommandsOfTheReadme)
+{
+    QFile readme(QStringLiteral(GW_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype list = text.indexOf("\n## Command line\n");
+    ASSERT_GE(list, 0);
+    const qsizetype start = text.indexOf("```\n", list) + 4;
+    const QStringList lines = text.mid(start, text.indexOf("```", start) - start).split('\n');
+    QStringList readmeUsages;
+    for (const QString &line : lines)
+        if (line.startsWith("gwconfig ") && !line.startsWith("gwconfig --"))
+            readmeUsages << line.mid(9).section(QRegularExpression("  +"), 0, 0);
+    QStringList helpUsages;
+    for (const QString &line : run({"--help"}).out.split('\n'))
+        if (line.startsWith("  ") && !line.startsWith("   ") && !line.startsWith("  --"))
+            helpUsages << line.mid(2);
+    EXPECT_EQ(readmeUsages, helpUsages);
+    for (const char *option : {"gwconfig --version", "gwconfig --help", "gwconfig --home DIR"})
+        EXPECT_TRUE(text.mid(start).contains(option)) << option;
 }
 
 TEST(Cli, HomeOptionIsTakenOut)

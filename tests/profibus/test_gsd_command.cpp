@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "cli/gsd_command.h"
+#include "cli/cli.h"
 #include "profibus/gsd_file.h"
 #include "support/temp_home.h"
 
@@ -20,7 +20,8 @@ GsdRun gsd(const QStringList &args)
 {
     QString out, err;
     QTextStream o(&out), e(&err);
-    const int code = gw::cli::gsdCommand(args, o, e);
+    const int code = gw::cli::execute(gw::Variant::lookup(7), gw::cli::parseInvocation(QStringList{"gsd"} + args),
+                                      "/nowhere", o, e);
     o.flush();
     e.flush();
     return {code, out, err};
