@@ -1,29 +1,23 @@
 #include "compiler/comm_parameters_reader.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <limits>
 
 #include "app/value_text.h"
-#include "app/xml_file.h"
 #include "comm/comm_parameters.h"
 #include "compiler/compile_error.h"
 
 namespace gw {
 
-CommParametersReader::CommParametersReader(const QString &path) : m_path(path), m_exists(QFile::exists(path))
+CommParametersReader::CommParametersReader(const QString &path) : CommParametersReader(CommParametersFile(path)) {}
+
+CommParametersReader::CommParametersReader(const CommParametersFile &file) : m_file(file)
 {
-    if (!m_exists)
-        return;
-    if (const FileResult loaded = loadXmlFile(path, m_doc); !loaded)
-        throw CompileError(loaded.message);
+    if (!file.result())
+        throw CompileError(file.result().message);
 }
 
-std::optional<QString> CommParametersReader::text(const QString &name) const
-{
-    return m_exists ? rootChildText(m_doc, name) : std::nullopt;
-}
+std::optional<QString> CommParametersReader::text(const QString &name) const { return m_file.text(name); }
 
 qint32 CommParametersReader::mandatory(const QString &name) const
 {
@@ -73,7 +67,7 @@ std::optional<qint64> CommParametersReader::inRange(const QString &name, const Q
     return n;
 }
 
-QString CommParametersReader::fileName() const { return QFileInfo(m_path).fileName(); }
+QString CommParametersReader::fileName() const { return QFileInfo(m_file.path()).fileName(); }
 
 QString CommParametersReader::string(const QString &name, const QString &fallback) const
 {

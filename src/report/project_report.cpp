@@ -58,23 +58,19 @@ QString shownValue(const CommElement &element, const QString &text, const Langua
 
 void collectCommParameters(const AppContext &context, ProjectReport &report)
 {
-    const QString &path = context.files.commParameters;
-    if (!QFileInfo::exists(path)) {
+    const CommParametersFile file(context.files.commParameters);
+    if (!file.exists()) {
         report.commProblem = QStringLiteral("pargen.xml has not been saved yet.");
         return;
     }
-    QDomDocument doc;
-    if (const FileResult read = loadXmlFile(path, doc); !read) {
-        report.commProblem = read.message;
+    if (!file.result()) {
+        report.commProblem = file.result().message;
         return;
     }
-    const QDomElement root = doc.documentElement();
-    const int bacnetType = decimalInt(root.firstChildElement(QStringLiteral("BACnet_Type")).text()).value_or(kBacnetIp);
-    for (const CommElement &element : commElements(context.variant, bacnetType)) {
-        const QDomElement e = root.firstChildElement(element.name);
-        if (!e.isNull())
-            report.commParameters << CommRow{element.name, shownValue(element, e.text(), context.language)};
-    }
+    const int bacnetType = decimalInt(file.text(QStringLiteral("BACnet_Type")).value_or(QString())).value_or(kBacnetIp);
+    for (const CommElement &element : commElements(context.variant, bacnetType))
+        if (const std::optional<QString> text = file.text(element.name))
+            report.commParameters << CommRow{element.name, shownValue(element, *text, context.language)};
 }
 
 ModuleRow moduleRow(const QString &name, const GsdConfigBytes &config, std::int32_t configLength)
