@@ -40,9 +40,7 @@ gw::Slave benchSlave(int id)
         if (module.isManual()) {
             module.name = QStringLiteral("Hand %1").arg(m);
             module.configLength = 3;
-            module.config[0] = 0xC1;
-            module.config[1] = 0x81;
-            module.config[2] = 0x82;
+            module.config = {0xC1, 0x81, 0x82};
         }
         d.selectedModules << module;
         gw::ModuleParameters prm;

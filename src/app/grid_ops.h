@@ -41,10 +41,13 @@ public:
     // Row numbers in column 0, every other data cell empty and unchecked.
     void clearData();
 
+    bool operator==(const GridTable &other) const = default;
+
 private:
     struct Cell {
         QString text;
         bool checked = false;
+        bool operator==(const Cell &other) const = default;
     };
     bool contains(int row, int column) const;
     Cell *cell(int row, int column);

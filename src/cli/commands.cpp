@@ -6,6 +6,7 @@
 #include "cli/compile_command.h"
 #include "cli/generate_command.h"
 #include "cli/gsd_command.h"
+#include "cli/map_command.h"
 #include "cli/ping_command.h"
 #include "cli/update_command.h"
 
@@ -75,6 +76,20 @@ const QList<Command> &commands()
          "The project's hand-over report, one self-contained HTML page: the communication parameters,"
          " the PROFIBUS network, the protocol maps and the bank files.",
          reportCommand},
+        {"map list", {"PROJECT_DIR"}, {}, {}, "Names the map lists of the project's variant.", mapListCommand},
+        {"map export",
+         {"PROJECT_DIR", "LIST", "OUT.csv"},
+         {Option("slave", "The slave whose list it is, for a list kept per slave.", "ID")},
+         {},
+         "Writes a map list as a CSV file a spreadsheet opens.",
+         mapExportCommand},
+        {"map import",
+         {"PROJECT_DIR", "LIST", "IN.csv"},
+         {Option("slave", "The slave whose list it is, for a list kept per slave.", "ID")},
+         {},
+         "Reads a map list from a CSV file; writes the list only when every row passes the dialog's checks, "
+         "else names each failing row.",
+         mapImportCommand},
         {"update",
          {"PROJECT_DIR"},
          {Option("ip", "The device's IPv4 address.", "A.B.C.D"), Option("firmware", "Write the firmware."),

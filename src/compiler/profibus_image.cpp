@@ -176,11 +176,10 @@ std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd,
             GsdModule manual;
             manual.moduleReference = reference;
             manual.name = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
-            manual.configLength = r.lengthIn(m, QStringLiteral("Len_Conf_Mod"), kGsdConfigBytes);
-            int i = 0;
+            manual.configLength = r.lengthIn(m, QStringLiteral("Len_Conf_Mod"), kConfigBytesMax);
             for (XmlElement b = m.firstChildElement(QStringLiteral("Data_Conf_Mod")).firstChildElement();
-                 !b.isNull() && i < kGsdConfigBytes; b = b.nextSiblingElement())
-                manual.config[i++] = r.byteIn(b, QStringLiteral("Data_Conf_Mod"));
+                 !b.isNull() && manual.config.size() < size_t(kConfigBytesMax); b = b.nextSiblingElement())
+                manual.config.push_back(r.byteIn(b, QStringLiteral("Data_Conf_Mod")));
             modules.push_back(manual);
             continue;
         }
@@ -328,8 +327,8 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
                         .arg(QFileInfo(gsdFile).fileName())
                         .arg(gsd->maxModules));
         for (const GsdModule &m : modules) {
-            for (int i = 0; i < m.configLength && i < kGsdConfigBytes; ++i)
-                s.cfg.append(static_cast<char>(m.config[static_cast<size_t>(i)]));
+            const GsdConfigBytes config = m.configBytes();
+            s.cfg.append(reinterpret_cast<const char *>(config.data()), qsizetype(config.size()));
             if (!handEntered && m.moduleReference < kManualModuleReference)
                 for (int i = 0; i < m.prmLength && i < kGsdPrmBytes; ++i)
                     s.prm.append(static_cast<char>(m.prmBytes[static_cast<size_t>(i)]));

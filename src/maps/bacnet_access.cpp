@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 
+#include "app/grid_ops.h"
 #include "app/language_table.h"
 #include "comm/comm_parameters.h"
 #include "maps/bacnet_units.h"
@@ -230,6 +231,64 @@ QList<NumberedRule> numbered(const QList<BacnetObjectRule> &rules)
     for (const BacnetObjectRule &r : rules)
         list << NumberedRule{++row, r};
     return list;
+}
+
+int headingText(Side side, int column)
+{
+    constexpr int kReadHeadings[ColumnCount] = {414, 415, 416, 941, 417, 418, 419, 1082, 420};
+    constexpr int kWriteHeadings[ColumnCount] = {421, 422, 423, 942, 424, 425, 426, 1083, 427};
+    if (column < 0 || column >= ColumnCount)
+        return 0;
+    return side == Side::Read ? kReadHeadings[column] : kWriteHeadings[column];
+}
+
+QString attributeOf(int column)
+{
+    const char *const kAttributes[] = {"Data_Type", "Eng_Unit", "ID_PROFIBUS", "Position", "Bit", "Length", "Swap",
+                                       "Mnemonic"};
+    return column >= ObjectTypeColumn && column < ColumnCount ? QLatin1String(kAttributes[column - 1]) : QString();
+}
+
+void setRule(GridTable &grid, int row, const BacnetObjectRule &r)
+{
+    grid.setText(row, ObjectTypeColumn, r.objectType);
+    grid.setText(row, EngineeringUnitColumn, r.engineeringUnit);
+    grid.setText(row, PositionColumn, r.position);
+    grid.setText(row, StartBitColumn, r.startBit);
+    grid.setText(row, LengthColumn, r.length);
+    grid.setText(row, SwapColumn, r.swapBytes);
+    grid.setText(row, MnemonicColumn, r.mnemonic);
+}
+
+BacnetObjectRule ruleAt(const GridTable &grid, int row)
+{
+    BacnetObjectRule r;
+    r.objectType = grid.text(row, ObjectTypeColumn);
+    r.engineeringUnit = grid.text(row, EngineeringUnitColumn);
+    r.position = grid.text(row, PositionColumn);
+    r.startBit = grid.text(row, StartBitColumn);
+    r.length = grid.text(row, LengthColumn);
+    // An untouched check box is unchecked, which is "N".
+    r.swapBytes = grid.text(row, SwapColumn).isEmpty() ? QStringLiteral("N") : grid.text(row, SwapColumn);
+    r.mnemonic = grid.text(row, MnemonicColumn);
+    return r;
+}
+
+QList<NumberedRule> usedRows(const GridTable &grid)
+{
+    QList<NumberedRule> rows;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        if (!grid.text(r, ObjectTypeColumn).trimmed().isEmpty())
+            rows << NumberedRule{r, ruleAt(grid, r)};
+    return rows;
+}
+
+QList<BacnetObjectRule> rulesOf(const GridTable &grid)
+{
+    QList<BacnetObjectRule> rules;
+    for (const NumberedRule &n : usedRows(grid))
+        rules << n.rule;
+    return rules;
 }
 
 } // namespace gw::bacnet_access

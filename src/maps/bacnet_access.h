@@ -10,6 +10,7 @@
 
 namespace gw {
 
+class GridTable;
 class LanguageTable;
 struct Slave;
 
@@ -63,6 +64,25 @@ QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedR
 
 // Numbers the rules of a list 1, 2, … as the dialog's rows.
 QList<NumberedRule> numbered(const QList<BacnetObjectRule> &rules);
+
+// One slave's list as the dialog's grid holds it: up to kListRows rules, a
+// row per rule, these columns (the slave's address shown only when the
+// saved map is viewed).
+inline constexpr int kListRows = 2000;
+enum Column {
+    NumberColumn, ObjectTypeColumn, EngineeringUnitColumn, SlaveAddressColumn, PositionColumn,
+    StartBitColumn, LengthColumn, SwapColumn, MnemonicColumn, ColumnCount
+};
+// The language text of a column's heading on each side, and the attribute
+// the column keeps in BACnet_SetAccess.xml.
+int headingText(Side side, int column);
+QString attributeOf(int column);
+void setRule(GridTable &grid, int row, const BacnetObjectRule &rule);
+BacnetObjectRule ruleAt(const GridTable &grid, int row);
+// Every row with a Data Type, with its row number. A row left blank in
+// between does not end the list: what follows it is kept and checked.
+QList<NumberedRule> usedRows(const GridTable &grid);
+QList<BacnetObjectRule> rulesOf(const GridTable &grid);
 
 } // namespace bacnet_access
 

@@ -87,6 +87,9 @@ FileResult write(const QString &path, const QList<BdtRow> &rows, const Variant &
     return saveFileAtomically(path, bytes);
 }
 
+int headingText(int column) { return 1314 + column; }
+QString attributeOf(int column) { return column >= EnableColumn && column < ColumnCount ? kAttributes[column - 1] : QString(); }
+
 GridTable makeGrid()
 {
     GridTable grid(kRows + 1, ColumnCount);

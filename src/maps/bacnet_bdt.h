@@ -41,6 +41,11 @@ BdtLoad read(const QString &path);
 // Rebuilds the whole file from `rows`.
 FileResult write(const QString &path, const QList<BdtRow> &rows, const Variant &variant);
 
+// The language text of each column's heading (column 0 the row number) and
+// the attribute a column keeps in the file.
+int headingText(int column);
+QString attributeOf(int column);
+
 // The dialog's grid: heading row, rows 1..10, columns N and the five cells.
 GridTable makeGrid();
 // Row numbers, Enable "Y", every other cell empty, then `rows` from row 1.

@@ -338,6 +338,20 @@ QString checkFailure(MapKind kind, const MapGrids &grids, const QList<SlaveSizes
     return kind == MapKind::SdoServer ? serverObjectFailure(grids) : QString();
 }
 
+QStringList rowFailures(MapKind kind, const MapGrids &grids, const QList<SlaveSizes> &slaves, const LanguageTable &texts)
+{
+    const MapLayout &l = layout(kind);
+    QStringList failures;
+    for (int i = 0; i < 2; ++i)
+        for (int r = 1; r <= usedRowCount(grids[i], l.lists[i].keyColumn); ++r)
+            if (const QString failed = rowFailure(kind, i, grids[i], r, slaves, texts); !failed.isEmpty())
+                failures << texts.text(l.rowErrorText) + QString::number(r) + failed;
+    if (kind == MapKind::SdoServer)
+        if (const QString conflict = serverObjectFailure(grids); !conflict.isEmpty())
+            failures << conflict;
+    return failures;
+}
+
 QStringList checkFailures(const ProjectFiles &files, const QList<SlaveSizes> &slaves, const LanguageTable &texts)
 {
     QStringList failures;

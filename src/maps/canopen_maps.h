@@ -120,6 +120,10 @@ QString serverObjectFailure(const MapGrids &grids);
 // server map the conflict of serverObjectFailure; or an empty text.
 QString checkFailure(MapKind kind, const MapGrids &grids, const QList<SlaveSizes> &slaves, const LanguageTable &texts);
 
+// Every failing row of both lists, each as the dialog shows it, then the
+// conflict of serverObjectFailure for the SDO server map.
+QStringList rowFailures(MapKind kind, const MapGrids &grids, const QList<SlaveSizes> &slaves, const LanguageTable &texts);
+
 // `gwconfig check`: the three maps of the project against its saved network.
 QStringList checkFailures(const ProjectFiles &files, const QList<SlaveSizes> &slaves, const LanguageTable &texts);
 

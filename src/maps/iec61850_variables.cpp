@@ -133,6 +133,20 @@ QString rowsLeftOut(const QList<VariableRow> &rows)
                             [&rows](int r) { return rows[r - 1].name; });
 }
 
+int headingText(int column)
+{
+    constexpr int kHeadings[ColumnCount] = {14, 15, 16, 17, 19, 20, 32, 33, 34, 21, 18};
+    return column >= 0 && column < ColumnCount ? 1400 + kHeadings[column] : 0;
+}
+
+QString attributeOf(int column)
+{
+    for (const Attribute &a : kAttributes)
+        if (a.column == column)
+            return QLatin1String(a.name);
+    return {};
+}
+
 GridTable makeGrid()
 {
     GridTable grid(kRows + 1, LengthColumn, ColumnCount - LengthColumn);

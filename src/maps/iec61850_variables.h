@@ -75,6 +75,11 @@ QString rowsLeftOut(const QList<VariableRow> &rows);
 
 // The dialog's grid: heading row, rows 1..512, Enable and Read Only as
 // "Y"/"N" check-box columns, Length hidden.
+// The language text of each column's heading (column 0 the row number) and
+// the attribute a column keeps in the file.
+int headingText(int column);
+QString attributeOf(int column);
+
 GridTable makeGrid();
 // Row numbers, Enable "Y", every other cell empty (Length "4"), then `rows`
 // from row 1.

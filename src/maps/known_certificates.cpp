@@ -75,6 +75,22 @@ QStringList enabledCertificates(const QList<CertificateRow> &rows)
     return certificates;
 }
 
+int headingText(int column) { return 1514 + column; }
+
+QString attributeOf(int column)
+{
+    switch (column) {
+    case EnableColumn:
+        return kEnable;
+    case CertificateColumn:
+        return kCertificate;
+    case MnemonicColumn:
+        return kMnemonic;
+    default:
+        return {};
+    }
+}
+
 GridTable makeGrid()
 {
     GridTable grid(kRows + 1, ColumnCount);
@@ -122,6 +138,18 @@ QString hint(const QString &certificate)
     if (!info.valid)
         return QStringLiteral("Not a PEM certificate: the gateway would reject it");
     return QStringLiteral("Subject: %1\nExpires: %2").arg(info.subject, info.expiry.toUTC().toString(Qt::ISODate));
+}
+
+QString summary(const QString &certificate)
+{
+    if (certificate.trimmed().isEmpty())
+        return {};
+    if (const CertificateInfo info = inspect(certificate); info.valid)
+        return QStringLiteral("%1, expires %2").arg(info.subject, info.expiry.toUTC().date().toString(Qt::ISODate));
+    for (const QString &line : certificate.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    return {};
 }
 
 QStringList warnings(const QList<CertificateRow> &rows)

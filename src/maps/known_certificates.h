@@ -47,6 +47,11 @@ QString rowsLeftOut(const QList<CertificateRow> &rows);
 // The certificates the device is given: those of the enabled listed rows.
 QStringList enabledCertificates(const QList<CertificateRow> &rows);
 
+// The language text of each column's heading (column 0 the row number) and
+// the attribute a column keeps in the file.
+int headingText(int column);
+QString attributeOf(int column);
+
 // The dialog's grid: heading row, rows 1..10, Enable a check-box column
 // that keeps real check states.
 GridTable makeGrid();
@@ -68,6 +73,9 @@ CertificateInfo inspect(const QString &certificate);
 // The hint of a certificate cell: its subject and expiry date, or why the
 // text is no certificate or could not be checked; empty for an empty cell.
 QString hint(const QString &certificate);
+// The one line a certificate cell shows: the subject and expiry date of a
+// certificate that was read, else the text's first line that is not blank.
+QString summary(const QString &certificate);
 // One line per enabled listed row whose certificate the device would
 // reject or that could not be checked. Saving stays allowed: these are
 // warnings.

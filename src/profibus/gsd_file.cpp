@@ -200,13 +200,20 @@ QString refText(const ParameterReference &r)
 
 // ---------------------------------------------------------------------------
 
+GsdConfigBytes countedConfigBytes(const GsdConfigBytes &config, std::int32_t len)
+{
+    GsdConfigBytes counted(static_cast<size_t>(std::clamp<std::int32_t>(len, 0, kConfigBytesMax)), 0);
+    std::copy_n(config.begin(), std::min(counted.size(), config.size()), counted.begin());
+    return counted;
+}
+
 GsdIoCount countIoBytes(const GsdConfigBytes &config, std::int32_t len)
 {
     GsdIoCount io;
     const auto byteAt = [&config](std::int64_t i) -> std::uint8_t {
-        return i >= 0 && i < kGsdConfigBytes ? config[static_cast<size_t>(i)] : 0;
+        return i >= 0 && i < std::int64_t(config.size()) ? config[static_cast<size_t>(i)] : 0;
     };
-    const std::int64_t count = std::clamp<std::int32_t>(len, 0, kGsdConfigBytes);
+    const std::int64_t count = std::clamp<std::int32_t>(len, 0, kConfigBytesMax);
     std::int64_t i = 0;
     while (i < count) {
         const std::uint8_t b = byteAt(i);
@@ -600,19 +607,33 @@ private:
         else if (q1 < 0)
             rest = line.sliced(line.indexOf(u'=') + 1);
         decodeByteList(gsdTrimmed(rest), lineNo, line);
-        const int n = std::min(list.count, kGsdConfigBytes);
-        if (list.count > kGsdConfigBytes)
-            warn(lineNo, line, QStringLiteral("more than %1 identifier bytes, the rest is dropped").arg(kGsdConfigBytes));
-        std::copy_n(list.bytes.begin(), n, module.config.begin());
-        module.configLength = n;
+        module.config.assign(list.bytes.begin(), list.bytes.begin() + list.count);
+        module.configLength = list.count;
         module.moduleReference = moduleCounter++;
+        moduleRefused = list.count > kConfigBytesMax;
+        if (moduleRefused)
+            refuseModule(lineNo, line);
         insideModule = true;
         moduleLineNo = lineNo;
         moduleLineText = line.toString();
     }
 
+    // A slave's whole configuration holds 244 identifier bytes; a module
+    // that needs more can never be configured, so it stays out of the
+    // catalogue (its reference number stays used).
+    void refuseModule(int lineNo, QStringView line)
+    {
+        const QString count = list.overflow ? QStringLiteral("more than %1").arg(kGsdByteListMax) : QString::number(list.count);
+        warn(lineNo, line, QStringLiteral("module \"%1\" has %2 identifier bytes, more than the %3 of a slave's whole "
+                                          "configuration; the module is left out")
+                               .arg(module.name, count)
+                               .arg(kConfigBytesMax));
+    }
+
     void dropOpenModule(const QString &why)
     {
+        if (moduleRefused)
+            return; // its refusal says it is left out
         warn(moduleLineNo, moduleLineText, QStringLiteral("module without EndModule is dropped (%1)").arg(why));
     }
 
@@ -636,7 +657,8 @@ private:
         } else if (startsWithKeyword(line, Kw("EXT_USER_PRM_DATA_REF"))) {
             module.prmReferences.append(reference(line));
         } else if (startsWithKeyword(line, Kw("ENDMODULE"))) {
-            m.modules.push_back(std::move(module));
+            if (!moduleRefused)
+                m.modules.push_back(std::move(module));
             module = GsdModule();
             insideModule = false;
         } else if (startsWithKeyword(line, Kw("MODULE")) && line.contains(u'=')) {
@@ -892,6 +914,7 @@ private:
     bool insideModuleGeneral = false;
 
     bool insideModule = false;
+    bool moduleRefused = false; // the open module has too many identifier bytes
     GsdModule module;
     std::int32_t moduleCounter = 1;
     int moduleLineNo = 0;

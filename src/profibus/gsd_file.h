@@ -13,9 +13,13 @@
 
 namespace gw {
 
+// Identifier (configuration) bytes of one slave, all its modules together,
+// and so the most one module can have: a module with more is left out of
+// the catalogue with a warning.
+inline constexpr int kConfigBytesMax = 244;
+
 // Sizes of the model's arrays; everything a file holds beyond them is
 // dropped with a warning.
-inline constexpr int kGsdConfigBytes = 21;       // identifier bytes of a module
 inline constexpr int kGsdPrmBytes = 245;         // parameter bytes, offsets 0..244
 inline constexpr int kGsdByteListMax = 256;      // bytes of one byte list
 inline constexpr int kGsdAllowedValuesMax = 16;  // allowed values of one definition
@@ -38,7 +42,9 @@ enum GsdDataType : std::int32_t {
 };
 
 using GsdPrmBytes = std::array<std::uint8_t, kGsdPrmBytes>;
-using GsdConfigBytes = std::array<std::uint8_t, kGsdConfigBytes>;
+// The identifier bytes a module holds. Its length says how many of them
+// count; counted bytes past those held read as 0.
+using GsdConfigBytes = std::vector<std::uint8_t>;
 
 // Input and output byte counts of a list of PROFIBUS-DP identifier bytes.
 struct GsdIoCount {
@@ -48,8 +54,13 @@ struct GsdIoCount {
 };
 
 // Decodes identifier bytes 0..len-1 of `config` (general identifiers and
-// special identifiers with their length bytes); bytes past `len` read as 0.
+// special identifiers with their length bytes); a length byte past `len`
+// is still read from `config`, and bytes past those held read as 0.
 GsdIoCount countIoBytes(const GsdConfigBytes &config, std::int32_t len);
+
+// Bytes 0..len-1 of `config`, len bounded to 0..kConfigBytesMax, those
+// past the held bytes 0: what a module puts into its slave's configuration.
+GsdConfigBytes countedConfigBytes(const GsdConfigBytes &config, std::int32_t len);
 
 // One Ext_User_Prm_Data_Ref line: a parameter definition placed at a byte
 // offset of the parameter bytes it belongs to.
@@ -96,6 +107,7 @@ struct GsdModule {
     GsdPrmBytes prmBytes{};
     QList<ParameterReference> prmReferences;
 
+    GsdConfigBytes configBytes() const { return countedConfigBytes(config, configLength); }
     std::int32_t inputBytes() const { return countIoBytes(config, configLength).inputBytes; }
     std::int32_t outputBytes() const { return countIoBytes(config, configLength).outputBytes; }
     bool operator==(const GsdModule &) const = default;
@@ -142,8 +154,9 @@ struct ParameterDefinition {
 //
 // Decoding never fails on content: unknown keywords and malformed lines are
 // ignored and values that do not convert take their defaults. Data the
-// arrays cannot hold is dropped and reported in warnings(), each quoting
-// the line it comes from.
+// arrays cannot hold, and a module with more identifier bytes than a
+// slave's configuration holds, are dropped and reported in warnings(),
+// each quoting the line it comes from.
 // Real GSD files stay well below a megabyte; decoding takes memory many
 // times a file's size, so a file above this is refused before it is read.
 inline constexpr FileSizeLimit kGsdFileLimit{16 * kMebibyte, "a GSD file"};

@@ -31,7 +31,7 @@ QJsonObject module(const GsdModule &m)
     return QJsonObject{
         {QStringLiteral("Mod_Name"), m.name},
         {QStringLiteral("Module_Reference"), m.moduleReference},
-        {QStringLiteral("Config"), byteArray(m.config, m.configLength)},
+        {QStringLiteral("Config"), byteArray(m.configBytes(), m.configLength)},
         {QStringLiteral("Byte_In"), m.inputBytes()},
         {QStringLiteral("Byte_Out"), m.outputBytes()},
         {QStringLiteral("Ext_Module_Prm_Data_Len"), m.prmLength},

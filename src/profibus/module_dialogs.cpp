@@ -27,8 +27,8 @@ bool isSingleIdentifier(const std::uint8_t *bytes, int count)
 ModuleConfigRead readModuleConfig(const QStringList &cells)
 {
     ModuleConfigRead read;
-    // The walk reads up to 32 cells, more than a module holds: the bytes past
-    // the 21 kept are only counted, and such a count is never one identifier.
+    // The walk reads up to 32 cells; one identifier never takes more than 18
+    // bytes (itself, two length bytes and 15 manufacturer bytes).
     std::array<std::uint8_t, kAddModuleCells> bytes{};
     int n = 0;
     bool failed = false;
@@ -47,12 +47,12 @@ ModuleConfigRead readModuleConfig(const QStringList &cells)
         read.errorText = 365;
         return read;
     }
-    if (n > kGsdConfigBytes || !isSingleIdentifier(bytes.data(), n)) {
+    if (!isSingleIdentifier(bytes.data(), n)) {
         read.errorText = 366;
         return read;
     }
     read.configLength = n;
-    std::copy_n(bytes.begin(), n, read.config.begin());
+    read.config.assign(bytes.begin(), bytes.begin() + n);
     return read;
 }
 

@@ -21,7 +21,7 @@ inline constexpr int kAddModuleCells = 2 * kByteGridColumns;
 struct ModuleConfigRead {
     int errorText = 0; // 0, or the language text of the failure (365 or 366)
     std::int32_t configLength = 0;
-    GsdConfigBytes config{};
+    GsdConfigBytes config; // configLength bytes
     bool ok() const { return errorText == 0; }
 };
 

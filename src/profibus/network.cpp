@@ -138,13 +138,14 @@ bool readModule(SlaveReader &r, const XmlElement &m, int index, SelectedModule *
         const QString where = QStringLiteral("Mod_Sel module %1: ").arg(index + 1);
         selected.name = m.firstChildElement(u"Desc_Mod").text();
         selected.configLength = decimalOr(m, u"Len_Conf_Mod", 0);
-        if (!r.inRange(where + QStringLiteral("the element Len_Conf_Mod"), selected.configLength, kGsdConfigBytes))
+        if (!r.inRange(where + QStringLiteral("the element Len_Conf_Mod"), selected.configLength, kConfigBytesMax))
             return false;
         const QList<XmlElement> bytes = childElements(m.firstChildElement(u"Data_Conf_Mod"));
-        if (!r.countFits(where + QStringLiteral("the element Data_Conf_Mod"), bytes.size(), kGsdConfigBytes))
+        if (!r.countFits(where + QStringLiteral("the element Data_Conf_Mod"), bytes.size(), kConfigBytesMax))
             return false;
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            selected.config[static_cast<size_t>(i)] = byteOr0(bytes[i]);
+        selected.config.reserve(static_cast<size_t>(bytes.size()));
+        for (const XmlElement &b : bytes)
+            selected.config.push_back(byteOr0(b));
     }
     *out = std::move(selected);
     return true;
@@ -334,8 +335,8 @@ void Slave::serialize(XmlWriter &w, const Variant &variant) const
         w.numberElement(L("Len_Conf_Mod"), manualModule ? m.configLength : 0);
         w.startElement(L("Data_Conf_Mod"));
         if (manualModule)
-            for (int i = 0; i < std::clamp<int32_t>(m.configLength, 0, kGsdConfigBytes); ++i)
-                w.numberElement(L("Byte_Conf"), m.config[static_cast<size_t>(i)]);
+            for (const std::uint8_t b : m.configBytes())
+                w.numberElement(L("Byte_Conf"), b);
         w.endElement();
         w.endElement();
     }
@@ -419,8 +420,8 @@ QString Slave::outOfBounds() const
     if (prmData.size() > kGsdPrmBytes || modifiedPrmData.size() > kGsdPrmBytes)
         return QStringLiteral("more than %1 parameter bytes").arg(kGsdPrmBytes);
     for (const SelectedModule &m : selectedModules)
-        if (m.isManual() && (m.configLength < 0 || m.configLength > kGsdConfigBytes))
-            return range("Len_Conf_Mod", m.configLength, kGsdConfigBytes);
+        if (m.isManual() && (m.configLength < 0 || m.configLength > kConfigBytesMax))
+            return range("Len_Conf_Mod", m.configLength, kConfigBytesMax);
     for (const ModuleParameters &p : moduleParameters)
         if (p.length < 0 || p.length > kGsdPrmBytes)
             return range("Len_Data_Prm", p.length, kGsdPrmBytes);

@@ -27,8 +27,9 @@ struct SelectedModule {
     std::int32_t moduleReference = 0;
     QString name;
     std::int32_t configLength = 0;
-    GsdConfigBytes config{};
+    GsdConfigBytes config;
 
+    GsdConfigBytes configBytes() const { return countedConfigBytes(config, configLength); }
     bool isManual() const { return moduleReference >= kManualModuleReference; }
     bool operator==(const SelectedModule &) const = default;
 };

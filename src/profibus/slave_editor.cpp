@@ -18,6 +18,17 @@ QString hex0x(int value) { return QStringLiteral("0x") + hexByte(value); }
 // The warnings are many in some files; a box shows the first of them.
 constexpr int kWarningsShown = 20;
 
+// Writes the first `len` bytes of `from` over the start of `module`'s
+// identifier bytes; bytes it held beyond them stay.
+void writeConfigBytes(GsdModule &module, const GsdConfigBytes &from, std::int32_t len)
+{
+    GsdConfigBytes bytes = countedConfigBytes(from, len);
+    if (module.config.size() > bytes.size())
+        bytes.insert(bytes.end(), module.config.begin() + std::ptrdiff_t(bytes.size()), module.config.end());
+    module.config = std::move(bytes);
+    module.configLength = std::clamp<std::int32_t>(len, 0, kConfigBytesMax);
+}
+
 } // namespace
 
 std::optional<std::int32_t> fieldNumber(const QString &text) { return gsdToInt32(text); }
@@ -107,7 +118,7 @@ void SlaveEditor::restore(const SlaveInput &input)
             GsdModule manual;
             manual.moduleReference = stored.moduleReference;
             manual.name = stored.name;
-            manual.configLength = std::clamp<std::int32_t>(stored.configLength, 0, kGsdConfigBytes);
+            manual.configLength = std::clamp<std::int32_t>(stored.configLength, 0, kConfigBytesMax);
             manual.config = stored.config;
             m.selectedModules.push_back(std::move(manual));
             continue;
@@ -199,8 +210,7 @@ void SlaveEditor::addManualModule(const QString &name, const GsdConfigBytes &con
     GsdModule module;
     module.name = name;
     module.moduleReference = kManualModuleReference;
-    module.configLength = std::clamp<std::int32_t>(len, 0, kGsdConfigBytes);
-    std::copy_n(config.begin(), module.configLength, module.config.begin());
+    writeConfigBytes(module, config, len);
     m_model->selectedModules.push_back(std::move(module));
 }
 
@@ -212,8 +222,7 @@ bool SlaveEditor::changeManualModule(int slot, const QString &name, const GsdCon
     if (module.moduleReference < kManualModuleReference)
         return false;
     module.name = name;
-    module.configLength = std::clamp<std::int32_t>(len, 0, kGsdConfigBytes);
-    std::copy_n(config.begin(), module.configLength, module.config.begin());
+    writeConfigBytes(module, config, len);
     module.prmLength = 0;
     module.prmReferences.clear();
     return true;
@@ -563,8 +572,8 @@ void SlaveEditor::fillSlave(Slave &d, const SlaveFields &fields) const
         sel.moduleReference = module.moduleReference;
         if (module.moduleReference >= kManualModuleReference) {
             sel.name = module.name;
-            sel.configLength = std::clamp(module.configLength, 0, kGsdConfigBytes);
-            std::copy_n(module.config.begin(), sel.configLength, sel.config.begin());
+            sel.config = module.configBytes();
+            sel.configLength = std::int32_t(sel.config.size());
         }
         d.selectedModules << sel;
         ModuleParameters prm;

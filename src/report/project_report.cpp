@@ -75,11 +75,10 @@ void collectCommParameters(const AppContext &context, ProjectReport &report)
 
 ModuleRow moduleRow(const QString &name, const GsdConfigBytes &config, std::int32_t configLength)
 {
-    const std::int32_t length = std::clamp<std::int32_t>(configLength, 0, kGsdConfigBytes);
     QStringList bytes;
-    for (int i = 0; i < length; ++i)
-        bytes << QStringLiteral("0x") + QString::number(config[static_cast<size_t>(i)], 16).toUpper().rightJustified(2, u'0');
-    const GsdIoCount io = countIoBytes(config, length);
+    for (const std::uint8_t b : countedConfigBytes(config, configLength))
+        bytes << QStringLiteral("0x") + QString::number(b, 16).toUpper().rightJustified(2, u'0');
+    const GsdIoCount io = countIoBytes(config, configLength);
     return ModuleRow{shownGsdText(name), io.inputBytes, io.outputBytes, bytes.join(u' ')};
 }
 

@@ -13,6 +13,7 @@
 #include "support/comm_file.h"
 #include "support/lock_holder.h"
 #include "support/offsets_project.h"
+#include "support/own_fixtures.h"
 #include "support/temp_home.h"
 #include "support/tiny_disk.h"
 
@@ -212,6 +213,37 @@ TEST(CliCheck, ReportsEveryFailure)
     EXPECT_EQ(module.code, 1);
     EXPECT_EQ(module.out, "Update Device: Net_Profi.xml, slave 1 (address 4): the module with reference 9 is not in the "
                           "GSD file s.gsd; it is left out\n");
+}
+
+// The identifier bytes of all a slave's modules go into one configuration
+// of at most 244 bytes: six modules of 35 bytes fit, seven do not.
+TEST(CliCheck, ModulesAboveWhatOneSlaveHoldsAreRefused)
+{
+    gw::test::TempHome home;
+    writeCommParameters(home, {{"Profi_ID", "3"}});
+    home.write("PROJECTS/P/GSD_File/long.gsd", gw::test::readOwnFixture(gw::test::kLongModulesGsd));
+    const auto writeNetwork = [&home](int modules) {
+        home.write("PROJECTS/P/Net_Profi.xml",
+                   "<NETWORK_PROFIBUS><Device><ID>4</ID><Name_GSD>long.gsd</Name_GSD><Model_N/><Vendor_N/>"
+                   "<Index_N>19533</Index_N><Prm_Data_Len>0</Prm_Data_Len><Prm_Data/><Num_Inp>0</Num_Inp>"
+                   "<Num_Out>0</Num_Out><Mod_Sel>"
+                       + QByteArray("<Module><Refer>2</Refer></Module>").repeated(modules)
+                       + "</Mod_Sel><Min_Slave_Intervall>1</Min_Slave_Intervall>"
+                         "<Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev></Device></NETWORK_PROFIBUS>");
+    };
+    writeNetwork(6);
+    const CliRun fits = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
+    EXPECT_EQ(fits.code, 0);
+    EXPECT_EQ(fits.out, "");
+
+    writeNetwork(7);
+    const CliRun refused = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, "Update Device: Net_Profi.xml, slave 1 (address 4): the configuration data hold 245 bytes, "
+                           "more than the 244 PROFIBUS allows\n");
+    const CliRun compiled = run({"--home", home.path(), "compile", home.file("PROJECTS/P")});
+    EXPECT_NE(compiled.code, 0);
+    EXPECT_TRUE(compiled.err.contains("slave 1 (address 4): the configuration data hold 245 bytes")) << compiled.err.toStdString();
 }
 
 TEST(CliUpdate, CompilesWritesTheParameterFileAndStartsTheUpdater)
@@ -773,6 +805,76 @@ TEST(CliGenerate, OnlyTheFileThatDescribesTheVariantsGateway)
         EXPECT_FALSE(QFileInfo::exists(home.file("out")));
     }
     EXPECT_EQ(run({"--home", home.path(), "generate", "eds", project, home.file("out.eds")}, 13).code, 0);
+}
+
+// The map lists move through CSV files: list, export, import; an import
+// with a failing row names it and writes nothing.
+TEST(CliMap, ListsExportAndImport)
+{
+    gw::test::TempHome home;
+    const QString project = home.file("PROJECTS/P");
+    home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{3, 6, 4}}));
+    const QByteArray map = "<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"1\" "
+                           "PROFIBUS_ID=\"3\" Address_B1=\"0\" Address_B2=\"\" Address_B3=\"\" Address_B4=\"\" "
+                           "Address_B5=\"\" Address_B6=\"\" Address_B7=\"\" Address_B8=\"\" TimeOut=\"100\" "
+                           "Mnemonic=\"flow\"/></Receive_PDO><Transmit_PDO/></PROFIBUS_Master_to_PDO_CANopen>";
+    home.write("PROJECTS/P/PDO_Access.xml", map);
+
+    const CliRun listed = run({"--home", home.path(), "map", "list", project}, 8);
+    ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.startsWith("pdo-receive\tSet PDO Access: Receive PDO\npdo-transmit\t")) << listed.out.toStdString();
+    EXPECT_EQ(listed.out.count('\n'), 6);
+
+    const CliRun exported = run({"--home", home.path(), "map", "export", project, "pdo-receive", home.file("r.csv")}, 8);
+    ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
+    EXPECT_TRUE(home.read("r.csv").contains("\r\n0x181,1,3,0,,,,,,,,100,flow\r\n")) << home.read("r.csv").toStdString();
+    const CliRun imported = run({"--home", home.path(), "map", "import", project, "pdo-receive", home.file("r.csv")}, 8);
+    EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
+    EXPECT_EQ(home.read("PROJECTS/P/PDO_Access.xml"), map);
+
+    home.write("bad.csv", QByteArray(home.read("r.csv")).replace("0x181,1,3,0", "0x181,1,3,4"));
+    const CliRun refused = run({"--home", home.path(), "map", "import", project, "pdo-receive", home.file("bad.csv")}, 8);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.startsWith("Error row 1!! [Receive PDO] Address Byte1 must be between 0 and 3\n"))
+        << refused.err.toStdString();
+    EXPECT_EQ(home.read("PROJECTS/P/PDO_Access.xml"), map);
+    EXPECT_EQ(run({"--home", home.path(), "map", "export", project, "bdt", home.file("x.csv")}, 8).code, 1);
+    EXPECT_EQ(run({"--home", home.path(), "map", "export", project}, 8).code, 2);
+}
+
+// The BACnet objects of a slave of the example project come back from
+// their CSV file byte for byte; the slave is named with --slave.
+TEST(CliMap, BacnetObjectsOfOneSlave)
+{
+    gw::test::TempHome home;
+    home.copyExampleProject("PROJECTS/B");
+    const QString project = home.file("PROJECTS/B");
+    const CliRun listed = run({"--home", home.path(), "map", "list", project});
+    EXPECT_TRUE(listed.out.startsWith("bacnet-read\tBACnet Set Access: BACnet in Read")) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.contains(" (one per slave: --slave ID)\nbacnet-write\t"));
+
+    // Written once by the tool, so that the file is as the tool writes it.
+    const QStringList exportRead = {"--home", home.path(), "map", "export", project, "bacnet-read", home.file("r.csv"), "--slave", "5"};
+    ASSERT_EQ(run(exportRead).code, 0);
+    ASSERT_EQ(run({"--home", home.path(), "map", "import", project, "bacnet-read", home.file("r.csv"), "--slave", "5"}).code, 0);
+    const QByteArray saved = home.read("PROJECTS/B/BACnet_SetAccess.xml");
+    const CliRun exported = run(exportRead);
+    ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
+    EXPECT_TRUE(home.read("r.csv").endsWith("\r\nAnalog Input,27,2,0,2,Y,Pump speed\r\n")) << home.read("r.csv").toStdString();
+    const CliRun imported = run({"--home", home.path(), "map", "import", project, "bacnet-read", home.file("r.csv"), "--slave", "5"});
+    EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
+    EXPECT_EQ(home.read("PROJECTS/B/BACnet_SetAccess.xml"), saved);
+
+    home.write("far.csv", "Data Type,Position,Length,Eng. Unit\r\nAnalog Input,99,2,27\r\n");
+    const CliRun refused = run({"--home", home.path(), "map", "import", project, "bacnet-read", home.file("far.csv"), "--slave", "5"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("row 1")) << refused.err.toStdString();
+    EXPECT_EQ(home.read("PROJECTS/B/BACnet_SetAccess.xml"), saved);
+
+    EXPECT_EQ(run({"--home", home.path(), "map", "export", project, "bacnet-read", home.file("x.csv")}).code, 2);
+    const CliRun absent = run({"--home", home.path(), "map", "export", project, "bacnet-read", home.file("x.csv"), "--slave", "9"});
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_EQ(absent.err, "The network has no slave at address 9\n");
 }
 
 TEST(CliReport, WritesTheReportOfAProject)

@@ -6,6 +6,8 @@
 #include "app/app_context.h"
 #include "compiler/compile_error.h"
 #include "compiler/profibus_image.h"
+#include "profibus/network.h"
+#include "support/own_fixtures.h"
 #include "support/temp_home.h"
 
 using namespace gw;
@@ -62,6 +64,15 @@ QString slaveXml(const SlaveSpec &s)
         .arg(s.gsd)
         .arg(s.outputs)
         .arg(modules, prms, s.extra);
+}
+
+// A module made by hand with `count` identifier bytes 0x10.
+QString manualModuleXml(int count)
+{
+    return QString("<Module><Refer>268435455</Refer><Desc_Mod>Long</Desc_Mod><Len_Conf_Mod>%1</Len_Conf_Mod>"
+                   "<Data_Conf_Mod>%2</Data_Conf_Mod></Module>")
+        .arg(count)
+        .arg(QString("<Byte_Conf>16</Byte_Conf>").repeated(count));
 }
 
 class ProfibusImage : public ::testing::Test {
@@ -138,6 +149,40 @@ TEST_F(ProfibusImage, HandEnteredParametersAndManualModules)
     // Hand-entered bytes replace user and module parameters.
     EXPECT_EQ(image.bytes().mid(2560, 10), QByteArray("\x09\xA8\x1E\x0A\x0B\x12\x34\x00\x01\x02", 10));
     EXPECT_EQ(image.bytes().mid(2570, 4), QByteArray("\x03\x23\x50\x51", 4));
+}
+
+// Modules of more than 21 identifier bytes, from the GSD catalogue and made
+// by hand, go through Net_Profi.xml whole into the slave's configuration.
+TEST_F(ProfibusImage, LongModulesReachTheBankWhole)
+{
+    home.write("GSD_File/long.gsd", test::readOwnFixture(test::kLongModulesGsd));
+    Slave slave;
+    slave.address = 6;
+    slave.gsdFileName = "long.gsd";
+    slave.identNumber = 0x4C4D;
+    SelectedModule words, drive, manual;
+    words.moduleReference = 1;
+    drive.moduleReference = 2;
+    manual.moduleReference = kManualModuleReference;
+    manual.name = "By hand";
+    for (std::uint8_t b = 0x20; b < 0x20 + 25; ++b)
+        manual.config.push_back(b);
+    manual.configLength = 25;
+    slave.selectedModules = {words, drive, manual};
+    slave.moduleParameters = {ModuleParameters(), ModuleParameters(), ModuleParameters()};
+    ASSERT_TRUE(writeNetProfi(context.files.network, context.variant, {slave}));
+    std::vector<Slave> loaded;
+    ASSERT_TRUE(readNetProfi(context.files.network, context.variant, loaded));
+    EXPECT_EQ(loaded, std::vector<Slave>{slave});
+
+    QByteArray cfg = QByteArray(15, '\x10') + QByteArray("\x83\x40\0\0\0\x83\x40\0\0\0", 10);
+    cfg += QByteArray("\xCF\x41\x43", 3) + QByteArray(15, '\0') + QByteArray("\x13\x23\xCC\x47\x45", 5)
+           + QByteArray(12, '\0');
+    cfg += QByteArray(reinterpret_cast<const char *>(manual.config.data()), 25);
+    const ByteImage image = build();
+    // After the 7-byte parameter header: the length byte, then all 85 bytes.
+    EXPECT_EQ(image.bytes().mid(2560, 1), QByteArray("\x07", 1));
+    EXPECT_EQ(image.bytes().mid(2568, 1 + 85), char(85) + cfg);
 }
 
 TEST_F(ProfibusImage, OlderModuleFormHoldsJustTheReference)
@@ -262,6 +307,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlaveCase{"ParameterDataTooLong", "<Prm_Data_Modify><Prm>7</Prm>",
                      "<Prm_Data_Modify>" + QString("<Prm>1</Prm>").repeated(238) + "<Prm>7</Prm>",
                      "Net_Profi.xml, slave 2 (address 3): the parameter data hold 248 bytes, more than the 244 PROFIBUS allows"},
+        BadSlaveCase{"ConfigurationAboveWhatASlaveHolds", "<Mod_Sel><Module><Refer>1</Refer>",
+                     "<Mod_Sel>" + manualModuleXml(123) + manualModuleXml(123) + "<Module><Refer>1</Refer>",
+                     "Net_Profi.xml, slave 2 (address 3): the configuration data hold 247 bytes, more than the 244 "
+                     "PROFIBUS allows"},
         BadSlaveCase{"OutputsAbovePROFIBUS", "<Num_Out>0</Num_Out>", "<Num_Out>300</Num_Out>",
                      "Net_Profi.xml, slave 2 (address 3): the element Num_Out holds \"300\", which is out of range (0..244)"},
         BadSlaveCase{"TooManyHandEnteredBytes", "<Min_Slave_Intervall>",

@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "profibus/gsd_file.h"
+#include "support/own_fixtures.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -47,7 +48,11 @@ const char *const kSmall = "Vendor_Name = \"ACME\"\n"
 TEST(GsdCommand, PrintsTheModelAsJson)
 {
     gw::test::TempHome home;
-    home.write("small.gsd", kSmall);
+    // More identifier bytes than a slave's configuration holds: left out.
+    QByteArray tooLong = "Module = \"Too long\" 1";
+    for (int i = 1; i < 245; ++i)
+        tooLong += ",1";
+    home.write("small.gsd", kSmall + tooLong + "\nEndModule\n");
     const GsdRun r = gsd({home.file("small.gsd")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QJsonParseError error;
@@ -77,7 +82,8 @@ TEST(GsdCommand, PrintsTheModelAsJson)
     EXPECT_EQ(m["Byte_Out"].toInt(), 0);
     EXPECT_EQ(m["Ext_Module_Prm_Data_Len"].toInt(), 2);
     EXPECT_EQ(m["Ext_User_Prm_Data_Const"].toArray(), (QJsonArray{7, 0x0C}));
-    EXPECT_EQ(modules[1].toObject()["Config"].toArray().size(), 21);
+    EXPECT_EQ(modules[1].toObject()["Config"].toArray(),
+              (QJsonArray{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}));
 
     const QJsonArray texts = o["PrmList_List"].toArray();
     ASSERT_EQ(texts.size(), 1);
@@ -99,7 +105,39 @@ TEST(GsdCommand, PrintsTheModelAsJson)
 
     const QJsonArray warnings = o["warnings"].toArray();
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].toString().contains("Module = \"Huge\"")) << warnings[0].toString().toStdString();
+    EXPECT_TRUE(warnings[0].toString().contains("module \"Too long\" has 245 identifier bytes"))
+        << warnings[0].toString().toStdString();
+}
+
+// Every identifier byte of a long module is shown, and the byte counts come
+// from all of them.
+TEST(GsdCommand, LongModulesShowEveryIdentifierByte)
+{
+    const GsdRun r = gsd({gw::test::ownFixture(gw::test::kLongModulesGsd)});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(o["warnings"].toArray(), QJsonArray());
+    const QJsonArray modules = o["Modules_List"].toArray();
+    ASSERT_EQ(modules.size(), 3);
+
+    const QJsonObject words = modules[0].toObject();
+    QJsonArray wordsConfig;
+    for (int i = 0; i < 15; ++i)
+        wordsConfig.append(0x10);
+    for (int word = 0; word < 2; ++word)
+        for (int b : {0x83, 0x40, 0, 0, 0})
+            wordsConfig.append(b);
+    EXPECT_EQ(words["Config"].toArray(), wordsConfig);
+    EXPECT_EQ(words["Byte_In"].toInt(), 15);
+    EXPECT_EQ(words["Byte_Out"].toInt(), 4);
+
+    const QJsonObject drive = modules[1].toObject();
+    const QJsonArray driveConfig = drive["Config"].toArray();
+    ASSERT_EQ(driveConfig.size(), 35);
+    EXPECT_EQ(driveConfig[18].toInt(), 0x13);
+    EXPECT_EQ(driveConfig[22].toInt(), 0x45);
+    EXPECT_EQ(drive["Byte_In"].toInt(), 24);
+    EXPECT_EQ(drive["Byte_Out"].toInt(), 24);
 }
 
 TEST(GsdCommand, EveryFieldIsPresent)

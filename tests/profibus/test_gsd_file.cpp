@@ -358,8 +358,7 @@ TEST_P(GsdIoBytes, DecodesIdentifierBytes)
 {
     GsdModule m;
     const auto &c = GetParam().config;
-    for (size_t i = 0; i < c.size(); ++i)
-        m.config[i] = static_cast<std::uint8_t>(c[i]);
+    m.config.assign(c.begin(), c.end());
     m.configLength = int(c.size());
     EXPECT_EQ(m.inputBytes(), GetParam().in);
     EXPECT_EQ(m.outputBytes(), GetParam().out);
@@ -650,14 +649,81 @@ TEST(GsdOverlong, ByteListOver256Items)
     EXPECT_TRUE(warned(*gsd, "more than 256 bytes"));
 }
 
-TEST(GsdOverlong, IdentifierBytesOver21)
+// Modules of large modular stations carry far more identifier bytes than
+// short ones; every byte is kept and counted.
+struct LongModuleCase {
+    const char *name;
+    std::vector<int> config;
+    int bytesPerLine; // the list goes on over continuation lines; 0: one line
+    int in;
+    int out;
+};
+
+void PrintTo(const LongModuleCase &c, std::ostream *os) { *os << c.name; }
+
+std::vector<int> concat(std::initializer_list<std::vector<int>> parts)
 {
-    const QByteArray text = "Module = \"Big\" " + numberList(25, "0x10") + "\nEndModule\n";
-    const auto gsd = decode(text.constData());
+    std::vector<int> all;
+    for (const std::vector<int> &p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+QByteArray moduleText(const LongModuleCase &c)
+{
+    QByteArray text = "Module = \"Long\" ";
+    for (size_t i = 0; i < c.config.size(); ++i) {
+        if (i > 0)
+            text += c.bytesPerLine > 0 && i % size_t(c.bytesPerLine) == 0 ? ",\\\n" : ",";
+        text += "0x" + QByteArray::number(c.config[i], 16);
+    }
+    return text + "\n1\nEndModule\n";
+}
+
+class GsdLongModules : public ::testing::TestWithParam<LongModuleCase> {};
+
+TEST_P(GsdLongModules, KeepAndCountEveryIdentifierByte)
+{
+    const LongModuleCase &c = GetParam();
+    const auto gsd = decode(moduleText(c).constData());
+    EXPECT_TRUE(gsd->warnings().isEmpty()) << gsd->warnings().join(u'\n').toStdString();
     ASSERT_EQ(gsd->modules.size(), 1u);
-    EXPECT_EQ(gsd->modules[0].configLength, kGsdConfigBytes);
-    EXPECT_EQ(gsd->modules[0].inputBytes(), 21);
-    EXPECT_TRUE(warned(*gsd, "line 1: \"Module = \"Big\""));
+    const GsdModule &m = gsd->modules[0];
+    EXPECT_EQ(config(m), c.config);
+    EXPECT_EQ(m.inputBytes(), c.in);
+    EXPECT_EQ(m.outputBytes(), c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GsdLongModules,
+    ::testing::Values(
+        // The length byte of the second output word is byte 22.
+        LongModuleCase{"TwoOutputWordsAcrossByte21",
+                       concat({std::vector<int>(15, 0x10), {0x83, 0x40, 0, 0, 0, 0x83, 0x40, 0, 0, 0}}), 0, 15, 4},
+        LongModuleCase{"ThirtyFiveBytesOverThreeLines",
+                       concat({{0xCF, 0x41, 0x43}, std::vector<int>(15, 0), {0x13, 0x23, 0xCC, 0x47, 0x45},
+                               std::vector<int>(12, 0)}),
+                       16, 24, 24},
+        LongModuleCase{"FiftyOneBytes", concat({std::vector<int>(50, 0x20), {0x5F}}), 10, 32, 50},
+        LongModuleCase{"AsManyAsASlaveHolds", std::vector<int>(244, 0x10), 32, 244, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A module that needs more identifier bytes than a slave's whole
+// configuration holds can never be configured: it is left out, named in the
+// warning, and the modules after it keep their reference numbers.
+TEST(GsdTooLongModule, IsLeftOutAndNamed)
+{
+    const QByteArray text = "Module = \"Small\" 0x10\nEndModule\n"
+                            "Module = \"Big\" " + numberList(245, "0x10") + "\nExt_Module_Prm_Data_Len = 1\nEndModule\n"
+                            "Module = \"Huge\" " + numberList(300, "0x10") + "\nEndModule\n"
+                            "Module = \"Last\" 0x20\nEndModule\n";
+    const auto gsd = decode(text.constData());
+    EXPECT_EQ(moduleNames(*gsd), (std::vector<QString>{"Small", "Last"}));
+    EXPECT_EQ(gsd->modules.at(1).moduleReference, 4);
+    EXPECT_TRUE(warned(*gsd, "line 3: \"Module = \"Big\""));
+    EXPECT_TRUE(warned(*gsd, "module \"Big\" has 245 identifier bytes, more than the 244 of a slave's whole "
+                             "configuration; the module is left out"));
+    EXPECT_TRUE(warned(*gsd, "module \"Huge\" has more than 256 identifier bytes"));
 }
 
 TEST(GsdOverlong, ConstantBlocksPastOffset244)

@@ -90,7 +90,8 @@ TEST_P(GsdEveryFixture, DecodesWithinTheArrays)
         EXPECT_GT(m.moduleReference, previous);
         previous = m.moduleReference;
         EXPECT_GE(m.configLength, 0);
-        EXPECT_LE(m.configLength, kGsdConfigBytes);
+        EXPECT_LE(m.configLength, kConfigBytesMax);
+        EXPECT_EQ(m.config.size(), size_t(m.configLength));
         EXPECT_GE(m.prmLength, 0);
         EXPECT_LE(m.prmLength, kGsdPrmBytes);
         EXPECT_TRUE(std::equal(m.defaultPrmBytes.begin(),
@@ -103,6 +104,34 @@ TEST_P(GsdEveryFixture, DecodesWithinTheArrays)
         EXPECT_LE(d.allowedValueCount, kGsdAllowedValuesMax);
     // The vendor files stay within every array.
     EXPECT_TRUE(gsd->warnings().isEmpty()) << gsd->warnings().join(u'\n').toStdString();
+}
+
+// Bytes the identifier at `at` takes: itself, its length bytes and its
+// manufacturer bytes.
+size_t identifierSize(const std::vector<int> &bytes, size_t at)
+{
+    const int b = bytes[at];
+    if (b <= 0x0F)
+        return 1 + size_t(b & 0x0F);
+    if (b & 0x30)
+        return 1;
+    const size_t lengthBytes = (b >> 6) == 3 ? 2 : 1;
+    return 1 + lengthBytes + size_t(b & 0x0F);
+}
+
+// Vendors write whole identifiers: every module's last identifier ends on
+// its last byte, so the byte counts come from complete length bytes and
+// none of a module's bytes is lost.
+TEST_P(GsdEveryFixture, IdentifiersEndOnTheLastByteOfTheirModule)
+{
+    const auto gsd = load(test::sharedGsdFolder() + u'/' + QString::fromStdString(GetParam()));
+    for (const GsdModule &m : gsd->modules) {
+        const std::vector<int> bytes = config(m);
+        size_t at = 0;
+        while (at < bytes.size())
+            at += identifierSize(bytes, at);
+        EXPECT_EQ(at, bytes.size()) << "module \"" << m.name.toStdString() << "\"";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GsdEveryFixture, ::testing::ValuesIn(allGsdFiles()), [](const auto &info) {

@@ -74,9 +74,7 @@ Slave richSlave()
     manual.moduleReference = kManualModuleReference;
     manual.name = QStringLiteral("Hand made <1>");
     manual.configLength = 3;
-    manual.config[0] = 0xC1;
-    manual.config[1] = 0x81;
-    manual.config[2] = 0x82;
+    manual.config = {0xC1, 0x81, 0x82};
     d.selectedModules.append(manual);
     ModuleParameters prm;
     prm.length = 245;
@@ -197,7 +195,7 @@ TEST(ProfibusNetwork, CatalogueModulesAreStoredByReferenceOnly)
     Slave d = smallSlave();
     d.selectedModules[0].name = QStringLiteral("from the GSD");
     d.selectedModules[0].configLength = 1;
-    d.selectedModules[0].config[0] = 0x10;
+    d.selectedModules[0].config = {0x10};
     net.slaves = {d};
     ASSERT_TRUE(net.save(filesIn(home), kBacnet).ok);
     const std::vector<Slave> loaded = load(home, kBacnet);
@@ -490,13 +488,13 @@ INSTANTIATE_TEST_SUITE_P(
                        secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>2</Num_Out>",
                                                     "<Mod_Sel><Module><Refer>268435455</Refer><Len_Conf_Mod>2</Len_Conf_Mod>"
                                                     "<Data_Conf_Mod>"
-                                                    + repeated("Byte_Conf", 22) + "</Data_Conf_Mod></Module></Mod_Sel>")),
-                       7, {"slave 2 (ID 8)", "Data_Conf_Mod", "22"}},
+                                                    + repeated("Byte_Conf", 245) + "</Data_Conf_Mod></Module></Mod_Sel>")),
+                       7, {"slave 2 (ID 8)", "Data_Conf_Mod", "245"}},
         UnreadableCase{"IdentifierLengthTooLarge", "Net_Profi.xml",
                        secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>2</Num_Out>",
-                                                    "<Mod_Sel><Module><Refer>268435455</Refer><Len_Conf_Mod>22</Len_Conf_Mod>"
+                                                    "<Mod_Sel><Module><Refer>268435455</Refer><Len_Conf_Mod>245</Len_Conf_Mod>"
                                                     "</Module></Mod_Sel>")),
-                       7, {"Len_Conf_Mod", "22"}},
+                       7, {"Len_Conf_Mod", "245"}},
         UnreadableCase{"TooManyModuleParameterBytes", "Net_Profi.xml",
                        secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>2</Num_Out>",
                                                     "<Mod_Sel><Module>1</Module></Mod_Sel>")

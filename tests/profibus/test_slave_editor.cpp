@@ -127,7 +127,7 @@ TEST(SlaveEditorOpen, RestoreDropsVanishedModulesAndResetsMismatchedParameters)
     manual.moduleReference = kManualModuleReference;
     manual.name = "Hand";
     manual.configLength = 1;
-    manual.config[0] = 0x21;
+    manual.config = {0x21};
     ModuleParameters good, wrongLength;
     good.length = 1;
     good.bytes[0] = 9;
@@ -223,8 +223,7 @@ TEST(SlaveEditorModules, ManualModulesIgnoreTheLimitsAndCanBeChanged)
     Editor e("Max_Module = 1\nModule = \"A\" 0x10\nEndModule\n");
     ASSERT_TRUE(e.open());
     ASSERT_TRUE(e.editor.insertModule(0));
-    GsdConfigBytes config{};
-    config[0] = 0x13;
+    GsdConfigBytes config{0x13};
     e.editor.addManualModule("Hand", config, 1);
     e.editor.addManualModule("Hand 2", config, 1);
     EXPECT_EQ(e.selectedNames(), QStringList({"A", "Hand", "Hand 2"}));
@@ -447,8 +446,7 @@ TEST(SlaveEditorDevice, FillsTheRecordFromFieldsAndModel)
     Editor e;
     ASSERT_TRUE(e.open());
     ASSERT_TRUE(e.editor.insertModule(4)); // Prm In 1
-    GsdConfigBytes config{};
-    config[0] = 0x21;
+    GsdConfigBytes config{0x21};
     e.editor.addManualModule("Hand", config, 1);
     ASSERT_TRUE(e.editor.apply(PrmPage::User, -1, 1, "9"));
     e.fields.address = "12";

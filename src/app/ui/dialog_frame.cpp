@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
+#include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
 
 namespace gw {
@@ -186,6 +187,20 @@ void DialogFrame::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     centreOnScreen(*this);
+    focusFirstGrid();
+}
+
+void DialogFrame::focusFirstGrid()
+{
+    // A dialog of grids opens with the keyboard in the first cell of the
+    // grid shown first, so typing goes straight into it.
+    for (EditGrid *grid : findChildren<EditGrid *>())
+        if (grid->isVisibleTo(this)) {
+            if (!grid->currentIndex().isValid())
+                grid->setCurrentIndex(grid->model()->index(0, 0));
+            grid->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 } // namespace gw

@@ -58,6 +58,7 @@ protected:
     void markChanged() { m_changed = true; }
     void markUnchanged() { m_changed = false; }
     void showEvent(QShowEvent *event) override;
+    void focusFirstGrid();
 
     const AppContext &m_context;
     QLabel *m_productCodeLabel = nullptr;

@@ -2,14 +2,43 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QUndoStack>
 
 #include "app/language_table.h"
+#include "app/ui/choice_delegate.h"
 #include "app/user_prompt.h"
 
 namespace gw {
+
+// One change of the grid: the whole grid before and after it. The grids
+// are small (at most a few thousand short texts, shared with the copies).
+class GridSnapshotCommand : public QUndoCommand {
+public:
+    GridSnapshotCommand(EditGrid &view, GridTable before, GridTable after)
+        : m_view(view), m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+    void undo() override { m_view.restore(m_before); }
+    void redo() override
+    {
+        // Pushed once the change is made: the first redo has nothing to do.
+        if (!m_pushed) {
+            m_pushed = true;
+            return;
+        }
+        m_view.restore(m_after);
+    }
+
+private:
+    EditGrid &m_view;
+    GridTable m_before;
+    GridTable m_after;
+    bool m_pushed = false;
+};
 
 GridTableModel::GridTableModel(GridTable &grid, QObject *parent) : QAbstractTableModel(parent), m_grid(grid) {}
 
@@ -24,6 +53,12 @@ void GridTableModel::setHeadingHints(const QStringList &hints)
     m_hints = hints;
     if (columnCount() > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void GridTableModel::setShownText(int column, std::function<QString(const QString &)> shown)
+{
+    m_shownText.insert(column, std::move(shown));
+    refresh();
 }
 
 void GridTableModel::refresh()
@@ -63,7 +98,11 @@ QVariant GridTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         // A "Y"/"N" check cell shows only its box.
-        return check && !m_checkStates ? QVariant() : QVariant(m_grid.text(row, column));
+        if (check && !m_checkStates)
+            return {};
+        if (const auto shown = m_shownText.constFind(column); shown != m_shownText.cend())
+            return (*shown)(m_grid.text(row, column));
+        return m_grid.text(row, column);
     case Qt::EditRole:
         return m_grid.text(row, column);
     case Qt::CheckStateRole:
@@ -132,15 +171,23 @@ EditGrid::EditGrid(GridTable &grid, RowClipboard &clipboard, const LanguageTable
       m_clipboard(clipboard),
       m_texts(texts),
       m_prompt(prompt),
-      m_model(new GridTableModel(grid, this))
+      m_model(new GridTableModel(grid, this)),
+      m_undo(new QUndoStack(this)),
+      m_recorded(grid)
 {
     setModel(m_model);
     for (int c = grid.visibleColumnCount(); c < grid.allColumnCount(); ++c)
         setColumnHidden(c - 1, true);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(AnyKeyPressed | EditKeyPressed | DoubleClicked);
+    setTabKeyNavigation(true);
     verticalHeader()->setSectionsClickable(true);
-    connect(m_model, &GridTableModel::cellEdited, this, &EditGrid::gridChanged);
+    connect(m_model, &GridTableModel::cellEdited, this, [this] {
+        if (m_committing == 0)
+            recordChange();
+        emit gridChanged();
+    });
 
     m_delete = addRowAction(QKeySequence(Qt::CTRL | Qt::Key_Delete), &EditGrid::deleteRow);
     m_insert = addRowAction(QKeySequence(Qt::CTRL | Qt::Key_Insert), &EditGrid::insertRow);
@@ -191,7 +238,36 @@ void EditGrid::setCurrentGridRow(int row)
     setCurrentIndex(m_model->index(row - 1, column));
 }
 
-void EditGrid::refresh() { m_model->refresh(); }
+void EditGrid::refresh()
+{
+    // The dialog filled the grid anew: earlier changes are no longer undoable.
+    m_model->refresh();
+    m_recorded = m_grid;
+    m_undo->clear();
+}
+
+void EditGrid::changedByDialog()
+{
+    m_model->refresh();
+    recordChange();
+    emit gridChanged();
+}
+
+void EditGrid::recordChange()
+{
+    if (m_grid == m_recorded)
+        return;
+    m_undo->push(new GridSnapshotCommand(*this, m_recorded, m_grid));
+    m_recorded = m_grid;
+}
+
+void EditGrid::restore(const GridTable &state)
+{
+    m_grid = state;
+    m_recorded = state;
+    m_model->refresh();
+    emit gridChanged();
+}
 
 void EditGrid::fitColumns(const QMap<int, QStringList> &samples, int stretched)
 {
@@ -230,14 +306,236 @@ bool EditGrid::editCell(const QModelIndex &index)
 
 void EditGrid::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
-        const QModelIndex current = currentIndex();
-        if (current.isValid() && (current.flags() & Qt::ItemIsEditable) && editTriggers() != NoEditTriggers)
-            edit(current, EditKeyPressed, event);
+    if (state() != EditingState && handleCellKey(event)) {
         event->accept();
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+// The keys of a cell that is not being edited, as a spreadsheet has them.
+bool EditGrid::handleCellKey(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const QModelIndex current = currentIndex();
+        if (openCellDialog(current))
+            return true;
+        if (current.isValid() && current.row() + 1 < m_model->rowCount())
+            setCurrentIndex(current.sibling(current.row() + 1, current.column()));
+        return true;
+    }
+    const bool editable = editTriggers() != NoEditTriggers;
+    if (plain && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
+        if (editable)
+            clearCells();
+        return true;
+    }
+    const std::pair<QKeySequence::StandardKey, void (EditGrid::*)()> keys[] = {
+        {QKeySequence::Copy, &EditGrid::copyCells}, {QKeySequence::Cut, &EditGrid::cutCells},
+        {QKeySequence::Paste, &EditGrid::pasteCells}};
+    for (const auto &[key, slot] : keys)
+        if (event->matches(key)) {
+            if (editable || key == QKeySequence::Copy)
+                (this->*slot)();
+            return true;
+        }
+    if (event->matches(QKeySequence::Undo)) {
+        if (editable)
+            m_undo->undo();
+        return true;
+    }
+    if (event->matches(QKeySequence::Redo) || event->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+        if (editable)
+            m_undo->redo();
+        return true;
+    }
+    return plain && editable && typeIntoCheckBox(event->text());
+}
+
+// Y, 1 or x checks the current check box, N or 0 clears it.
+bool EditGrid::typeIntoCheckBox(const QString &text)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !m_grid.isCheckColumn(current.column() + 1) || text.trimmed().isEmpty())
+        return false;
+    const std::optional<bool> checked = grid_block::checkValue(text);
+    if (!checked)
+        return false;
+    m_model->setData(current, *checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    return true;
+}
+
+bool EditGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    if (!index.isValid() || !m_cellDialogs.contains(index.column() + 1))
+        return QTableView::edit(index, trigger, event);
+    // Typing does not open the dialog: it would take the typed key away.
+    if (trigger == EditKeyPressed || trigger == DoubleClicked || trigger == AllEditTriggers)
+        openCellDialog(index);
+    return false;
+}
+
+bool EditGrid::openCellDialog(const QModelIndex &index)
+{
+    if (!index.isValid() || editTriggers() == NoEditTriggers)
+        return false;
+    const auto dialog = m_cellDialogs.constFind(index.column() + 1);
+    if (dialog == m_cellDialogs.cend())
+        return false;
+    if (const std::optional<QString> text = (*dialog)(m_grid.text(index.row() + 1, index.column() + 1)))
+        m_model->setData(index, *text);
+    return true;
+}
+
+QModelIndex EditGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if ((cursorAction != MoveNext && cursorAction != MovePrevious) || !current.isValid())
+        return QTableView::moveCursor(cursorAction, modifiers);
+    // Tab and Shift+Tab run through the shown cells row by row and stop at
+    // the first and the last cell.
+    const QList<int> shown = shownColumnsFrom(0);
+    if (shown.isEmpty())
+        return current;
+    const int step = cursorAction == MoveNext ? 1 : -1;
+    const qsizetype at = shown.indexOf(current.column() + 1);
+    const qsizetype next = at + step;
+    if (at >= 0 && next >= 0 && next < shown.size())
+        return current.sibling(current.row(), shown[next] - 1);
+    const int row = current.row() + step;
+    if (row < 0 || row >= m_model->rowCount())
+        return current;
+    return current.sibling(row, (step > 0 ? shown.first() : shown.last()) - 1);
+}
+
+bool EditGrid::focusNextPrevChild(bool next)
+{
+    if (!tabKeyNavigation() || state() == EditingState)
+        return QTableView::focusNextPrevChild(next);
+    // Tab moves within the grid and never out of it.
+    const QModelIndex target = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (target.isValid())
+        setCurrentIndex(target);
+    return true;
+}
+
+void EditGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Enter commits with this hint: the next row's cell becomes current. The
+    // view closes with the same hint an editor whose cell is no longer
+    // current (another row was clicked); then the current cell stays.
+    const QModelIndex edited = editor ? indexAt(editor->geometry().center()) : QModelIndex();
+    QTableView::closeEditor(editor, hint);
+    const QModelIndex current = currentIndex();
+    if (hint == QAbstractItemDelegate::SubmitModelCache && current.isValid() && current == edited
+        && current.row() + 1 < m_model->rowCount())
+        setCurrentIndex(current.sibling(current.row() + 1, current.column()));
+}
+
+void EditGrid::commitData(QWidget *editor)
+{
+    // A delegate may write several cells for one edit: one change to undo.
+    ++m_committing;
+    QTableView::commitData(editor);
+    --m_committing;
+    recordChange();
+}
+
+QList<int> EditGrid::shownColumnsFrom(int from) const
+{
+    QList<int> columns;
+    for (int visual = 0; visual < horizontalHeader()->count(); ++visual) {
+        const int logical = horizontalHeader()->logicalIndex(visual);
+        if (!isColumnHidden(logical) && visual >= horizontalHeader()->visualIndex(from))
+            columns << logical + 1;
+    }
+    return columns;
+}
+
+EditGrid::Block EditGrid::selectedBlock() const
+{
+    QModelIndexList cells = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    if (cells.isEmpty() && currentIndex().isValid())
+        cells << currentIndex();
+    Block block;
+    if (cells.isEmpty())
+        return block;
+    int top = cells.first().row(), bottom = top, left = cells.first().column(), right = left;
+    for (const QModelIndex &cell : cells) {
+        top = std::min(top, cell.row());
+        bottom = std::max(bottom, cell.row());
+        left = std::min(left, cell.column());
+        right = std::max(right, cell.column());
+    }
+    block.top = top + 1;
+    block.bottom = bottom + 1;
+    for (int column : shownColumnsFrom(left))
+        if (column - 1 <= right)
+            block.columns << column;
+    return block;
+}
+
+grid_block::ColumnRule EditGrid::columnRule(int gridColumn) const
+{
+    if (m_columnRules)
+        return m_columnRules(gridColumn);
+    grid_block::ColumnRule rule;
+    rule.checkBox = m_grid.isCheckColumn(gridColumn);
+    if (const auto *choices = qobject_cast<const ChoiceDelegate *>(itemDelegateForColumn(gridColumn - 1));
+        choices && !choices->isEditable())
+        rule.choices = choices->choices();
+    return rule;
+}
+
+void EditGrid::copyCells()
+{
+    const Block block = selectedBlock();
+    if (block.columns.isEmpty())
+        return;
+    QApplication::clipboard()->setText(
+        grid_block::toText(m_grid, block.top, block.bottom, block.columns, m_model->checkStates()));
+}
+
+void EditGrid::cutCells()
+{
+    copyCells();
+    clearCells();
+}
+
+void EditGrid::clearCells()
+{
+    const Block block = selectedBlock();
+    if (block.columns.isEmpty())
+        return;
+    grid_block::clear(m_grid, block.top, block.bottom, block.columns);
+    operationDone();
+}
+
+void EditGrid::pasteCells()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QList<QStringList> block = grid_block::fromText(QApplication::clipboard()->text());
+    if (block.isEmpty())
+        return;
+    GridTable pasted = m_grid;
+    const QList<int> columns = shownColumnsFrom(current.column());
+    const QString refusal = grid_block::paste(pasted, current.row() + 1, columns, block, m_model->checkStates(),
+                                              [this](int column) { return columnRule(column); });
+    if (!refusal.isEmpty()) {
+        m_prompt.error(refusal);
+        return;
+    }
+    m_grid = pasted;
+    operationDone();
+    qsizetype width = 0;
+    for (const QStringList &cells : block)
+        width = std::max(width, cells.size());
+    const QModelIndex last = m_model->index(current.row() + static_cast<int>(block.size()) - 1,
+                                            columns[static_cast<int>(width) - 1] - 1);
+    selectionModel()->select(QItemSelection(current, last), QItemSelectionModel::ClearAndSelect);
 }
 
 void EditGrid::commitEditor()
@@ -255,6 +553,7 @@ void EditGrid::commitEditor()
 void EditGrid::operationDone()
 {
     m_model->refresh();
+    recordChange();
     emit gridChanged();
 }
 

@@ -5,10 +5,13 @@
 #include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
+#include "app/grid_block.h"
 #include "app/grid_ops.h"
 
 class QAction;
+class QUndoStack;
 
 namespace gw {
 
@@ -32,6 +35,9 @@ public:
     void setHeadingHints(const QStringList &hints);
     // The tool tip of a data cell (grid row and column); no hint when empty.
     void setCellHint(std::function<QString(int row, int column)> hint) { m_cellHint = std::move(hint); }
+    // What a cell of `column` shows in place of its whole text (one line of
+    // a certificate); editing still sees the whole text.
+    void setShownText(int column, std::function<QString(const QString &text)> shown);
     // Tells the views that the grid changed behind the model's back.
     void refresh();
 
@@ -53,6 +59,7 @@ private:
     bool m_checkStates = false;
     QStringList m_hints;
     std::function<QString(int, int)> m_cellHint;
+    QMap<int, std::function<QString(const QString &)>> m_shownText;
 };
 
 // The editable grid of the map dialogs: a table view over a GridTable with
@@ -60,6 +67,14 @@ private:
 // its context menu, under keyboard shortcuts and as slots for the dialog's
 // buttons. The dialog owns the GridTable; the clipboard is the one shared by
 // every dialog, and the widget keeps the dialog's "copied once" flag.
+//
+// The keyboard works as in a spreadsheet: typing edits the current cell,
+// Enter commits and moves down, Tab and Shift+Tab move right and left and
+// wrap to the next and previous row without leaving the grid, F2 edits, Esc
+// drops the edit only. Delete and Backspace clear the selected cells;
+// Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste blocks of cells as
+// tab-separated text; Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z) undo and redo every
+// change made through the grid since it was last filled.
 class EditGrid : public QTableView {
     Q_OBJECT
 public:
@@ -90,6 +105,7 @@ public:
     void setCurrentGridRow(int row);
 
     GridTableModel *gridModel() const { return m_model; }
+    using QTableView::edit;
     QAction *deleteRowAction() const { return m_delete; }
     QAction *insertRowAction() const { return m_insert; }
     QAction *copyRowAction() const { return m_copy; }
@@ -106,25 +122,64 @@ public:
     // a check box, a read-only cell or a cell already being edited.
     bool editCell(const QModelIndex &index);
 
+    // What each column takes from a paste. Without rules, check-box columns
+    // take check-box values, columns edited through a ChoiceDelegate that
+    // takes no other text take its choices, and the others any text.
+    void setColumnRules(grid_block::ColumnRules rules) { m_columnRules = std::move(rules); }
+    grid_block::ColumnRule columnRule(int gridColumn) const;
+    QUndoStack *undoStack() const { return m_undo; }
+    // Cells of `column` are edited in a dialog of their own: Enter, F2 and a
+    // double click call `edit` with the cell's text; a text it returns
+    // replaces the cell's (undoable), none leaves the cell as it was.
+    using CellDialog = std::function<std::optional<QString>(const QString &text)>;
+    void setCellDialog(int gridColumn, CellDialog edit) { m_cellDialogs.insert(gridColumn, std::move(edit)); }
+    // A change the dialog made to the grid itself (a unit picked in a
+    // dialog of its own): shown, undoable, announced by gridChanged.
+    void changedByDialog();
+
 public slots:
     void deleteRow();
     void insertRow();
     void copyRow();
     void pasteRow();
+    void copyCells();
+    void cutCells();
+    void pasteCells();
+    void clearCells();
 
 signals:
     // A row operation or an edit changed the grid.
     void gridChanged();
 
 protected:
-    // Enter on a cell that is not being edited opens its editor: it never
-    // reaches the dialog, where it would press OK.
+    // Enter never reaches the dialog, where it would press OK.
     void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool focusNextPrevChild(bool next) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void commitData(QWidget *editor) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
 
 private:
+    bool openCellDialog(const QModelIndex &index);
+    friend class GridSnapshotCommand;
     QAction *addRowAction(const QKeySequence &shortcut, void (EditGrid::*slot)());
     void commitEditor();
     void operationDone();
+    // Puts the change since the last one on the undo stack.
+    void recordChange();
+    void restore(const GridTable &state);
+    bool handleCellKey(QKeyEvent *event);
+    bool typeIntoCheckBox(const QString &text);
+    // The shown grid columns, in the order shown, from view column `from`.
+    QList<int> shownColumnsFrom(int from) const;
+    // The selected block: its first and last data row and its columns.
+    struct Block {
+        int top = 0;
+        int bottom = -1;
+        QList<int> columns;
+    };
+    Block selectedBlock() const;
 
     GridTable &m_grid;
     RowClipboard &m_clipboard;
@@ -139,6 +194,11 @@ private:
     QAction *m_insert;
     QAction *m_copy;
     QAction *m_paste;
+    grid_block::ColumnRules m_columnRules;
+    QMap<int, CellDialog> m_cellDialogs;
+    QUndoStack *m_undo;
+    GridTable m_recorded; // the grid as the undo stack last saw it
+    int m_committing = 0; // inside commitData: its cell edits make one change
 };
 
 } // namespace gw

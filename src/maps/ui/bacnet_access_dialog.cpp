@@ -20,63 +20,6 @@ namespace gw {
 
 using bacnet_access::Side;
 
-namespace {
-
-constexpr int kReadHeadings[] = {414, 415, 416, 941, 417, 418, 419, 1082, 420};
-constexpr int kWriteHeadings[] = {421, 422, 423, 942, 424, 425, 426, 1083, 427};
-
-// The file attribute of each rule column, in column order from Data Type.
-const char *const kAttributes[] = {"Data_Type", "Eng_Unit", "ID_PROFIBUS", "Position", "Bit", "Length", "Swap", "Mnemonic"};
-
-
-void setRule(GridTable &grid, int row, const BacnetObjectRule &r)
-{
-    using C = BacnetAccessDialog::Column;
-    grid.setText(row, C::ObjectTypeColumn, r.objectType);
-    grid.setText(row, C::EngineeringUnitColumn, r.engineeringUnit);
-    grid.setText(row, C::PositionColumn, r.position);
-    grid.setText(row, C::StartBitColumn, r.startBit);
-    grid.setText(row, C::LengthColumn, r.length);
-    grid.setText(row, C::SwapColumn, r.swapBytes);
-    grid.setText(row, C::MnemonicColumn, r.mnemonic);
-}
-
-BacnetObjectRule ruleAt(const GridTable &grid, int row)
-{
-    using C = BacnetAccessDialog::Column;
-    BacnetObjectRule r;
-    r.objectType = grid.text(row, C::ObjectTypeColumn);
-    r.engineeringUnit = grid.text(row, C::EngineeringUnitColumn);
-    r.position = grid.text(row, C::PositionColumn);
-    r.startBit = grid.text(row, C::StartBitColumn);
-    r.length = grid.text(row, C::LengthColumn);
-    // An untouched check box is unchecked, which is "N".
-    r.swapBytes = grid.text(row, C::SwapColumn).isEmpty() ? QStringLiteral("N") : grid.text(row, C::SwapColumn);
-    r.mnemonic = grid.text(row, C::MnemonicColumn);
-    return r;
-}
-
-// Every row with a Data Type, with its row number. A row left blank in
-// between does not end the list: what follows it is kept and checked.
-QList<bacnet_access::NumberedRule> usedRows(const GridTable &grid)
-{
-    QList<bacnet_access::NumberedRule> rows;
-    for (int r = 1; r < grid.rowCount(); ++r)
-        if (!grid.text(r, BacnetAccessDialog::ObjectTypeColumn).trimmed().isEmpty())
-            rows << bacnet_access::NumberedRule{r, ruleAt(grid, r)};
-    return rows;
-}
-
-QList<BacnetObjectRule> rulesOf(const GridTable &grid)
-{
-    QList<BacnetObjectRule> rules;
-    for (const bacnet_access::NumberedRule &n : usedRows(grid))
-        rules << n.rule;
-    return rules;
-}
-
-} // namespace
-
 // The editors of one grid: choice lists for Data Type, Position and Start
 // Bit, free text elsewhere, nothing at all in view mode. Choosing a
 // write-side type fills in its Length.
@@ -208,8 +151,8 @@ void BacnetAccessDialog::applyTexts()
     m_cancelButton->setText(m_context.text(429));
     m_deleteRowButton->setText(m_context.text(430));
     for (int c = 0; c < ColumnCount; ++c) {
-        m_readGrid.setText(0, c, m_context.text(kReadHeadings[c]));
-        m_writeGrid.setText(0, c, m_context.text(kWriteHeadings[c]));
+        m_readGrid.setText(0, c, m_context.text(bacnet_access::headingText(Side::Read, c)));
+        m_writeGrid.setText(0, c, m_context.text(bacnet_access::headingText(Side::Write, c)));
     }
     for (EditGrid *g : {m_readObjectsGrid, m_writeObjectsGrid}) {
         g->setDeleteQuestion(m_context.text(431));
@@ -280,17 +223,17 @@ bool BacnetAccessDialog::openEdit(const Slave &device, int otherObjects)
     clearGrids();
     int row = 0;
     for (const BacnetObjectRule &r : device.bacnetReadRules)
-        setRule(m_readGrid, ++row, r);
+        bacnet_access::setRule(m_readGrid, ++row, r);
     row = 0;
     for (const BacnetObjectRule &r : device.bacnetWriteRules)
-        setRule(m_writeGrid, ++row, r);
+        bacnet_access::setRule(m_writeGrid, ++row, r);
     prepareMode();
     markUnchanged();
     return true;
 }
 
-QList<BacnetObjectRule> BacnetAccessDialog::readRules() const { return rulesOf(m_readGrid); }
-QList<BacnetObjectRule> BacnetAccessDialog::writeRules() const { return rulesOf(m_writeGrid); }
+QList<BacnetObjectRule> BacnetAccessDialog::readRules() const { return bacnet_access::rulesOf(m_readGrid); }
+QList<BacnetObjectRule> BacnetAccessDialog::writeRules() const { return bacnet_access::rulesOf(m_writeGrid); }
 
 bool BacnetAccessDialog::editSlave(Slave &device, int otherObjects)
 {
@@ -325,7 +268,7 @@ bool BacnetAccessDialog::openView()
              e = e.nextSiblingElement(QStringLiteral("row"))) {
             ++row;
             for (int c = ObjectTypeColumn; c < ColumnCount; ++c) {
-                const QString attribute = QLatin1String(kAttributes[c - 1]);
+                const QString attribute = bacnet_access::attributeOf(c);
                 grid->setText(row, c, c == SwapColumn ? e.attribute(attribute, QStringLiteral("N")) : e.attribute(attribute));
             }
         }
@@ -354,7 +297,7 @@ EditGrid *BacnetAccessDialog::activeGrid() const
 
 bool BacnetAccessDialog::validate()
 {
-    const QStringList failures = bacnet_access::checkFailures(usedRows(m_readGrid), usedRows(m_writeGrid), m_inputBytes,
+    const QStringList failures = bacnet_access::checkFailures(bacnet_access::usedRows(m_readGrid), bacnet_access::usedRows(m_writeGrid), m_inputBytes,
                                                               m_outputBytes, m_context.language);
     if (!failures.isEmpty()) {
         m_prompt.error(failures.first());
@@ -389,8 +332,7 @@ void BacnetAccessDialog::cellDoubleClicked(EditGrid *grid, const QModelIndex &in
     const int row = index.row() + 1;
     if (const std::optional<QString> unit = m_picker->pick(table.text(row, EngineeringUnitColumn))) {
         table.setText(row, EngineeringUnitColumn, *unit);
-        grid->refresh();
-        markChanged();
+        grid->changedByDialog();
     }
 }
 

@@ -23,11 +23,9 @@ struct Slave;
 class BacnetAccessDialog : public DialogFrame {
     Q_OBJECT
 public:
-    static constexpr int kDataRows = 2000;
-    enum Column {
-        NumberColumn, ObjectTypeColumn, EngineeringUnitColumn, SlaveAddressColumn, PositionColumn,
-        StartBitColumn, LengthColumn, SwapColumn, MnemonicColumn, ColumnCount
-    };
+    static constexpr int kDataRows = bacnet_access::kListRows;
+    using Column = bacnet_access::Column;
+    using enum bacnet_access::Column;
 
     BacnetAccessDialog(AppContext &context, UserPrompt &prompt, QWidget *parent = nullptr);
     ~BacnetAccessDialog() override;

@@ -37,13 +37,14 @@ BdtDialog::BdtDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
     bacnet_bdt::fillGrid(m_grid, {});
     gridView()->setItemDelegateForColumn(bacnet_bdt::IpAddressColumn - 1, new LimitedTextDelegate(15, gridView()));
     gridView()->setMinimumHeight(330);
+    offerCsv(QStringLiteral("bdt"));
     applyTexts();
 }
 
 void BdtDialog::applyTexts()
 {
     for (int c = 0; c < bacnet_bdt::ColumnCount; ++c)
-        m_grid.setText(0, c, blockText(14 + c));
+        m_grid.setText(0, c, m_context.text(bacnet_bdt::headingText(c)));
     QStringList hints;
     for (int offset = 20; offset <= 24; ++offset)
         hints << blockText(offset);

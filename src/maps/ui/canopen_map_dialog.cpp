@@ -8,6 +8,7 @@
 #include "app/app_context.h"
 #include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
+#include "maps/map_lists.h"
 
 namespace gw {
 
@@ -40,7 +41,8 @@ CanopenMapDialog::CanopenMapDialog(AppContext &context, UserPrompt &prompt, MapK
       m_context(context),
       m_prompt(prompt),
       m_kind(kind),
-      m_grids(canopen::makeGrids(kind))
+      m_grids(canopen::makeGrids(kind)),
+      m_csv(*this, context, prompt)
 {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
@@ -54,6 +56,14 @@ CanopenMapDialog::CanopenMapDialog(AppContext &context, UserPrompt &prompt, MapK
     }
     body()->addWidget(m_pages);
     m_deleteRowButton = addButton(QStringLiteral("deleteRowButton"), QStyle::SP_TrashIcon);
+    m_exportCsvButton = addButton(QStringLiteral("exportCsvButton"), QStyle::SP_DialogSaveButton);
+    m_importCsvButton = addButton(QStringLiteral("importCsvButton"), QStyle::SP_DialogOpenButton);
+    m_exportCsvButton->setText(QStringLiteral("Export CSV\u2026"));
+    m_importCsvButton->setText(QStringLiteral("Import CSV\u2026"));
+    m_exportCsvButton->setToolTip(QStringLiteral("Writes the list of this page as a CSV file a spreadsheet opens"));
+    m_importCsvButton->setToolTip(QStringLiteral("Fills the list of this page from a CSV file; OK saves it"));
+    connect(m_exportCsvButton, &QPushButton::clicked, this, &CanopenMapDialog::exportCsv);
+    connect(m_importCsvButton, &QPushButton::clicked, this, &CanopenMapDialog::importCsv);
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_deleteRowButton, &QPushButton::clicked, this,
             [this] { m_listGrids[static_cast<size_t>(m_pages->currentIndex())]->deleteRow(); });
@@ -108,6 +118,27 @@ bool CanopenMapDialog::edit(const QList<canopen::SlaveSizes> &slaves)
 {
     m_slaves = slaves;
     return load() && exec() == QDialog::Accepted;
+}
+
+// The list of the current page as the grid shows it, unsaved edits included.
+void CanopenMapDialog::exportCsv()
+{
+    const int page = m_pages->currentIndex();
+    m_csv.exportList(map_lists::canopenList(m_context, static_cast<int>(m_kind), page),
+                     m_grids[static_cast<size_t>(page)]);
+}
+
+// Fills the current page's list from a CSV file: undoable, and saved only
+// by OK; the rows that do not pass the checks yet are named.
+void CanopenMapDialog::importCsv()
+{
+    const int page = m_pages->currentIndex();
+    const std::optional<QStringList> notes = m_csv.importList(
+        map_lists::canopenList(m_context, static_cast<int>(m_kind), page), m_grids[static_cast<size_t>(page)]);
+    if (!notes)
+        return;
+    m_listGrids[static_cast<size_t>(page)]->changedByDialog();
+    m_csv.reportImport(*notes, canopen::rowFailures(m_kind, m_grids, m_slaves, m_context.language));
 }
 
 void CanopenMapDialog::confirm()

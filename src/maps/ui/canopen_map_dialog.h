@@ -2,9 +2,11 @@
 
 #include <QList>
 #include <array>
+#include <functional>
 
 #include "app/ui/dialog_frame.h"
 #include "maps/canopen_maps.h"
+#include "maps/ui/csv_transfer.h"
 
 class QTabWidget;
 
@@ -32,10 +34,15 @@ public:
     void applyTexts();
 
     void setSlaves(const QList<canopen::SlaveSizes> &slaves) { m_slaves = slaves; }
+    // Names the CSV file to write (`save`) or read; empty when the user
+    // chose none. By default a file dialog asks.
+    void setCsvFileChooser(std::function<QString(bool save)> choose) { m_csv.setFileChooser(std::move(choose)); }
     const canopen::MapGrids &grids() const { return m_grids; }
 
 private:
     void confirm();
+    void exportCsv();
+    void importCsv();
 
     AppContext &m_context;
     UserPrompt &m_prompt;
@@ -48,6 +55,9 @@ private:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_deleteRowButton = nullptr;
+    QPushButton *m_exportCsvButton = nullptr;
+    QPushButton *m_importCsvButton = nullptr;
+    CsvTransfer m_csv;
 };
 
 } // namespace gw

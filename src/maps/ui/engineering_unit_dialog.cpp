@@ -31,6 +31,11 @@ EngineeringUnitDialog::EngineeringUnitDialog(const AppContext &context, QWidget 
     m_categoryCombo = new QComboBox(this);
     m_categoryCombo->setObjectName(QStringLiteral("categoryCombo"));
     form->addRow(m_categoryLabel, m_categoryCombo);
+    m_searchEdit = new QLineEdit(this);
+    m_searchEdit->setObjectName(QStringLiteral("unitSearchEdit"));
+    m_searchEdit->setPlaceholderText(QStringLiteral("Search the units by name"));
+    m_searchEdit->setClearButtonEnabled(true);
+    form->addRow(QString(), m_searchEdit);
     m_unitLabel = new QLabel(this);
     m_unitCombo = new QComboBox(this);
     m_unitCombo->setObjectName(QStringLiteral("unitCombo"));
@@ -39,9 +44,25 @@ EngineeringUnitDialog::EngineeringUnitDialog(const AppContext &context, QWidget 
     m_selectUnitButton = makeButton(QStringLiteral("selectUnitButton"), QStyle::SP_ArrowUp, this);
     form->addRow(QString(), m_selectUnitButton);
 
-    addOkCancelButtons(m_okButton, m_cancelButton, [this] { accept(); });
+    // OK takes a unit chosen in the lists even when Select was not pressed;
+    // a number typed after that choice wins.
+    addOkCancelButtons(m_okButton, m_cancelButton, [this] {
+        if (m_listChoicePending)
+            selectEngineeringUnit();
+        accept();
+    });
     connect(m_selectUnitButton, &QPushButton::clicked, this, &EngineeringUnitDialog::selectEngineeringUnit);
-    connect(m_categoryCombo, &QComboBox::activated, this, &EngineeringUnitDialog::fillUnits);
+    connect(m_categoryCombo, &QComboBox::activated, this, [this] {
+        m_searchEdit->clear();
+        fillUnits();
+        m_listChoicePending = m_unitCombo->currentIndex() >= 0;
+    });
+    connect(m_unitCombo, &QComboBox::activated, this, [this] { m_listChoicePending = true; });
+    connect(m_searchEdit, &QLineEdit::textEdited, this, [this] {
+        fillUnits();
+        m_listChoicePending = !m_searchEdit->text().isEmpty() && m_unitCombo->currentIndex() >= 0;
+    });
+    connect(m_selectedUnitEdit, &QLineEdit::textEdited, this, [this] { m_listChoicePending = false; });
     applyTexts();
 }
 
@@ -66,6 +87,8 @@ void EngineeringUnitDialog::setUnit(const QString &cellText)
 {
     m_selectedUnitEdit->setText(cellText);
     setDescription(unitNumberOf(cellText));
+    m_searchEdit->clear();
+    m_listChoicePending = false;
 }
 
 QString EngineeringUnitDialog::selectedUnit() const { return m_selectedUnitEdit->text(); }
@@ -84,21 +107,32 @@ void EngineeringUnitDialog::showEvent(QShowEvent *event)
     DialogFrame::showEvent(event);
 }
 
+// The units of the chosen category, or, while a search text is typed, the
+// units of every category whose name holds it.
 void EngineeringUnitDialog::fillUnits()
 {
     m_unitCombo->clear();
-    for (int unit : bacnet_units::categoryUnits(m_categoryCombo->currentIndex()))
-        m_unitCombo->addItem(unitDescription(m_context.language, unit));
+    const QString search = m_searchEdit->text().trimmed();
+    QList<int> units;
+    if (search.isEmpty()) {
+        units = bacnet_units::categoryUnits(m_categoryCombo->currentIndex());
+    } else {
+        for (int c = 0; c < bacnet_units::kCategoryCount; ++c)
+            for (int unit : bacnet_units::categoryUnits(c))
+                if (unitDescription(m_context.language, unit).contains(search, Qt::CaseInsensitive))
+                    units << unit;
+    }
+    for (int unit : units)
+        m_unitCombo->addItem(unitDescription(m_context.language, unit), unit);
     m_unitCombo->setCurrentIndex(m_unitCombo->count() > 0 ? 0 : -1);
 }
 
 void EngineeringUnitDialog::selectEngineeringUnit()
 {
-    const QList<int> units = bacnet_units::categoryUnits(m_categoryCombo->currentIndex());
-    const int position = m_unitCombo->currentIndex();
-    const int unit = position >= 0 && position < units.size() ? units[position] : 0;
+    const int unit = m_unitCombo->currentIndex() >= 0 ? m_unitCombo->currentData().toInt() : 0;
     m_selectedUnitEdit->setText(QString::number(unit));
     setDescription(unit);
+    m_listChoicePending = false;
 }
 
 void EngineeringUnitDialog::setDescription(int unit)

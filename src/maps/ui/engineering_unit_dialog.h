@@ -11,7 +11,8 @@ class QLineEdit;
 namespace gw {
 
 // The BACnet engineering-unit picker: a unit is chosen by category and
-// name, or its number typed; the caller takes the number field as it stands.
+// name (or found by a part of its name), or its number typed. OK takes the
+// unit chosen in the lists, or the number typed after it.
 class EngineeringUnitDialog : public DialogFrame {
     Q_OBJECT
 public:
@@ -41,6 +42,8 @@ private:
     QLabel *m_unitLabel = nullptr;
     QComboBox *m_categoryCombo = nullptr;
     QComboBox *m_unitCombo = nullptr;
+    QLineEdit *m_searchEdit = nullptr;
+    bool m_listChoicePending = false; // a unit chosen in the lists is not yet in the number field
     QPushButton *m_selectUnitButton = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

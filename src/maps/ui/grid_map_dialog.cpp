@@ -7,12 +7,17 @@
 #include "app/app_context.h"
 #include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
+#include "profibus/network.h"
 
 namespace gw {
 
 GridMapDialog::GridMapDialog(AppContext &context, UserPrompt &prompt, const QString &objectName, GridTable grid,
                              const QString &gridName, int textBase, QWidget *parent)
-    : DialogFrame(context, objectName, parent), m_prompt(prompt), m_grid(std::move(grid)), m_textBase(textBase)
+    : DialogFrame(context, objectName, parent),
+      m_prompt(prompt),
+      m_grid(std::move(grid)),
+      m_textBase(textBase),
+      m_csv(*this, context, prompt)
 {
     m_gridView = new EditGrid(m_grid, context.clipboard, context.language, prompt, this);
     m_gridView->setObjectName(gridName);
@@ -75,6 +80,31 @@ bool GridMapDialog::reloaded(const FileResult &read, const std::function<void()>
     m_gridView->refresh();
     m_gridView->setCurrentGridRow(1);
     return true;
+}
+
+void GridMapDialog::offerCsv(const QString &listName)
+{
+    m_csvList = listName;
+    QPushButton *exportButton = addButton(QStringLiteral("exportCsvButton"), QStyle::SP_DialogSaveButton);
+    QPushButton *importButton = addButton(QStringLiteral("importCsvButton"), QStyle::SP_DialogOpenButton);
+    exportButton->setText(QStringLiteral("Export CSV\u2026"));
+    importButton->setText(QStringLiteral("Import CSV\u2026"));
+    exportButton->setToolTip(QStringLiteral("Writes the list as a CSV file a spreadsheet opens"));
+    importButton->setToolTip(QStringLiteral("Fills the list from a CSV file; OK saves it"));
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        if (const std::optional<map_lists::MapList> list = map_lists::find(m_context, m_csvList))
+            m_csv.exportList(*list, m_grid);
+    });
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        const std::optional<map_lists::MapList> list = map_lists::find(m_context, m_csvList);
+        if (!list)
+            return;
+        const std::optional<QStringList> notes = m_csv.importList(*list, m_grid);
+        if (!notes)
+            return;
+        m_gridView->changedByDialog();
+        m_csv.reportImport(*notes, map_lists::rowFailures(m_context, *list, {m_grid}, {}));
+    });
 }
 
 void GridMapDialog::acceptWritten(const FileResult &written)

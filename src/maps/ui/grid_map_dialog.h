@@ -5,6 +5,7 @@
 #include "app/grid_ops.h"
 #include "app/xml_file.h"
 #include "app/ui/dialog_frame.h"
+#include "maps/ui/csv_transfer.h"
 
 namespace gw {
 
@@ -30,6 +31,9 @@ public:
     bool execute();
 
     const GridTable &grid() const { return m_grid; }
+    // Names the CSV file to write (`save`) or read; empty when none. By
+    // default a file dialog asks.
+    void setCsvFileChooser(std::function<QString(bool save)> choose) { m_csv.setFileChooser(std::move(choose)); }
 
 protected:
     GridMapDialog(AppContext &context, UserPrompt &prompt, const QString &objectName, GridTable grid,
@@ -50,6 +54,8 @@ protected:
     bool reloaded(const FileResult &read, const std::function<void()> &fill);
     // The end of OK: accepts once the file is written, else says why not.
     void acceptWritten(const FileResult &written);
+    // Adds Export CSV… and Import CSV… for the map list of that name.
+    void offerCsv(const QString &listName);
 
     UserPrompt &m_prompt;
     GridTable m_grid;
@@ -63,6 +69,8 @@ private:
     QPushButton *m_insertRowButton = nullptr;
     QPushButton *m_copyRowButton = nullptr;
     QPushButton *m_pasteRowButton = nullptr;
+    QString m_csvList;
+    CsvTransfer m_csv;
 };
 
 } // namespace gw

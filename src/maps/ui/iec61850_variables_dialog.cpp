@@ -13,9 +13,8 @@ using namespace iec61850;
 
 namespace {
 
-// The text offset (in the dialog's block) of each grid column's heading and
-// heading hint, columns 0..10.
-constexpr int kHeadings[ColumnCount] = {14, 15, 16, 17, 19, 20, 32, 33, 34, 21, 18};
+// The text offset (in the dialog's block) of each grid column's heading
+// hint, columns 0..10.
 constexpr int kHints[ColumnCount] = {-1, 22, 23, 24, 26, 27, 35, 36, 37, 28, 25};
 
 } // namespace
@@ -31,6 +30,7 @@ Iec61850VariablesDialog::Iec61850VariablesDialog(AppContext &context, UserPrompt
     addChoices(StartBitColumn, startBits(), false);
     addChoices(ConversionColumn, conversions(), false);
     addChoices(FactorColumn, factorChoices(), true);
+    offerCsv(QStringLiteral("iec61850-variables"));
     applyTexts();
 }
 
@@ -46,7 +46,7 @@ void Iec61850VariablesDialog::applyTexts()
 {
     QStringList hints;
     for (int c = 0; c < ColumnCount; ++c) {
-        m_grid.setText(0, c, blockText(kHeadings[c]));
+        m_grid.setText(0, c, m_context.text(headingText(c)));
         if (c > 0)
             hints << blockText(kHints[c]);
     }

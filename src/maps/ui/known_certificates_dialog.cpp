@@ -1,34 +1,16 @@
 #include "maps/ui/known_certificates_dialog.h"
 
 #include <QHeaderView>
-#include <QPlainTextEdit>
-#include <QStyledItemDelegate>
 
 #include "app/app_context.h"
 #include "app/ui/edit_grid.h"
+#include "app/ui/text_edit_dialog.h"
 #include "app/user_prompt.h"
 #include "maps/known_certificates.h"
 
 namespace gw {
 
 using namespace known_certificates;
-
-namespace {
-
-// A cell edited as several lines, for a pasted PEM certificate: Enter
-// starts a new line, leaving the cell commits it.
-class MultiLineDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *editor = new QPlainTextEdit(parent);
-        editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-        return editor;
-    }
-};
-
-} // namespace
 
 KnownCertificatesDialog::KnownCertificatesDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
     : GridMapDialog(context, prompt, QStringLiteral("knownCertificatesDialog"), makeGrid(),
@@ -37,7 +19,16 @@ KnownCertificatesDialog::KnownCertificatesDialog(AppContext &context, UserPrompt
     fillGrid(m_grid, {});
     EditGrid *view = gridView();
     view->setRowOperations(EditGrid::RowOperations::CheckBoxes, true);
-    view->setItemDelegateForColumn(CertificateColumn - 1, new MultiLineDelegate(view));
+    // A certificate is edited whole in a dialog of its own and shown as one
+    // line: its subject and expiry date.
+    view->setCellDialog(CertificateColumn, [this](const QString &text) -> std::optional<QString> {
+        TextEditDialog editor(m_grid.text(0, CertificateColumn), text,
+                              QStringLiteral("PEM certificates (*.pem *.crt *.cer);;All files (*)"), m_prompt, this);
+        if (editor.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return editor.text();
+    });
+    view->gridModel()->setShownText(CertificateColumn, &known_certificates::summary);
     view->gridModel()->setCellHint([this](int row, int column) {
         return column == CertificateColumn ? hint(m_grid.text(row, column)) : QString();
     });
@@ -45,13 +36,14 @@ KnownCertificatesDialog::KnownCertificatesDialog(AppContext &context, UserPrompt
     view->verticalHeader()->setDefaultSectionSize(kRowHeight);
     view->setColumnWidth(CertificateColumn - 1, 480);
     view->setMinimumSize(820, 420);
+    offerCsv(QStringLiteral("known-certificates"));
     applyTexts();
 }
 
 void KnownCertificatesDialog::applyTexts()
 {
     for (int c = 0; c < ColumnCount; ++c)
-        m_grid.setText(0, c, blockText(14 + c));
+        m_grid.setText(0, c, m_context.text(headingText(c)));
     gridView()->gridModel()->setHeadingHints({blockText(18), blockText(19), blockText(20)});
     applyFrameTexts(21);
 }

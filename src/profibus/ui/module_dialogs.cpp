@@ -84,13 +84,14 @@ void ManualModuleDialog::applyTexts()
     m_cancelButton->setText(m_context.text(364));
 }
 
-void ManualModuleDialog::prepare(const QString &title, const QString &name, const std::uint8_t *bytes, int len)
+void ManualModuleDialog::prepare(const QString &title, const QString &name, const GsdConfigBytes &bytes)
 {
     setWindowTitle(title);
     m_nameEdit->setText(name);
     m_configGrid->clearContents();
-    for (int k = 0; bytes && k < std::min(len, kGsdConfigBytes); ++k)
-        m_configGrid->setItem(k / kByteGridColumns, k % kByteGridColumns, new QTableWidgetItem(hexByte(bytes[k])));
+    for (int k = 0; k < std::min(int(bytes.size()), kAddModuleCells); ++k)
+        m_configGrid->setItem(k / kByteGridColumns, k % kByteGridColumns,
+                              new QTableWidgetItem(hexByte(bytes[static_cast<size_t>(k)])));
 }
 
 QString ManualModuleDialog::moduleName() const { return m_nameEdit->text(); }

@@ -25,7 +25,8 @@ public:
 
     // Before showing: the title, the name field (its initial text stays
     // "E_Desc_Mod" until a caller sets one) and the identifier bytes shown.
-    void prepare(const QString &title, const QString &name, const std::uint8_t *bytes, int len);
+    // The cells show the bytes, as many as the two rows hold.
+    void prepare(const QString &title, const QString &name, const GsdConfigBytes &bytes);
     QString moduleName() const;
     // Valid after OK.
     const ModuleConfigRead &result() const { return m_result; }

@@ -706,9 +706,9 @@ void SlaveDialog::showConfig(int row)
     m_moduleConfigGrid->clearContents();
     if (!m_editor.hasModel() || row < 0 || row >= int(m_editor.model().modules.size()))
         return;
-    const GsdModule &module = m_editor.model().modules[static_cast<size_t>(row)];
-    for (int k = 0; k < std::min(module.configLength, kByteGridColumns); ++k)
-        m_moduleConfigGrid->setItem(0, k, new QTableWidgetItem(hexByte(module.config[static_cast<size_t>(k)])));
+    const GsdConfigBytes bytes = m_editor.model().modules[static_cast<size_t>(row)].configBytes();
+    for (int k = 0; k < std::min(int(bytes.size()), kByteGridColumns); ++k)
+        m_moduleConfigGrid->setItem(0, k, new QTableWidgetItem(hexByte(bytes[static_cast<size_t>(k)])));
 }
 
 int SlaveDialog::selectedSlot() const
@@ -829,7 +829,7 @@ void SlaveDialog::addManualModule()
     if (!m_manualModule || !m_editor.hasModel())
         return;
     const QString name = m_manualModule->moduleName() == u"E_Desc_Mod" ? m_context.text(345) : m_manualModule->moduleName();
-    m_manualModule->prepare(m_context.text(344), name, nullptr, 0);
+    m_manualModule->prepare(m_context.text(344), name, {});
     if (m_manualModule->exec() != QDialog::Accepted)
         return;
     const ModuleConfigRead &read = m_manualModule->result();
@@ -844,7 +844,7 @@ void SlaveDialog::changeManualModule(int slot)
     const GsdModule &module = m_editor.model().selectedModules[static_cast<size_t>(slot)];
     if (module.moduleReference < kManualModuleReference)
         return;
-    m_manualModule->prepare(m_context.text(346), module.name, module.config.data(), module.configLength);
+    m_manualModule->prepare(m_context.text(346), module.name, module.configBytes());
     if (m_manualModule->exec() != QDialog::Accepted)
         return;
     const ModuleConfigRead &read = m_manualModule->result();

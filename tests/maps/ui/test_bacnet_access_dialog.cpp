@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QtTest>
 
 #include "app/app_context.h"
@@ -204,6 +205,45 @@ private slots:
                                               "hold at most 2000"}));
     }
 
+    // A unit chosen in the lists, or found by a part of its name, is taken
+    // by OK without Select; picking it can be undone in the grid.
+    void okTakesTheUnitChosenInTheLists()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->openEdit(slave()));
+        f.dialog->show();
+        EngineeringUnitDialog *picker = f.dialog->unitPicker();
+        QTimer::singleShot(0, picker, [&] {
+            auto *categories = picker->findChild<QComboBox *>("categoryCombo");
+            categories->setCurrentIndex(1);
+            emit categories->activated(1);
+            auto *units = picker->findChild<QComboBox *>("unitCombo");
+            units->setCurrentIndex(2);
+            emit units->activated(2);
+            picker->findChild<QPushButton *>("okButton")->click();
+        });
+        emit f.read->doubleClicked(f.at(f.read, 1, C::EngineeringUnitColumn));
+        QCOMPARE(f.cell(f.read, 1, C::EngineeringUnitColumn), QString("1")); // square-feet
+
+        QStringList found;
+        int first = -1;
+        QTimer::singleShot(0, picker, [&] {
+            QTest::keyClicks(picker->findChild<QLineEdit *>("unitSearchEdit"), "KILOWATT");
+            auto *units = picker->findChild<QComboBox *>("unitCombo");
+            for (int i = 0; i < units->count(); ++i)
+                found << units->itemText(i);
+            first = units->itemData(0).toInt();
+            picker->findChild<QPushButton *>("okButton")->click();
+        });
+        emit f.read->doubleClicked(f.at(f.read, 1, C::EngineeringUnitColumn));
+        QVERIFY(found.size() >= 2);
+        for (const QString &unit : found)
+            QVERIFY2(unit.contains("kilowatt", Qt::CaseInsensitive), qPrintable(unit));
+        QCOMPARE(f.cell(f.read, 1, C::EngineeringUnitColumn), QString::number(first));
+        f.read->undoStack()->undo();
+        QCOMPARE(f.cell(f.read, 1, C::EngineeringUnitColumn), QString("1"));
+    }
+
     void doubleClickOnAUnitOpensThePicker()
     {
         Fixture f;
@@ -279,10 +319,9 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(f.cell(g, 1, C::ObjectTypeColumn), QString("Binary Out"));
         QCOMPARE(f.cell(g, 1, C::LengthColumn), QString("1"));
-        QCOMPARE(g->currentIndex(), first);
+        QCOMPARE(g->currentIndex(), f.at(g, 2, C::ObjectTypeColumn)); // Enter moves down
 
         // Typing on a closed cell opens its list with that key; Tab commits.
-        g->setCurrentIndex(f.at(g, 2, C::ObjectTypeColumn));
         QTest::keyClick(g, 'I');
         combo = g->viewport()->findChild<QComboBox *>();
         QVERIFY(combo);

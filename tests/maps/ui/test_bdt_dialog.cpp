@@ -56,6 +56,31 @@ private slots:
                             "Port=\"47808\" Mnemonic=\"Main BBMD\"/></BACnet_BDT><!--SW_VERSION = 1.201-->"));
     }
 
+    // A CSV file fills the table; OK writes it as typed rows would be.
+    void csvFileFillsTheTableAndOkSavesIt()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        f.home.write("bbmd.csv", "IP Address,Port,SubNet_Mask\r\n192.168.1.10,47808,255.255.255.0\r\n"
+                                 "192.168.1.300,47808,255.255.255.0\r\n");
+        f.dialog->setCsvFileChooser([&f](bool) { return f.home.file("bbmd.csv"); });
+        f.click("importCsvButton");
+        QCOMPARE(f.cell(1, 2), QString("192.168.1.10"));
+        QCOMPARE(f.prompt.shown.size(), 1);
+        QVERIFY2(f.prompt.shown[0].startsWith("warning: These rows do not pass the checks of OK yet:\nError"),
+                 qPrintable(f.prompt.shown[0]));
+        f.type(2, 2, "192.168.1.30");
+        f.prompt.shown.clear();
+        f.click("okButton");
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.home.read("BACnet_BDT.xml"),
+                 QByteArray("<BACnet_BDT><row Enable=\"Y\" IP_Address=\"192.168.1.10\" SubNet_Mask=\"255.255.255.0\" "
+                            "Port=\"47808\" Mnemonic=\"\"/><row Enable=\"Y\" IP_Address=\"192.168.1.30\" "
+                            "SubNet_Mask=\"255.255.255.0\" Port=\"47808\" Mnemonic=\"\"/></BACnet_BDT>"
+                            "<!--SW_VERSION = 1.201-->"));
+    }
+
     // Esc, Cancel and the close button ask before typed rows are dropped;
     // untouched, the dialog closes at once.
     void cancelAsksBeforeDroppingTypedRows()

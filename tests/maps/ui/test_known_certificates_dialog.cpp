@@ -4,6 +4,9 @@
 
 #include "app/app_context.h"
 #include "app/ui/edit_grid.h"
+#include "app/ui/text_edit_dialog.h"
+#include <QPlainTextEdit>
+#include <QUndoStack>
 #include "maps/known_certificates.h"
 #include "maps/ui/known_certificates_dialog.h"
 #include "support/scripted_prompt.h"
@@ -125,6 +128,65 @@ private slots:
         QCOMPARE(f.prompt.shown, QStringList({"question: Are you sure to delete the Row number 1"}));
         QVERIFY(!f.checked(1));
         QVERIFY(f.checked(10)); // the emptied last row
+    }
+
+    // A certificate is typed, loaded and kept through its editor dialog with
+    // the keyboard alone; the cell shows one line of it.
+    void certificateEditedInItsDialogByKeyboard()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        f.grid->setCurrentIndex(f.index(1, CertificateColumn));
+        const auto inEditor = [](const std::function<void(QDialog *)> &keys) {
+            QTimer::singleShot(0, [keys] {
+                auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                QVERIFY(editor && editor->objectName() == "textEditDialog");
+                // Whatever fails below, the editor closes and the test goes on.
+                const auto close = qScopeGuard([editor] {
+                    if (editor->isVisible())
+                        editor->reject();
+                });
+                QVERIFY(QTest::qWaitForWindowActive(editor));
+                QTRY_COMPARE(QApplication::focusWidget(), editor->findChild<QPlainTextEdit *>("textEdit"));
+                keys(editor);
+            });
+        };
+        inEditor([](QDialog *editor) {
+            QTest::keyClicks(QApplication::focusWidget(), "first line");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // a line break, not OK
+            QTest::keyClicks(QApplication::focusWidget(), "second");
+            QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        });
+        QTest::keyClick(f.grid, Qt::Key_Return);
+        QCOMPARE(f.cell(1, CertificateColumn), QString("first line\nsecond"));
+        QCOMPARE(f.index(1, CertificateColumn).data().toString(), QString("first line"));
+
+        // Esc leaves the cell as it was; Load from file takes a PEM file.
+        inEditor([](QDialog *editor) {
+            QTest::keyClicks(QApplication::focusWidget(), "dropped");
+            QTest::keyClick(editor, Qt::Key_Escape);
+        });
+        QTest::keyClick(f.grid, Qt::Key_F2);
+        QCOMPARE(f.cell(1, CertificateColumn), QString("first line\nsecond"));
+
+        const QString sensor = QString::fromLatin1(test::kSensorCertificate);
+        f.home.write("sensor.pem", sensor.toLatin1());
+        const QString pem = f.home.file("sensor.pem");
+        inEditor([pem](QDialog *editor) {
+            static_cast<TextEditDialog *>(editor)->setFileChooser([pem] { return pem; });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // to the buttons
+            test::click(editor, "loadFromFileButton");
+            QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        });
+        QTest::keyClick(f.grid, Qt::Key_Return);
+        QCOMPARE(f.cell(1, CertificateColumn), sensor);
+        QVERIFY(f.index(1, CertificateColumn).data().toString() == known_certificates::summary(sensor));
+        QVERIFY(f.grid->undoStack()->canUndo());
+        f.grid->undoStack()->undo();
+        QCOMPARE(f.cell(1, CertificateColumn), QString("first line\nsecond"));
+        f.dialog->reject();
     }
 };
 

@@ -416,7 +416,7 @@ private slots:
         f.slave->hide();
         screenshot(f.masterOptions.get(), "master_options");
         f.masterOptions->hide();
-        f.manualModule->prepare(f.context.text(344), f.context.text(345), nullptr, 0);
+        f.manualModule->prepare(f.context.text(344), f.context.text(345), {});
         screenshot(f.manualModule.get(), "add_module");
         f.manualModule->hide();
         f.manualParameters->prepare(20, std::array<std::uint8_t, 20>{}.data());

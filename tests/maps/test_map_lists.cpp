@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "app/app_context.h"
+#include "app/csv.h"
+#include "maps/bacnet_bdt.h"
+#include "maps/canopen_maps.h"
+#include "maps/iec61850_variables.h"
+#include "maps/known_certificates.h"
+#include "maps/map_lists.h"
+#include "profibus/network.h"
+#include "support/temp_home.h"
+
+namespace gw {
+namespace {
+
+using canopen::MapKind;
+
+// A CANopen project whose three maps hold two valid rows in each list,
+// checked against slave 3 (6 input and 4 output bytes).
+struct CanopenProject {
+    CanopenProject() : context(Variant::lookup(8), home.path())
+    {
+        context.useProjectFolder(home.path());
+        Slave s;
+        s.address = 3;
+        s.inputLength = 6;
+        s.outputLength = 4;
+        slaves = {s};
+        const QList<QStringList> rows[3][2] = {
+            {{{"0x181", "2", "3", "0", "1"}, {"0x182", "1", "3", "2"}}, {{"0x201", "1", "3", "3"}, {"0x202", "2", "3", "0", "1"}}},
+            {{{"5", "0x6000", "1", "2", "100", "3", "2", "3"}, {"6", "0x6001", "0", "1", "50", "3", "0"}},
+             {{"6", "0x6200", "0", "4", "50", "N", "3", "0", "1", "2", "3"}, {"7", "0x6201", "2", "1", "0", "Y", "3", "5"}}},
+            {{{"0x2000", "1", "1", "3", "1"}, {"0x2000", "2", "2", "3", "4", "5"}}, {{"0x2001", "0", "2", "3", "2", "3"}}},
+        };
+        for (MapKind kind : {MapKind::Pdo, MapKind::SdoClient, MapKind::SdoServer}) {
+            canopen::MapGrids grids = canopen::makeGrids(kind);
+            for (size_t list = 0; list < 2; ++list)
+                for (int r = 0; r < rows[static_cast<int>(kind)][list].size(); ++r) {
+                    const QStringList &cells = rows[static_cast<int>(kind)][list][r];
+                    for (int c = 0; c < cells.size(); ++c)
+                        grids[list].setText(r + 1, c + 1, cells[c]);
+                    grids[list].setText(r + 1, static_cast<int>(canopen::layout(kind).lists[list].attributes.size()),
+                                        QStringLiteral("m%1").arg(r)); // Mnemonic, last
+                }
+            if (kind == MapKind::Pdo)
+                for (int r = 1; r <= 2; ++r) {
+                    grids[0].setText(r, canopen::PdoTimeColumn, "100");
+                    grids[1].setText(r, canopen::PdoTimeColumn, "10");
+                }
+            EXPECT_TRUE(canopen::write(kind, canopen::filePath(kind, context.files), grids).ok);
+        }
+    }
+    map_lists::MapList list(const char *name) const { return *map_lists::find(context, QLatin1String(name)); }
+    QByteArray file(const map_lists::MapList &l) const { return home.read(QFileInfo(l.file).fileName()); }
+
+    test::TempHome home;
+    AppContext context;
+    std::vector<Slave> slaves;
+};
+
+// The CSV file a list exports, read back as a spreadsheet would hand it.
+QList<QStringList> exported(const CanopenProject &p, const map_lists::MapList &list)
+{
+    const map_lists::Saved saved = map_lists::exportSaved(p.context, list);
+    EXPECT_TRUE(saved.result.ok) << saved.result.message.toStdString();
+    return csv::readFileBytes(csv::fileBytes(saved.table)).rows;
+}
+
+TEST(MapLists, ExportThenImportGivesBackTheSameFile)
+{
+    CanopenProject p;
+    const QList<map_lists::MapList> lists = map_lists::lists(p.context);
+    ASSERT_EQ(lists.size(), 6);
+    for (const map_lists::MapList &list : lists) {
+        SCOPED_TRACE(list.name.toStdString());
+        const QByteArray before = p.file(list);
+        QList<QStringList> table = exported(p, list);
+        EXPECT_EQ(table.size(), list.name == "sdo-server-write" ? 2 : 3); // captions and the used rows
+        map_lists::Imported imported = map_lists::importTable(p.context, list, table, p.slaves);
+        EXPECT_TRUE(imported.written) << imported.failures.join('\n').toStdString();
+        EXPECT_EQ(p.file(list), before);
+
+        // Columns in another order, and named by their attributes, give the
+        // same file.
+        for (QStringList &row : table)
+            std::reverse(row.begin(), row.end());
+        for (int c = 0; c < table[0].size(); c += 2)
+            table[0][c] = list.columns[list.columns.size() - 1 - c].attribute;
+        imported = map_lists::importTable(p.context, list, table, p.slaves);
+        EXPECT_TRUE(imported.written);
+        EXPECT_TRUE(imported.notes.isEmpty());
+        EXPECT_EQ(p.file(list), before);
+    }
+}
+
+TEST(MapLists, AnImportWithFailingRowsChangesNothingAndNamesThem)
+{
+    CanopenProject p;
+    const map_lists::MapList receive = p.list("pdo-receive");
+    const QByteArray before = p.file(receive);
+    QList<QStringList> table = exported(p, receive);
+    table[1][0] = "0x800";                  // COB-ID above 0x7FF
+    table << table[2];                      // a third row
+    table[3][2] = "9";                      // no such slave
+    table[0] << "Remark";                   // no column of the list
+    const map_lists::Imported refused = map_lists::importTable(p.context, receive, table, p.slaves);
+    EXPECT_FALSE(refused.written);
+    EXPECT_EQ(refused.failures, (QStringList{"Error row 1!! [Receive PDO] COB-ID must be between 0x000 and 0x7FF",
+                                             "Error row 3!! [Receive PDO] The PROFIBUS ID is not an available slave"}));
+    EXPECT_EQ(refused.notes, QStringList{"The column \u201CRemark\u201D is no column of Set PDO Access: Receive PDO and "
+                                         "was left out"});
+    EXPECT_EQ(p.file(receive), before);
+
+    // More rows than the list holds, and a check box that is none.
+    QList<QStringList> tooMany = {exported(p, receive)[0]};
+    for (int r = 0; r < 31; ++r)
+        tooMany << QStringList{QString::number(0x181 + r), "1", "3", "0"};
+    EXPECT_EQ(map_lists::importTable(p.context, receive, tooMany, p.slaves).failures,
+              QStringList{"The file holds 31 rows; Set PDO Access: Receive PDO holds at most 30"});
+    const map_lists::MapList transmit = p.list("pdo-transmit");
+    QList<QStringList> onChange = exported(p, transmit);
+    const int column = static_cast<int>(onChange[0].indexOf(transmit.columns[canopen::PdoOnChangeColumn - 1].caption));
+    onChange[1][column] = "maybe";
+    EXPECT_EQ(map_lists::importTable(p.context, transmit, onChange, p.slaves).failures,
+              QStringList{"Row 1, \u201COn Change\u201D: \u201Cmaybe\u201D is no check-box value (Y or N, 1 or 0, x or "
+                          "blank)"});
+    EXPECT_EQ(p.file(transmit), p.file(receive)); // one file, unchanged
+}
+
+// The lists of the BACnet and IEC 61850 gateways, written by their own
+// writers, come back byte for byte from their CSV files.
+TEST(MapLists, EveryListOfEveryVariantComesBackFromItsCsvFile)
+{
+    test::TempHome home;
+    AppContext bacnet(Variant::lookup(7), home.path());
+    bacnet.useProjectFolder(home.path());
+    ASSERT_TRUE(bacnet_bdt::write(bacnet.files.bacnetBdt,
+                                  {{"Y", "192.168.2.10", "255.255.255.0", "47808", "north"},
+                                   {"N", "10.0.0.1", "255.0.0.0", "47809", "say \"hi\", twice"}},
+                                  bacnet.variant)
+                    .ok);
+    AppContext iec(Variant::lookup(14), home.path());
+    iec.useProjectFolder(home.path());
+    iec61850::VariableRow flow;
+    flow.name = "Flow";
+    flow.type = "Float";
+    flow.position = "4";
+    flow.startBit = "0";
+    flow.conversion = "None";
+    flow.factor = "None";
+    flow.mnemonic = "m\u00b3/h";
+    iec61850::VariableRow alarm = flow;
+    alarm.name = "Alarm";
+    alarm.type = "Digital (Bit)";
+    alarm.readOnly = "Y";
+    alarm.startBit = "3";
+    ASSERT_TRUE(iec61850::write(iec.files.iec61850Variables, {flow, alarm}).ok);
+    ASSERT_TRUE(known_certificates::write(iec.files.tlsKnownCertificates,
+                                          {{true, "-----BEGIN CERTIFICATE-----\nAAA\n-----END CERTIFICATE-----", "a"},
+                                           {false, "second\nline", "b"}})
+                    .ok);
+
+    const std::pair<const AppContext *, QStringList> variants[] = {
+        {&bacnet, {"bacnet-read", "bacnet-write", "bdt"}}, {&iec, {"iec61850-variables", "known-certificates"}}};
+    for (const auto &[context, names] : variants) {
+        QStringList listed;
+        for (const map_lists::MapList &list : map_lists::lists(*context))
+            listed << list.name;
+        EXPECT_EQ(listed, names);
+        for (const QString &name : names) {
+            SCOPED_TRACE(name.toStdString());
+            const map_lists::MapList list = *map_lists::find(*context, name);
+            if (list.perSlave)
+                continue; // the command-line tests take the lists of a slave
+            const QByteArray before = home.read(QFileInfo(list.file).fileName());
+            const map_lists::Saved saved = map_lists::exportSaved(*context, list);
+            ASSERT_TRUE(saved.result.ok);
+            EXPECT_EQ(saved.table.size(), 3);
+            const QList<QStringList> table = csv::readFileBytes(csv::fileBytes(saved.table)).rows;
+            const map_lists::Imported imported = map_lists::importTable(*context, list, table, {});
+            EXPECT_TRUE(imported.written) << imported.failures.join('\n').toStdString();
+            EXPECT_EQ(home.read(QFileInfo(list.file).fileName()), before);
+        }
+    }
+
+    // A failing BDT row is named; a missing Enable column starts each row
+    // enabled, as a new row of the dialog does.
+    const map_lists::MapList bdt = *map_lists::find(bacnet, "bdt");
+    const QByteArray before = home.read("BACnet_BDT.xml");
+    const map_lists::Imported refused =
+        map_lists::importTable(bacnet, bdt, {{"IP Address", "Port"}, {"192.168.2.300", "47808"}}, {});
+    EXPECT_FALSE(refused.written);
+    ASSERT_EQ(refused.failures.size(), 1);
+    EXPECT_TRUE(refused.failures[0].startsWith(bacnet.text(1325) + "1")) << refused.failures[0].toStdString();
+    EXPECT_EQ(home.read("BACnet_BDT.xml"), before);
+    GridTable grid = bacnet_bdt::makeGrid();
+    EXPECT_TRUE(map_lists::fill(bdt, {{"IP_Address"}, {"10.1.1.1"}}, grid).failures.isEmpty());
+    EXPECT_EQ(bacnet_bdt::usedRows(grid).value(0).enable, "Y");
+}
+
+TEST(Csv, FieldsAsSpreadsheetsWriteThem)
+{
+    const QList<QStringList> rows = {{"a", "b,c", "say \"hi\""}, {"two\nlines", "", "\u00e9"}};
+    const QByteArray bytes = csv::fileBytes(rows);
+    EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF" "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",,\xC3\xA9\r\n"));
+    EXPECT_EQ(csv::readFileBytes(bytes).rows, rows);
+    EXPECT_EQ(csv::readFileBytes("x;y\n1,2").rows, (QList<QStringList>{{"x;y"}, {"1", "2"}}));
+    EXPECT_EQ(csv::readFileBytes("a,\"open\n").error, "a quoted field is not closed before the end of the file");
+    EXPECT_EQ(csv::readFileBytes("\xFF\xFE").error, "the file is not UTF-8 text");
+}
+
+} // namespace
+} // namespace gw
