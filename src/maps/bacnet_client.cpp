@@ -344,6 +344,22 @@ std::optional<int> expectedByteCount(const QString &objectType, const QString &p
     return type->code == LargeAnalogValue ? 8 : 4;
 }
 
+int headingText(bool writeList, int column, int bacnetType)
+{
+    const int first = writeList ? 899 : 887; // the address column's first wording
+    if (column == 0)
+        return first - 1;
+    if (column == 1)
+        return addressKind(bacnetType) == AddressKind::StationNumber ? first + 1 : first;
+    return first + column;
+}
+
+QString attributeOf(bool writeList, int column)
+{
+    const QStringList &attributes = writeList ? kWriteAttributes : kReadAttributes;
+    return column >= 1 && column <= attributes.size() ? attributes[column - 1] : QString();
+}
+
 GridTable makeReadGrid() { return makeGrid(ReadColumnCount); }
 
 GridTable makeWriteGrid()

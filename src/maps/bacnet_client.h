@@ -77,6 +77,12 @@ QStringList dataTypes();
 // property the type does not have).
 std::optional<int> expectedByteCount(const QString &objectType, const QString &property);
 
+// The language text of a column's heading in the read or the write list
+// (the address column's by the BACnet type), and the attribute the column
+// keeps in the file.
+int headingText(bool writeList, int column, int bacnetType);
+QString attributeOf(bool writeList, int column);
+
 // Heading row, row numbers in column 0, every other cell empty; Change and
 // Timer are "Y"/"N" check-box columns.
 GridTable makeReadGrid();

@@ -53,6 +53,23 @@ QString rowFailure(const GridTable &g, int r, Direction d, const LanguageTable &
 
 int firstMappingColumn(Direction direction) { return visibleColumns(direction); }
 
+int headingText(Direction direction, int column)
+{
+    const int first = direction == Direction::Receive ? 998 : 1045;
+    return column >= 0 && column < firstMappingColumn(direction) ? first + column : 0;
+}
+
+QString elementOf(Direction direction, int column)
+{
+    const QStringList receive{"Cob_ID", "Type_Cob", "Dimension", "TimeOut", "Menmonic"};
+    const QStringList send{"Cob_ID", "Type_Cob", "Dimension", "SendType", "SendFrame", "Menmonic"};
+    const QStringList &frame = direction == Direction::Receive ? receive : send;
+    if (column >= 1 && column <= frame.size())
+        return frame[column - 1];
+    const int byte = column - firstMappingColumn(direction);
+    return byte >= 0 && byte < kCanFrameDefBytes ? QStringLiteral("DefByte%1").arg(byte + 1) : QString();
+}
+
 bool isExtended(const QString &type) { return type.trimmed() == extendedType(); }
 
 GridTable makeGrid(Direction direction)

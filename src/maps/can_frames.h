@@ -36,6 +36,12 @@ inline QString onDataChange() { return QStringLiteral("On Data Change"); }
 inline QString onTimer() { return QStringLiteral("On Timer"); }
 bool isExtended(const QString &type); // "2.0B (29 bits)", blanks around allowed
 
+// The language text of a shown column's heading (column 0 the row number;
+// 0 for the byte mappings, which no heading shows), and the element a
+// column keeps in the slave's record of Net_Profi.xml.
+int headingText(Direction direction, int column);
+QString elementOf(Direction direction, int column);
+
 // 50 rows; row i shows frame i of the slave.
 GridTable makeGrid(Direction direction);
 void fillGrid(GridTable &grid, const Slave &slave, Direction direction);

@@ -8,9 +8,12 @@
 #include "app/value_text.h"
 #include "maps/bacnet_access.h"
 #include "maps/bacnet_bdt.h"
+#include "maps/bacnet_client.h"
+#include "maps/can_frames.h"
 #include "maps/canopen_maps.h"
 #include "maps/iec61850_variables.h"
 #include "maps/known_certificates.h"
+#include "profibus/data_offsets.h"
 #include "profibus/network.h"
 
 namespace gw::map_lists {
@@ -156,6 +159,25 @@ MapFile certificatesFile(const AppContext &context)
     return file;
 }
 
+// The network with one slave picked by its address.
+struct PickedSlave {
+    std::vector<Slave> devices;
+    size_t slave = 0;
+};
+
+FileResult pickSlave(const AppContext &context, int address, PickedSlave &picked)
+{
+    picked.devices.clear();
+    if (FileResult read = readNetProfi(context.files.network, context.variant, picked.devices); !read)
+        return read;
+    const auto device = std::find_if(picked.devices.begin(), picked.devices.end(),
+                                     [&](const Slave &d) { return d.address == address; });
+    if (device == picked.devices.end())
+        return FileResult::failure(QStringLiteral("The network has no slave at address %1").arg(address));
+    picked.slave = static_cast<size_t>(device - picked.devices.begin());
+    return {};
+}
+
 GridTable bacnetGrid()
 {
     GridTable grid(bacnet_access::kListRows + 1, bacnet_access::ColumnCount);
@@ -164,9 +186,7 @@ GridTable bacnetGrid()
 }
 
 // The slave's lists in the grids, and the network they were read with.
-struct SlaveLists {
-    std::vector<Slave> devices;
-    size_t slave = 0;
+struct SlaveLists : PickedSlave {
     // The network with the slave's lists replaced by the grids'.
     std::vector<Slave> withGrids(const Grids &grids) const
     {
@@ -179,16 +199,11 @@ struct SlaveLists {
 
 FileResult readSlaveLists(const AppContext &context, int address, SlaveLists &lists, Grids &grids)
 {
-    lists.devices.clear();
-    if (FileResult read = readNetProfi(context.files.network, context.variant, lists.devices); !read)
+    if (FileResult read = pickSlave(context, address, lists); !read)
         return read;
     if (FileResult read = bacnet_set_access::read(context.files.bacnetAccess, lists.devices); !read)
         return read;
-    const auto device = std::find_if(lists.devices.begin(), lists.devices.end(),
-                                     [&](const Slave &d) { return d.address == address; });
-    if (device == lists.devices.end())
-        return FileResult::failure(QStringLiteral("The network has no slave at address %1").arg(address));
-    lists.slave = static_cast<size_t>(device - lists.devices.begin());
+    const Slave *device = &lists.devices[lists.slave];
     grids = {bacnetGrid(), bacnetGrid()};
     const std::pair<const QList<BacnetObjectRule> *, GridTable *> sides[] = {{&device->bacnetReadRules, &grids[0]},
                                                                              {&device->bacnetWriteRules, &grids[1]}};
@@ -239,18 +254,185 @@ MapFile bacnetObjectsFile(const AppContext &context)
     return file;
 }
 
+// The accesses of the BACnet client gateway: its read and write lists, the
+// address column titled and the key chosen by the project's BACnet type.
+MapFile bacnetClientFile(const AppContext &context)
+{
+    const QString path = context.files.bacnetClientMap;
+    const int type = bacnet_client::readBacnetType(context.files.commParameters).value_or(0);
+    MapFile file;
+    for (const bool writeList : {false, true}) {
+        MapList list;
+        list.name = writeList ? QStringLiteral("bacnet-client-write") : QStringLiteral("bacnet-client-read");
+        list.title = context.text(878) + QStringLiteral(": ") + context.text(writeList ? 885 : 884);
+        list.file = path;
+        list.keyColumn = writeList ? bacnet_client::writeKeyColumn(type) : bacnet_client::readKeyColumn(type);
+        list.rows = bacnet_client::kRows;
+        list.clear = [](GridTable &grid) { grid.clearData(); };
+        const int columns = writeList ? bacnet_client::WriteColumnCount : bacnet_client::ReadColumnCount;
+        for (int c = 1; c < columns; ++c) {
+            const bool checkBox = writeList && (c == bacnet_client::WriteOnChangeColumn || c == bacnet_client::WriteOnTimerColumn);
+            list.columns << ListColumn{context.text(bacnet_client::headingText(writeList, c, type)),
+                                       bacnet_client::attributeOf(writeList, c), checkBox, c};
+        }
+        file.lists << list;
+    }
+    file.read = [path](Grids &grids, int) {
+        grids = {bacnet_client::makeReadGrid(), bacnet_client::makeWriteGrid()};
+        return bacnet_client::read(path, grids[0], grids[1]);
+    };
+    file.write = [path, type, &context](const Grids &grids) {
+        return bacnet_client::write(path, grids[0], grids[1], type, context.variant);
+    };
+    file.failures = [type, &context](const Grids &grids, const std::vector<Slave> &) {
+        const QString failed = bacnet_client::checkFailure(grids[0], grids[1], type, context.language);
+        return failed.isEmpty() ? QStringList() : QStringList{failed};
+    };
+    return file;
+}
+
+// The CAN frames of one slave, received and sent, kept in its record of
+// Net_Profi.xml with the PROFIBUS byte of each frame byte.
+MapFile canFramesFile(const AppContext &context)
+{
+    using can_frames::Direction;
+    MapFile file;
+    for (Direction direction : {Direction::Receive, Direction::Send}) {
+        MapList list;
+        const bool receive = direction == Direction::Receive;
+        list.name = receive ? QStringLiteral("can-receive") : QStringLiteral("can-send");
+        list.title = context.text(receive ? 990 : 1037);
+        list.file = context.files.network;
+        list.keyColumn = 1; // the CobID
+        list.rows = kCanFramesMax;
+        list.perSlave = true;
+        list.clear = [](GridTable &grid) { grid.clearData(); };
+        const int columns = can_frames::firstMappingColumn(direction) + kCanFrameDefBytes;
+        for (int c = 1; c < columns; ++c) {
+            const int heading = can_frames::headingText(direction, c);
+            const QString element = can_frames::elementOf(direction, c);
+            list.columns << ListColumn{heading ? context.text(heading) : element, element, false, c};
+        }
+        file.lists << list;
+    }
+    auto picked = std::make_shared<PickedSlave>();
+    file.read = [&context, picked](Grids &grids, int address) {
+        if (FileResult read = pickSlave(context, address, *picked); !read)
+            return read;
+        grids = {can_frames::makeGrid(Direction::Receive), can_frames::makeGrid(Direction::Send)};
+        can_frames::fillGrid(grids[0], picked->devices[picked->slave], Direction::Receive);
+        can_frames::fillGrid(grids[1], picked->devices[picked->slave], Direction::Send);
+        return FileResult{};
+    };
+    file.write = [&context, picked](const Grids &grids) {
+        std::vector<Slave> devices = picked->devices;
+        can_frames::storeGrid(grids[0], devices[picked->slave], Direction::Receive);
+        can_frames::storeGrid(grids[1], devices[picked->slave], Direction::Send);
+        return writeNetProfi(context.files.network, context.variant, devices);
+    };
+    file.failures = [&context](const Grids &grids, const std::vector<Slave> &) {
+        QStringList failures;
+        for (const auto &[grid, direction] : {std::pair{&grids[0], Direction::Receive}, {&grids[1], Direction::Send}})
+            if (const QString failed = can_frames::checkFailure(*grid, direction, context.language); !failed.isEmpty())
+                failures << failed;
+        return failures;
+    };
+    return file;
+}
+
+// The data offsets of one slave's input and output bytes in DefOffset.xml:
+// a row per byte, its position in the other side's array and a mnemonic.
+MapFile dataOffsetsFile(const AppContext &context)
+{
+    using data_offsets::Side;
+    MapFile file;
+    for (Side side : {Side::Input, Side::Output}) {
+        const bool input = side == Side::Input;
+        MapList list;
+        list.name = input ? QStringLiteral("offsets-input") : QStringLiteral("offsets-output");
+        list.title = context.text(118) + QStringLiteral(": ") + context.text(input ? 125 : 126);
+        list.file = context.files.dataOffsets;
+        list.keyColumn = 1;
+        list.rows = data_offsets::kSlaveBytesMax;
+        list.perSlave = true;
+        list.clear = [](GridTable &grid) {
+            grid.clearData();
+            for (int r = 1; r < grid.rowCount(); ++r)
+                grid.setText(r, 1, data_offsets::noPosition());
+        };
+        list.columns << ListColumn{context.text(input ? 128 : 131), QStringLiteral("Offset"), false, 1}
+                     << ListColumn{context.text(input ? 129 : 132), QStringLiteral("Mnemonic"), false, 2};
+        file.lists << list;
+    }
+    struct Offsets {
+        QList<data_offsets::SlaveOffsets> slaves;
+        qsizetype slave = 0;
+        QList<data_offsets::SlaveOffsets> withGrids(const Grids &grids) const
+        {
+            QList<data_offsets::SlaveOffsets> changed = slaves;
+            for (const auto &[grid, side] : {std::pair{&grids[0], Side::Input}, {&grids[1], Side::Output}}) {
+                QList<data_offsets::ByteOffset> &bytes = changed[slave].bytes(side);
+                for (int r = 1; r < grid->rowCount(); ++r)
+                    bytes[r - 1] = {grid->text(r, 1), grid->text(r, 2)};
+            }
+            return changed;
+        }
+    };
+    auto offsets = std::make_shared<Offsets>();
+    file.read = [&context, offsets](Grids &grids, int address) {
+        data_offsets::OffsetsLoad load = data_offsets::load(context.files);
+        if (!load.result)
+            return load.result;
+        const auto slave = std::find_if(load.slaves.begin(), load.slaves.end(),
+                                        [&](const data_offsets::SlaveOffsets &s) { return s.address == address; });
+        if (slave == load.slaves.end())
+            return FileResult::failure(QStringLiteral("The network has no slave at address %1").arg(address));
+        offsets->slave = slave - load.slaves.begin();
+        grids.clear();
+        for (Side side : {Side::Input, Side::Output}) {
+            const QList<data_offsets::ByteOffset> &bytes = slave->bytes(side);
+            GridTable grid(static_cast<int>(bytes.size()) + 1, 3);
+            for (int r = 1; r <= bytes.size(); ++r) {
+                grid.setText(r, 1, bytes[r - 1].offset);
+                grid.setText(r, 2, bytes[r - 1].mnemonic);
+            }
+            grids.push_back(grid);
+        }
+        offsets->slaves = std::move(load.slaves);
+        return FileResult{};
+    };
+    file.write = [&context, offsets](const Grids &grids) {
+        return data_offsets::write(context.files.dataOffsets, offsets->withGrids(grids));
+    };
+    file.failures = [&context, offsets](const Grids &grids, const std::vector<Slave> &) {
+        const QList<data_offsets::SlaveOffsets> slaves = offsets->withGrids(grids);
+        QStringList failures = data_offsets::unusableOffsets(slaves, context.variant);
+        if (const QString duplicate = data_offsets::duplicateMessage(slaves, context.variant, context.language);
+            !duplicate.isEmpty())
+            failures << duplicate;
+        return failures;
+    };
+    return file;
+}
+
 // The map files of the variant, in the order of its steps.
 QList<MapFile> mapFiles(const AppContext &context)
 {
     QList<MapFile> files;
     const QList<Step> steps = context.variant.stepsAfterStep3();
+    if (context.variant.hasDataOffsets())
+        files << dataOffsetsFile(context);
     if (steps.contains(Step::BacnetAccess))
         files << bacnetObjectsFile(context);
     if (steps.contains(Step::SetBdtAccess))
         files << bdtFile(context);
+    if (steps.contains(Step::SetBacnetAccess))
+        files << bacnetClientFile(context);
     if (context.variant.hasCanopenFiles())
         for (MapKind kind : {MapKind::Pdo, MapKind::SdoClient, MapKind::SdoServer})
             files << canopenFile(context, kind);
+    if (hasCanFrames(context.variant))
+        files << canFramesFile(context);
     if (steps.contains(Step::Iec61850Access))
         files << variablesFile(context);
     if (steps.contains(Step::TlsKnownCertificates))
@@ -375,8 +557,8 @@ Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &gri
     qsizetype last = table.size() - 1;
     while (last > 0 && blankRow(table[last]))
         --last;
-    if (last > list.rows) {
-        filled.failures << QStringLiteral("The file holds %1 rows; %2 holds at most %3").arg(last).arg(list.title).arg(list.rows);
+    if (const int most = std::min(list.rows, grid.rowCount() - 1); last > most) {
+        filled.failures << QStringLiteral("The file holds %1 rows; %2 holds at most %3").arg(last).arg(list.title).arg(most);
         return filled;
     }
     for (int r = 1; r <= last; ++r)

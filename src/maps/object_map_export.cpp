@@ -63,7 +63,7 @@ EntryLoad buildEntries(const QString &setAccessPath, const LanguageTable &texts)
 
 QByteArray csvBytes(const QList<Entry> &entries)
 {
-    QString text = QStringLiteral("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n");
+    QString text = QStringLiteral("Var Description; Instance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n");
     for (const Entry &e : entries)
         text += e.name + QStringLiteral("; ") + e.instance + QStringLiteral("; ") + e.objectType +
                 QStringLiteral("; ") + e.unit + QLatin1Char(';') + e.direction + QStringLiteral(";\r\n");

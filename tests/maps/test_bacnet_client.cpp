@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TypeBelowTheProprietaryRange", 0, List::Read, {{ReadObjectTypeColumn, "127"}},
                   "Error in Read, row 1!! Object Type is not correct. Select one from the list"},
         CheckCase{"InstanceAbove65535", 0, List::Read, {{ReadInstanceColumn, "65536"}},
-                  "Error in Read, row 1!! Instance must be between 0 and 655535"},
+                  "Error in Read, row 1!! Instance must be between 0 and 65535"},
         CheckCase{"UnitsWithBinaryInputFails", 0, List::Read,
                   {{ReadObjectTypeColumn, "Binary Input"}, {ReadPropertyColumn, "Units (117)"}},
                   "Error in Read, row 1!! Property is not correct. Select one from the list"},
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ReadPollTimeAboveRange", 0, List::Read, {{ReadPollTimeColumn, "100000001"}},
                   "Error in Read, row 1!! Poll Time must be between 0 and 100000000 ms"},
         CheckCase{"ReadMaxErrorMissing", 0, List::Read, {{ReadMaxErrorColumn, ""}},
-                  "Error in Read, row 1!! Max Err must be between 0 and 655535"},
+                  "Error in Read, row 1!! Max Err must be between 0 and 65535"},
         CheckCase{"WritePropertyOtherThanPresentValue", 0, List::Write, {{WritePropertyColumn, "Units (117)"}},
                   "Error in Write, row 1!! Property is not correct. Select one from the list"},
         CheckCase{"AnalogOutputWithSignedInt", 0, List::Write, {{WriteDataTypeColumn, "Signed Int"}},
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TimerOnChecksPollTime", 0, List::Write, {{WriteOnTimerColumn, "y"}, {WritePollTimeColumn, "soon"}},
                   "Error in Write, row 1!! Poll Time must be between 0 and 100000000"},
         CheckCase{"WriteMaxErrorAboveRange", 0, List::Write, {{WriteMaxErrorColumn, "65536"}},
-                  "Error in Write, row 1!! Max Err must be between 0 and 655535"}),
+                  "Error in Write, row 1!! Max Err must be between 0 and 65535"}),
     caseName);
 
 TEST(ClientMap, RowsAfterTheFirstUnusedOneAreNeitherCheckedNorSaved)

@@ -3,11 +3,14 @@
 #include "app/app_context.h"
 #include "app/csv.h"
 #include "maps/bacnet_bdt.h"
+#include "maps/bacnet_client.h"
 #include "maps/canopen_maps.h"
 #include "maps/iec61850_variables.h"
 #include "maps/known_certificates.h"
 #include "maps/map_lists.h"
+#include "profibus/data_offsets.h"
 #include "profibus/network.h"
+#include "support/offsets_project.h"
 #include "support/temp_home.h"
 
 namespace gw {
@@ -160,8 +163,25 @@ TEST(MapLists, EveryListOfEveryVariantComesBackFromItsCsvFile)
                                            {false, "second\nline", "b"}})
                     .ok);
 
+    AppContext client(Variant::lookup(9), home.path());
+    client.useProjectFolder(home.path());
+    home.write("pargen.xml", "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type></Par_Gen>");
+    GridTable readGrid = bacnet_client::makeReadGrid(), writeGrid = bacnet_client::makeWriteGrid();
+    const QStringList readRow{"10.0.0.7", "Analog Input", "1", "Present Value (85)", "4", "1000", "3", "0", "0", "Flow"};
+    const QStringList writeRow{"10.0.0.7", "Analog Output", "Real", "2", "Present Value (85)", "1", "4", "Y", "N", "",
+                               "3", "4", "0", "Valve"};
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= readRow.size(); ++c)
+            readGrid.setText(r, c, readRow[c - 1]);
+        for (int c = 1; c <= writeRow.size(); ++c)
+            writeGrid.setText(r, c, writeRow[c - 1]);
+    }
+    ASSERT_TRUE(bacnet_client::write(client.files.bacnetClientMap, readGrid, writeGrid, 0, client.variant).ok);
+
     const std::pair<const AppContext *, QStringList> variants[] = {
-        {&bacnet, {"bacnet-read", "bacnet-write", "bdt"}}, {&iec, {"iec61850-variables", "known-certificates"}}};
+        {&bacnet, {"bacnet-read", "bacnet-write", "bdt"}},
+        {&client, {"bacnet-client-read", "bacnet-client-write"}},
+        {&iec, {"iec61850-variables", "known-certificates"}}};
     for (const auto &[context, names] : variants) {
         QStringList listed;
         for (const map_lists::MapList &list : map_lists::lists(*context))
@@ -196,6 +216,80 @@ TEST(MapLists, EveryListOfEveryVariantComesBackFromItsCsvFile)
     GridTable grid = bacnet_bdt::makeGrid();
     EXPECT_TRUE(map_lists::fill(bdt, {{"IP_Address"}, {"10.1.1.1"}}, grid).failures.isEmpty());
     EXPECT_EQ(bacnet_bdt::usedRows(grid).value(0).enable, "Y");
+}
+
+// The CAN frames of a slave, byte mappings included, come back from their
+// CSV file into Net_Profi.xml byte for byte.
+TEST(MapLists, CanFramesOfOneSlave)
+{
+    test::TempHome home;
+    AppContext context(Variant::lookup(11), home.path());
+    context.useProjectFolder(home.path());
+    Slave s;
+    s.address = 3;
+    s.inputLength = 4;
+    s.outputLength = 4;
+    s.canReceiveFrameCount = 2;
+    s.canReceiveFrames[0] = {"0x100", "2.0A (11 bits)", "2", "100", "flow", {"1", "2", "0", "0", "0", "0", "0", "0"}};
+    s.canReceiveFrames[1] = {"0x101", "2.0B (29 bits)", "1", "0", "", {"3", "0", "0", "0", "0", "0", "0", "0"}};
+    s.canSendFrameCount = 1;
+    s.canSendFrames[0] = {"0x200", "2.0A (11 bits)", "1", "On Timer", "50", "level", {"4", "0", "0", "0", "0", "0", "0", "0"}};
+    ASSERT_TRUE(writeNetProfi(context.files.network, context.variant, {s}).ok);
+    const QByteArray before = home.read("Net_Profi.xml");
+    for (const char *name : {"can-receive", "can-send"}) {
+        SCOPED_TRACE(name);
+        const map_lists::MapList list = *map_lists::find(context, QLatin1String(name));
+        EXPECT_TRUE(list.perSlave);
+        const map_lists::Saved saved = map_lists::exportSaved(context, list, 3);
+        ASSERT_TRUE(saved.result.ok) << saved.result.message.toStdString();
+        EXPECT_EQ(saved.table.size(), name == QLatin1String("can-receive") ? 3 : 2);
+        EXPECT_TRUE(saved.table[0].contains("DefByte1"));
+        const map_lists::Imported imported = map_lists::importTable(context, list, saved.table, {}, 3);
+        EXPECT_TRUE(imported.written) << imported.failures.join('\n').toStdString();
+        EXPECT_EQ(home.read("Net_Profi.xml"), before);
+    }
+    const map_lists::MapList receive = *map_lists::find(context, "can-receive");
+    QList<QStringList> table = map_lists::exportSaved(context, receive, 3).table;
+    table[1][0] = "0x800"; // above a standard CobID
+    const map_lists::Imported refused = map_lists::importTable(context, receive, table, {}, 3);
+    EXPECT_EQ(refused.failures.size(), 1);
+    EXPECT_TRUE(refused.failures.value(0).startsWith("Error row 1")) << refused.failures.value(0).toStdString();
+    EXPECT_EQ(home.read("Net_Profi.xml"), before);
+}
+
+// The data offsets of a slave: a row per byte, back byte for byte; more
+// rows than the slave has bytes, or a position used twice, are refused.
+TEST(MapLists, DataOffsetsOfOneSlave)
+{
+    test::TempHome home;
+    AppContext context(Variant::lookup(5), home.path());
+    context.useProjectFolder(home.path());
+    home.write("Net_Profi.xml", test::offsetsNetwork({{3, 2, 1}, {4, 1, 0}}));
+    data_offsets::OffsetsLoad load = data_offsets::load(context.files);
+    ASSERT_TRUE(load.result.ok) << load.result.message.toStdString();
+    load.slaves[0].inputs[0] = {"10", "flow"};
+    load.slaves[0].outputs[0] = {"3", ""};
+    load.slaves[1].inputs[0] = {"11", "level"};
+    ASSERT_TRUE(data_offsets::write(context.files.dataOffsets, load.slaves).ok);
+    const QByteArray before = home.read("DefOffset.xml");
+
+    const map_lists::MapList inputs = *map_lists::find(context, "offsets-input");
+    const map_lists::Saved saved = map_lists::exportSaved(context, inputs, 3);
+    ASSERT_TRUE(saved.result.ok) << saved.result.message.toStdString();
+    EXPECT_EQ(saved.table.mid(1), (QList<QStringList>{{"10", "flow"}, {"None", ""}}));
+    EXPECT_TRUE(map_lists::importTable(context, inputs, saved.table, {}, 3).written);
+    EXPECT_EQ(home.read("DefOffset.xml"), before);
+
+    QList<QStringList> three = saved.table;
+    three << QStringList{"12", "extra"};
+    EXPECT_EQ(map_lists::importTable(context, inputs, three, {}, 3).failures,
+              QStringList{"The file holds 3 rows; " + inputs.title + " holds at most 2"});
+    QList<QStringList> twice = saved.table;
+    twice[2][0] = "11"; // slave 4 has input position 11
+    const map_lists::Imported duplicate = map_lists::importTable(context, inputs, twice, {}, 3);
+    EXPECT_FALSE(duplicate.written);
+    EXPECT_EQ(duplicate.failures.size(), 1);
+    EXPECT_EQ(home.read("DefOffset.xml"), before);
 }
 
 TEST(Csv, FieldsAsSpreadsheetsWriteThem)

@@ -33,7 +33,7 @@ TEST(ObjectMapExport, InstancesCountPerTypeReadRowsFirst)
                      "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.201-->");
     ASSERT_TRUE(exportObjectMap(p.context, p.home.file("out/map.csv")).ok == false); // folder missing
     ASSERT_TRUE(exportObjectMap(p.context, p.home.file("map.csv")));
-    EXPECT_EQ(p.home.read("map.csv"), QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
+    EXPECT_EQ(p.home.read("map.csv"), QByteArray("Var Description; Instance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
                                                  "Boiler temperatu; 0; Analog Input; degrees-Celsius;Read;\r\n"
                                                  "; 1; analog input; unknown (300);Read;\r\n"
                                                  "Pump; running; 0; Binary Input; no-units;Read;\r\n"
@@ -47,7 +47,7 @@ TEST(ObjectMapExport, HeadingOnlyWithoutMapAndNothingOverAnUnreadableMap)
     Project p;
     ASSERT_TRUE(exportObjectMap(p.context, p.home.file("map.csv")));
     EXPECT_EQ(p.home.read("map.csv"),
-              QByteArray("Var Description; Istance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"));
+              QByteArray("Var Description; Instance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"));
 
     p.home.write("BACnet_SetAccess.xml", "<BACnet_to_Modbus><BACnet_in_Read>");
     p.home.write("old.csv", "old");

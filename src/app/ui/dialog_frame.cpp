@@ -183,6 +183,16 @@ void DialogFrame::setSubtitle(const QString &text)
         m_subtitleLabel->setText(text);
 }
 
+void DialogFrame::addCsvButtons(QPushButton *&exportButton, QPushButton *&importButton)
+{
+    exportButton = addButton(QStringLiteral("exportCsvButton"), QStyle::SP_DialogSaveButton);
+    importButton = addButton(QStringLiteral("importCsvButton"), QStyle::SP_DialogOpenButton);
+    exportButton->setText(QStringLiteral("Export CSV\u2026"));
+    importButton->setText(QStringLiteral("Import CSV\u2026"));
+    exportButton->setToolTip(QStringLiteral("Writes the list shown as a CSV file a spreadsheet opens"));
+    importButton->setToolTip(QStringLiteral("Fills the list shown from a CSV file; OK saves it"));
+}
+
 void DialogFrame::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

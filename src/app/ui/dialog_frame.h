@@ -51,6 +51,8 @@ protected:
     // button (Enter in a field means OK, never another button's action),
     // Cancel rejects the dialog.
     void addOkCancelButtons(QPushButton *&ok, QPushButton *&cancel, const std::function<void()> &onOk);
+    // Adds "Export CSV…" and "Import CSV…" (exportCsvButton, importCsvButton).
+    void addCsvButtons(QPushButton *&exportButton, QPushButton *&importButton);
     void setSubtitle(const QString &text);
     // From now on Cancel, Esc and the close button ask through `prompt`
     // before they drop changes (see reject).

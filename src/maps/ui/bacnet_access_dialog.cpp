@@ -96,7 +96,8 @@ BacnetAccessDialog::BacnetAccessDialog(AppContext &context, UserPrompt &prompt, 
       m_context(context),
       m_prompt(prompt),
       m_readGrid(kDataRows + 1, ColumnCount),
-      m_writeGrid(kDataRows + 1, ColumnCount)
+      m_writeGrid(kDataRows + 1, ColumnCount),
+      m_csv(*this, context, prompt)
 {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
@@ -121,6 +122,11 @@ BacnetAccessDialog::BacnetAccessDialog(AppContext &context, UserPrompt &prompt, 
     m_picker = new EngineeringUnitDialog(context, this);
 
     m_deleteRowButton = addButton(QStringLiteral("deleteRowButton"), QStyle::SP_TrashIcon);
+    addCsvButtons(m_exportCsvButton, m_importCsvButton);
+    connect(m_exportCsvButton, &QPushButton::clicked, this, [this] {
+        m_csv.exportList(activeList(), activeGrid() == m_readObjectsGrid ? m_readGrid : m_writeGrid);
+    });
+    connect(m_importCsvButton, &QPushButton::clicked, this, &BacnetAccessDialog::importCsv);
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_deleteRowButton, &QPushButton::clicked, this, [this] {
         if (!m_viewOnly)
@@ -204,6 +210,8 @@ void BacnetAccessDialog::prepareMode()
     fitColumns(); // the slave address column comes and goes
     m_cancelButton->setVisible(!m_viewOnly);
     m_deleteRowButton->setVisible(!m_viewOnly);
+    m_exportCsvButton->setVisible(!m_viewOnly);
+    m_importCsvButton->setVisible(!m_viewOnly);
 }
 
 bool BacnetAccessDialog::openEdit(const Slave &device, int otherObjects)
@@ -288,6 +296,27 @@ void BacnetAccessDialog::showEvent(QShowEvent *event)
 {
     m_pages->setCurrentIndex(0);
     DialogFrame::showEvent(event);
+}
+
+map_lists::MapList BacnetAccessDialog::activeList() const
+{
+    const QString name = activeGrid() == m_readObjectsGrid ? QStringLiteral("bacnet-read") : QStringLiteral("bacnet-write");
+    return map_lists::find(m_context, name).value_or(map_lists::MapList{});
+}
+
+// Fills the shown list of the slave from a CSV file: undoable, and kept
+// only by OK; the rows that do not pass the checks yet are named.
+void BacnetAccessDialog::importCsv()
+{
+    EditGrid *grid = activeGrid();
+    const std::optional<QStringList> notes =
+        m_csv.importList(activeList(), grid == m_readObjectsGrid ? m_readGrid : m_writeGrid);
+    if (!notes)
+        return;
+    grid->changedByDialog();
+    m_csv.reportImport(*notes, bacnet_access::checkFailures(bacnet_access::usedRows(m_readGrid),
+                                                            bacnet_access::usedRows(m_writeGrid), m_inputBytes,
+                                                            m_outputBytes, m_context.language));
 }
 
 EditGrid *BacnetAccessDialog::activeGrid() const

@@ -6,6 +6,7 @@
 #include "app/grid_ops.h"
 #include "app/ui/dialog_frame.h"
 #include "maps/bacnet_access.h"
+#include "maps/ui/csv_transfer.h"
 
 class QTabWidget;
 
@@ -50,6 +51,8 @@ public:
     void applyTexts();
     bool isViewOnly() const { return m_viewOnly; }
     EngineeringUnitDialog *unitPicker() const { return m_picker; }
+    // Names the CSV file to write (`save`) or read; empty when none.
+    void setCsvFileChooser(std::function<QString(bool save)> choose) { m_csv.setFileChooser(std::move(choose)); }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -64,6 +67,8 @@ private:
     bool validate();
     void cellDoubleClicked(EditGrid *grid, const QModelIndex &index);
     EditGrid *activeGrid() const;
+    map_lists::MapList activeList() const;
+    void importCsv();
 
     AppContext &m_context;
     UserPrompt &m_prompt;
@@ -83,6 +88,9 @@ private:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_deleteRowButton = nullptr;
+    QPushButton *m_exportCsvButton = nullptr;
+    QPushButton *m_importCsvButton = nullptr;
+    CsvTransfer m_csv;
 };
 
 } // namespace gw

@@ -22,7 +22,8 @@ BacnetClientDialog::BacnetClientDialog(AppContext &context, UserPrompt &prompt, 
       m_context(context),
       m_prompt(prompt),
       m_readGrid(makeReadGrid()),
-      m_writeGrid(makeWriteGrid())
+      m_writeGrid(makeWriteGrid()),
+      m_csv(*this, context, prompt)
 {
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
@@ -56,6 +57,12 @@ BacnetClientDialog::BacnetClientDialog(AppContext &context, UserPrompt &prompt, 
 
     m_deleteRowButton = addButton(QStringLiteral("deleteRowButton"), QStyle::SP_TrashIcon);
     m_insertRowButton = addButton(QStringLiteral("insertRowButton"), QStyle::SP_FileDialogNewFolder);
+    QPushButton *exportButton = nullptr;
+    QPushButton *importButton = nullptr;
+    addCsvButtons(exportButton, importButton);
+    connect(exportButton, &QPushButton::clicked, this,
+            [this] { m_csv.exportList(activeList(), activeGrid() == m_readObjectsGrid ? m_readGrid : m_writeGrid); });
+    connect(importButton, &QPushButton::clicked, this, &BacnetClientDialog::importCsv);
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_deleteRowButton, &QPushButton::clicked, this, [this] { activeGrid()->deleteRow(); });
     connect(m_insertRowButton, &QPushButton::clicked, this, [this] { activeGrid()->insertRow(); });
@@ -103,14 +110,10 @@ void BacnetClientDialog::applyTexts()
     m_insertRowButton->setText(t(883));
     m_pages->setTabText(0, t(884));
     m_pages->setTabText(1, t(885));
-    // Headings from 886 (read) and 898 (write); the address headings come
-    // in two wordings, one per BACnet type.
-    m_readGrid.setText(0, 0, t(886));
-    for (int c = ReadObjectTypeColumn; c < ReadColumnCount; ++c)
-        m_readGrid.setText(0, c, t(887 + c));
-    m_writeGrid.setText(0, 0, t(898));
-    for (int c = WriteObjectTypeColumn; c < WriteColumnCount; ++c)
-        m_writeGrid.setText(0, c, t(899 + c));
+    for (int c = 0; c < ReadColumnCount; ++c)
+        m_readGrid.setText(0, c, t(headingText(false, c, m_bacnetType)));
+    for (int c = 0; c < WriteColumnCount; ++c)
+        m_writeGrid.setText(0, c, t(headingText(true, c, m_bacnetType)));
     for (EditGrid *grid : {m_readObjectsGrid, m_writeObjectsGrid}) {
         grid->setActionTexts(t(882), t(883), QString(), QString());
         grid->setDeleteQuestion(t(914));
@@ -123,9 +126,8 @@ void BacnetClientDialog::applyTexts()
 void BacnetClientDialog::showAddressColumn()
 {
     const AddressKind kind = addressKind(m_bacnetType);
-    const bool station = kind == AddressKind::StationNumber;
-    m_readGrid.setText(0, ReadAddressColumn, m_context.text(station ? 888 : 887));
-    m_writeGrid.setText(0, WriteAddressColumn, m_context.text(station ? 900 : 899));
+    m_readGrid.setText(0, ReadAddressColumn, m_context.text(headingText(false, ReadAddressColumn, m_bacnetType)));
+    m_writeGrid.setText(0, WriteAddressColumn, m_context.text(headingText(true, WriteAddressColumn, m_bacnetType)));
     for (EditGrid *grid : {m_readObjectsGrid, m_writeObjectsGrid}) {
         grid->setColumnHidden(0, kind == AddressKind::None);
         grid->refresh();
@@ -158,6 +160,26 @@ bool BacnetClientDialog::execute()
 EditGrid *BacnetClientDialog::activeGrid() const
 {
     return m_pages->currentIndex() == 0 ? m_readObjectsGrid : m_writeObjectsGrid;
+}
+
+map_lists::MapList BacnetClientDialog::activeList() const
+{
+    const QString name = activeGrid() == m_readObjectsGrid ? QStringLiteral("bacnet-client-read")
+                                                           : QStringLiteral("bacnet-client-write");
+    return map_lists::find(m_context, name).value_or(map_lists::MapList{});
+}
+
+// Fills the shown list from a CSV file: undoable, and saved only by OK.
+void BacnetClientDialog::importCsv()
+{
+    EditGrid *grid = activeGrid();
+    const std::optional<QStringList> notes =
+        m_csv.importList(activeList(), grid == m_readObjectsGrid ? m_readGrid : m_writeGrid);
+    if (!notes)
+        return;
+    grid->changedByDialog();
+    const QString failed = checkFailure(m_readGrid, m_writeGrid, m_bacnetType, m_context.language);
+    m_csv.reportImport(*notes, failed.isEmpty() ? QStringList() : QStringList{failed});
 }
 
 void BacnetClientDialog::confirm()

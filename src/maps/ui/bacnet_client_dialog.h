@@ -2,6 +2,7 @@
 
 #include "app/grid_ops.h"
 #include "app/ui/dialog_frame.h"
+#include "maps/ui/csv_transfer.h"
 
 class QTabWidget;
 
@@ -40,6 +41,8 @@ private:
     void showAddressColumn();
     EditGrid *activeGrid() const;
     void confirm();
+    map_lists::MapList activeList() const;
+    void importCsv();
 
     AppContext &m_context;
     UserPrompt &m_prompt;
@@ -54,6 +57,7 @@ private:
     QPushButton *m_cancelButton = nullptr;
     QPushButton *m_deleteRowButton = nullptr;
     QPushButton *m_insertRowButton = nullptr;
+    CsvTransfer m_csv;
 };
 
 } // namespace gw

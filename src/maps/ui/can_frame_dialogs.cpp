@@ -23,10 +23,10 @@ namespace {
 
 // The language texts of the two frame dialogs.
 struct FrameTexts {
-    int subtitle, title, firstButton, firstHeading, deleteQuestion;
+    int subtitle, title, firstButton, deleteQuestion;
 };
-constexpr FrameTexts kReceiveFrameTexts{990, 991, 992, 998, 1010};
-constexpr FrameTexts kSendFrameTexts{1037, 1038, 1039, 1045, 1058};
+constexpr FrameTexts kReceiveFrameTexts{990, 991, 992, 1010};
+constexpr FrameTexts kSendFrameTexts{1037, 1038, 1039, 1058};
 
 struct InfoTexts {
     int subtitle, title, ok, cobIds, bytes, firstRow, firstTail, notInUse;
@@ -94,7 +94,7 @@ void CanFramesDialog::applyTexts()
     for (int i = 0; i < 6; ++i)
         buttons[i]->setText(t(x.firstButton + i));
     for (int c = 0; c < can_frames::firstMappingColumn(m_direction); ++c)
-        m_grid.setText(0, c, t(x.firstHeading + c));
+        m_grid.setText(0, c, t(can_frames::headingText(m_direction, c)));
     m_framesGrid->setActionTexts(t(x.firstButton + 2), t(x.firstButton + 3), t(x.firstButton + 4), t(x.firstButton + 5));
     m_framesGrid->setDeleteQuestion(t(x.deleteQuestion));
     m_framesGrid->refresh();

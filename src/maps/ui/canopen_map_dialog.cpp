@@ -56,12 +56,7 @@ CanopenMapDialog::CanopenMapDialog(AppContext &context, UserPrompt &prompt, MapK
     }
     body()->addWidget(m_pages);
     m_deleteRowButton = addButton(QStringLiteral("deleteRowButton"), QStyle::SP_TrashIcon);
-    m_exportCsvButton = addButton(QStringLiteral("exportCsvButton"), QStyle::SP_DialogSaveButton);
-    m_importCsvButton = addButton(QStringLiteral("importCsvButton"), QStyle::SP_DialogOpenButton);
-    m_exportCsvButton->setText(QStringLiteral("Export CSV\u2026"));
-    m_importCsvButton->setText(QStringLiteral("Import CSV\u2026"));
-    m_exportCsvButton->setToolTip(QStringLiteral("Writes the list of this page as a CSV file a spreadsheet opens"));
-    m_importCsvButton->setToolTip(QStringLiteral("Fills the list of this page from a CSV file; OK saves it"));
+    addCsvButtons(m_exportCsvButton, m_importCsvButton);
     connect(m_exportCsvButton, &QPushButton::clicked, this, &CanopenMapDialog::exportCsv);
     connect(m_importCsvButton, &QPushButton::clicked, this, &CanopenMapDialog::importCsv);
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });

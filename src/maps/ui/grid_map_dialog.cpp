@@ -85,12 +85,9 @@ bool GridMapDialog::reloaded(const FileResult &read, const std::function<void()>
 void GridMapDialog::offerCsv(const QString &listName)
 {
     m_csvList = listName;
-    QPushButton *exportButton = addButton(QStringLiteral("exportCsvButton"), QStyle::SP_DialogSaveButton);
-    QPushButton *importButton = addButton(QStringLiteral("importCsvButton"), QStyle::SP_DialogOpenButton);
-    exportButton->setText(QStringLiteral("Export CSV\u2026"));
-    importButton->setText(QStringLiteral("Import CSV\u2026"));
-    exportButton->setToolTip(QStringLiteral("Writes the list as a CSV file a spreadsheet opens"));
-    importButton->setToolTip(QStringLiteral("Fills the list from a CSV file; OK saves it"));
+    QPushButton *exportButton = nullptr;
+    QPushButton *importButton = nullptr;
+    addCsvButtons(exportButton, importButton);
     connect(exportButton, &QPushButton::clicked, this, [this] {
         if (const std::optional<map_lists::MapList> list = map_lists::find(m_context, m_csvList))
             m_csv.exportList(*list, m_grid);

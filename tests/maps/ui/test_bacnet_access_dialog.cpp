@@ -244,6 +244,33 @@ private slots:
         QCOMPARE(f.cell(f.read, 1, C::EngineeringUnitColumn), QString("1"));
     }
 
+    // A slave's object list comes from a spreadsheet: columns by caption,
+    // failing rows named, Undo takes it back; Export writes what is shown.
+    void csvFilesFillAndTakeTheShownList()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->openEdit(slave()));
+        f.dialog->show();
+        f.home.write("objects.csv", "Mnemonic,Data Type,Eng. Unit,Position,Length\r\n"
+                                    "Flow,analog input,62,2,2\r\nLevel,Analog Input,62,11,2\r\n");
+        QString chosen = f.home.file("objects.csv");
+        f.dialog->setCsvFileChooser([&chosen](bool) { return chosen; });
+        f.button("importCsvButton")->click();
+        QCOMPARE(f.cell(f.read, 1, C::MnemonicColumn), QString("Flow"));
+        QCOMPARE(f.cell(f.read, 2, C::PositionColumn), QString("11"));
+        QCOMPARE(f.prompt.shown.size(), 1);
+        QVERIFY2(f.prompt.shown[0].startsWith("warning: These rows do not pass the checks of OK yet:\n"),
+                 qPrintable(f.prompt.shown[0]));
+        QVERIFY(f.prompt.shown[0].contains("2")); // the row of position 11 in 12 bytes with a length of 2
+
+        chosen = f.home.file("out.csv");
+        f.button("exportCsvButton")->click();
+        QVERIFY2(f.home.read("out.csv").contains("\r\nanalog input,62,2,,2,,Flow\r\n"), f.home.read("out.csv").constData());
+        f.read->undoStack()->undo();
+        QCOMPARE(f.cell(f.read, 1, C::MnemonicColumn), QString("Boiler"));
+        QVERIFY(!f.button("importCsvButton")->isHidden());
+    }
+
     void doubleClickOnAUnitOpensThePicker()
     {
         Fixture f;

@@ -58,7 +58,7 @@ private slots:
         Fixture f;
         QVERIFY(f.dialog->load());
         f.dialog->show();
-        QCOMPARE(f.dialog->windowTitle(), QString("Set Variables Access for IEC651850"));
+        QCOMPARE(f.dialog->windowTitle(), QString("Set Variables Access for IEC61850"));
         QCOMPARE(f.grid->model()->rowCount(), 512);
         QVERIFY(f.grid->isColumnHidden(LengthColumn - 1));
         QCOMPARE(f.grid->model()->headerData(StartBitColumn - 1, Qt::Horizontal).toString(), QString("Start Bit"));

@@ -53,7 +53,7 @@ private slots:
         f.home.write("TLS_Known_Cert.xml", file);
         QVERIFY(f.dialog->load());
         f.dialog->show();
-        QCOMPARE(f.dialog->windowTitle(), QString("Definition the list of Known Certificates"));
+        QCOMPARE(f.dialog->windowTitle(), QString("Definition of the list of Known Certificates"));
         QCOMPARE(f.grid->model()->rowCount(), 10);
         QCOMPARE(f.grid->verticalHeader()->sectionSize(9), KnownCertificatesDialog::kRowHeight);
         QCOMPARE(f.grid->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(),
