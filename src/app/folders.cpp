@@ -8,10 +8,7 @@ namespace gw {
 
 namespace {
 
-QString withoutTrailingSeparator(const QString &path)
-{
-    return QDir::cleanPath(QDir(path).absolutePath());
-}
+QString withoutTrailingSeparator(const QString &path) { return QDir::cleanPath(QDir(path).absolutePath()); }
 
 // An installed copy keeps its programs in a bin folder beside lib/gwconfig,
 // the folder of its network module (see network_module.h).

@@ -212,8 +212,9 @@ QString helpText(const Variant &variant, const Program &program)
     QString text = QStringLiteral("Usage: %1 [--home DIR] %2\n\n%3 (%4 %5)\n")
                        .arg(program.name, program.hasWindow ? "[COMMAND]" : "COMMAND", variant.title(),
                             variant.configuratorCode(), variant.version());
-    text += program.hasWindow ? QStringLiteral("Without a command the configurator window opens.\n")
-                              : QStringLiteral("The commands of gwconfig, for machines without a display or GUI library.\n");
+    text += program.hasWindow
+                ? QStringLiteral("Without a command the configurator window opens.\n")
+                : QStringLiteral("The commands of gwconfig, for machines without a display or GUI library.\n");
     text += QStringLiteral("\nOptions (before the command):\n"
                            "  --version\n      print the configurator code and version\n"
                            "  --help\n      print this help\n"

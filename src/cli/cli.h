@@ -29,7 +29,10 @@ struct Invocation {
     QString error;         // a malformed or unknown global option
 
     // Nothing but --home given: gwconfig opens its window.
-    bool opensWindow() const { return program.hasWindow && arguments.isEmpty() && !help && !version && error.isEmpty(); }
+    bool opensWindow() const
+    {
+        return program.hasWindow && arguments.isEmpty() && !help && !version && error.isEmpty();
+    }
 };
 
 // Reads the global options (--home DIR, --home=DIR, --help, --version) up

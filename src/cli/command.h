@@ -45,10 +45,10 @@ private:
 // the words that follow the global options.
 struct Command {
     QString name;
-    QStringList arguments;                 // the positional arguments, as the usage names them
-    QList<QCommandLineOption> options;     // the command's own options (--help is everyone's)
-    QStringList requiredOptions;           // names of the options that must be given
-    QString help;                          // what it does, sentences that the help wraps
+    QStringList arguments;             // the positional arguments, as the usage names them
+    QList<QCommandLineOption> options; // the command's own options (--help is everyone's)
+    QStringList requiredOptions;       // names of the options that must be given
+    QString help;                      // what it does, sentences that the help wraps
     int (*run)(CommandCall &call) = nullptr;
 
     // "generate gsd|eds|gsdml PROJECT_DIR OUTPUT [--user-part TEXT] ..."

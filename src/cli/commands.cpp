@@ -15,8 +15,7 @@ namespace gw::cli {
 CommandCall::CommandCall(const Variant &variant, const QString &home, const QString &executableDir, QTextStream &out,
                          QTextStream &err)
     : variant(variant), out(out), err(err), m_home(home), m_executableDir(executableDir)
-{
-}
+{}
 
 CommandCall::~CommandCall() = default;
 
@@ -46,20 +45,33 @@ const QList<Command> &commands()
 {
     using Option = QCommandLineOption;
     static const QList<Command> all{
-        {"check", {"PROJECT_DIR"}, {}, {},
+        {"check",
+         {"PROJECT_DIR"},
+         {},
+         {},
          "Runs the checks of the dialogs against the project's saved files and prints each failure as"
          " the dialog shows it; exit 1 when one fails.",
          checkCommand},
-        {"compile", {"PROJECT_DIR"}, {}, {},
+        {"compile",
+         {"PROJECT_DIR"},
+         {},
+         {},
          "Compiles the project into PROJECT_DIR/bin/bank*.bin as Update Device does, one line per "
          "file; warnings (modules or rows left out) on stderr. Exit 0 when the files were written, "
          "with or without warnings, 1 when refused.",
          compileCommand},
         {"dump", {"BANK_FILE"}, {}, {}, "A readable decoding of a bank file; exit 1 for a file that is none.", dumpCommand},
         {"gsd", {"FILE"}, {}, {}, "The decoded GSD file as JSON.", gsdCommand},
-        {"export-objects", {"PROJECT_DIR", "OUTPUT.csv"}, {}, {},
-         "The BACnet object map (variant 7) as a semicolon-separated table.", exportObjectsCommand},
-        {"ping", {"ADDRESS"}, {}, {},
+        {"export-objects",
+         {"PROJECT_DIR", "OUTPUT.csv"},
+         {},
+         {},
+         "The BACnet object map (variant 7) as a semicolon-separated table.",
+         exportObjectsCommand},
+        {"ping",
+         {"ADDRESS"},
+         {},
+         {},
          "One ICMP echo request, the outcome as the ping dialog words it; exit 0 found, 1 not found, 2 error.",
          pingCommand},
         {"generate",
@@ -72,7 +84,10 @@ const QList<Command> &commands()
          " and 13, gsdml: variant 6, OUTPUT being the folder of the file with the computed name); a "
          "kind the build's variant has not is refused, naming the variants that have it.",
          generateCommand},
-        {"report", {"PROJECT_DIR", "OUTPUT.html"}, {}, {},
+        {"report",
+         {"PROJECT_DIR", "OUTPUT.html"},
+         {},
+         {},
          "The project's hand-over report, one self-contained HTML page: the communication parameters,"
          " the PROFIBUS network, the protocol maps and the bank files.",
          reportCommand},

@@ -106,10 +106,11 @@ int generateCommand(CommandCall &call)
         written = eds_generator::write(context.files.pdoAccess, context.files.sdoServerAccess, output,
                                        QDateTime(date, time), settings);
     } else {
-        const gsdml_generator::ProjectLoad load =
-            gsdml_generator::readProject(context.files.commParameters, context.files.network, context.variant);
-        written = load.result ? saveNamedFile(output, gsdml_generator::fileBytes(load.project, settings), context.projectDir)
-                              : load.result;
+        const gsdml_generator::ProjectLoad load = gsdml_generator::readProject(context.files.commParameters,
+                                                                               context.files.network, context.variant);
+        written = load.result
+                      ? saveNamedFile(output, gsdml_generator::fileBytes(load.project, settings), context.projectDir)
+                      : load.result;
     }
     if (!written) {
         err << written.message << '\n';

@@ -87,9 +87,8 @@ std::optional<int> slaveOption(CommandCall &call)
 
 // Runs `transfer` on the list named by the command's second argument with
 // the slave its kind needs; a usage error gives 2.
-int transferList(CommandCall &call,
-                 int (*transfer)(const AppContext &, const map_lists::MapList &, int, const QString &,
-                                 QTextStream &, QTextStream &))
+int transferList(CommandCall &call, int (*transfer)(const AppContext &, const map_lists::MapList &, int,
+                                                    const QString &, QTextStream &, QTextStream &))
 {
     const std::optional<int> slave = slaveOption(call);
     if (!slave)

@@ -30,8 +30,7 @@ std::optional<int> choiceCode(const CommElement &e, const QString &text)
 QString unreadableValue(const CommElement &e, const QString &text, const QString &fileName)
 {
     if (e.kind == ValueKind::Number && !decimalNumber(text))
-        return QStringLiteral("%1: the element %2 holds %3, which is not a number")
-            .arg(fileName, e.name, quotedValue(text));
+        return QStringLiteral("%1: the element %2 holds %3, which is not a number").arg(fileName, e.name, quotedValue(text));
     if (e.kind == ValueKind::Flag && text.trimmed() != u"0" && text.trimmed() != u"1")
         return QStringLiteral("%1: the element %2 holds %3, which is neither 1 (on) nor 0 (off)")
             .arg(fileName, e.name, quotedValue(text));
@@ -163,7 +162,8 @@ FileResult CommParameters::toDocument(const SecretStore &secrets, QDomDocument &
         if (e.kind == ValueKind::Secret) {
             const SecretStore::Result sealed = secrets.seal(text);
             if (!sealed.ok)
-                return FileResult::failure(QStringLiteral("The element %1 cannot be encrypted: %2").arg(e.name, sealed.message));
+                return FileResult::failure(
+                    QStringLiteral("The element %1 cannot be encrypted: %2").arg(e.name, sealed.message));
             text = sealed.text;
         }
         appendTextElement(doc, root, e.name, text);
@@ -180,8 +180,7 @@ CommLoad loadCommParameters(const CommParametersFile &file, const Variant &varia
 {
     CommLoad load{file.result(), CommParameters(variant), file.exists()};
     if (file.readable())
-        load.result =
-            load.parameters.fromDocument(file.document(), secrets, file.path(), &load.problems, &load.missing);
+        load.result = load.parameters.fromDocument(file.document(), secrets, file.path(), &load.problems, &load.missing);
     return load;
 }
 

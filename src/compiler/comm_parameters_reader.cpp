@@ -21,8 +21,7 @@ std::optional<QString> CommParametersReader::text(const QString &name) const { r
 
 qint32 CommParametersReader::mandatory(const QString &name) const
 {
-    return static_cast<qint32>(
-        mandatory(name, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    return static_cast<qint32>(mandatory(name, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 qint64 CommParametersReader::mandatory(const QString &name, qint64 low, qint64 high) const
@@ -53,12 +52,12 @@ bool CommParametersReader::isOne(const QString &name) const
 
 // The number of a field whose range is low..high; raises CompileError for
 // a text that is no number and for a number outside the range.
-std::optional<qint64> CommParametersReader::inRange(const QString &name, const QString &text, qint64 low,
-                                                    qint64 high) const
+std::optional<qint64> CommParametersReader::inRange(const QString &name, const QString &text, qint64 low, qint64 high) const
 {
     const std::optional<qint64> n = decimalNumber(text);
     if (!n)
-        throw CompileError(QStringLiteral("%1: the element %2 holds %3, which is not a number").arg(fileName(), name, quotedValue(text)));
+        throw CompileError(
+            QStringLiteral("%1: the element %2 holds %3, which is not a number").arg(fileName(), name, quotedValue(text)));
     if (*n < low || *n > high)
         throw CompileError(QStringLiteral("%1: the element %2 holds %3, which is out of range (%4..%5)")
                                .arg(fileName(), name, quotedValue(text))

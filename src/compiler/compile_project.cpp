@@ -48,12 +48,11 @@ QList<BankFile> compileVariant7(const AppContext &context, const CommParametersF
             {QStringLiteral("bank2.bin"), bacnet.serialise()}};
 }
 
-QList<BankFile> compileStreamVariant(const AppContext &context, const CommParametersFile &commFile,
-                                     QStringList &warnings)
+QList<BankFile> compileStreamVariant(const AppContext &context, const CommParametersFile &commFile, QStringList &warnings)
 {
     std::uint8_t master = kNoMaster;
-    ByteImage general =
-        buildStreamGeneralBlock(context.variant, CommParametersReader(commFile), context.files.network, master);
+    ByteImage general = buildStreamGeneralBlock(context.variant, CommParametersReader(commFile), context.files.network,
+                                                master);
     const ProfibusImageResult profibus = buildProfibusImage(context.variant, context.files, context.projectDir, master);
     warnings << profibus.warnings;
     QList<BankFile> second;
@@ -121,10 +120,21 @@ CompileResult compileProject(const AppContext &context, const SecretStore &secre
         case 7:
             result.files = compileVariant7(context, commFile, result.warnings);
             break;
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 8:
+        case 9:
+        case 10:
+        case 13:
             result.files = compileStreamVariant(context, commFile, result.warnings);
             break;
-        case 11: case 12:
+        case 11:
+        case 12:
             result.files = compileCanVariant(context, commFile, result.warnings);
             break;
         case 14:
@@ -157,8 +167,8 @@ FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &file
     for (const BankFile &file : files)
         set.append({file.name, file.bytes, permissions(file.access)});
     if (const FileResult written = replaceFileSet(bin, set); !written)
-        return FileResult::failure(QStringLiteral("%1. The bank files in %2 are unchanged.")
-                                       .arg(written.message, QDir::toNativeSeparators(bin)));
+        return FileResult::failure(
+            QStringLiteral("%1. The bank files in %2 are unchanged.").arg(written.message, QDir::toNativeSeparators(bin)));
     return {};
 }
 

@@ -57,14 +57,14 @@ QStringList slavePropertyTexts(const Slave &device, const LanguageTable &texts)
 }
 
 std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const Variant &variant,
-                                 const LanguageTable &texts)
+                                      const LanguageTable &texts)
 {
     const auto duplicate = [&](auto key, int first, int second) -> std::optional<QString> {
         for (size_t i = 0; i < devices.size(); ++i)
             for (size_t j = 0; j < devices.size(); ++j)
                 if (j != i && key(devices[i]) == key(devices[j]))
                     return texts.text(first) + quoted(shownGsdText(devices[i].modelName)) + texts.text(second)
-                        + quoted(shownGsdText(devices[j].modelName));
+                           + quoted(shownGsdText(devices[j].modelName));
         return std::nullopt;
     };
     if (auto failure = duplicate([](const Slave &d) { return d.address; }, 188, 189))
@@ -72,8 +72,7 @@ std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const V
     if (hasModbusId(variant))
         if (auto failure = duplicate([](const Slave &d) { return d.modbusAddress; }, 190, 191))
             return failure;
-    const auto broadcast = std::count_if(devices.begin(), devices.end(),
-                                         [](const Slave &d) { return d.sendBroadcast; });
+    const auto broadcast = std::count_if(devices.begin(), devices.end(), [](const Slave &d) { return d.sendBroadcast; });
     if (broadcast > 1)
         return texts.text(877);
     return std::nullopt;
@@ -90,8 +89,8 @@ std::optional<QString> copyGsdIntoProject(const QString &chosen, const QString &
         return std::nullopt;
     }
     const QString target = gsdDir + QLatin1Char('/') + QFileInfo(chosen).fileName();
-    if (QDir::cleanPath(QFileInfo(chosen).absoluteFilePath()).compare(QDir::cleanPath(QFileInfo(target).absoluteFilePath()),
-                                                                       Qt::CaseInsensitive)
+    if (QDir::cleanPath(QFileInfo(chosen).absoluteFilePath())
+            .compare(QDir::cleanPath(QFileInfo(target).absoluteFilePath()), Qt::CaseInsensitive)
         == 0)
         return target;
     if (QFileInfo::exists(target) && !prompt.question(texts.text(185)))

@@ -24,7 +24,7 @@ QStringList slavePropertyTexts(const Slave &device, const LanguageTable &texts);
 // duplicate other-side addresses (variants 0 and 1) and more than one
 // broadcast slave, as the error box shows it; nothing when all pass.
 std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const Variant &variant,
-                                 const LanguageTable &texts);
+                                      const LanguageTable &texts);
 
 // The project's folder of GSD copies.
 QString gsdFolder(const QString &projectDir);

@@ -40,7 +40,10 @@ TEST(Folders, HomeFolderOfEachKindOfCopy)
         {"the build tree's folder", {}, {}, root.file("build"), root.file("build")},
         {"a bin folder without lib/gwconfig", {}, {}, root.file("portable/bin"), root.file("portable/bin")},
         {"an installed copy, even when its folder is writable", {}, {}, root.file("usr/bin"), dataFolder},
-        {"a folder that cannot be written", {}, {}, root.file("readonly"),
+        {"a folder that cannot be written",
+         {},
+         {},
+         root.file("readonly"),
          canWriteReadOnly ? root.file("readonly") : dataFolder},
     };
     for (const auto &c : cases) {

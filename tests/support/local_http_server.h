@@ -54,8 +54,10 @@ private:
         requests << head.left(head.indexOf("\r\n\r\n"));
         if (m_silent)
             return;
-        socket->write("HTTP/1.0 " + m_status + "\r\nContent-Type: text/html\r\nSet-Cookie: session=abc123\r\n"
-                      "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+        socket->write("HTTP/1.0 " + m_status
+                      + "\r\nContent-Type: text/html\r\nSet-Cookie: session=abc123\r\n"
+                        "Content-Length: "
+                      + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
         socket->disconnectFromHost();
     }
 

@@ -25,10 +25,7 @@ namespace {
 enum ByteColumn { ByteNumberColumn, OffsetColumn, MnemonicColumn, ByteColumnCount };
 enum SlaveColumn { AddressColumn, InputCountColumn, OutputCountColumn, ModelColumn, SlaveColumnCount };
 
-QStringList positionChoices(int size)
-{
-    return QStringList{data_offsets::noPosition()} + numberTexts(size);
-}
+QStringList positionChoices(int size) { return QStringList{data_offsets::noPosition()} + numberTexts(size); }
 
 } // namespace
 
@@ -64,9 +61,12 @@ public:
             return {};
         const ByteOffset &b = m_bytes->at(index.row());
         switch (index.column()) {
-        case ByteNumberColumn: return index.row();
-        case OffsetColumn: return b.offset;
-        default: return b.mnemonic;
+        case ByteNumberColumn:
+            return index.row();
+        case OffsetColumn:
+            return b.offset;
+        default:
+            return b.mnemonic;
         }
     }
 
@@ -202,10 +202,7 @@ bool DataOffsetsDialog::load()
     return true;
 }
 
-bool DataOffsetsDialog::execute()
-{
-    return load() && exec() == QDialog::Accepted;
-}
+bool DataOffsetsDialog::execute() { return load() && exec() == QDialog::Accepted; }
 
 void DataOffsetsDialog::showArraySizes()
 {
