@@ -271,7 +271,7 @@ MapFile bacnetClientFile(const AppContext &context)
         list.keyColumn = writeList ? bacnet_client::writeKeyColumn(type) : bacnet_client::readKeyColumn(type);
         list.rows = bacnet_client::kRows;
         list.clear = [](GridTable &grid) { grid.clearData(); };
-        const int columns = writeList ? bacnet_client::WriteColumnCount : bacnet_client::ReadColumnCount;
+        const int columns = writeList ? int(bacnet_client::WriteColumnCount) : int(bacnet_client::ReadColumnCount);
         for (int c = 1; c < columns; ++c) {
             const bool checkBox = writeList
                                   && (c == bacnet_client::WriteOnChangeColumn || c == bacnet_client::WriteOnTimerColumn);
