@@ -52,7 +52,8 @@ SlaveModules slaveModules()
         ++taken;
         s.userPrmBytes -= m.prmLength;
         s.modSel += QStringLiteral("<Module><Refer>%1</Refer><Desc_Mod/><Len_Conf_Mod>0</Len_Conf_Mod><Data_Conf_Mod/>"
-                                   "</Module>").arg(m.moduleReference);
+                                   "</Module>")
+                        .arg(m.moduleReference);
         QString data;
         for (int i = 0; i < m.prmLength; ++i)
             data += QStringLiteral("<Data>%1</Data>").arg(m.prmBytes[size_t(i)]);
@@ -81,12 +82,13 @@ QString slave(int id, const SlaveModules &modules)
     QString prm;
     for (int i = 0; i < modules.userPrmBytes; ++i)
         prm += QStringLiteral("<Prm>%1</Prm>").arg(i & 0xFF);
-    return QStringLiteral("<Device><ID>%1</ID><Name_GSD>si02806a.gse</Name_GSD><Model_N>m</Model_N><Vendor_N>v</Vendor_N>"
-                          "<Index_N>4660</Index_N><Prm_Data_Len>237</Prm_Data_Len><Prm_Data>%2</Prm_Data>"
-                          "<Prm_Data_Modify>%2</Prm_Data_Modify><Num_Inp>244</Num_Inp><Num_Out>244</Num_Out>"
-                          "<Mod_Sel>%3</Mod_Sel><Mod_Sel_Prm>%4</Mod_Sel_Prm>"
-                          "<Min_Slave_Intervall>6</Min_Slave_Intervall><Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev>"
-                          "</Device>")
+    return QStringLiteral(
+               "<Device><ID>%1</ID><Name_GSD>si02806a.gse</Name_GSD><Model_N>m</Model_N><Vendor_N>v</Vendor_N>"
+               "<Index_N>4660</Index_N><Prm_Data_Len>237</Prm_Data_Len><Prm_Data>%2</Prm_Data>"
+               "<Prm_Data_Modify>%2</Prm_Data_Modify><Num_Inp>244</Num_Inp><Num_Out>244</Num_Out>"
+               "<Mod_Sel>%3</Mod_Sel><Mod_Sel_Prm>%4</Mod_Sel_Prm>"
+               "<Min_Slave_Intervall>6</Min_Slave_Intervall><Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev>"
+               "</Device>")
         .arg(id)
         .arg(prm, modules.modSel, modules.modSelPrm);
 }
@@ -104,22 +106,26 @@ public:
         write(path("Net_Profi.xml"), network + QStringLiteral("</NETWORK_PROFIBUS>"));
         QString rows;
         for (int i = 0; i < 2047; ++i)
-            rows += QStringLiteral("<row Data_Type=\"Analog Value\" Eng_Unit=\"62\" ID_PROFIBUS=\"%1\" Position=\"%2\" Bit=\"0\" "
-                                   "Length=\"2\" Swap=\"N\" Mnemonic=\"Description number %3 of the map\"/>")
+            rows += QStringLiteral(
+                        "<row Data_Type=\"Analog Value\" Eng_Unit=\"62\" ID_PROFIBUS=\"%1\" Position=\"%2\" Bit=\"0\" "
+                        "Length=\"2\" Swap=\"N\" Mnemonic=\"Description number %3 of the map\"/>")
                         .arg(slaveAddresses()[i % 126])
                         .arg(i % 240)
                         .arg(i, 5, 10, QChar(u'0'));
         write(path("BACnet_SetAccess.xml"),
-              QStringLiteral("<BACnet_SetAccess><BACnet_in_Read>%1</BACnet_in_Read><BACnet_in_Write/></BACnet_SetAccess>").arg(rows));
+              QStringLiteral("<BACnet_SetAccess><BACnet_in_Read>%1</BACnet_in_Read><BACnet_in_Write/></BACnet_SetAccess>")
+                  .arg(rows));
         QString bdt = QStringLiteral("<BACnet_BDT>");
         for (int i = 0; i < 10; ++i)
-            bdt += QStringLiteral("<row Enable=\"Y\" IP_Address=\"10.0.0.%1\" SubNet_Mask=\"255.255.255.0\" Port=\"47808\"/>").arg(i);
+            bdt += QStringLiteral(
+                       "<row Enable=\"Y\" IP_Address=\"10.0.0.%1\" SubNet_Mask=\"255.255.255.0\" Port=\"47808\"/>")
+                       .arg(i);
         write(path("BACnet_BDT.xml"), bdt + QStringLiteral("</BACnet_BDT>"));
         gw::CommParameters parameters(gw::Variant::lookup(7));
         const QList<std::pair<const char *, const char *>> edits{
-            {"Profi_ID", "125"}, {"Profi_Baud", "7"}, {"Eth_IP1", "1"},   {"Eth_IP2", "2"},    {"Eth_IP3", "3"},
-            {"Eth_IP4", "4"},    {"Eth_GAT1", "1"},   {"Eth_GAT2", "2"},  {"Eth_GAT3", "3"},   {"Eth_GAT4", "1"},
-            {"Eth_EN_GAT", "1"}, {"BACnet_EN_BBMD", "1"}};
+            {"Profi_ID", "125"}, {"Profi_Baud", "7"}, {"Eth_IP1", "1"},    {"Eth_IP2", "2"},
+            {"Eth_IP3", "3"},    {"Eth_IP4", "4"},    {"Eth_GAT1", "1"},   {"Eth_GAT2", "2"},
+            {"Eth_GAT3", "3"},   {"Eth_GAT4", "1"},   {"Eth_EN_GAT", "1"}, {"BACnet_EN_BBMD", "1"}};
         for (const auto &[name, value] : edits)
             parameters.setValue(QLatin1String(name), QLatin1String(value));
         gw::saveCommParameters(path("pargen.xml"), parameters, gw::SecretStore(path("secret.key")));

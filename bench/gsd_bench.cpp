@@ -99,13 +99,13 @@ void BM_CorpusDecodeOverReadAndSplit(benchmark::State &state)
     for (auto _ : state)
         timing.run(
             [&] {
-                for (const QString &f : files)
-                    benchmark::DoNotOptimize(decode(f));
+            for (const QString &f : files)
+                benchmark::DoNotOptimize(decode(f));
             },
             [&] {
-                for (const QString &f : files)
-                    benchmark::DoNotOptimize(readAndSplit(f));
-            });
+            for (const QString &f : files)
+                benchmark::DoNotOptimize(readAndSplit(f));
+        });
     state.counters["files"] = double(files.size());
     state.counters["split_ms"] = timing.medianFloorMs();
     state.counters["decode_ms"] = timing.medianWorkMs();
@@ -126,12 +126,17 @@ QByteArray generatedGsd(int lines)
         ++n;
         text += "; ---- block " + QByteArray::number(n) + " ----\n";
         text += "PrmText = " + QByteArray::number(n) + "\nText(0) = \"Off\"\nText(1) = \"On ; really\"\nEndPrmText\n";
-        text += "ExtUserPrmData = " + QByteArray::number(n) + " \"Parameter " + QByteArray::number(n) + "\"\n"
-                "BitArea(2-5) 3 0-15 ; default three\nPrm_Text_Ref = " + QByteArray::number(n) + "\n"
-                "Changeable = 1\nVisible = 1\nEndExtUserPrmData\n";
-        text += "Module = \"Module " + QByteArray::number(n) + "\" 0x13,0x23,\\\n   0xC1,0x81,0x82\n"
-                "Ext_Module_Prm_Data_Len = 4\nExt_User_Prm_Data_Const(0) = 0x00,0x00,0x00,0x00\n"
-                "Ext_User_Prm_Data_Ref(1) = " + QByteArray::number(n) + "\nEndModule\n";
+        text += "ExtUserPrmData = " + QByteArray::number(n) + " \"Parameter " + QByteArray::number(n)
+                + "\"\n"
+                  "BitArea(2-5) 3 0-15 ; default three\nPrm_Text_Ref = "
+                + QByteArray::number(n)
+                + "\n"
+                  "Changeable = 1\nVisible = 1\nEndExtUserPrmData\n";
+        text += "Module = \"Module " + QByteArray::number(n)
+                + "\" 0x13,0x23,\\\n   0xC1,0x81,0x82\n"
+                  "Ext_Module_Prm_Data_Len = 4\nExt_User_Prm_Data_Const(0) = 0x00,0x00,0x00,0x00\n"
+                  "Ext_User_Prm_Data_Ref(1) = "
+                + QByteArray::number(n) + "\nEndModule\n";
         count += 17;
     }
     return text;

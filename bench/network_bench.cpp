@@ -199,7 +199,8 @@ void BM_NetworkLoadOverReadThrough(benchmark::State &state)
     const BenchProject &p = project();
     gw::bench::PairedTiming timing;
     for (auto _ : state)
-        timing.run([&] { benchmark::DoNotOptimize(loadIntoEditor(p)); }, [&] { benchmark::DoNotOptimize(readThrough(p)); });
+        timing.run([&] { benchmark::DoNotOptimize(loadIntoEditor(p)); },
+                   [&] { benchmark::DoNotOptimize(readThrough(p)); });
     state.counters["read_ms"] = timing.medianFloorMs();
     state.counters["load_ms"] = timing.medianWorkMs();
     state.counters["ratio"] = timing.medianRatio();

@@ -16,8 +16,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // Times one pair: `work` first, then `floor`.
-    template <typename Work, typename Floor>
-    void run(Work &&work, Floor &&floor)
+    template <typename Work, typename Floor> void run(Work &&work, Floor &&floor)
     {
         const auto t0 = Clock::now();
         work();

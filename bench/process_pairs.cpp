@@ -103,7 +103,8 @@ int main(int argc, char **argv)
     floor.push_back(nullptr);
     const TaskClock clock;
     double workCpu = 0, floorCpu = 0;
-    if (!runQuietly(work, clock, workCpu) || !runQuietly(floor, clock, floorCpu)) { // warm the page cache, and see that both run
+    if (!runQuietly(work, clock, workCpu)
+        || !runQuietly(floor, clock, floorCpu)) { // warm the page cache, and see that both run
         std::fprintf(stderr, "process_pairs: %s or %s failed\n", work[0], floor[0]);
         return 1;
     }
@@ -120,7 +121,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "process_pairs: a run failed\n");
         return 1;
     }
-    std::printf("work_ms=%.2f floor_ms=%.2f ratio=%.2f", timing.medianWorkMs(), timing.medianFloorMs(), timing.medianRatio());
+    std::printf("work_ms=%.2f floor_ms=%.2f ratio=%.2f", timing.medianWorkMs(), timing.medianFloorMs(),
+                timing.medianRatio());
     if (clock.works())
         std::printf(" cpu_ratio=%.2f", workCpuTotal / floorCpuTotal);
     std::printf("\n");

@@ -17,13 +17,13 @@ bool registerHarness(const char *name, Harness harness);
 } // namespace gw::fuzz
 
 #ifdef GW_LIBFUZZER
-#define GW_FUZZ_TARGET(name)                                                                                         \
-    static int fuzzOne(const std::uint8_t *data, std::size_t size);                                                  \
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) { return fuzzOne(data, size); } \
+#define GW_FUZZ_TARGET(name)                                                                                           \
+    static int fuzzOne(const std::uint8_t *data, std::size_t size);                                                    \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) { return fuzzOne(data, size); }  \
     static int fuzzOne(const std::uint8_t *data, std::size_t size)
 #else
-#define GW_FUZZ_TARGET(name)                                                                                         \
-    static int fuzzOne(const std::uint8_t *data, std::size_t size);                                                  \
-    [[maybe_unused]] static const bool registered_##name = gw::fuzz::registerHarness(#name, fuzzOne);               \
+#define GW_FUZZ_TARGET(name)                                                                                           \
+    static int fuzzOne(const std::uint8_t *data, std::size_t size);                                                    \
+    [[maybe_unused]] static const bool registered_##name = gw::fuzz::registerHarness(#name, fuzzOne);                  \
     static int fuzzOne(const std::uint8_t *data, std::size_t size)
 #endif

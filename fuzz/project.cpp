@@ -19,11 +19,19 @@ namespace {
 
 using namespace gw;
 
-const char *const kProjectFiles[] = {
-    "pargen.xml",          "Net_Profi.xml",           "Profi_Opt.xml",          "BACnet_SetAccess.xml",
-    "BACnet_BDT.xml",      "GSD_File/VLTIO8.gsd",     "DefOffset.xml",          "PDO_Access.xml",
-    "SDO_Client_Access.xml", "SDO_Server_Access.xml", "BACnet_Master_Access.xml", "IEC61850_Variables.xml",
-    "TLS_Known_Cert.xml"};
+const char *const kProjectFiles[] = {"pargen.xml",
+                                     "Net_Profi.xml",
+                                     "Profi_Opt.xml",
+                                     "BACnet_SetAccess.xml",
+                                     "BACnet_BDT.xml",
+                                     "GSD_File/VLTIO8.gsd",
+                                     "DefOffset.xml",
+                                     "PDO_Access.xml",
+                                     "SDO_Client_Access.xml",
+                                     "SDO_Server_Access.xml",
+                                     "BACnet_Master_Access.xml",
+                                     "IEC61850_Variables.xml",
+                                     "TLS_Known_Cert.xml"};
 constexpr int kFileCount = int(std::size(kProjectFiles));
 
 QString projectFolder() { return fuzz::scratchFolder() + QStringLiteral("/project"); }

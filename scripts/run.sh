@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release configuration into build/ and
-# starts the configurator. Extra arguments are passed to gwconfig.
+# Installs what is missing, builds the release configuration of the programs
+# (not the tests: those are scripts/test.sh's) into build/ and starts the
+# configurator. Extra arguments are passed to gwconfig.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 cmake --preset release
-cmake --build --preset release
+cmake --build --preset release --target gwconfig gwconfig-cli
 
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "gwconfig was built (build/gwconfig), but this machine has no display to show its window."

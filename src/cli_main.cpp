@@ -6,5 +6,7 @@
 int main(int argc, char **argv)
 {
     const gw::Variant variant = gw::Variant::lookup(GWCONFIG_VARIANT);
-    return gw::cli::runHeadless(variant, gw::cli::parseInvocation(gw::cli::argumentsAfterProgram(argc, argv)), argc, argv);
+    const gw::cli::Invocation invocation = gw::cli::parseInvocation(gw::cli::argumentsAfterProgram(argc, argv),
+                                                                    gw::cli::Program::commandsOnly());
+    return gw::cli::runHeadless(variant, invocation, argc, argv);
 }

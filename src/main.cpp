@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("gwconfig"));
     const gw::Variant variant = gw::Variant::lookup(kProductVariant);
     const gw::cli::Invocation invocation = gw::cli::parseInvocation(gw::cli::argumentsAfterProgram(argc, argv));
-    if (!invocation.arguments.isEmpty() || !invocation.error.isEmpty())
+    if (!invocation.opensWindow())
         return gw::cli::runHeadless(variant, invocation, argc, argv);
     if (!hasDisplay()) {
         QTextStream err(stderr);

@@ -18,10 +18,10 @@ struct ProjectFiles {
     QString dataOffsets;
     QString bacnetAccess;
     QString bacnetBdt;
-    QString bacnetClientMap;    // the client accesses of variant 9
-    QString pdoAccess;          // variants 8 and 13 only
-    QString sdoClientAccess;   // variants 8 and 13 only
-    QString sdoServerAccess;   // variants 8 and 13 only
+    QString bacnetClientMap; // the client accesses of variant 9
+    QString pdoAccess;       // variants 8 and 13 only
+    QString sdoClientAccess; // variants 8 and 13 only
+    QString sdoServerAccess; // variants 8 and 13 only
     QString iec61850Variables;
     QString tlsKnownCertificates;
 };

@@ -726,7 +726,9 @@ const std::array<const char *, kLanguageTextCount> &defaultTexts()
         /*  714 */ "Set PDO Access",
         /*  715 */ "Receive PDO",
         /*  716 */ "Transmit PDO",
-        /*  717 */ "N\xc2\xb0""",
+        /*  717 */
+        "N\xc2\xb0"
+        "",
         /*  718 */ "COB-ID",
         /*  719 */ "Dimension",
         /*  720 */ "PROFIBUS ID",
@@ -740,7 +742,9 @@ const std::array<const char *, kLanguageTextCount> &defaultTexts()
         /*  728 */ "Add B8",
         /*  729 */ "TimeOut",
         /*  730 */ "Mnemonic",
-        /*  731 */ "N\xc2\xb0""",
+        /*  731 */
+        "N\xc2\xb0"
+        "",
         /*  732 */ "COB-ID",
         /*  733 */ "Dimension",
         /*  734 */ "PROFIBUS ID",
@@ -788,7 +792,9 @@ const std::array<const char *, kLanguageTextCount> &defaultTexts()
         /*  776 */ "Set SDO Client Access",
         /*  777 */ "SDO Read",
         /*  778 */ "SDO Write",
-        /*  779 */ "N\xc2\xb0""",
+        /*  779 */
+        "N\xc2\xb0"
+        "",
         /*  780 */ "ID Device",
         /*  781 */ "Index",
         /*  782 */ "SubIndex",
@@ -800,7 +806,9 @@ const std::array<const char *, kLanguageTextCount> &defaultTexts()
         /*  788 */ "Add Byte3",
         /*  789 */ "Add Byte4",
         /*  790 */ "Mnemonic",
-        /*  791 */ "N\xc2\xb0""",
+        /*  791 */
+        "N\xc2\xb0"
+        "",
         /*  792 */ "ID Device",
         /*  793 */ "Index",
         /*  794 */ "SubIndex",
@@ -842,7 +850,9 @@ const std::array<const char *, kLanguageTextCount> &defaultTexts()
         /*  830 */ "Set SDO Server Access",
         /*  831 */ "SDO in Read",
         /*  832 */ "SDO in Write",
-        /*  833 */ "N\xc2\xb0""",
+        /*  833 */
+        "N\xc2\xb0"
+        "",
         /*  834 */ "Index",
         /*  835 */ "SubIndex",
         /*  836 */ "N Byte",
@@ -852,7 +862,9 @@ const std::array<const char *, kLanguageTextCount> &defaultTexts()
         /*  840 */ "Add Byte3",
         /*  841 */ "Add Byte4",
         /*  842 */ "Mnemonic",
-        /*  843 */ "N\xc2\xb0""",
+        /*  843 */
+        "N\xc2\xb0"
+        "",
         /*  844 */ "Index",
         /*  845 */ "SubIndex",
         /*  846 */ "N Byte",

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #ifdef Q_OS_LINUX
-#include <cstdio> // renameat2
+#include <cstdio>  // renameat2
 #include <fcntl.h> // AT_FDCWD
 #endif
 
@@ -36,10 +36,9 @@ constexpr QLatin1String kAsideSuffix("-exchange");
 // exchangeFoldersByRenames.
 bool isStagingFolderName(const QString &name, const QString &folderName)
 {
-    const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(folderName + kStagingSuffix)
-                                            + QStringLiteral("[A-Za-z0-9]{6}(")
-                                            + QRegularExpression::escape(kAsideSuffix) + QStringLiteral(")?")));
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(folderName + kStagingSuffix) + QStringLiteral("[A-Za-z0-9]{6}(")
+        + QRegularExpression::escape(kAsideSuffix) + QStringLiteral(")?")));
     return pattern.match(name).hasMatch();
 }
 
@@ -75,7 +74,8 @@ FileResult carry(const QString &from, const QString &to)
     fs::remove_all(fileSystemPath(to), error);
     fs::copy(fileSystemPath(from), fileSystemPath(to), kAsItIs, error);
     if (error)
-        return FileResult::failure(QStringLiteral("Cannot keep %1 with the new files: %2").arg(native(from), reasonOf(error)));
+        return FileResult::failure(
+            QStringLiteral("Cannot keep %1 with the new files: %2").arg(native(from), reasonOf(error)));
     return {};
 }
 
@@ -193,7 +193,8 @@ FileResult replaceFileSet(const QString &folder, const QList<FileToSave> &files)
         return built;
     }
     if (const std::error_code error = exchangeFolders(staging.path(), folder))
-        return FileResult::failure(QStringLiteral("Cannot put the new files in place in %1: %2").arg(native(folder), reasonOf(error)));
+        return FileResult::failure(
+            QStringLiteral("Cannot put the new files in place in %1: %2").arg(native(folder), reasonOf(error)));
     // `staging` now holds the old set and is removed with it.
     return {};
 }

@@ -8,9 +8,14 @@ namespace gw {
 
 namespace {
 
-QString withoutTrailingSeparator(const QString &path)
+QString withoutTrailingSeparator(const QString &path) { return QDir::cleanPath(QDir(path).absolutePath()); }
+
+// An installed copy keeps its programs in a bin folder beside lib/gwconfig,
+// the folder of its network module (see network_module.h).
+bool isInstalledCopy(const QString &executableDir)
 {
-    return QDir::cleanPath(QDir(path).absolutePath());
+    const QDir dir(executableDir);
+    return dir.dirName() == QStringLiteral("bin") && QFileInfo(dir.filePath(QStringLiteral("../lib/gwconfig"))).isDir();
 }
 
 } // namespace
@@ -40,7 +45,9 @@ QString resolveHome(const QString &homeOption, const QString &executableDir)
     const QString fromEnvironment = qEnvironmentVariable("GWCONFIG_HOME");
     if (!fromEnvironment.isEmpty())
         return withoutTrailingSeparator(fromEnvironment);
-    if (QFileInfo(executableDir).isWritable())
+    // Root may write into /usr/bin, but an installed copy never writes
+    // beside its programs.
+    if (!isInstalledCopy(executableDir) && QFileInfo(executableDir).isWritable())
         return withoutTrailingSeparator(executableDir);
     return withoutTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }

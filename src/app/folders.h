@@ -20,7 +20,8 @@ struct Folders {
 
 // Where the tool keeps its files: `homeOption` (--home) if given, else the
 // environment variable GWCONFIG_HOME, else the executable's folder when it
-// is writable, else the user's data folder.
+// is writable and not that of an installed copy (a bin folder beside
+// lib/gwconfig), else the user's data folder.
 QString resolveHome(const QString &homeOption, const QString &executableDir);
 
 // Whether `path`, links resolved, lies outside `folder` (a link in a

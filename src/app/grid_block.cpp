@@ -74,8 +74,8 @@ QString toText(const GridTable &grid, int top, int bottom, const QList<int> &col
 
 QList<QStringList> fromText(const QString &text) { return csv::parse(text, QLatin1Char('\t')); }
 
-QString paste(GridTable &grid, int row, const QList<int> &columns, const QList<QStringList> &block,
-              bool checkStates, const ColumnRules &rules)
+QString paste(GridTable &grid, int row, const QList<int> &columns, const QList<QStringList> &block, bool checkStates,
+              const ColumnRules &rules)
 {
     qsizetype width = 0;
     for (const QStringList &cells : block)

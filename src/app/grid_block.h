@@ -37,8 +37,8 @@ QList<QStringList> fromText(const QString &text);
 // Writes `block` from data row `row` into `columns` (the grid columns from
 // the current one, in the order shown), either whole or not at all. On a
 // refusal the grid is unchanged and the text says which cell and why.
-QString paste(GridTable &grid, int row, const QList<int> &columns, const QList<QStringList> &block,
-              bool checkStates, const ColumnRules &rules);
+QString paste(GridTable &grid, int row, const QList<int> &columns, const QList<QStringList> &block, bool checkStates,
+              const ColumnRules &rules);
 
 // Empties the cells (and clears their check boxes).
 void clear(GridTable &grid, int top, int bottom, const QList<int> &columns);

@@ -84,8 +84,8 @@ GridTable::Cell *GridTable::cell(int row, int column)
 {
     if (!contains(row, column))
         return nullptr;
-    return &m_cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(allColumnCount()) +
-                    static_cast<std::size_t>(column)];
+    return &m_cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(allColumnCount())
+                    + static_cast<std::size_t>(column)];
 }
 
 const GridTable::Cell *GridTable::cell(int row, int column) const
@@ -303,7 +303,7 @@ void copyRowWithChecks(const GridTable &grid, int row, RowClipboard &clipboard)
 }
 
 bool pasteRowWithChecks(GridTable &grid, int row, bool copied, const RowClipboard &clipboard,
-                          const LanguageTable &texts, UserPrompt &prompt)
+                        const LanguageTable &texts, UserPrompt &prompt)
 {
     if (!grid.isDataRow(row))
         return false;

@@ -101,7 +101,7 @@ void copyRow(const GridTable &grid, int row, RowClipboard &clipboard);
 // another width, and asks before overwriting a used row.
 // Returns true when the row was pasted.
 bool pasteRow(GridTable &grid, int row, bool copied, const RowClipboard &clipboard, const LanguageTable &texts,
-                    UserPrompt &prompt);
+              UserPrompt &prompt);
 void insertRowAllColumns(GridTable &grid, int row, bool mark);
 // The plain operations over every data column, hidden ones included, for
 // grids whose hidden cells belong to the row.
@@ -113,6 +113,6 @@ void deleteRowWithChecks(GridTable &grid, int row, bool mark);
 void insertRowWithChecks(GridTable &grid, int row, bool mark);
 void copyRowWithChecks(const GridTable &grid, int row, RowClipboard &clipboard);
 bool pasteRowWithChecks(GridTable &grid, int row, bool copied, const RowClipboard &clipboard,
-                          const LanguageTable &texts, UserPrompt &prompt);
+                        const LanguageTable &texts, UserPrompt &prompt);
 
 } // namespace gw

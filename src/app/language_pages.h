@@ -28,7 +28,7 @@ public:
     struct Page {
         QString selectedLabel; // text 371 + the selected language
         QString pageLabel;     // "Page" + p + " / " + page count
-        QList<Slot> entries;    // the used slots only; the others are hidden
+        QList<Slot> entries;   // the used slots only; the others are hidden
         bool prevVisible = false;
         bool nextVisible = false;
     };

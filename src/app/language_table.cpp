@@ -11,7 +11,6 @@ namespace {
 
 const QChar kPilcrow(0x00B6);
 
-
 } // namespace
 
 LanguageTable::LanguageTable() { fillDefaults(); }

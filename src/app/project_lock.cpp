@@ -62,8 +62,7 @@ QString ProjectLock::holder() const
     const QDateTime since = QFileInfo(lockPath(m_projectDir)).lastModified();
     return QStringLiteral("%1 (process %2 on %3, since %4)")
         .arg(program.isEmpty() ? QStringLiteral("a program") : program, QString::number(pid),
-             host.isEmpty() ? QStringLiteral("this computer") : host,
-             since.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+             host.isEmpty() ? QStringLiteral("this computer") : host, since.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
 ProjectAccess openProjectAccess(const QString &projectDir, UserPrompt &prompt)

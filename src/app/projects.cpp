@@ -11,10 +11,7 @@ namespace gw {
 
 bool isSafeProjectName(const QString &name) { return isSafeFileName(name); }
 
-QString projectFolder(const Folders &folders, const QString &name)
-{
-    return folders.projectsDir + u'/' + name;
-}
+QString projectFolder(const Folders &folders, const QString &name) { return folders.projectsDir + u'/' + name; }
 
 int createProject(AppContext &context, const QString &name)
 {

@@ -18,7 +18,8 @@ ToolSettings fromXml(const QDomDocument &doc)
         s.deviceIp.clear();
         return s;
     }
-    s.projectName = root.firstChildElement(QStringLiteral("lastproj")).firstChildElement(QStringLiteral("projectname")).text();
+    s.projectName =
+        root.firstChildElement(QStringLiteral("lastproj")).firstChildElement(QStringLiteral("projectname")).text();
     const QDomElement settings = root.firstChildElement(QStringLiteral("Settings"));
     if (settings.isNull())
         return s;
@@ -95,8 +96,10 @@ FileResult writeSettings(const QString &dirExe, const QString &baseName, const T
     appendTextElement(doc, settings, QStringLiteral("LANGUAGE"), s.languageName);
     QDomElement internet = doc.createElement(QStringLiteral("INTERNET"));
     settings.appendChild(internet);
-    appendTextElement(doc, internet, QStringLiteral("ENABLE_INTERNET"), s.internetEnabled ? QStringLiteral("1") : QStringLiteral("0"));
-    appendTextElement(doc, internet, QStringLiteral("ENABLE_UPDATE"), s.updateCheckEnabled ? QStringLiteral("1") : QStringLiteral("0"));
+    appendTextElement(doc, internet, QStringLiteral("ENABLE_INTERNET"),
+                      s.internetEnabled ? QStringLiteral("1") : QStringLiteral("0"));
+    appendTextElement(doc, internet, QStringLiteral("ENABLE_UPDATE"),
+                      s.updateCheckEnabled ? QStringLiteral("1") : QStringLiteral("0"));
     return saveXmlFile(settingsXmlPath(dirExe, baseName), doc, AtLink::Follow); // the user's own file
 }
 

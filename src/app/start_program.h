@@ -82,6 +82,6 @@ private:
 // with the elapsed milliseconds about ten times a second. A program still
 // running after the wait is left running (StillRunning).
 ProgramOutcome startProgram(const ProgramCall &call, int waitMs = kProgramWaitMs,
-                             const std::function<void(qint64)> &onTick = {});
+                            const std::function<void(qint64)> &onTick = {});
 
 } // namespace gw

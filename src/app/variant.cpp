@@ -69,10 +69,7 @@ QString text(const char *s) { return QString::fromUtf8(s); }
 
 } // namespace
 
-Variant Variant::lookup(int number)
-{
-    return Variant(number >= 0 && number < kCount ? number : 0);
-}
+Variant Variant::lookup(int number) { return Variant(number >= 0 && number < kCount ? number : 0); }
 
 QString Variant::configuratorCode() const { return text(row(m_number).code); }
 QString Variant::deviceCode() const { return text(row(m_number).device); }
@@ -106,10 +103,17 @@ QStringList Variant::bankFiles() const
     if (m_number == 14)
         files << QStringLiteral("bank1.bin");
     switch (m_number) {
-    case 4: case 5: case 7: case 8: case 10: case 13: case 14:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 13:
+    case 14:
         files << QStringLiteral("bank2.bin");
         break;
-    case 11: case 12:
+    case 11:
+    case 12:
         files << QStringLiteral("bank_can.bin");
         break;
     default:

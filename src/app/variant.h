@@ -35,12 +35,12 @@ inline constexpr const char *kVariant14 = "0x3CE";
 // numbers assigned to the maker and its devices and the maker's contact
 // lines. They are CMake cache variables (GWCONFIG_GSD_IDENT_NUMBER, ...).
 struct DeviceDescriptionSettings {
-    quint16 gsdIdentNumber = 0;     // PROFIBUS ident number of the PROFIBUS-slave gateway
-    QStringList makerAddress;       // three postal address lines
+    quint16 gsdIdentNumber = 0; // PROFIBUS ident number of the PROFIBUS-slave gateway
+    QStringList makerAddress;   // three postal address lines
     QString makerTelephone;
     QString makerFax;
     QString makerEmail;
-    QString edsProductNumber;       // three digits
+    QString edsProductNumber; // three digits
     quint16 gsdmlVendorId = 0;
     quint16 gsdmlDeviceId = 0;
 };
@@ -65,7 +65,7 @@ public:
     QString aboutDescription() const; // the information box's own wording
     QString firstSide() const;
     QString secondSide() const;
-    QString title() const;            // main window title
+    QString title() const; // main window title
 
     QList<Step> stepsAfterStep3() const;
     bool hasPingDevice() const;

@@ -9,7 +9,6 @@ namespace gw {
 
 namespace {
 
-
 // A decimal integer: an optional sign, then ASCII digits only.
 bool readDecimal(QStringView digits, int &value)
 {
@@ -101,9 +100,10 @@ bool VersionCheck::start(bool internetAllowed)
             qWarning("gwconfig: no version check: the network module did not load (%s)", qPrintable(network.failure));
         // Answer the way a failed request would: later, from the event loop.
         QMetaObject::invokeMethod(
-            this, [this, generation] {
-                if (generation == m_generation && m_running)
-                    finish(false);
+            this,
+            [this, generation] {
+            if (generation == m_generation && m_running)
+                finish(false);
             },
             Qt::QueuedConnection);
         return true;
@@ -112,9 +112,9 @@ bool VersionCheck::start(bool internetAllowed)
     const QString userAgent = QStringLiteral("gwconfig/%1 %2").arg(m_variant.configuratorCode(), m_variant.version());
     m_request = network.httpGet(this, url, userAgent, kMaxAnswerBytes,
                                 [this, generation](const std::optional<QByteArray> &body) {
-                                    if (generation == m_generation)
-                                        requestFinished(body);
-                                });
+        if (generation == m_generation)
+            requestFinished(body);
+    });
     m_deadline.start(m_timeoutMs);
     return true;
 }

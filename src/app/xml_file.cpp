@@ -94,9 +94,15 @@ bool acceptXmlDepth(QXmlStreamReader &reader, int depth)
 bool isListItemElement(QStringView name)
 {
     static const QStringList items{
-        QStringLiteral("row"),         QStringLiteral("Device"),    QStringLiteral("Module"),
-        QStringLiteral("Prm"),         QStringLiteral("Data"),      QStringLiteral("Byte_PRM"),
-        QStringLiteral("Byte_Conf"),   QStringLiteral("Nodo_DNET"), QStringLiteral("Def_Rec_Frame_CAN"),
+        QStringLiteral("row"),
+        QStringLiteral("Device"),
+        QStringLiteral("Module"),
+        QStringLiteral("Prm"),
+        QStringLiteral("Data"),
+        QStringLiteral("Byte_PRM"),
+        QStringLiteral("Byte_Conf"),
+        QStringLiteral("Nodo_DNET"),
+        QStringLiteral("Def_Rec_Frame_CAN"),
         QStringLiteral("Def_Send_Frame_CAN"),
     };
     return items.contains(name);
@@ -233,11 +239,9 @@ bool writeAll(QFileDevice &file, const QByteArray &bytes)
 // link is never handed to it: the file is saved under its own name in a
 // fresh folder beside the link, then renamed over the link, which replaces
 // the link itself.
-class PendingFile
-{
+class PendingFile {
 public:
-    explicit PendingFile(const FileToSave &content)
-        : m_content(content)
+    explicit PendingFile(const FileToSave &content) : m_content(content)
     {
         const QFileInfo info(content.path);
         if (content.atLink == AtLink::Replace && (info.isSymLink() || info.isJunction()))

@@ -39,7 +39,6 @@ bool isListItemElement(QStringView name);
 // Stops the reader: the element `name` appears a second time in `parent`.
 void refuseRepeatedElement(QXmlStreamReader &reader, QStringView name, QStringView parent);
 
-
 // A failure for a file larger than `limit`, with its size ("…/Net_Profi.xml
 // is 70.0 MiB; a project file is at most 64 MiB"), judged before a byte of
 // it is read. A file that does not exist passes.
@@ -89,8 +88,8 @@ FileResult saveXmlFile(const QString &path, const QDomDocument &doc, AtLink atLi
 // message gives the system's reason. Given `permissions`, the file has them
 // before any byte is written into it (a file of secrets is never readable
 // by others, not even while it is written).
-FileResult saveFileAtomically(const QString &path, const QByteArray &bytes,
-                              QFileDevice::Permissions permissions = {}, AtLink atLink = AtLink::Replace);
+FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions = {},
+                              AtLink atLink = AtLink::Replace);
 
 // A file at a path the user named (an output on the command line or in a
 // save dialog): inside `projectDir` a link at the path is replaced, as

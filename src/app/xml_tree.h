@@ -100,11 +100,11 @@ private:
     std::vector<Node> m_nodes;
     std::vector<Attribute> m_attributes;
     std::vector<OpenElement> m_open;
-    std::vector<int> m_childNames; // see OpenElement
+    std::vector<int> m_childNames;            // see OpenElement
     std::vector<signed char> m_listItemNames; // per name: 1 list item, 0 not, -1 not yet known
-    std::vector<QString> m_names; // of elements and attributes
-    int m_lastName = -1; // elements repeat their predecessor's name often
-    QString m_text; // every element's own text and attribute values, one after the other
+    std::vector<QString> m_names;             // of elements and attributes
+    int m_lastName = -1;                      // elements repeat their predecessor's name often
+    QString m_text;                           // every element's own text and attribute values, one after the other
 };
 
 } // namespace gw

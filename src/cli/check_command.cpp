@@ -6,19 +6,16 @@
 
 namespace gw::cli {
 
-int checkCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int checkCommand(CommandCall &call)
 {
-    if (arguments.size() != 1) {
-        err << "usage: gwconfig check PROJECT_DIR\n";
-        return 2;
-    }
-    if (!useProjectArgument(context, arguments[0], err))
+    AppContext &context = call.context();
+    if (!useProjectArgument(context, call.arguments[0], call.err))
         return 1;
     const ProjectCheck check = checkProject(context, true);
     if (!check.unreadable.isEmpty())
-        err << check.unreadable << '\n';
+        call.err << check.unreadable << '\n';
     for (const QString &line : check.failures + check.notes)
-        out << line << '\n';
+        call.out << line << '\n';
     return check.passed() ? 0 : 1;
 }
 

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
-
-namespace gw {
-class AppContext;
-}
+#include "cli/command.h"
 
 namespace gw::cli {
 
 // `gwconfig check PROJECT_DIR`: every check the dialogs run on OK, against
 // the saved files; each failure printed as the dialog shows it.
-int checkCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err);
+int checkCommand(CommandCall &call);
 
 } // namespace gw::cli

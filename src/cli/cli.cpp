@@ -1,24 +1,157 @@
 #include "cli/cli.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
-#include "app/app_context.h"
-#include "app/folders.h"
-#include "cli/check_command.h"
-#include "cli/compile_command.h"
-#include "cli/generate_command.h"
-#include "cli/map_command.h"
-#include "cli/update_command.h"
-#include "update/ping.h"
-#include "cli/gsd_command.h"
+#include "cli/command.h"
 
 namespace gw::cli {
 
 namespace {
 
 constexpr int kUsageError = 2;
+
+const QCommandLineOption &helpOption()
+{
+    static const QCommandLineOption option({QStringLiteral("h"), QStringLiteral("help")},
+                                           QStringLiteral("Print this help."));
+    return option;
+}
+
+// `text` in lines of at most 79 characters, each indented by `indent` blanks.
+QString wrapped(const QString &text, int indent)
+{
+    constexpr qsizetype kWidth = 79;
+    const QString margin(indent, u' ');
+    QString out;
+    QString line;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && margin.size() + line.size() + 1 + word.size() > kWidth) {
+            out += margin + line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return out + margin + line + u'\n';
+}
+
+// The command that the words of `arguments` name, with the number of its
+// words; nothing when none does.
+std::pair<const Command *, qsizetype> findCommand(const QStringList &arguments)
+{
+    for (const Command &command : commands()) {
+        const QStringList words = command.name.split(u' ');
+        if (arguments.mid(0, words.size()) == words)
+            return {&command, words.size()};
+    }
+    return {nullptr, 0};
+}
+
+// The members of the family of commands whose first word is `word`
+// ("list, export, import" for "map").
+QStringList familyMembers(const QString &word)
+{
+    QStringList members;
+    for (const Command &command : commands())
+        if (command.name.startsWith(word + u' '))
+            members << command.name.section(u' ', 1);
+    return members;
+}
+
+QString commandHelp(const Program &program, const Command &command)
+{
+    QString text = QStringLiteral("Usage: %1 %2\n\n").arg(program.name, command.usage()) + wrapped(command.help, 0)
+                   + QStringLiteral("\nOptions:\n");
+    QList<QCommandLineOption> options = command.options;
+    options << helpOption();
+    for (const QCommandLineOption &option : options) {
+        QString names = QStringLiteral("--") + option.names().constLast();
+        if (option.names().size() > 1)
+            names = u'-' + option.names().constFirst() + QStringLiteral(", ") + names;
+        if (!option.valueName().isEmpty())
+            names += u' ' + option.valueName();
+        text += QStringLiteral("  %1  %2\n").arg(names.leftJustified(26), option.description());
+    }
+    return text;
+}
+
+// Hint at the end of every usage error.
+QString helpHint(const Program &program, const QString &command)
+{
+    return QStringLiteral("; see '%1%2 --help'\n").arg(program.name, command.isEmpty() ? QString() : u' ' + command);
+}
+
+// Parses the command's own options and arguments into `call`; false, said
+// on `err`, when they do not fit the command.
+bool parseCommandLine(const Program &program, const Command &command, const QStringList &arguments, CommandCall &call,
+                      bool &help)
+{
+    QCommandLineParser &parser = call.options;
+    parser.addOptions(command.options);
+    parser.addOption(helpOption());
+    const QString prefix = program.name + u' ' + command.name + QStringLiteral(": ");
+    if (!parser.parse(QStringList{program.name} + arguments)) {
+        call.err << prefix << parser.errorText() << helpHint(program, command.name);
+        return false;
+    }
+    help = parser.isSet(helpOption());
+    if (help)
+        return true;
+    call.arguments = parser.positionalArguments();
+    if (call.arguments.size() != command.arguments.size()) {
+        call.err << prefix << "needs " << command.arguments.join(u' ') << ", got " << call.arguments.size()
+                 << (call.arguments.size() == 1 ? " argument" : " arguments") << helpHint(program, command.name);
+        return false;
+    }
+    for (const QString &required : command.requiredOptions)
+        if (!parser.isSet(required)) {
+            call.err << prefix << "--" << required << " is needed" << helpHint(program, command.name);
+            return false;
+        }
+    return true;
+}
+
+int runCommand(const Variant &variant, const Invocation &invocation, const QString &executableDir, QTextStream &out,
+               QTextStream &err)
+{
+    const Program &program = invocation.program;
+    const auto [command, words] = findCommand(invocation.arguments);
+    if (!command) {
+        const QString word = invocation.arguments.first();
+        const QStringList members = familyMembers(word);
+        if (members.isEmpty())
+            err << program.name << ": unknown command '" << word << '\'' << helpHint(program, {});
+        else
+            err << program.name << ' ' << word << ": needs one of " << members.join(QStringLiteral(", "))
+                << helpHint(program, word);
+        return kUsageError;
+    }
+    CommandCall call(variant, invocation.home, executableDir, out, err);
+    bool help = false;
+    if (!parseCommandLine(program, *command, invocation.arguments.mid(words), call, help))
+        return kUsageError;
+    if (help) {
+        out << commandHelp(program, *command);
+        return 0;
+    }
+    return command->run(call);
+}
+
+// Whether everything written to stdout reached it; a full disk or a
+// closed pipe is said on stderr.
+bool outputWritten(QTextStream &out, QTextStream &err, const QString &program)
+{
+    out.flush();
+    errno = 0;
+    const bool written = out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written)
+        err << program << ": cannot write the output: " << (errno ? std::strerror(errno) : "write error") << '\n';
+    return written;
+}
 
 } // namespace
 
@@ -47,120 +180,69 @@ int runHeadless(const Variant &variant, const Invocation &invocation, int argc, 
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return execute(variant, invocation, executableDir(argv[0]), out, err);
+    const int code = execute(variant, invocation, executableDir(argv[0]), out, err);
+    return outputWritten(out, err, invocation.program.name) ? code : 1;
 }
 
-Invocation parseInvocation(const QStringList &arguments)
+Invocation parseInvocation(const QStringList &arguments, const Program &program)
 {
     Invocation inv;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (a == QStringLiteral("--home")) {
-            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
-                inv.error = QStringLiteral("--home needs a folder");
-                return inv;
-            }
-            inv.home = arguments[++i];
-        } else if (a.startsWith(QStringLiteral("--home="))) {
-            inv.home = a.mid(7);
-        } else {
-            inv.arguments << a;
-        }
+    inv.program = program;
+    QCommandLineParser parser;
+    const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({home, version, helpOption()});
+    // Options after the command are the command's.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (!parser.parse(QStringList{program.name} + arguments)) {
+        inv.error = parser.errorText();
+        return inv;
     }
+    inv.home = parser.value(home);
+    if (parser.isSet(home) && inv.home.isEmpty())
+        inv.error = QStringLiteral("--home needs a folder");
+    inv.help = parser.isSet(helpOption());
+    inv.version = parser.isSet(version);
+    inv.arguments = parser.positionalArguments();
     return inv;
 }
 
-QString helpText(const Variant &variant)
+QString helpText(const Variant &variant, const Program &program)
 {
-    return QStringLiteral(
-               "Usage: gwconfig [--home DIR] [COMMAND]\n"
-               "\n"
-               "%1 (%2 %3)\n"
-               "Without a command the configurator window opens.\n"
-               "\n"
-               "Commands:\n"
-               "  --version      print the configurator code and version\n"
-               "  --help         print this help\n"
-               "  compile PROJECT_DIR\n"
-               "                 compile the project into PROJECT_DIR/bin/bank*.bin; one line per file,\n"
-               "                 warnings on stderr; exit 0 written (warnings or not), 1 refused\n"
-               "  dump BANK_FILE a readable decoding of a bank file; exit 1 for a file that is none\n"
-               "  export-objects PROJECT_DIR OUTPUT.csv\n"
-               "                 the BACnet object map as a semicolon-separated table\n"
-               "  generate gsd|eds|gsdml PROJECT_DIR OUTPUT [--user-part TEXT] [--date YYYY-MM-DD]\n"
-               "         [--time HH:MM]\n"
-               "                 write the gateway's GSD, EDS or GSDML file (gsdml: OUTPUT is the folder)\n"
-               "  gsd FILE       the decoded GSD file as JSON\n"
-               "  report PROJECT_DIR OUTPUT.html\n"
-               "                 the project's hand-over report: parameters, network, maps, bank files\n"
-               "  ping ADDRESS   one echo request; exit 0 found, 1 not found, 2 error\n"
-               "  update PROJECT_DIR --ip A.B.C.D [--firmware] [--read-firmware] [--configuration]\n"
-               "         [--read-configuration] [--ping]\n"
-               "                 compile, then start the updater as the Ethernet update dialog does\n"
-               "  check PROJECT_DIR\n"
-               "                 run the checks of the dialogs against the project's saved files\n"
-               "                 and print each failure; exit 1 when one fails\n"
-               "  map list PROJECT_DIR\n"
-               "  map export PROJECT_DIR LIST OUT.csv [--slave ID]\n"
-               "  map import PROJECT_DIR LIST IN.csv [--slave ID]\n"
-               "                 the variant's map lists as CSV files; import writes the list only\n"
-               "                 when every row passes the dialog's checks, else names each failure\n"
-               "\n"
-               "Options:\n"
-               "  --home DIR     keep settings, projects and languages in DIR instead of the\n"
-               "                 executable's folder (also: environment variable GWCONFIG_HOME)\n")
-        .arg(variant.title(), variant.configuratorCode(), variant.version());
+    QString text = QStringLiteral("Usage: %1 [--home DIR] %2\n\n%3 (%4 %5)\n")
+                       .arg(program.name, program.hasWindow ? "[COMMAND]" : "COMMAND", variant.title(),
+                            variant.configuratorCode(), variant.version());
+    text += program.hasWindow
+                ? QStringLiteral("Without a command the configurator window opens.\n")
+                : QStringLiteral("The commands of gwconfig, for machines without a display or GUI library.\n");
+    text += QStringLiteral("\nOptions (before the command):\n"
+                           "  --version\n      print the configurator code and version\n"
+                           "  --help\n      print this help\n"
+                           "  --home DIR\n      keep settings, projects and languages in DIR (also: the environment\n"
+                           "      variable GWCONFIG_HOME)\n"
+                           "\nCommands:\n");
+    for (const Command &command : commands())
+        text += QStringLiteral("  ") + command.usage() + u'\n' + wrapped(command.help, 6);
+    return text + QStringLiteral("\n'%1 COMMAND --help' tells more about one command.\n").arg(program.name);
 }
 
 int execute(const Variant &variant, const Invocation &invocation, const QString &executableDir, QTextStream &out,
             QTextStream &err)
 {
+    const Program &program = invocation.program;
     if (!invocation.error.isEmpty()) {
-        err << "gwconfig: " << invocation.error << "\n" << helpText(variant);
+        err << program.name << ": " << invocation.error << helpHint(program, {});
         return kUsageError;
     }
-    const QString command = invocation.arguments.value(0);
-    if (command == QStringLiteral("--version")) {
+    if (invocation.version) {
         out << variant.configuratorCode() << ' ' << variant.version() << '\n';
         return 0;
     }
-    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") || command.isEmpty()) {
-        out << helpText(variant);
+    if (invocation.help || invocation.arguments.isEmpty()) {
+        out << helpText(variant, program);
         return 0;
     }
-    if (command == QStringLiteral("gsd"))
-        return gsdCommand(invocation.arguments.mid(1), out, err);
-    if (command == QStringLiteral("ping")) {
-        if (invocation.arguments.size() != 2) {
-            err << "usage: gwconfig ping ADDRESS\n";
-            return kUsageError;
-        }
-        AppContext context(variant, resolveHome(invocation.home, executableDir));
-        context.startUp();
-        const PingOutcome outcome = pingOnce(invocation.arguments[1]);
-        out << outcome.title(context) << '\n' << outcome.message(context) << '\n';
-        return static_cast<int>(outcome.kind);
-    }
-    if (command == QStringLiteral("dump"))
-        return dumpCommand(variant, invocation.arguments.mid(1), out, err);
-    const QStringList rest = invocation.arguments.mid(1);
-    using ProjectCommand = int (*)(AppContext &, const QStringList &, QTextStream &, QTextStream &);
-    const std::pair<const char *, ProjectCommand> projectCommands[] = {
-        {"check", checkCommand},
-        {"compile", compileCommand},
-        {"export-objects", exportObjectsCommand},
-        {"generate", generateCommand},
-        {"map", mapCommand},
-        {"report", reportCommand},
-        {"update", updateCommand}};
-    for (const auto &[name, run] : projectCommands)
-        if (command == QLatin1String(name)) {
-            AppContext context(variant, resolveHome(invocation.home, executableDir));
-            context.startUp();
-            return run(context, rest, out, err);
-        }
-    err << "gwconfig: unknown command '" << command << "'\n\n" << helpText(variant);
-    return kUsageError;
+    return runCommand(variant, invocation, executableDir, out, err);
 }
 
 } // namespace gw::cli

@@ -8,18 +8,39 @@
 
 namespace gw::cli {
 
-// Options that come before the command.
-struct Invocation {
-    QString home;          // --home DIR, empty when not given
-    QStringList arguments; // the command and its arguments
-    QString error;         // a malformed option
+// The program that runs the commands: gwconfig, which opens the window
+// without a command, or gwconfig-cli, which has none.
+struct Program {
+    QString name;
+    bool hasWindow = true;
+
+    static Program window() { return {QStringLiteral("gwconfig"), true}; }
+    static Program commandsOnly() { return {QStringLiteral("gwconfig-cli"), false}; }
 };
 
-// Takes the global options (--home DIR, --home=DIR) out of the arguments
-// that follow the program name.
-Invocation parseInvocation(const QStringList &arguments);
+// The global options, which come before the command, and the command's
+// words with everything after them.
+struct Invocation {
+    Program program = Program::window();
+    QString home;          // --home DIR, empty when not given
+    bool help = false;     // --help, -h
+    bool version = false;  // --version
+    QStringList arguments; // the command and its arguments
+    QString error;         // a malformed or unknown global option
 
-QString helpText(const Variant &variant);
+    // Nothing but --home given: gwconfig opens its window.
+    bool opensWindow() const
+    {
+        return program.hasWindow && arguments.isEmpty() && !help && !version && error.isEmpty();
+    }
+};
+
+// Reads the global options (--home DIR, --home=DIR, --help, --version) up
+// to the first argument that is none: the command.
+Invocation parseInvocation(const QStringList &arguments, const Program &program = Program::window());
+
+// The program's help: global options and every command.
+QString helpText(const Variant &variant, const Program &program = Program::window());
 
 // The arguments that follow the program name.
 QStringList argumentsAfterProgram(int argc, char **argv);
@@ -29,7 +50,7 @@ QStringList argumentsAfterProgram(int argc, char **argv);
 QString executableDir(const char *argv0);
 
 // Runs one command in a QCoreApplication, writing to stdout and stderr;
-// returns the process exit code.
+// returns the process exit code, 1 when the output could not be written.
 int runHeadless(const Variant &variant, const Invocation &invocation, int argc, char **argv);
 
 // Runs one command; returns the process exit code. `executableDir` is the

@@ -12,13 +12,11 @@
 
 namespace gw::cli {
 
-int compileCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int compileCommand(CommandCall &call)
 {
-    if (arguments.size() != 1) {
-        err << "usage: gwconfig compile PROJECT_DIR\n";
-        return 2;
-    }
-    if (!useProjectArgument(context, arguments[0], err))
+    AppContext &context = call.context();
+    QTextStream &err = call.err;
+    if (!useProjectArgument(context, call.arguments[0], err))
         return 1;
     const std::unique_ptr<ProjectLock> lock = lockProjectForWriting(context, err);
     if (!lock)
@@ -37,7 +35,7 @@ int compileCommand(AppContext &context, const QStringList &arguments, QTextStrea
     for (const QString &warning : compiled.warnings)
         err << "warning: " << warning << '\n';
     for (const BankFile &file : compiled.files)
-        out << file.name << ' ' << file.bytes.size() << '\n';
+        call.out << file.name << ' ' << file.bytes.size() << '\n';
     return 0;
 }
 
@@ -45,57 +43,48 @@ namespace {
 
 // A command that writes one file from the project, PROJECT_DIR OUTPUT, and
 // prints the path of what it wrote.
-int writeProjectFileCommand(AppContext &context, const QStringList &arguments, const char *usage,
-                            const std::function<FileResult(const QString &)> &write, QTextStream &out, QTextStream &err)
+int writeProjectFileCommand(CommandCall &call, const std::function<FileResult(AppContext &, const QString &)> &write)
 {
-    if (arguments.size() != 2) {
-        err << "usage: " << usage << '\n';
-        return 2;
-    }
-    if (!useProjectArgument(context, arguments[0], err))
+    AppContext &context = call.context();
+    const QString &output = call.arguments[1];
+    if (!useProjectArgument(context, call.arguments[0], call.err))
         return 1;
     std::unique_ptr<ProjectLock> lock;
-    if (writesIntoProject(context, arguments[1]) && !(lock = lockProjectForWriting(context, err)))
+    if (writesIntoProject(context, output) && !(lock = lockProjectForWriting(context, call.err)))
         return 1;
-    if (const FileResult written = write(arguments[1]); !written) {
-        err << written.message << '\n';
+    if (const FileResult written = write(context, output); !written) {
+        call.err << written.message << '\n';
         return 1;
     }
-    out << QDir::toNativeSeparators(arguments[1]) << '\n';
+    call.out << QDir::toNativeSeparators(output) << '\n';
     return 0;
 }
 
 } // namespace
 
-int exportObjectsCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int exportObjectsCommand(CommandCall &call)
 {
     return writeProjectFileCommand(
-        context, arguments, "gwconfig export-objects PROJECT_DIR OUTPUT.csv",
-        [&context](const QString &output) { return exportObjectMap(context, output); }, out, err);
+        call, [](AppContext &context, const QString &output) { return exportObjectMap(context, output); });
 }
 
-int reportCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int reportCommand(CommandCall &call)
 {
-    return writeProjectFileCommand(
-        context, arguments, "gwconfig report PROJECT_DIR OUTPUT.html",
-        [&context](const QString &output) { return report::writeReport(context, output, QDate::currentDate()); }, out,
-        err);
+    return writeProjectFileCommand(call, [](AppContext &context, const QString &output) {
+        return report::writeReport(context, output, QDate::currentDate());
+    });
 }
 
-int dumpCommand(const Variant &variant, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int dumpCommand(CommandCall &call)
 {
-    if (arguments.size() != 1) {
-        err << "usage: gwconfig dump BANK_FILE\n";
-        return 2;
-    }
     QByteArray bytes;
-    if (const FileResult read = readBankFile(arguments[0], variant, bytes); !read) {
-        err << "gwconfig: " << read.message << '\n';
+    if (const FileResult read = readBankFile(call.arguments[0], call.variant, bytes); !read) {
+        call.err << "gwconfig: " << read.message << '\n';
         return 1;
     }
     bool recognised = true;
-    const QString text = dumpBankFile(bytes, variant, &recognised);
-    (recognised ? out : err) << text;
+    const QString text = dumpBankFile(bytes, call.variant, &recognised);
+    (recognised ? call.out : call.err) << text;
     return recognised ? 0 : 1;
 }
 

@@ -14,9 +14,6 @@ namespace gw::cli {
 
 namespace {
 
-constexpr const char *kUsage =
-    "usage: gwconfig generate gsd|eds|gsdml PROJECT_DIR OUTPUT [--user-part TEXT] [--date YYYY-MM-DD] [--time HH:MM]\n";
-
 // Whether the gateway of `variant` is described by a file of `kind`: the
 // PROFIBUS-slave gateway by its GSD file, the PROFINET one by its GSDML
 // file, the CANopen ones by their EDS file.
@@ -45,42 +42,41 @@ QString notDescribedBy(const Variant &variant, const QString &kind)
              others.size() > 1 ? QStringLiteral("do") : QStringLiteral("does"));
 }
 
+// The date and time the file carries: today and now unless given.
+bool readDateAndTime(CommandCall &call, QDate &date, QTime &time)
+{
+    date = call.options.isSet(QStringLiteral("date"))
+               ? QDate::fromString(call.options.value(QStringLiteral("date")), Qt::ISODate)
+               : QDate::currentDate();
+    time = call.options.isSet(QStringLiteral("time"))
+               ? QTime::fromString(call.options.value(QStringLiteral("time")), QStringLiteral("HH:mm"))
+               : QTime::currentTime();
+    for (const auto &[name, valid] : {std::pair{"date", date.isValid()}, std::pair{"time", time.isValid()}})
+        if (!valid) {
+            call.err << "gwconfig: --" << name << ' ' << call.options.value(QLatin1String(name))
+                     << " is not a valid value\n";
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
-int generateCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err)
+int generateCommand(CommandCall &call)
 {
-    QStringList positional;
-    QString userPart;
-    QDate date = QDate::currentDate();
-    QTime time = QTime::currentTime();
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        const bool option = a == QStringLiteral("--user-part") || a == QStringLiteral("--date") || a == QStringLiteral("--time");
-        if (!option) {
-            positional << a;
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            err << kUsage;
-            return 2;
-        }
-        const QString value = arguments[++i];
-        if (a == QStringLiteral("--user-part"))
-            userPart = value;
-        else if (a == QStringLiteral("--date"))
-            date = QDate::fromString(value, Qt::ISODate);
-        else
-            time = QTime::fromString(value, QStringLiteral("HH:mm"));
-        if (!date.isValid() || !time.isValid()) {
-            err << "gwconfig: " << a << " " << value << " is not a valid value\n";
-            return 2;
-        }
-    }
-    const QString kind = positional.value(0);
-    if (positional.size() != 3 || (kind != QStringLiteral("gsd") && kind != QStringLiteral("eds") && kind != QStringLiteral("gsdml"))) {
-        err << kUsage;
+    const QString kind = call.arguments[0];
+    if (kind != QStringLiteral("gsd") && kind != QStringLiteral("eds") && kind != QStringLiteral("gsdml")) {
+        call.err << "gwconfig generate: " << kind << " is none of gsd, eds and gsdml\n";
         return 2;
     }
+    QDate date;
+    QTime time;
+    if (!readDateAndTime(call, date, time))
+        return 2;
+    const QString userPart = call.options.value(QStringLiteral("user-part"));
+    const QStringList &positional = call.arguments;
+    QTextStream &err = call.err;
+    AppContext &context = call.context();
     if (!describedBy(context.variant, kind)) {
         err << "gwconfig: " << notDescribedBy(context.variant, kind) << '\n';
         return 1;
@@ -110,16 +106,17 @@ int generateCommand(AppContext &context, const QStringList &arguments, QTextStre
         written = eds_generator::write(context.files.pdoAccess, context.files.sdoServerAccess, output,
                                        QDateTime(date, time), settings);
     } else {
-        const gsdml_generator::ProjectLoad load =
-            gsdml_generator::readProject(context.files.commParameters, context.files.network, context.variant);
-        written = load.result ? saveNamedFile(output, gsdml_generator::fileBytes(load.project, settings), context.projectDir)
-                              : load.result;
+        const gsdml_generator::ProjectLoad load = gsdml_generator::readProject(context.files.commParameters,
+                                                                               context.files.network, context.variant);
+        written = load.result
+                      ? saveNamedFile(output, gsdml_generator::fileBytes(load.project, settings), context.projectDir)
+                      : load.result;
     }
     if (!written) {
         err << written.message << '\n';
         return 1;
     }
-    out << QDir::toNativeSeparators(output) << '\n';
+    call.out << QDir::toNativeSeparators(output) << '\n';
     return 0;
 }
 

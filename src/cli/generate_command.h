@@ -1,11 +1,6 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
-
-namespace gw {
-class AppContext;
-}
+#include "cli/command.h"
 
 namespace gw::cli {
 
@@ -13,6 +8,6 @@ namespace gw::cli {
 // [--date YYYY-MM-DD] [--time HH:MM]`: the device description file the
 // dialogs write, without a window. For gsdml OUTPUT is the folder that
 // receives the file of the computed name.
-int generateCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err);
+int generateCommand(CommandCall &call);
 
 } // namespace gw::cli

@@ -7,18 +7,14 @@
 
 namespace gw::cli {
 
-int gsdCommand(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int gsdCommand(CommandCall &call)
 {
-    if (arguments.size() != 1 || arguments.first().isEmpty()) {
-        err << "Usage: gwconfig gsd FILE\n";
-        return 2;
-    }
     GsdFile gsd;
-    if (!gsd.parse(arguments.first())) {
-        err << "gwconfig: " << gsd.errorString() << '\n';
+    if (!gsd.parse(call.arguments.first())) {
+        call.err << "gwconfig: " << gsd.errorString() << '\n';
         return 1;
     }
-    out << QString::fromUtf8(QJsonDocument(gsdToJson(gsd)).toJson(QJsonDocument::Indented));
+    call.out << QString::fromUtf8(QJsonDocument(gsdToJson(gsd)).toJson(QJsonDocument::Indented));
     return 0;
 }
 

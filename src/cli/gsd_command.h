@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
+#include "cli/command.h"
 
 namespace gw::cli {
 
 // `gwconfig gsd FILE`: the decoded GSD model as JSON.
-int gsdCommand(const QStringList &arguments, QTextStream &out, QTextStream &err);
+int gsdCommand(CommandCall &call);
 
 } // namespace gw::cli

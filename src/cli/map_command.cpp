@@ -12,10 +12,6 @@ namespace gw::cli {
 
 namespace {
 
-constexpr const char *kUsage = "usage: gwconfig map list PROJECT_DIR\n"
-                               "       gwconfig map export PROJECT_DIR LIST OUT.csv [--slave ID]\n"
-                               "       gwconfig map import PROJECT_DIR LIST IN.csv [--slave ID]\n";
-
 int listLists(const AppContext &context, QTextStream &out)
 {
     for (const map_lists::MapList &list : map_lists::lists(context))
@@ -75,48 +71,65 @@ int importList(const AppContext &context, const map_lists::MapList &list, int sl
     return 0;
 }
 
+// The slave named with --slave ID, -1 when none is; nothing, said on
+// stderr, for an ID that is no number.
+std::optional<int> slaveOption(CommandCall &call)
+{
+    if (!call.options.isSet(QStringLiteral("slave")))
+        return -1;
+    bool number = false;
+    const int slave = call.options.value(QStringLiteral("slave")).toInt(&number);
+    if (number && slave >= 0)
+        return slave;
+    call.err << "gwconfig map: --slave " << call.options.value(QStringLiteral("slave")) << " is no slave address\n";
+    return std::nullopt;
+}
+
+// Runs `transfer` on the list named by the command's second argument with
+// the slave its kind needs; a usage error gives 2.
+int transferList(CommandCall &call, int (*transfer)(const AppContext &, const map_lists::MapList &, int,
+                                                    const QString &, QTextStream &, QTextStream &))
+{
+    const std::optional<int> slave = slaveOption(call);
+    if (!slave)
+        return 2;
+    AppContext &context = call.context();
+    if (!useProjectArgument(context, call.arguments[0], call.err))
+        return 1;
+    const std::optional<map_lists::MapList> named = map_lists::find(context, call.arguments[1]);
+    if (!named) {
+        call.err << "gwconfig: this variant has no list \"" << call.arguments[1]
+                 << "\"; gwconfig map list names its lists\n";
+        return 1;
+    }
+    if (named->perSlave != (*slave >= 0)) {
+        call.err << "gwconfig: " << named->name
+                 << (named->perSlave ? " is kept per slave: name the slave with --slave ID\n"
+                                     : " is no list of a slave: leave out --slave\n");
+        return 2;
+    }
+    return transfer(context, *named, *slave, call.arguments[2], call.out, call.err);
+}
+
+int lockedImport(const AppContext &context, const map_lists::MapList &list, int slave, const QString &input,
+                 QTextStream &out, QTextStream &err)
+{
+    const std::unique_ptr<ProjectLock> lock = lockProjectForWriting(context, err);
+    return lock ? importList(context, list, slave, input, out, err) : 1;
+}
+
 } // namespace
 
-int mapCommand(AppContext &context, const QStringList &options, QTextStream &out, QTextStream &err)
+int mapListCommand(CommandCall &call)
 {
-    QStringList arguments = options;
-    int slave = -1;
-    if (const qsizetype at = arguments.indexOf(QStringLiteral("--slave")); at >= 0) {
-        bool number = false;
-        slave = arguments.value(at + 1).toInt(&number);
-        if (!number || slave < 0) {
-            err << kUsage;
-            return 2;
-        }
-        arguments.remove(at, 2);
-    }
-    const QString verb = arguments.value(0);
-    const bool list = verb == QStringLiteral("list") && arguments.size() == 2;
-    const bool transfer = (verb == QStringLiteral("export") || verb == QStringLiteral("import")) && arguments.size() == 4;
-    if (!list && !transfer) {
-        err << kUsage;
-        return 2;
-    }
-    if (!useProjectArgument(context, arguments[1], err))
+    AppContext &context = call.context();
+    if (!useProjectArgument(context, call.arguments[0], call.err))
         return 1;
-    if (list)
-        return listLists(context, out);
-    const std::optional<map_lists::MapList> named = map_lists::find(context, arguments[2]);
-    if (!named) {
-        err << "gwconfig: this variant has no list \"" << arguments[2] << "\"; gwconfig map list names its lists\n";
-        return 1;
-    }
-    if (named->perSlave != (slave >= 0)) {
-        err << "gwconfig: " << named->name
-            << (named->perSlave ? " is kept per slave: name the slave with --slave ID\n" : " is no list of a slave: leave out --slave\n");
-        return 2;
-    }
-    if (verb == QStringLiteral("export"))
-        return exportList(context, *named, slave, arguments[3], out, err);
-    std::unique_ptr<ProjectLock> lock = lockProjectForWriting(context, err);
-    if (!lock)
-        return 1;
-    return importList(context, *named, slave, arguments[3], out, err);
+    return listLists(context, call.out);
 }
+
+int mapExportCommand(CommandCall &call) { return transferList(call, exportList); }
+
+int mapImportCommand(CommandCall &call) { return transferList(call, lockedImport); }
 
 } // namespace gw::cli

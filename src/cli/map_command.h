@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
-
-namespace gw {
-class AppContext;
-}
+#include "cli/command.h"
 
 namespace gw::cli {
 
-// gwconfig map list PROJECT_DIR
-// gwconfig map export PROJECT_DIR LIST OUT.csv
-// gwconfig map import PROJECT_DIR LIST IN.csv
-// The map lists of the project's variant as CSV files a spreadsheet opens.
-int mapCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err);
+// The map lists of the project's variant as CSV files a spreadsheet opens:
+// `gwconfig map list PROJECT_DIR` names them, `map export PROJECT_DIR LIST
+// OUT.csv [--slave ID]` writes one, `map import PROJECT_DIR LIST IN.csv
+// [--slave ID]` writes the list only when every row passes the dialog's
+// checks, else names each failing row.
+int mapListCommand(CommandCall &call);
+int mapExportCommand(CommandCall &call);
+int mapImportCommand(CommandCall &call);
 
 } // namespace gw::cli

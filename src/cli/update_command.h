@@ -1,17 +1,12 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
-
-namespace gw {
-class AppContext;
-}
+#include "cli/command.h"
 
 namespace gw::cli {
 
 // `gwconfig update PROJECT_DIR --ip A.B.C.D [--firmware] [--read-firmware]
 // [--configuration] [--read-configuration] [--ping]`: the Update Device road
 // without dialogs, as the Ethernet update dialog runs it.
-int updateCommand(AppContext &context, const QStringList &arguments, QTextStream &out, QTextStream &err);
+int updateCommand(CommandCall &call);
 
 } // namespace gw::cli

@@ -22,8 +22,8 @@ struct RangeCheck {
     qint64 max;
     int text;
     qint64 forbidden = kNoValue;
-    QString differentFrom;
-    QString onlyWhenFlag;
+    QString differentFrom = {};
+    QString onlyWhenFlag = {};
 };
 
 // A field that is not a decimal integer counts as -1.

@@ -190,9 +190,6 @@ int choiceCount(ChoiceList list)
     return static_cast<int>(choiceEntries(list, defaults).size());
 }
 
-QString commVersionComment(const Variant &variant)
-{
-    return QStringLiteral("SW_VERSION = ") + variant.version();
-}
+QString commVersionComment(const Variant &variant) { return QStringLiteral("SW_VERSION = ") + variant.version(); }
 
 } // namespace gw

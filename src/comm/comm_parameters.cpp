@@ -30,8 +30,7 @@ std::optional<int> choiceCode(const CommElement &e, const QString &text)
 QString unreadableValue(const CommElement &e, const QString &text, const QString &fileName)
 {
     if (e.kind == ValueKind::Number && !decimalNumber(text))
-        return QStringLiteral("%1: the element %2 holds %3, which is not a number")
-            .arg(fileName, e.name, quotedValue(text));
+        return QStringLiteral("%1: the element %2 holds %3, which is not a number").arg(fileName, e.name, quotedValue(text));
     if (e.kind == ValueKind::Flag && text.trimmed() != u"0" && text.trimmed() != u"1")
         return QStringLiteral("%1: the element %2 holds %3, which is neither 1 (on) nor 0 (off)")
             .arg(fileName, e.name, quotedValue(text));
@@ -81,20 +80,16 @@ std::optional<QString> rootChildText(const QDomDocument &doc, const QString &nam
 
 std::optional<QDomDocument> readCommParametersDocument(const QString &path)
 {
-    if (!QFileInfo::exists(path))
-        return std::nullopt;
-    QDomDocument doc;
-    if (!loadXmlFile(path, doc))
-        return std::nullopt;
-    return doc;
+    const CommParametersFile file(path);
+    return file.readable() ? std::optional(file.document()) : std::nullopt;
 }
 
 std::array<std::optional<QString>, 4> addressParts(const QString &path, const QString &prefix)
 {
+    const CommParametersFile file(path);
     std::array<std::optional<QString>, 4> parts;
-    if (const std::optional<QDomDocument> doc = readCommParametersDocument(path))
-        for (size_t i = 0; i < parts.size(); ++i)
-            parts[i] = rootChildText(*doc, prefix + QString::number(i + 1));
+    for (size_t i = 0; i < parts.size(); ++i)
+        parts[i] = file.text(prefix + QString::number(i + 1));
     return parts;
 }
 
@@ -167,7 +162,8 @@ FileResult CommParameters::toDocument(const SecretStore &secrets, QDomDocument &
         if (e.kind == ValueKind::Secret) {
             const SecretStore::Result sealed = secrets.seal(text);
             if (!sealed.ok)
-                return FileResult::failure(QStringLiteral("The element %1 cannot be encrypted: %2").arg(e.name, sealed.message));
+                return FileResult::failure(
+                    QStringLiteral("The element %1 cannot be encrypted: %2").arg(e.name, sealed.message));
             text = sealed.text;
         }
         appendTextElement(doc, root, e.name, text);
@@ -177,14 +173,14 @@ FileResult CommParameters::toDocument(const SecretStore &secrets, QDomDocument &
 
 CommLoad loadCommParameters(const QString &path, const Variant &variant, const SecretStore &secrets)
 {
-    CommLoad load{{}, CommParameters(variant)};
-    if (!QFile::exists(path))
-        return load;
-    QDomDocument doc;
-    load.exists = true;
-    load.result = loadXmlFile(path, doc);
-    if (load.result)
-        load.result = load.parameters.fromDocument(doc, secrets, path, &load.problems, &load.missing);
+    return loadCommParameters(CommParametersFile(path), variant, secrets);
+}
+
+CommLoad loadCommParameters(const CommParametersFile &file, const Variant &variant, const SecretStore &secrets)
+{
+    CommLoad load{file.result(), CommParameters(variant), file.exists()};
+    if (file.readable())
+        load.result = load.parameters.fromDocument(file.document(), secrets, file.path(), &load.problems, &load.missing);
     return load;
 }
 

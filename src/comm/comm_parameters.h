@@ -9,6 +9,7 @@
 #include "app/variant.h"
 #include "app/xml_file.h"
 #include "comm/comm_elements.h"
+#include "comm/comm_parameters_file.h"
 
 namespace gw {
 
@@ -63,8 +64,8 @@ struct CommLoad {
     bool exists = false; // the file is there
     // Values the editor shows otherwise than the file holds, and elements it
     // fills with its defaults (fromDocument).
-    QStringList problems;
-    QStringList missing;
+    QStringList problems = {};
+    QStringList missing = {};
 };
 
 // Loads pargen.xml as the editor does: no file gives the no-file values; a
@@ -72,6 +73,7 @@ struct CommLoad {
 // be decrypted fails with a message naming the file (and line, column or
 // element).
 CommLoad loadCommParameters(const QString &path, const Variant &variant, const SecretStore &secrets);
+CommLoad loadCommParameters(const CommParametersFile &file, const Variant &variant, const SecretStore &secrets);
 
 // Rebuilds the whole file through QSaveFile; a failure leaves the old file.
 FileResult saveCommParameters(const QString &path, const CommParameters &parameters, const SecretStore &secrets);

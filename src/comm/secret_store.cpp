@@ -134,8 +134,7 @@ bool SecretStore::createKey(QByteArray &key, QString &message) const
     // own and is in nobody's way.
     QTemporaryFile pending(m_keyPath + QStringLiteral(".new-XXXXXX"));
     const auto fail = [&](const QString &reason) {
-        message =
-            QStringLiteral("the key file %1 cannot be written (%2)").arg(QDir::toNativeSeparators(m_keyPath), reason);
+        message = QStringLiteral("the key file %1 cannot be written (%2)").arg(QDir::toNativeSeparators(m_keyPath), reason);
         forget(key);
         return false;
     };
@@ -178,7 +177,8 @@ SecretStore::Result SecretStore::seal(const QString &plain) const
     QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size(), '\0');
     auto *nonce = reinterpret_cast<unsigned char *>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char *>(message.constData()),
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char *>(message.constData()),
                           static_cast<unsigned long long>(message.size()), nonce,
                           reinterpret_cast<const unsigned char *>(key.constData()));
     sodium_memzero(key.data(), static_cast<size_t>(key.size()));
@@ -211,7 +211,8 @@ SecretStore::Result SecretStore::reveal(const QString &stored) const
         reinterpret_cast<const unsigned char *>(key.constData()));
     sodium_memzero(key.data(), static_cast<size_t>(key.size()));
     if (opened != 0) {
-        r.message = QStringLiteral("the value was encrypted with another key than %1").arg(QDir::toNativeSeparators(m_keyPath));
+        r.message =
+            QStringLiteral("the value was encrypted with another key than %1").arg(QDir::toNativeSeparators(m_keyPath));
         return r;
     }
     r.ok = true;

@@ -69,7 +69,8 @@ QList<MapRow> mapRows(const XmlElement &section)
     for (XmlElement row = section.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row")) {
         const QString type = row.attribute(u"Data_Type").toString().toUpper();
         const auto &names = bacnetTypeNames();
-        const auto found = std::find_if(names.begin(), names.end(), [&](const char *n) { return type == QLatin1String(n); });
+        const auto found = std::find_if(names.begin(), names.end(),
+                                        [&](const char *n) { return type == QLatin1String(n); });
         rows << MapRow{row, found == names.end() ? -1 : int(found - names.begin())};
     }
     return rows;
@@ -97,11 +98,11 @@ std::uint32_t addressNumber(QStringView text)
 const std::array<const char *, kBacnetTypeCount> &bacnetTypeNames()
 {
     static const std::array<const char *, kBacnetTypeCount> names = {
-        "ANALOG INPUT",      "ANALOG OUT",         "BINARY INPUT",      "BINARY OUT",
+        "ANALOG INPUT",       "ANALOG OUT",        "BINARY INPUT",           "BINARY OUT",
         "LARGE ANALOG VALUE", "DATETIME VALUE",    "POSITIVE INTEGER VALUE", "CHARACTERSTRING VALUE",
-        "INTEGER VALUE",     "MULTI STATE INPUT",  "MULTI STATE OUTPUT", "MULTI STATE VALUE",
-        "ANALOG VALUE",      "BINARY VALUE",       "LIFE SAFETY POINT", "LIFE SAFETY ZONE",
-        "ACCESS DOOR",       "ACCUMULATOR",
+        "INTEGER VALUE",      "MULTI STATE INPUT", "MULTI STATE OUTPUT",     "MULTI STATE VALUE",
+        "ANALOG VALUE",       "BINARY VALUE",      "LIFE SAFETY POINT",      "LIFE SAFETY ZONE",
+        "ACCESS DOOR",        "ACCUMULATOR",
     };
     return names;
 }
@@ -112,8 +113,7 @@ BacnetImage::BacnetImage(bool longDescriptions)
       m_records(m_capacity * kBacnetRecordSize),
       m_text(kBacnetTextAreaSize),
       m_table(kTableArea)
-{
-}
+{}
 
 std::uint32_t BacnetImage::textAreaAddress() const
 {

@@ -79,8 +79,8 @@ void generalBlockV7(QTextStream &out, const ByteImage &b)
         << "  Max Info Frames          " << b.at(334) << '\n'
         << "  MS/TP network            " << b.u16At(336) << '\n'
         << "  BACnet device name       \"" << zeroEnded(b, 588, 16) << "\"\n"
-        << "  BACnet flags             " << b.u32At(604) << " (BBMD " << ((b.u32At(604) & 1) ? "on" : "off")
-        << ", FDR " << ((b.u32At(604) & 2) ? "on" : "off") << ")\n"
+        << "  BACnet flags             " << b.u32At(604) << " (BBMD " << ((b.u32At(604) & 1) ? "on" : "off") << ", FDR "
+        << ((b.u32At(604) & 2) ? "on" : "off") << ")\n"
         << "  bank2 load address       0x" << QString::number(b.u32At(608), 16).toUpper() << '\n'
         << "  PROFIBUS master address  " << b.at(620) << '\n'
         << "  PROFIBUS bit rate        " << b.u32At(624) << '\n'
@@ -247,8 +247,8 @@ QString byteAddresses(const ByteImage &b, qsizetype at, int count)
 // empty record.
 void canopenTables(QTextStream &out, const ByteImage &b)
 {
-    const char *names[kCanopenTableCount] = {"SDO server read", "SDO server write", "SDO client read",
-                                             "SDO client write", "receive PDO", "transmit PDO"};
+    const char *names[kCanopenTableCount] = {"SDO server read",  "SDO server write", "SDO client read",
+                                             "SDO client write", "receive PDO",      "transmit PDO"};
     ByteImage empty(kCanopenRecordSize);
     empty.fill(12, 8, 0xFF);
     for (int t = 0; t < kCanopenTableCount; ++t) {
@@ -284,8 +284,8 @@ void canFrames(QTextStream &out, const ByteImage &b)
             map << (b.at(r + 16 + k) == 255 ? QStringLiteral("-") : QString::number(b.at(r + 16 + k)));
         out << "  " << i << ": slave " << b.at(r + 12) << (b.at(r + 13) ? " send" : " receive") << ", COB-ID 0x"
             << QString::number(cobId & 0x7FFFFFFF, 16).toUpper() << ((cobId & 0x80000000u) ? " (2.0B)" : " (2.0A)")
-            << ", timer " << b.u32At(r + 4) << ", time-out " << b.u32At(r + 8) << ", bytes " << b.at(r + 14)
-            << ", map " << map.join(u' ') << '\n';
+            << ", timer " << b.u32At(r + 4) << ", time-out " << b.u32At(r + 8) << ", bytes " << b.at(r + 14) << ", map "
+            << map.join(u' ') << '\n';
     }
 }
 
@@ -312,8 +312,8 @@ QString generalBlockFile(QTextStream &out, const QByteArray &bytes, const Varian
             << "  CANopen start delay ms   " << general.u32At(412) << '\n'
             << "  CANopen SDO time-out     " << general.u32At(416) << '\n'
             << "  CANopen table counts     " << general.u32At(420) << ' ' << general.u32At(424) << ' '
-            << general.u32At(428) << ' ' << general.u32At(432) << ' ' << general.u32At(436) << ' '
-            << general.u32At(440) << '\n';
+            << general.u32At(428) << ' ' << general.u32At(432) << ' ' << general.u32At(436) << ' ' << general.u32At(440)
+            << '\n';
     // Behind a general block that is none, the stations would be noise.
     if (const QString problem = generalBlockProblem(general, variant); !problem.isEmpty())
         return problem;
@@ -441,9 +441,9 @@ FileResult readBankFile(const QString &path, const Variant &variant, QByteArray 
     if (!info.isFile())
         return FileResult::failure(QStringLiteral("%1 is not a regular file, so it is no bank file").arg(shown));
     if (!isBankFileSize(info.size(), variant))
-        return FileResult::failure(QStringLiteral("%1 is %2 bytes, so it is no bank file: the bank files of %3 are %4")
-                                       .arg(shown, QString::number(info.size()), variant.configuratorCode(),
-                                            bankFileSizeList(variant)));
+        return FileResult::failure(
+            QStringLiteral("%1 is %2 bytes, so it is no bank file: the bank files of %3 are %4")
+                .arg(shown, QString::number(info.size()), variant.configuratorCode(), bankFileSizeList(variant)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileResult::failure(QStringLiteral("Cannot read %1: %2").arg(shown, file.errorString()));

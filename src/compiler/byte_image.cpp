@@ -69,9 +69,6 @@ std::uint32_t ByteImage::byteSum(qsizetype from, qsizetype to) const
     return sum;
 }
 
-void storeBlockChecksum(ByteImage &block)
-{
-    block.u32(kChecksumOffset, block.byteSum(0, kChecksumOffset));
-}
+void storeBlockChecksum(ByteImage &block) { block.u32(kChecksumOffset, block.byteSum(0, kChecksumOffset)); }
 
 } // namespace gw

@@ -20,19 +20,20 @@ constexpr std::uint32_t kCanPort = 2007;
 // The numbers of one frame, each required to read.
 class FrameReader {
 public:
-    FrameReader(const Slave &slave, Direction direction, int index) : m_slave(slave), m_direction(direction), m_index(index)
-    {
-    }
+    FrameReader(const Slave &slave, Direction direction, int index)
+        : m_slave(slave), m_direction(direction), m_index(index)
+    {}
 
     std::uint32_t number(const QString &text, const char *field) const
     {
         const qint64 n = decimalOrHexNumber(text);
         if (n < 0)
-            throw CompileError(QStringLiteral("Net_Profi.xml, slave %1, %2 frame %3: the %4 %5 is not a number")
-                                   .arg(m_slave.address)
-                                   .arg(m_direction == Direction::Receive ? QStringLiteral("receive") : QStringLiteral("send"))
-                                   .arg(m_index + 1)
-                                   .arg(QLatin1String(field), quotedValue(text)));
+            throw CompileError(
+                QStringLiteral("Net_Profi.xml, slave %1, %2 frame %3: the %4 %5 is not a number")
+                    .arg(m_slave.address)
+                    .arg(m_direction == Direction::Receive ? QStringLiteral("receive") : QStringLiteral("send"))
+                    .arg(m_index + 1)
+                    .arg(QLatin1String(field), quotedValue(text)));
         return static_cast<std::uint32_t>(n);
     }
 
@@ -47,7 +48,8 @@ private:
 void byteMap(ByteImage &b, qsizetype record, const std::array<QString, kCanFrameDefBytes> &mapping)
 {
     for (int k = 0; k < kCanFrameDefBytes; ++k) {
-        const std::uint32_t p = static_cast<std::uint32_t>(std::max<qint64>(decimalOrHexNumber(mapping[size_t(k)]), 0)) & 0xFF;
+        const std::uint32_t p = static_cast<std::uint32_t>(std::max<qint64>(decimalOrHexNumber(mapping[size_t(k)]), 0))
+                                & 0xFF;
         b.u8(record + 16 + k, p > 0 ? p - 1 : 255);
     }
 }
@@ -153,8 +155,8 @@ ByteImage buildCanGeneralBlock(const Variant &variant, const CommParametersReade
             b.u8(44 + i, static_cast<std::uint32_t>(p.mandatory(QStringLiteral("Eth_SM%1").arg(i + 1), 0, 255)));
         }
     } else {
-        b.put(40, QByteArray("\xC0\xA8\x02\xCD", 4));          // 192.168.2.205
-        b.put(44, QByteArray("\xFF\xFF\xFF\x00", 4));          // 255.255.255.0
+        b.put(40, QByteArray("\xC0\xA8\x02\xCD", 4)); // 192.168.2.205
+        b.put(44, QByteArray("\xFF\xFF\xFF\x00", 4)); // 255.255.255.0
     }
     b.fill(48, 4, 255);
     b.u16(52, 10000);

@@ -68,9 +68,9 @@ std::uint32_t accessCode(const TableSource &source, const GridTable &grid, int r
 
 class TableBuilder {
 public:
-    TableBuilder(const QList<canopen::SlaveSizes> &slaves, CanopenImageResult &result) : m_slaves(slaves), m_result(result)
-    {
-    }
+    TableBuilder(const QList<canopen::SlaveSizes> &slaves, CanopenImageResult &result)
+        : m_slaves(slaves), m_result(result)
+    {}
 
     void build(int table, const canopen::MapGrids &grids)
     {
@@ -86,12 +86,13 @@ public:
             const qint64 address = decimalOrHexNumber(grid.text(r, columns.slave));
             const canopen::SlaveSizes *slave = canopen::findSlave(m_slaves, address);
             if (!slave) {
-                m_result.warnings << QStringLiteral("%1: the PROFIBUS ID %2 is not a slave of the network; the row is left out")
+                m_result.warnings << QStringLiteral(
+                                         "%1: the PROFIBUS ID %2 is not a slave of the network; the row is left out")
                                          .arg(m_where, grid.text(r, columns.slave));
                 continue;
             }
-            const qsizetype record =
-                canopenTableOffset(table) + qsizetype(m_result.counts[static_cast<size_t>(table)]++) * kCanopenRecordSize;
+            const qsizetype record = canopenTableOffset(table)
+                                     + qsizetype(m_result.counts[static_cast<size_t>(table)]++) * kCanopenRecordSize;
             if (source.kind == MapKind::Pdo)
                 pdoRecord(record, grid, r);
             else
@@ -104,12 +105,16 @@ public:
     }
 
 private:
-    static qint64 number(const GridTable &grid, int row, int column) { return decimalOrHexNumber(grid.text(row, column)); }
+    static qint64 number(const GridTable &grid, int row, int column)
+    {
+        return decimalOrHexNumber(grid.text(row, column));
+    }
 
     void sdoRecord(qsizetype record, const GridTable &grid, int row, const TableSource &source)
     {
         ByteImage &b = m_result.image;
-        const int index = source.kind == MapKind::SdoServer ? int(canopen::ServerIndexColumn) : int(canopen::ClientIndexColumn);
+        const int index = source.kind == MapKind::SdoServer ? int(canopen::ServerIndexColumn)
+                                                            : int(canopen::ClientIndexColumn);
         b.u16(record + 4, static_cast<std::uint32_t>(number(grid, row, index)));
         b.u8(record + 6, static_cast<std::uint32_t>(number(grid, row, index + 1)));
         if (source.kind == MapKind::SdoClient) {

@@ -1,34 +1,27 @@
 #include "compiler/comm_parameters_reader.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <limits>
 
 #include "app/value_text.h"
-#include "app/xml_file.h"
 #include "comm/comm_parameters.h"
 #include "compiler/compile_error.h"
 
 namespace gw {
 
-CommParametersReader::CommParametersReader(const QString &path) : m_path(path), m_exists(QFile::exists(path))
+CommParametersReader::CommParametersReader(const QString &path) : CommParametersReader(CommParametersFile(path)) {}
+
+CommParametersReader::CommParametersReader(const CommParametersFile &file) : m_file(file)
 {
-    if (!m_exists)
-        return;
-    if (const FileResult loaded = loadXmlFile(path, m_doc); !loaded)
-        throw CompileError(loaded.message);
+    if (!file.result())
+        throw CompileError(file.result().message);
 }
 
-std::optional<QString> CommParametersReader::text(const QString &name) const
-{
-    return m_exists ? rootChildText(m_doc, name) : std::nullopt;
-}
+std::optional<QString> CommParametersReader::text(const QString &name) const { return m_file.text(name); }
 
 qint32 CommParametersReader::mandatory(const QString &name) const
 {
-    return static_cast<qint32>(
-        mandatory(name, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    return static_cast<qint32>(mandatory(name, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 qint64 CommParametersReader::mandatory(const QString &name, qint64 low, qint64 high) const
@@ -59,12 +52,12 @@ bool CommParametersReader::isOne(const QString &name) const
 
 // The number of a field whose range is low..high; raises CompileError for
 // a text that is no number and for a number outside the range.
-std::optional<qint64> CommParametersReader::inRange(const QString &name, const QString &text, qint64 low,
-                                                    qint64 high) const
+std::optional<qint64> CommParametersReader::inRange(const QString &name, const QString &text, qint64 low, qint64 high) const
 {
     const std::optional<qint64> n = decimalNumber(text);
     if (!n)
-        throw CompileError(QStringLiteral("%1: the element %2 holds %3, which is not a number").arg(fileName(), name, quotedValue(text)));
+        throw CompileError(
+            QStringLiteral("%1: the element %2 holds %3, which is not a number").arg(fileName(), name, quotedValue(text)));
     if (*n < low || *n > high)
         throw CompileError(QStringLiteral("%1: the element %2 holds %3, which is out of range (%4..%5)")
                                .arg(fileName(), name, quotedValue(text))
@@ -73,7 +66,7 @@ std::optional<qint64> CommParametersReader::inRange(const QString &name, const Q
     return n;
 }
 
-QString CommParametersReader::fileName() const { return QFileInfo(m_path).fileName(); }
+QString CommParametersReader::fileName() const { return QFileInfo(m_file.path()).fileName(); }
 
 QString CommParametersReader::string(const QString &name, const QString &fallback) const
 {

@@ -1,21 +1,24 @@
 #pragma once
 
-#include <QDomDocument>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
 #include <optional>
 
+#include "comm/comm_parameters_file.h"
+
 namespace gw {
 
-// pargen.xml as the compiler reads it: single elements of the root, with
-// the compiler's own defaults and its mandatory elements.
+// The values of pargen.xml (read by CommParametersFile) as the compiler
+// converts them: with the compiler's own defaults and its mandatory
+// elements.
 class CommParametersReader {
 public:
     // A file that exists but cannot be read or parsed raises CompileError.
+    explicit CommParametersReader(const CommParametersFile &file);
     explicit CommParametersReader(const QString &path);
 
-    bool exists() const { return m_exists; }
+    bool exists() const { return m_file.exists(); }
     std::optional<QString> text(const QString &name) const;
     // A decimal integer (see decimalNumber); raises CompileError when
     // missing, not a number or out of the 32-bit range.
@@ -39,9 +42,7 @@ private:
     std::optional<qint64> inRange(const QString &name, const QString &text, qint64 low, qint64 high) const;
     QString fileName() const;
 
-    QString m_path;
-    bool m_exists = false;
-    QDomDocument m_doc;
+    CommParametersFile m_file;
 };
 
 } // namespace gw

@@ -23,11 +23,11 @@ namespace gw {
 
 namespace {
 
-QList<BankFile> compileVariant7(const AppContext &context, QStringList &warnings)
+QList<BankFile> compileVariant7(const AppContext &context, const CommParametersFile &commFile, QStringList &warnings)
 {
     const ProjectFiles &f = context.files;
     ByteImage general = initialGeneralBlockV7();
-    const CommParametersReader commParameters(f.commParameters);
+    const CommParametersReader commParameters(commFile);
     const std::uint8_t master = buildGeneralBlockV7(general, commParameters);
 
     const ProfibusImageResult profibus = buildProfibusImage(context.variant, f, context.projectDir, master);
@@ -48,11 +48,11 @@ QList<BankFile> compileVariant7(const AppContext &context, QStringList &warnings
             {QStringLiteral("bank2.bin"), bacnet.serialise()}};
 }
 
-QList<BankFile> compileStreamVariant(const AppContext &context, QStringList &warnings)
+QList<BankFile> compileStreamVariant(const AppContext &context, const CommParametersFile &commFile, QStringList &warnings)
 {
     std::uint8_t master = kNoMaster;
-    ByteImage general = buildStreamGeneralBlock(
-        context.variant, CommParametersReader(context.files.commParameters), context.files.network, master);
+    ByteImage general = buildStreamGeneralBlock(context.variant, CommParametersReader(commFile), context.files.network,
+                                                master);
     const ProfibusImageResult profibus = buildProfibusImage(context.variant, context.files, context.projectDir, master);
     warnings << profibus.warnings;
     QList<BankFile> second;
@@ -70,9 +70,9 @@ QList<BankFile> compileStreamVariant(const AppContext &context, QStringList &war
 
 // The CAN gateways: the frames of the network first, since the general
 // block counts them, then the PROFIBUS image.
-QList<BankFile> compileCanVariant(const AppContext &context, QStringList &warnings)
+QList<BankFile> compileCanVariant(const AppContext &context, const CommParametersFile &commFile, QStringList &warnings)
 {
-    const CommParametersReader commParameters(context.files.commParameters);
+    const CommParametersReader commParameters(commFile);
     std::vector<Slave> slaves;
     if (QFile::exists(context.files.network))
         if (const FileResult read = readNetProfi(context.files.network, context.variant, slaves); !read)
@@ -89,9 +89,10 @@ QList<BankFile> compileCanVariant(const AppContext &context, QStringList &warnin
 // pargen.xml compiles only as the Set Communication checks pass it: the
 // device gets exactly the values those checks read. Elements the file lacks
 // compile with defaults, each named in a warning.
-void requireCheckedCommParameters(const AppContext &context, const SecretStore &secrets, QStringList &warnings)
+void requireCheckedCommParameters(const AppContext &context, const CommParametersFile &commFile,
+                                  const SecretStore &secrets, QStringList &warnings)
 {
-    const CommLoad comm = loadCommParameters(context.files.commParameters, context.variant, secrets);
+    const CommLoad comm = loadCommParameters(commFile, context.variant, secrets);
     if (const QStringList failures = commFileFailures(comm, context.language); !failures.isEmpty())
         throw CompileError(comm.exists && !comm.result ? comm.result.message : failures.first());
     warnings << comm.missing;
@@ -112,16 +113,29 @@ CompileResult compileProject(const AppContext &context, const SecretStore &secre
 {
     CompileResult result;
     try {
-        requireCheckedCommParameters(context, secrets, result.warnings);
+        // pargen.xml is read once, for the checks and the blocks alike.
+        const CommParametersFile commFile(context.files.commParameters);
+        requireCheckedCommParameters(context, commFile, secrets, result.warnings);
         switch (context.variant.number()) {
         case 7:
-            result.files = compileVariant7(context, result.warnings);
+            result.files = compileVariant7(context, commFile, result.warnings);
             break;
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 13:
-            result.files = compileStreamVariant(context, result.warnings);
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 8:
+        case 9:
+        case 10:
+        case 13:
+            result.files = compileStreamVariant(context, commFile, result.warnings);
             break;
-        case 11: case 12:
-            result.files = compileCanVariant(context, result.warnings);
+        case 11:
+        case 12:
+            result.files = compileCanVariant(context, commFile, result.warnings);
             break;
         case 14:
             result.files = compileIecGateway(context, secrets, result.warnings);
@@ -153,8 +167,8 @@ FileResult writeBankFiles(const QString &projectDir, const QList<BankFile> &file
     for (const BankFile &file : files)
         set.append({file.name, file.bytes, permissions(file.access)});
     if (const FileResult written = replaceFileSet(bin, set); !written)
-        return FileResult::failure(QStringLiteral("%1. The bank files in %2 are unchanged.")
-                                       .arg(written.message, QDir::toNativeSeparators(bin)));
+        return FileResult::failure(
+            QStringLiteral("%1. The bank files in %2 are unchanged.").arg(written.message, QDir::toNativeSeparators(bin)));
     return {};
 }
 

@@ -78,14 +78,25 @@ QByteArray modbusAddressMap(const QString &netProfiPath)
 std::uint8_t productCode(int variant)
 {
     switch (variant) {
-    case 1: return 64;
-    case 3: return 4;
-    case 4: return 128;
-    case 5: case 10: return 24;
-    case 6: return 192;
-    case 8: case 13: return 16;
-    case 0: case 9: return 32;
-    default: return 0;
+    case 1:
+        return 64;
+    case 3:
+        return 4;
+    case 4:
+        return 128;
+    case 5:
+    case 10:
+        return 24;
+    case 6:
+        return 192;
+    case 8:
+    case 13:
+        return 16;
+    case 0:
+    case 9:
+        return 32;
+    default:
+        return 0;
     }
 }
 
@@ -223,8 +234,8 @@ ByteImage buildStreamGeneralBlock(const Variant &variant, const CommParametersRe
     }
     b.u8(78, v == 3 ? 1 : 0);
     if (in(v, {0, 1})) {
-        const QString inputRegisters =
-            v == 0 ? QStringLiteral("Modbus_Slave_READ_INPUT_REG") : QStringLiteral("Modbus_TCP_Slave_READ_INPUT_REG");
+        const QString inputRegisters = v == 0 ? QStringLiteral("Modbus_Slave_READ_INPUT_REG")
+                                              : QStringLiteral("Modbus_TCP_Slave_READ_INPUT_REG");
         p.mandatory(inputRegisters);
         if (p.isOne(inputRegisters))
             b.u32(80, 0x80);

@@ -60,16 +60,22 @@ QString certificate(const ByteImage &image, std::uint32_t address, std::uint32_t
 QString typeName(std::uint32_t code)
 {
     switch (code) {
-    case kTypeInt: return QStringLiteral("Int");
-    case kTypeFloat: return QStringLiteral("Float");
-    case kTypeDigitalBit: return QStringLiteral("Digital (Bit)");
-    default: return QStringLiteral("type %1").arg(code);
+    case kTypeInt:
+        return QStringLiteral("Int");
+    case kTypeFloat:
+        return QStringLiteral("Float");
+    case kTypeDigitalBit:
+        return QStringLiteral("Digital (Bit)");
+    default:
+        return QStringLiteral("type %1").arg(code);
     }
 }
 
 QString conversionName(std::uint32_t code)
 {
-    return code == 1 ? QStringLiteral("Int to Float") : code == 2 ? QStringLiteral("Float to Int") : QStringLiteral("None");
+    return code == 1   ? QStringLiteral("Int to Float")
+           : code == 2 ? QStringLiteral("Float to Int")
+                       : QStringLiteral("None");
 }
 
 void variables(QTextStream &out, const ByteImage &b)

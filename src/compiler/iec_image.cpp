@@ -39,9 +39,12 @@ private:
 std::uint32_t variableTypeCode(iec61850::VariableType type)
 {
     switch (type) {
-    case iec61850::VariableType::Float: return kTypeFloat;
-    case iec61850::VariableType::DigitalBit: return kTypeDigitalBit;
-    case iec61850::VariableType::Int: break;
+    case iec61850::VariableType::Float:
+        return kTypeFloat;
+    case iec61850::VariableType::DigitalBit:
+        return kTypeDigitalBit;
+    case iec61850::VariableType::Int:
+        break;
     }
     return kTypeInt;
 }
@@ -104,8 +107,7 @@ void checkCapacity(qsizetype size, const Usage &usage)
 
 } // namespace
 
-ServerSettings readServerSettings(const QString &commParametersPath, const Variant &variant,
-                                  const SecretStore &secrets)
+ServerSettings readServerSettings(const QString &commParametersPath, const Variant &variant, const SecretStore &secrets)
 {
     const CommLoad load = loadCommParameters(commParametersPath, variant, secrets);
     if (!load.result)
@@ -174,8 +176,8 @@ QByteArray build(const ServerSettings &server, const QList<iec61850::VariableRow
 
     const QByteArray image = tables.bytes() + texts.bytes();
     const qsizetype nameTexts = texts.bytes().size() - serverTexts - certificateTexts;
-    checkCapacity(image.size(), {serverTexts, certificateTexts + known.size() * kCertificateEntrySize,
-                                 compiled.size(), compiled.size() * kVariableRecordSize + nameTexts});
+    checkCapacity(image.size(), {serverTexts, certificateTexts + known.size() * kCertificateEntrySize, compiled.size(),
+                                 compiled.size() * kVariableRecordSize + nameTexts});
     return image;
 }
 

@@ -64,8 +64,7 @@ struct ServerSettings {
 // the private key with `secrets`. A missing file gives the defaults; a file
 // that cannot be read or a secret that cannot be decrypted (the key file is
 // missing or another one) raises CompileError.
-ServerSettings readServerSettings(const QString &commParametersPath, const Variant &variant,
-                                  const SecretStore &secrets);
+ServerSettings readServerSettings(const QString &commParametersPath, const Variant &variant, const SecretStore &secrets);
 
 // Builds the image. The variables are the listed rows of the file, of which
 // the enabled ones are compiled; the certificates are the enabled known

@@ -151,7 +151,8 @@ bool moduleParametersReadable(const XmlElement &list)
 {
     for (XmlElement m = list.firstChildElement(QStringLiteral("Module")); !m.isNull();
          m = m.nextSiblingElement(QStringLiteral("Module")))
-        if (m.firstChildElement(QStringLiteral("Len_Data_Prm")).isNull() || m.firstChildElement(QStringLiteral("Data_Prm")).isNull())
+        if (m.firstChildElement(QStringLiteral("Len_Data_Prm")).isNull()
+            || m.firstChildElement(QStringLiteral("Data_Prm")).isNull())
             return false;
     return true;
 }
@@ -299,7 +300,9 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
 
     const qint32 outputs = r.mandatory(QStringLiteral("Num_Out"), 0, kProfibusStringMax);
     // The offsets and the CANopen maps place bytes of the input data too.
-    const qint32 inputs = variant.hasDataOffsets() || variant.hasCanopenFiles() ? r.mandatory(QStringLiteral("Num_Inp"), 0, kProfibusStringMax) : 0;
+    const qint32 inputs = variant.hasDataOffsets() || variant.hasCanopenFiles()
+                              ? r.mandatory(QStringLiteral("Num_Inp"), 0, kProfibusStringMax)
+                              : 0;
     s.outputs = static_cast<std::uint8_t>(outputs & 0xFF);
 
     const QString gsdFile = gsdPath(r, projectDir, gsdFiles);

@@ -14,7 +14,7 @@ struct ProjectFiles;
 inline constexpr int kStationCount = 128;
 inline constexpr qsizetype kStationEntrySize = 20;
 inline constexpr qsizetype kStationTableSize = kStationCount * kStationEntrySize; // 2560
-inline constexpr std::uint32_t kSlaveDataAddress = 0x69200;                        // bank.bin 0x68800 + 2560
+inline constexpr std::uint32_t kSlaveDataAddress = 0x69200;                       // bank.bin 0x68800 + 2560
 inline constexpr std::uint32_t kSlaveDataAddressV14 = 0x80A00;
 inline constexpr qsizetype kProfibusStringMax = 244; // Set_Prm and Chk_Cfg data, output bytes
 // The table and, at most, the three strings of every station, each with

@@ -67,8 +67,8 @@ void fixedObjects(TextLines &out)
     entry(out, section(0x1001), {QStringLiteral("Error Register"), var, u8, ro, QStringLiteral("0x00")});
     entry(out, section(0x1005), {QStringLiteral("COB-ID SYNC"), var, u32, rw, QStringLiteral("0x80000080")});
     entry(out, section(0x1006), {QStringLiteral("Communication Cycle Period"), var, u32, rw, zero32});
-    entry(out, section(0x1008), {QStringLiteral("Manufacturer Device Name"), var, QStringLiteral("0x0009"), constant,
-                                 QStringLiteral("s1")});
+    entry(out, section(0x1008),
+          {QStringLiteral("Manufacturer Device Name"), var, QStringLiteral("0x0009"), constant, QStringLiteral("s1")});
     entry(out, section(0x1014), {QStringLiteral("COB-ID EMCY"), var, u32, ro, QStringLiteral("$NODEID+0x80")});
     record(out, section(0x1016), 3, QStringLiteral("Heartbeat Consumer Entries"), QStringLiteral("0x08"));
     entry(out, section(0x1016, 0), {QStringLiteral("Number of Entries"), var, u8, ro, QStringLiteral("0x02")});
@@ -97,12 +97,14 @@ void communicationObject(TextLines &out, int base, int i, const QString &name, c
     const QString var = QStringLiteral("0x07"), rw = QStringLiteral("rw");
     record(out, section(index), 4, name + QString::number(i + 1), QStringLiteral("0x09"));
     entry(out, section(index, 0),
-          {QStringLiteral("Number of Entries"), var, QStringLiteral("0x0005"), QStringLiteral("ro"), QStringLiteral("0x03")});
+          {QStringLiteral("Number of Entries"), var, QStringLiteral("0x0005"), QStringLiteral("ro"),
+           QStringLiteral("0x03")});
     entry(out, section(index, 1),
           {QStringLiteral("COB-ID"), var, QStringLiteral("0x0007"), rw, QStringLiteral("0x") + hex(pdo.cobId, 8)});
     entry(out, section(index, 2),
           {QStringLiteral("Transmission Type"), var, QStringLiteral("0x0005"), rw, QStringLiteral("0xFE")});
-    entry(out, section(index, 3), {QStringLiteral("Inhibit Time"), var, QStringLiteral("0x0006"), rw, QStringLiteral("0x0")});
+    entry(out, section(index, 3),
+          {QStringLiteral("Inhibit Time"), var, QStringLiteral("0x0006"), rw, QStringLiteral("0x0")});
 }
 
 // The mapping object at `base` + i: entry k maps byte k of the data object.
@@ -124,7 +126,8 @@ void dataObject(TextLines &out, int index, const QString &name, int length, cons
 {
     const QString var = QStringLiteral("0x07"), u8 = QStringLiteral("0x0005");
     record(out, section(index), length + 1, name, QStringLiteral("0x08"));
-    entry(out, section(index, 0), {QStringLiteral("Number of Entries"), var, u8, countAccess, QStringLiteral("0x") + hex(length, 2)});
+    entry(out, section(index, 0),
+          {QStringLiteral("Number of Entries"), var, u8, countAccess, QStringLiteral("0x") + hex(length, 2)});
     for (int k = 1; k <= length; ++k)
         entry(out, section(index, k),
               {QLatin1String(prefix) + QString::number(k), var, u8, byteAccess, QStringLiteral("0x00"), 1});
@@ -135,8 +138,9 @@ void dataObject(TextLines &out, int index, const QString &name, int length, cons
 void applicationValue(TextLines &out, const ApplicationEntry &e)
 {
     const int digits = e.length == 1 ? 2 : e.length == 2 ? 4 : 8;
-    const QString dataType = e.length == 1 ? QStringLiteral("0x0005") : e.length == 2 ? QStringLiteral("0x0006")
-                                                                                      : QStringLiteral("0x0007");
+    const QString dataType = e.length == 1   ? QStringLiteral("0x0005")
+                             : e.length == 2 ? QStringLiteral("0x0006")
+                                             : QStringLiteral("0x0007");
     out << QStringLiteral("DataType=") + dataType << QStringLiteral("LowLimit=0x") + QString(digits, QLatin1Char('0'))
         << QStringLiteral("HighLimit=0x") + QString(digits, QLatin1Char('F'))
         << QStringLiteral("DefaultValue=0x") + QString(digits, QLatin1Char('0'))
@@ -170,7 +174,8 @@ void applicationObject(TextLines &out, const ApplicationObject &object)
 
 FileResult rowFailure(const QString &path, const QString &list, int row, const QString &problem)
 {
-    return FileResult::failure(QStringLiteral("%1, %2 row %3: %4").arg(QDir::toNativeSeparators(path), list).arg(row).arg(problem));
+    return FileResult::failure(
+        QStringLiteral("%1, %2 row %3: %4").arg(QDir::toNativeSeparators(path), list).arg(row).arg(problem));
 }
 
 } // namespace
@@ -274,8 +279,12 @@ QByteArray fileBytes(const Tables &tables, const QDateTime &now, const DeviceDes
     int n = 0;
     for (int index : {0x1005, 0x1006, 0x1008, 0x1014, 0x1016, 0x1017, 0x1029, 0x1280})
         out << QStringLiteral("%1=0x").arg(++n) + hex(index, 4);
-    for (const auto &[base, count] : {std::pair{0x1400, receive}, {0x1600, receive}, {0x1800, transmit},
-                                      {0x1A00, transmit}, {0x6000, receive}, {0x6050, transmit}})
+    for (const auto &[base, count] : {std::pair{0x1400, receive},
+                                      {0x1600, receive},
+                                      {0x1800, transmit},
+                                      {0x1A00, transmit},
+                                      {0x6000, receive},
+                                      {0x6050, transmit}})
         for (int i = 0; i < count; ++i)
             out << QStringLiteral("%1=0x").arg(++n) + hex(base + i, 4);
     out << QString();
@@ -290,7 +299,8 @@ QByteArray fileBytes(const Tables &tables, const QDateTime &now, const DeviceDes
     for (int i = 0; i < receive; ++i)
         communicationObject(out, 0x1400, i, QStringLiteral("Receive PDO Communication Parameter "), tables.receive[i]);
     for (int i = 0; i < receive; ++i)
-        mappingObject(out, 0x1600, i, QStringLiteral("Receive PDO Mapping Parameter"), 0x6000 + i, tables.receive[i].length);
+        mappingObject(out, 0x1600, i, QStringLiteral("Receive PDO Mapping Parameter"), 0x6000 + i,
+                      tables.receive[i].length);
     for (int j = 0; j < transmit; ++j)
         communicationObject(out, 0x1800, j, QStringLiteral("Transmit PDO Communication Parameter "), tables.transmit[j]);
     for (int j = 0; j < transmit; ++j)
@@ -300,8 +310,8 @@ QByteArray fileBytes(const Tables &tables, const QDateTime &now, const DeviceDes
         dataObject(out, 0x6000 + i, QStringLiteral("RPDO%1").arg(i + 1), tables.receive[i].length, QStringLiteral("ro"),
                    QStringLiteral("rww"), kReceivePrefixes[i]);
     for (int j = 0; j < transmit; ++j)
-        dataObject(out, 0x6050 + j, QStringLiteral("TPDO%1").arg(j + 1), tables.transmit[j].length, QStringLiteral("rw"),
-                   QStringLiteral("rwr"), kTransmitPrefixes[j]);
+        dataObject(out, 0x6050 + j, QStringLiteral("TPDO%1").arg(j + 1), tables.transmit[j].length,
+                   QStringLiteral("rw"), QStringLiteral("rwr"), kTransmitPrefixes[j]);
     for (const ApplicationObject &o : tables.objects)
         if (!o.entries.isEmpty())
             applicationObject(out, o);
@@ -309,8 +319,8 @@ QByteArray fileBytes(const Tables &tables, const QDateTime &now, const DeviceDes
     return toWindows1252(out.text());
 }
 
-FileResult write(const QString &pdoPath, const QString &sdoServerPath, const QString &outputPath,
-                 const QDateTime &now, const DeviceDescriptionSettings &settings)
+FileResult write(const QString &pdoPath, const QString &sdoServerPath, const QString &outputPath, const QDateTime &now,
+                 const DeviceDescriptionSettings &settings)
 {
     const TablesLoad load = readTables(pdoPath, sdoServerPath);
     if (!load.result)

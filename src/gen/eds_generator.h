@@ -58,8 +58,8 @@ QByteArray fileBytes(const Tables &tables, const QDateTime &now, const DeviceDes
 
 // Reads the two maps and writes the file at `outputPath` through QSaveFile;
 // nothing is written when a map cannot be read.
-FileResult write(const QString &pdoPath, const QString &sdoServerPath, const QString &outputPath,
-                 const QDateTime &now, const DeviceDescriptionSettings &settings);
+FileResult write(const QString &pdoPath, const QString &sdoServerPath, const QString &outputPath, const QDateTime &now,
+                 const DeviceDescriptionSettings &settings);
 
 } // namespace eds_generator
 

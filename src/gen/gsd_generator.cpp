@@ -35,15 +35,14 @@ void section(TextLines &out, int width, const QString &title)
 
 int moduleCount(int bytes) { return (bytes + kModuleBytes - 1) / kModuleBytes; }
 
-
 // The modules of one direction; `number` counts on over both directions.
 void modules(TextLines &out, int bytes, const QString &name, const QString &identifier, int &number)
 {
     const int count = moduleCount(bytes);
     auto module = [&](int length) {
         const QString d = QString::number(number);
-        out << QStringLiteral("Module=\"") + name + QStringLiteral("  (PORT") + d + QStringLiteral(")    \" ") + identifier
-                   + QStringLiteral(",0x") + hex(length - 1, 2) + QStringLiteral(",0x00,0x0") + d
+        out << QStringLiteral("Module=\"") + name + QStringLiteral("  (PORT") + d + QStringLiteral(")    \" ")
+                   + identifier + QStringLiteral(",0x") + hex(length - 1, 2) + QStringLiteral(",0x00,0x0") + d
             << d << QStringLiteral("EndModule");
         ++number;
     };

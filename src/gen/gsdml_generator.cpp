@@ -78,23 +78,31 @@ void moduleInfo(Writer &w, const QString &name, const QString &info, const QStri
 void dataItem(Writer &w, const char *direction, int length, const char *textId)
 {
     w.open(direction);
-    w.empty("DataItem", {{"DataType", QStringLiteral("OctetString")}, {"Length", number(length)}, {"TextId", QLatin1String(textId)}});
+    w.empty("DataItem",
+            {{"DataType", QStringLiteral("OctetString")}, {"Length", number(length)}, {"TextId", QLatin1String(textId)}});
     w.close(direction);
 }
 
 void deviceAccessPoint(Writer &w, const Project &p)
 {
     w.open("DeviceAccessPointList");
-    w.open("DeviceAccessPointItem",
-           {{"PNIO_Version", QLatin1Char('V') + kSchemaVersion}, {"RequiredSchemaVersion", QLatin1Char('V') + kSchemaVersion},
-            {"ID", QStringLiteral("IDD_1")}, {"PhysicalSlots", QStringLiteral("0..127")},
-            {"ModuleIdentNumber", QStringLiteral("0x00000001")}, {"MinDeviceInterval", QStringLiteral("64")},
-            {"ImplementationType", QStringLiteral("SERIAL")}, {"DNS_CompatibleName", QStringLiteral("SERIAL")},
-            {"FixedInSlots", QStringLiteral("0")}, {"ObjectUUID_LocalIndex", QStringLiteral("1")},
-            {"MultipleWriteSupported", QStringLiteral("true")}, {"MaxSupportedRecordSize", QStringLiteral("8192")},
-            {"ParameterizationSpeedupSupported", QStringLiteral("true")}, {"PowerOnToCommReady", QStringLiteral("350")},
-            {"DeviceAccessSupported", QStringLiteral("true")}, {"CheckDeviceID_Allowed", QStringLiteral("false")},
-            {"NameOfStationNotTransferable", QStringLiteral("true")}});
+    w.open("DeviceAccessPointItem", {{"PNIO_Version", QLatin1Char('V') + kSchemaVersion},
+                                     {"RequiredSchemaVersion", QLatin1Char('V') + kSchemaVersion},
+                                     {"ID", QStringLiteral("IDD_1")},
+                                     {"PhysicalSlots", QStringLiteral("0..127")},
+                                     {"ModuleIdentNumber", QStringLiteral("0x00000001")},
+                                     {"MinDeviceInterval", QStringLiteral("64")},
+                                     {"ImplementationType", QStringLiteral("SERIAL")},
+                                     {"DNS_CompatibleName", QStringLiteral("SERIAL")},
+                                     {"FixedInSlots", QStringLiteral("0")},
+                                     {"ObjectUUID_LocalIndex", QStringLiteral("1")},
+                                     {"MultipleWriteSupported", QStringLiteral("true")},
+                                     {"MaxSupportedRecordSize", QStringLiteral("8192")},
+                                     {"ParameterizationSpeedupSupported", QStringLiteral("true")},
+                                     {"PowerOnToCommReady", QStringLiteral("350")},
+                                     {"DeviceAccessSupported", QStringLiteral("true")},
+                                     {"CheckDeviceID_Allowed", QStringLiteral("false")},
+                                     {"NameOfStationNotTransferable", QStringLiteral("true")}});
     w.open("ModuleInfo");
     w.empty("Name", {{"TextId", QStringLiteral("IDT_NAME_DAP1")}});
     w.empty("InfoText", {{"TextId", QStringLiteral("IDT_INFO_DAP1")}});
@@ -102,48 +110,59 @@ void deviceAccessPoint(Writer &w, const Project &p)
     w.empty("OrderNumber", {{"Value", kProduct + QStringLiteral("-A1")}});
     w.close("ModuleInfo");
     w.open("SubslotList");
-    for (const auto &[slot, text] : {std::pair{"1", "IDT_SUBSLOT_1"}, {"32768", "IDT_SUBSLOT_Interface"},
-                                     {"32769", "IDT_SUBSLOT_Port1"}, {"32770", "IDT_SUBSLOT_Port2"}})
+    for (const auto &[slot, text] : {std::pair{"1", "IDT_SUBSLOT_1"},
+                                     {"32768", "IDT_SUBSLOT_Interface"},
+                                     {"32769", "IDT_SUBSLOT_Port1"},
+                                     {"32770", "IDT_SUBSLOT_Port2"}})
         w.empty("SubslotItem", {{"SubslotNumber", QLatin1String(slot)}, {"TextId", QLatin1String(text)}});
     w.close("SubslotList");
-    w.empty("IOConfigData", {{"MaxInputLength", QStringLiteral("1440")}, {"MaxOutputLength", QStringLiteral("1440")},
+    w.empty("IOConfigData", {{"MaxInputLength", QStringLiteral("1440")},
+                             {"MaxOutputLength", QStringLiteral("1440")},
                              {"MaxDataLength", QStringLiteral("2880")}});
     w.open("UseableModules");
     for (const SlaveModule &s : p.slaves)
-        w.empty("ModuleItemRef", {{"ModuleItemTarget", QStringLiteral("IDM_") + number(s.address)},
-                                  {"FixedInSlots", number(s.address)}});
+        w.empty("ModuleItemRef",
+                {{"ModuleItemTarget", QStringLiteral("IDM_") + number(s.address)}, {"FixedInSlots", number(s.address)}});
     if (p.diagnostic)
-        w.empty("ModuleItemRef", {{"ModuleItemTarget", QStringLiteral("IDM_D")}, {"FixedInSlots", QStringLiteral("127")}});
+        w.empty("ModuleItemRef",
+                {{"ModuleItemTarget", QStringLiteral("IDM_D")}, {"FixedInSlots", QStringLiteral("127")}});
     w.close("UseableModules");
     w.open("VirtualSubmoduleList");
-    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDS_V1")}, {"SubmoduleIdentNumber", QStringLiteral("0x00000000")},
+    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDS_V1")},
+                                    {"SubmoduleIdentNumber", QStringLiteral("0x00000000")},
                                     {"MayIssueProcessAlarm", QStringLiteral("false")}});
     w.empty("IOData");
     moduleInfo(w, QStringLiteral("IDT_NAME_VS1"), QStringLiteral("IDT_INFO_VS1"));
     w.close("VirtualSubmoduleItem");
     w.close("VirtualSubmoduleList");
     w.open("SystemDefinedSubmoduleList");
-    w.open("InterfaceSubmoduleItem",
-           {{"ID", QStringLiteral("IDS_I")}, {"SubmoduleIdentNumber", QStringLiteral("0x00000001")},
-            {"SubslotNumber", QStringLiteral("32768")}, {"TextId", QStringLiteral("IDT_NAME_IS")},
-            {"SupportedRT_Classes", QStringLiteral("RT_CLASS_1")}, {"SupportedProtocols", QStringLiteral("SNMP;LLDP")}});
+    w.open("InterfaceSubmoduleItem", {{"ID", QStringLiteral("IDS_I")},
+                                      {"SubmoduleIdentNumber", QStringLiteral("0x00000001")},
+                                      {"SubslotNumber", QStringLiteral("32768")},
+                                      {"TextId", QStringLiteral("IDT_NAME_IS")},
+                                      {"SupportedRT_Classes", QStringLiteral("RT_CLASS_1")},
+                                      {"SupportedProtocols", QStringLiteral("SNMP;LLDP")}});
     w.open("ApplicationRelations");
-    w.empty("TimingProperties", {{"SendClock", QStringLiteral("32")}, {"ReductionRatio", QStringLiteral("1 2 4 8 16 32 64 128 256 512")}});
+    w.empty("TimingProperties",
+            {{"SendClock", QStringLiteral("32")}, {"ReductionRatio", QStringLiteral("1 2 4 8 16 32 64 128 256 512")}});
     w.close("ApplicationRelations");
     w.close("InterfaceSubmoduleItem");
     // Each port is 100BASE-TX full duplex (MAU type 16).
     for (int port = 1; port <= 2; ++port) {
-        w.open("PortSubmoduleItem",
-               {{"ID", QStringLiteral("IDS_P%1").arg(port)}, {"SubmoduleIdentNumber", QStringLiteral("0x00000002")},
-                {"SubslotNumber", number(32768 + port)}, {"TextId", QStringLiteral("IDT_NAME_PS%1").arg(port)},
-                {"MaxPortRxDelay", QStringLiteral("350")}, {"MaxPortTxDelay", QStringLiteral("160")}});
+        w.open("PortSubmoduleItem", {{"ID", QStringLiteral("IDS_P%1").arg(port)},
+                                     {"SubmoduleIdentNumber", QStringLiteral("0x00000002")},
+                                     {"SubslotNumber", number(32768 + port)},
+                                     {"TextId", QStringLiteral("IDT_NAME_PS%1").arg(port)},
+                                     {"MaxPortRxDelay", QStringLiteral("350")},
+                                     {"MaxPortTxDelay", QStringLiteral("160")}});
         w.open("MAUTypeList");
         w.empty("MAUTypeItem", {{"Value", QStringLiteral("16")}});
         w.close("MAUTypeList");
         w.close("PortSubmoduleItem");
     }
     w.close("SystemDefinedSubmoduleList");
-    w.line(QStringLiteral("<!-- This element tells the engineering tool that the DAP supports fieldbus integration (slot clusters). -->"));
+    w.line(QStringLiteral(
+        "<!-- This element tells the engineering tool that the DAP supports fieldbus integration (slot clusters). -->"));
     w.line(QStringLiteral("<!-- FieldbusIntegrationSlots MaxSupported=\"127\" Range=\"100..9999\"/-->"));
     w.close("DeviceAccessPointItem");
     w.close("DeviceAccessPointList");
@@ -159,7 +178,8 @@ void slaveModule(Writer &w, const SlaveModule &s, int position)
     w.open("ModuleItem", {{"ID", QStringLiteral("IDM_") + a}, {"ModuleIdentNumber", hex8(position + 1)}});
     moduleInfo(w, name, QStringLiteral("IDT_INFO_M") + a, kModuleOrderNumber);
     w.open("VirtualSubmoduleList");
-    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDM_") + a}, {"SubmoduleIdentNumber", hex8(position + 1)},
+    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDM_") + a},
+                                    {"SubmoduleIdentNumber", hex8(position + 1)},
                                     {"MayIssueProcessAlarm", QStringLiteral("false")}});
     if (s.inputs == 0 && s.outputs == 0) {
         w.empty("IOData");
@@ -175,10 +195,16 @@ void slaveModule(Writer &w, const SlaveModule &s, int position)
     w.open("ParameterRecordDataItem", {{"Index", QStringLiteral("128")}, {"Length", QStringLiteral("2")}});
     w.empty("Name", {{"TextId", channel}});
     w.empty("Const", {{"ByteOffset", QStringLiteral("0")}, {"Data", QStringLiteral("0x00,0x00")}});
-    w.empty("Ref", {{"TextId", reaction}, {"Visible", QStringLiteral("true")}, {"DataType", QStringLiteral("BitArea")},
-                    {"ByteOffset", QStringLiteral("0")}, {"BitOffset", QStringLiteral("0")}, {"BitLength", QStringLiteral("2")},
-                    {"DefaultValue", QStringLiteral("2")}, {"AllowedValues", QStringLiteral("0..2")},
-                    {"ValueItemTarget", QStringLiteral("IDV_reaction_to_cpu_stop")}, {"ID", reaction}});
+    w.empty("Ref", {{"TextId", reaction},
+                    {"Visible", QStringLiteral("true")},
+                    {"DataType", QStringLiteral("BitArea")},
+                    {"ByteOffset", QStringLiteral("0")},
+                    {"BitOffset", QStringLiteral("0")},
+                    {"BitLength", QStringLiteral("2")},
+                    {"DefaultValue", QStringLiteral("2")},
+                    {"AllowedValues", QStringLiteral("0..2")},
+                    {"ValueItemTarget", QStringLiteral("IDV_reaction_to_cpu_stop")},
+                    {"ID", reaction}});
     w.open("MenuList");
     w.open("MenuItem", {{"ID", channel}});
     w.empty("Name", {{"TextId", channel}});
@@ -209,7 +235,8 @@ void diagnosticModule(Writer &w, const Project &p)
     w.open("ModuleItem", {{"ID", QStringLiteral("IDM_D")}, {"ModuleIdentNumber", hex8(p.slaves.size() + 1)}});
     moduleInfo(w, QStringLiteral("IDT_NAME_MD"), QStringLiteral("IDT_INFO_MD"), kModuleOrderNumber);
     w.open("VirtualSubmoduleList");
-    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDM_D")}, {"SubmoduleIdentNumber", hex8(127)},
+    w.open("VirtualSubmoduleItem", {{"ID", QStringLiteral("IDM_D")},
+                                    {"SubmoduleIdentNumber", hex8(127)},
                                     {"MayIssueProcessAlarm", QStringLiteral("false")}});
     w.open("IOData");
     dataItem(w, "Input", diagnosticLength(p), "IDT_Input_1");
@@ -230,11 +257,19 @@ void textList(Writer &w, const Project &p)
     w.open("ExternalTextList");
     w.open("PrimaryLanguage");
     text(QStringLiteral("IDT_INFO_Device"), kVendor + QStringLiteral(" Gateways"));
-    texts({{"IDT_NAME_DAP1", "PROFIBUSMaster"}, {"IDT_INFO_DAP1", "PROFIBUS Adapter"}, {"IDT_SUBSLOT_1", "Subslot 1"},
-           {"IDT_SUBSLOT_Interface", "Interface"}, {"IDT_SUBSLOT_Port1", "Port 1"}, {"IDT_SUBSLOT_Port2", "Port 2"},
-           {"IDT_RECORD_NAME_Head", "Parameters of head module"}, {"IDT_REF_Power", "Percent power"},
-           {"IDT_NAME_VS1", "Submodule V1"}, {"IDT_INFO_VS1", "Description of submodule V1"}, {"IDT_NAME_IS", "I"},
-           {"IDT_NAME_PS1", "P1"}, {"IDT_NAME_PS2", "P2"}});
+    texts({{"IDT_NAME_DAP1", "PROFIBUSMaster"},
+           {"IDT_INFO_DAP1", "PROFIBUS Adapter"},
+           {"IDT_SUBSLOT_1", "Subslot 1"},
+           {"IDT_SUBSLOT_Interface", "Interface"},
+           {"IDT_SUBSLOT_Port1", "Port 1"},
+           {"IDT_SUBSLOT_Port2", "Port 2"},
+           {"IDT_RECORD_NAME_Head", "Parameters of head module"},
+           {"IDT_REF_Power", "Percent power"},
+           {"IDT_NAME_VS1", "Submodule V1"},
+           {"IDT_INFO_VS1", "Description of submodule V1"},
+           {"IDT_NAME_IS", "I"},
+           {"IDT_NAME_PS1", "P1"},
+           {"IDT_NAME_PS2", "P2"}});
     for (const SlaveModule &s : p.slaves) {
         const QString a = number(s.address);
         text(QStringLiteral("IDT_NAME_M") + a, QStringLiteral("Module_") + a);
@@ -244,14 +279,23 @@ void textList(Writer &w, const Project &p)
     }
     if (p.diagnostic)
         texts({{"IDT_NAME_MD", "Module_Diagnostic"}, {"IDT_INFO_MD", "Diagnostic"}});
-    texts({{"IDT_NAME_FAP", "FAP for PROFIBUSMaster"}, {"IDT_INFO_FAP", "Description of FAP for PROFIBUSMaster"},
-           {"IDT_RECORD_NAME_SlotCluster", "Parameters of the FAP"}, {"IDT_REF_SlotClusterBegin", "Beginning of slot cluster"},
-           {"IDT_NAME_M_PB1", "PROFIBUSMaster"}, {"IDT_INFO_M_PB1", "Description of PROFIBUSMaster"},
-           {"IDT_NAME_S_PB1", "Module of a PROFIBUSMaster"}, {"IDT_INFO_S_PB1", "Description of module of a PROFIBUSMaster"},
-           {"IDT_PB_Input", "Digital input PROFIBUSMaster"}, {"IDT_PB_InputBit0", "Digital input bit PROFIBUSMaster"},
-           {"IDT_Input_1", "Input byte"}, {"IDT_Output_1", "Output byte"}, {"IDT_CATEGORY_DI", "Digital Input"},
-           {"IDT_INFO_DI", "Description of digital input"}, {"IDT_CATEGORY_DO", "Digital output"},
-           {"IDT_INFO_DO", "Description of digital output"}, {"IDT_REF_reaction_to_cpu_stop", "Reaction to CPU STOP"}});
+    texts({{"IDT_NAME_FAP", "FAP for PROFIBUSMaster"},
+           {"IDT_INFO_FAP", "Description of FAP for PROFIBUSMaster"},
+           {"IDT_RECORD_NAME_SlotCluster", "Parameters of the FAP"},
+           {"IDT_REF_SlotClusterBegin", "Beginning of slot cluster"},
+           {"IDT_NAME_M_PB1", "PROFIBUSMaster"},
+           {"IDT_INFO_M_PB1", "Description of PROFIBUSMaster"},
+           {"IDT_NAME_S_PB1", "Module of a PROFIBUSMaster"},
+           {"IDT_INFO_S_PB1", "Description of module of a PROFIBUSMaster"},
+           {"IDT_PB_Input", "Digital input PROFIBUSMaster"},
+           {"IDT_PB_InputBit0", "Digital input bit PROFIBUSMaster"},
+           {"IDT_Input_1", "Input byte"},
+           {"IDT_Output_1", "Output byte"},
+           {"IDT_CATEGORY_DI", "Digital Input"},
+           {"IDT_INFO_DI", "Description of digital input"},
+           {"IDT_CATEGORY_DO", "Digital output"},
+           {"IDT_INFO_DO", "Description of digital output"},
+           {"IDT_REF_reaction_to_cpu_stop", "Reaction to CPU STOP"}});
     // The last three carry their value first.
     for (const auto &[id, value] : {std::pair{"IDT_ASSIGN_do_set_substitude_values", "Output substitute value"},
                                     {"IDT_ASSIGN_do_values_will_hold", "Keep last value"},
@@ -267,9 +311,10 @@ ProjectLoad readProject(const QString &pargenPath, const QString &netProfiPath, 
 {
     ProjectLoad load;
     if (const std::optional<QDomDocument> doc = readCommParametersDocument(pargenPath)) {
-        load.project.diagnostic = rootChildText(*doc, QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC")) == QStringLiteral("1");
-        load.project.extendedDiagnostic =
-            rootChildText(*doc, QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC")) == QStringLiteral("1");
+        load.project.diagnostic = rootChildText(*doc, QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"))
+                                  == QStringLiteral("1");
+        load.project.extendedDiagnostic = rootChildText(*doc, QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC"))
+                                          == QStringLiteral("1");
     }
     std::vector<Slave> slaves;
     if (QFileInfo::exists(netProfiPath))
@@ -298,8 +343,14 @@ ProjectLoad readProject(const QString &pargenPath, const QString &netProfiPath, 
     return load;
 }
 
-QString fixedPart1() { return QStringLiteral("GSDML-V") + kSchemaVersion + QLatin1Char('-') + kVendor + QLatin1Char('-') + kProduct; }
-QString fixedPart2(const QDate &date) { return QLatin1Char('-') + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".xml"); }
+QString fixedPart1()
+{
+    return QStringLiteral("GSDML-V") + kSchemaVersion + QLatin1Char('-') + kVendor + QLatin1Char('-') + kProduct;
+}
+QString fixedPart2(const QDate &date)
+{
+    return QLatin1Char('-') + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".xml");
+}
 
 std::optional<int> userPartFailure(const QString &userPart)
 {
@@ -332,10 +383,10 @@ QByteArray fileBytes(const Project &p, const DeviceDescriptionSettings &settings
     Writer w;
     w.line(QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
     w.line(QStringLiteral("<!-- A fieldbus integration example. -->"));
-    w.open("ISO15745Profile", {{"xmlns", kNamespace}, {"xmlns:xsi", kSchemaInstance},
-                               {"xsi:schemaLocation",
-                                kNamespace + QStringLiteral(" ..\\xsd\\GSDML-DeviceProfile-v") + kSchemaVersion
-                                    + QStringLiteral(".xsd")}});
+    w.open("ISO15745Profile", {{"xmlns", kNamespace},
+                               {"xmlns:xsi", kSchemaInstance},
+                               {"xsi:schemaLocation", kNamespace + QStringLiteral(" ..\\xsd\\GSDML-DeviceProfile-v")
+                                                          + kSchemaVersion + QStringLiteral(".xsd")}});
     w.open("ProfileHeader");
     w.text("ProfileIdentification", QStringLiteral("PROFINET Device Profile"));
     w.text("ProfileRevision", QStringLiteral("1.00"));
@@ -370,7 +421,8 @@ QByteArray fileBytes(const Project &p, const DeviceDescriptionSettings &settings
     w.open("ValueItem", {{"ID", QStringLiteral("IDV_reaction_to_cpu_stop")}});
     w.open("Assignments");
     for (const auto &[id, content] : {std::pair{"IDT_ASSIGN_do_set_substitude_values", "0"},
-                                      {"IDT_ASSIGN_do_values_will_hold", "1"}, {"IDT_ASSIGN_do_continue_counting", "2"}})
+                                      {"IDT_ASSIGN_do_values_will_hold", "1"},
+                                      {"IDT_ASSIGN_do_continue_counting", "2"}})
         w.empty("Assign", {{"TextId", QLatin1String(id)}, {"Content", QLatin1String(content)}});
     w.close("Assignments");
     w.close("ValueItem");

@@ -17,7 +17,7 @@ struct ReadType {
     const char *name;
     int minLength; // 0: no length bound
     int maxLength;
-    int message;   // language text of the length message, -1: built here
+    int message; // language text of the length message, -1: built here
 };
 
 const ReadType kReadTypes[] = {
@@ -42,24 +42,18 @@ struct WriteType {
 };
 
 const WriteType kWriteTypes[] = {
-    {"Analog Out", "4"},
-    {"Analog Value", "4"},
-    {"Binary Out", "1"},
-    {"Binary Value", "1"},
-    {"Positive Integer Value", "4"},
-    {"Large Analog Value", "8"},
-    {"Integer Value", "4"},
-    {"Multi State Output", "4"},
-    {"Multi State Value", "4"},
+    {"Analog Out", "4"},    {"Analog Value", "4"},           {"Binary Out", "1"},
+    {"Binary Value", "1"},  {"Positive Integer Value", "4"}, {"Large Analog Value", "8"},
+    {"Integer Value", "4"}, {"Multi State Output", "4"},     {"Multi State Value", "4"},
     {"Access Door", "1"},
 };
 
 const char *const kObjectTypes[kObjectTypeCount] = {
-    "ANALOG INPUT",      "ANALOG OUT",          "BINARY INPUT",       "BINARY OUT",
-    "LARGE ANALOG VALUE", "DATETIME VALUE",     "POSITIVE INTEGER VALUE", "CHARACTERSTRING VALUE",
-    "INTEGER VALUE",     "MULTI STATE INPUT",   "MULTI STATE OUTPUT", "MULTI STATE VALUE",
-    "ANALOG VALUE",      "BINARY VALUE",        "LIFE SAFETY POINT",  "LIFE SAFETY ZONE",
-    "ACCESS DOOR",       "ACCUMULATOR",
+    "ANALOG INPUT",       "ANALOG OUT",        "BINARY INPUT",           "BINARY OUT",
+    "LARGE ANALOG VALUE", "DATETIME VALUE",    "POSITIVE INTEGER VALUE", "CHARACTERSTRING VALUE",
+    "INTEGER VALUE",      "MULTI STATE INPUT", "MULTI STATE OUTPUT",     "MULTI STATE VALUE",
+    "ANALOG VALUE",       "BINARY VALUE",      "LIFE SAFETY POINT",      "LIFE SAFETY ZONE",
+    "ACCESS DOOR",        "ACCUMULATOR",
 };
 
 // The language table has no text for these length messages; they keep the
@@ -94,10 +88,7 @@ struct SideTexts {
 constexpr SideTexts kReadTexts{433, 434, 435, 436, "Binary Input"};
 constexpr SideTexts kWriteTexts{437, 438, 439, 440, "Binary Out"};
 
-qint64 decimalOr(const QString &cell, qint64 fallback)
-{
-    return decimalNumber(cell).value_or(fallback);
-}
+qint64 decimalOr(const QString &cell, qint64 fallback) { return decimalNumber(cell).value_or(fallback); }
 
 // The first failure of one row, without the "Error row N" lead.
 std::optional<QString> rowFailure(const BacnetObjectRule &r, Side side, int nBytes, const LanguageTable &texts)
@@ -130,8 +121,7 @@ std::optional<QString> rowFailure(const BacnetObjectRule &r, Side side, int nByt
     return std::nullopt;
 }
 
-void checkSide(const QList<NumberedRule> &rules, Side side, int nBytes, const LanguageTable &texts,
-               QStringList &failures)
+void checkSide(const QList<NumberedRule> &rules, Side side, int nBytes, const LanguageTable &texts, QStringList &failures)
 {
     for (const NumberedRule &n : rules) {
         if (n.rule.objectType.trimmed().isEmpty())
@@ -186,8 +176,8 @@ bool longDescriptions(const QString &commParametersPath)
 
 int objectCount(const QList<BacnetObjectRule> &rules)
 {
-    return static_cast<int>(std::count_if(
-        rules.begin(), rules.end(), [](const BacnetObjectRule &r) { return objectTypeIndex(r.objectType) >= 0; }));
+    return static_cast<int>(std::count_if(rules.begin(), rules.end(),
+                                          [](const BacnetObjectRule &r) { return objectTypeIndex(r.objectType) >= 0; }));
 }
 
 int objectCount(const Slave &device)
@@ -210,9 +200,8 @@ std::optional<QString> capacityFailure(int objects, int capacity)
     return QStringLiteral("!! Too many BACnet objects: %1 are mapped, the gateway holds at most %2%3")
         .arg(objects)
         .arg(capacity)
-        .arg(capacity == kObjectCapacityLongDescriptions
-                 ? QStringLiteral(" with descriptions of up to 32 characters")
-                 : QString());
+        .arg(capacity == kObjectCapacityLongDescriptions ? QStringLiteral(" with descriptions of up to 32 characters")
+                                                         : QString());
 }
 
 QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedRule> &write, int inputBytes,
@@ -244,8 +233,8 @@ int headingText(Side side, int column)
 
 QString attributeOf(int column)
 {
-    const char *const kAttributes[] = {"Data_Type", "Eng_Unit", "ID_PROFIBUS", "Position", "Bit", "Length", "Swap",
-                                       "Mnemonic"};
+    const char *const kAttributes[] = {"Data_Type", "Eng_Unit", "ID_PROFIBUS", "Position",
+                                       "Bit",       "Length",   "Swap",        "Mnemonic"};
     return column >= ObjectTypeColumn && column < ColumnCount ? QLatin1String(kAttributes[column - 1]) : QString();
 }
 

@@ -70,8 +70,16 @@ QList<NumberedRule> numbered(const QList<BacnetObjectRule> &rules);
 // saved map is viewed).
 inline constexpr int kListRows = 2000;
 enum Column {
-    NumberColumn, ObjectTypeColumn, EngineeringUnitColumn, SlaveAddressColumn, PositionColumn,
-    StartBitColumn, LengthColumn, SwapColumn, MnemonicColumn, ColumnCount
+    NumberColumn,
+    ObjectTypeColumn,
+    EngineeringUnitColumn,
+    SlaveAddressColumn,
+    PositionColumn,
+    StartBitColumn,
+    LengthColumn,
+    SwapColumn,
+    MnemonicColumn,
+    ColumnCount
 };
 // The language text of a column's heading on each side, and the attribute
 // the column keeps in BACnet_SetAccess.xml.

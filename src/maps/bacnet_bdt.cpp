@@ -21,12 +21,18 @@ const QString kAttributes[] = {QStringLiteral("Enable"), QStringLiteral("IP_Addr
 QString *field(BdtRow &row, int column)
 {
     switch (column) {
-    case EnableColumn: return &row.enable;
-    case IpAddressColumn: return &row.ipAddress;
-    case SubnetMaskColumn: return &row.subnetMask;
-    case PortColumn: return &row.port;
-    case MnemonicColumn: return &row.mnemonic;
-    default: return nullptr;
+    case EnableColumn:
+        return &row.enable;
+    case IpAddressColumn:
+        return &row.ipAddress;
+    case SubnetMaskColumn:
+        return &row.subnetMask;
+    case PortColumn:
+        return &row.port;
+    case MnemonicColumn:
+        return &row.mnemonic;
+    default:
+        return nullptr;
     }
 }
 
@@ -88,7 +94,10 @@ FileResult write(const QString &path, const QList<BdtRow> &rows, const Variant &
 }
 
 int headingText(int column) { return 1314 + column; }
-QString attributeOf(int column) { return column >= EnableColumn && column < ColumnCount ? kAttributes[column - 1] : QString(); }
+QString attributeOf(int column)
+{
+    return column >= EnableColumn && column < ColumnCount ? kAttributes[column - 1] : QString();
+}
 
 GridTable makeGrid()
 {

@@ -27,14 +27,15 @@ void orphanRows(const QDomElement &root, const std::vector<Slave> &devices, QStr
             ++n;
             const QString id = row.attribute(QStringLiteral("ID_PROFIBUS"));
             const int address = decimalInt(id).value_or(-1);
-            const bool found =
-                address >= 0 &&
-                std::any_of(devices.begin(), devices.end(), [address](const Slave &d) { return d.address == address; });
+            const bool found = address >= 0 && std::any_of(devices.begin(), devices.end(), [address](const Slave &d) {
+                                   return d.address == address;
+                               });
             if (!found)
-                failures << kAccess + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS %3)")
-                                          .arg(section)
-                                          .arg(n)
-                                          .arg(quotedValue(id));
+                failures << kAccess
+                                + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS %3)")
+                                      .arg(section)
+                                      .arg(n)
+                                      .arg(quotedValue(id));
         }
     }
 }

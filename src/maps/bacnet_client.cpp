@@ -22,11 +22,30 @@ const QString kReadList = QStringLiteral("BACnet_Read");
 const QString kWriteList = QStringLiteral("BACnet_Write");
 
 // File attribute of each grid column, from column 1.
-const QStringList kReadAttributes{"IP_Address_Slave_ID", "Object_Type", "Instance", "Property", "NumByte",
-                                  "PollTime",            "MaxError",    "Position", "StartBit", "Mnemonic"};
-const QStringList kWriteAttributes{"IP_Address_Slave_ID", "Object_Type", "Data_Type", "Instance", "Property",
-                                   "Priority",            "NumByte",     "OnChange",  "OnTimer",  "PollTime",
-                                   "MaxError",            "Position",    "StartBit",  "Mnemonic"};
+const QStringList kReadAttributes{"IP_Address_Slave_ID",
+                                  "Object_Type",
+                                  "Instance",
+                                  "Property",
+                                  "NumByte",
+                                  "PollTime",
+                                  "MaxError",
+                                  "Position",
+                                  "StartBit",
+                                  "Mnemonic"};
+const QStringList kWriteAttributes{"IP_Address_Slave_ID",
+                                   "Object_Type",
+                                   "Data_Type",
+                                   "Instance",
+                                   "Property",
+                                   "Priority",
+                                   "NumByte",
+                                   "OnChange",
+                                   "OnTimer",
+                                   "PollTime",
+                                   "MaxError",
+                                   "Position",
+                                   "StartBit",
+                                   "Mnemonic"};
 
 enum ObjectType {
     Accumulator = 1,
@@ -260,10 +279,7 @@ QString writeRowFailure(const GridTable &g, int r, int bacnetType, const Languag
     return {};
 }
 
-GridTable makeGrid(int columns)
-{
-    return GridTable(kRows + 1, columns);
-}
+GridTable makeGrid(int columns) { return GridTable(kRows + 1, columns); }
 
 } // namespace
 

@@ -146,7 +146,8 @@ QList<FrameMapping> mappings(const Slave &slave, Direction direction)
         const CanSendFrame *sf = receive ? nullptr : &slave.canSendFrames[static_cast<size_t>(i)];
         FrameMapping m;
         m.cobId = receive ? rf->cobId : sf->cobId;
-        m.dimension = static_cast<int>(std::clamp<qint64>(decimalOrHexNumber(receive ? rf->dataLength : sf->dataLength), 0, 8));
+        m.dimension = static_cast<int>(
+            std::clamp<qint64>(decimalOrHexNumber(receive ? rf->dataLength : sf->dataLength), 0, 8));
         for (int k = 0; k < kCanFrameDefBytes; ++k) {
             const QString &text = (receive ? rf->byteMapping : sf->byteMapping)[static_cast<size_t>(k)];
             m.bytes[static_cast<size_t>(k)] = static_cast<int>(std::max<qint64>(decimalOrHexNumber(text), 0));
@@ -162,8 +163,8 @@ void storeMappings(const QList<FrameMapping> &mappings, Slave &slave, Direction 
         auto &bytes = direction == Direction::Receive ? slave.canReceiveFrames[static_cast<size_t>(i)].byteMapping
                                                       : slave.canSendFrames[static_cast<size_t>(i)].byteMapping;
         for (int k = 0; k < kCanFrameDefBytes; ++k)
-            bytes[static_cast<size_t>(k)] =
-                QString::number(mappings[i].inUse(k) ? mappings[i].bytes[static_cast<size_t>(k)] : 0);
+            bytes[static_cast<size_t>(k)] = QString::number(
+                mappings[i].inUse(k) ? mappings[i].bytes[static_cast<size_t>(k)] : 0);
     }
 }
 

@@ -24,10 +24,23 @@ enum class Direction { Receive, Send };
 // Grid columns: the frame's texts, then its eight byte mappings in hidden
 // columns, so that a mapping moves with its frame when rows are deleted,
 // inserted or pasted.
-enum ReceiveColumn { ReceiveCobIdColumn = 1, ReceiveTypeColumn, ReceiveDimensionColumn, ReceiveTimeOutColumn,
-                     ReceiveMnemonicColumn, ReceiveColumnCount };
-enum SendColumn { SendCobIdColumn = 1, SendTypeColumn, SendDimensionColumn, SendFrameTypeColumn, SendTimerColumn,
-                  SendMnemonicColumn, SendColumnCount };
+enum ReceiveColumn {
+    ReceiveCobIdColumn = 1,
+    ReceiveTypeColumn,
+    ReceiveDimensionColumn,
+    ReceiveTimeOutColumn,
+    ReceiveMnemonicColumn,
+    ReceiveColumnCount
+};
+enum SendColumn {
+    SendCobIdColumn = 1,
+    SendTypeColumn,
+    SendDimensionColumn,
+    SendFrameTypeColumn,
+    SendTimerColumn,
+    SendMnemonicColumn,
+    SendColumnCount
+};
 int firstMappingColumn(Direction direction);
 
 inline QString standardType() { return QStringLiteral("2.0A (11 bits)"); }

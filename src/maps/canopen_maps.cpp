@@ -26,8 +26,8 @@ QStringList addresses(int count)
 }
 
 const QStringList kPdoStart{"COB-ID", "Dimension", "PROFIBUS_ID"};
-const QStringList kServerAttributes =
-    QStringList{"Index", "SubIndex", "NByte", "PROFIBUS_ID"} + addresses(4) + QStringList{"Mnemonic"};
+const QStringList kServerAttributes = QStringList{"Index", "SubIndex", "NByte", "PROFIBUS_ID"} + addresses(4)
+                                      + QStringList{"Mnemonic"};
 
 const MapLayout kPdo{
     QStringLiteral("PDO_Access.xml"),
@@ -35,7 +35,13 @@ const MapLayout kPdo{
     {{{"Receive_PDO", 30, kPdoStart + addresses(8) + QStringList{"TimeOut", "Mnemonic"}, PdoCobIdColumn, 0, 715, 717},
       {"Transmit_PDO", 30, kPdoStart + addresses(8) + QStringList{"Send_Time", "On_Change", "Mnemonic"}, PdoCobIdColumn,
        PdoOnChangeColumn, 716, 731}}},
-    713, 714, 746, 747, 748, 749, 750};
+    713,
+    714,
+    746,
+    747,
+    748,
+    749,
+    750};
 
 const MapLayout kSdoClient{
     QStringLiteral("SDO_Client_Access.xml"),
@@ -48,13 +54,25 @@ const MapLayout kSdoClient{
        QStringList{"Device_ID", "Index", "SubIndex", "NByte", "Poll_Time", "On_Change", "PROFIBUS_ID"} + addresses(4)
            + QStringList{"Mnemonic"},
        ClientDeviceColumn, ClientOnChangeColumn, 778, 791}}},
-    775, 776, 804, 805, 806, 807, 808};
+    775,
+    776,
+    804,
+    805,
+    806,
+    807,
+    808};
 
 const MapLayout kSdoServer{QStringLiteral("SDO_Server_Access.xml"),
                            QStringLiteral("PROFIBUS_Master_to_SDO_Server_CANopen"),
                            {{{"SDO_Read", 500, kServerAttributes, ServerIndexColumn, 0, 831, 833},
                              {"SDO_Write", 500, kServerAttributes, ServerIndexColumn, 0, 832, 843}}},
-                           829, 830, 853, 854, 855, 856, 857};
+                           829,
+                           830,
+                           853,
+                           854,
+                           855,
+                           856,
+                           857};
 
 constexpr qint64 kLongestTime = 100000000;
 
@@ -125,8 +143,9 @@ QString pdoRowFailure(const GridTable &g, int r, bool receive, const QList<Slave
     if (!c.range(PdoCobIdColumn, 0, 2047, base) || !c.range(PdoDimensionColumn, 1, 8, base + 1))
         return c.failure();
     const SlaveSizes *slave = c.slave(PdoSlaveColumn, slaves, base + 2);
-    if (!slave || !c.addresses(PdoFirstAddressColumn, c.number(PdoDimensionColumn),
-                               receive ? slave->outputs : slave->inputs, base + 3))
+    if (!slave
+        || !c.addresses(PdoFirstAddressColumn, c.number(PdoDimensionColumn), receive ? slave->outputs : slave->inputs,
+                        base + 3))
         return c.failure();
     if (receive)
         c.range(PdoTimeColumn, 0, kLongestTime, 762);

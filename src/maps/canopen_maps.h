@@ -32,7 +32,7 @@ enum PdoColumn {
     PdoSlaveColumn,
     PdoFirstAddressColumn, // Add B1 .. Add B8
     PdoTimeColumn = PdoFirstAddressColumn + 8,
-    PdoOnChangeColumn,     // Transmit PDO only
+    PdoOnChangeColumn, // Transmit PDO only
 };
 enum SdoClientColumn {
     ClientDeviceColumn = 1,

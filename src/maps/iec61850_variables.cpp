@@ -38,16 +38,26 @@ constexpr Attribute kAttributes[] = {
 QString *field(VariableRow &row, int column)
 {
     switch (column) {
-    case EnableColumn: return &row.enable;
-    case NameColumn: return &row.name;
-    case TypeColumn: return &row.type;
-    case ReadOnlyColumn: return &row.readOnly;
-    case PositionColumn: return &row.position;
-    case StartBitColumn: return &row.startBit;
-    case ConversionColumn: return &row.conversion;
-    case FactorColumn: return &row.factor;
-    case MnemonicColumn: return &row.mnemonic;
-    default: return nullptr; // Length is not kept
+    case EnableColumn:
+        return &row.enable;
+    case NameColumn:
+        return &row.name;
+    case TypeColumn:
+        return &row.type;
+    case ReadOnlyColumn:
+        return &row.readOnly;
+    case PositionColumn:
+        return &row.position;
+    case StartBitColumn:
+        return &row.startBit;
+    case ConversionColumn:
+        return &row.conversion;
+    case FactorColumn:
+        return &row.factor;
+    case MnemonicColumn:
+        return &row.mnemonic;
+    default:
+        return nullptr; // Length is not kept
     }
 }
 

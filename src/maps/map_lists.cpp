@@ -67,7 +67,8 @@ MapList singleList(const AppContext &context, const char *name, int titleText, c
     list.title = context.text(titleText);
     list.file = file;
     for (int c = 1; c <= columns; ++c)
-        list.columns << ListColumn{context.text(Module::headingText(c)), Module::attributeOf(c), Module::isCheckBox(c), c};
+        list.columns << ListColumn{context.text(Module::headingText(c)), Module::attributeOf(c), Module::isCheckBox(c),
+                                   c};
     return list;
 }
 
@@ -139,7 +140,8 @@ MapFile certificatesFile(const AppContext &context)
 {
     const QString path = context.files.tlsKnownCertificates;
     MapFile file;
-    MapList list = singleList<Certificates>(context, "known-certificates", 1500, path, known_certificates::MnemonicColumn);
+    MapList list = singleList<Certificates>(context, "known-certificates", 1500, path,
+                                            known_certificates::MnemonicColumn);
     list.keyColumn = known_certificates::CertificateColumn;
     list.rows = known_certificates::makeGrid().rowCount() - 1;
     list.checkStates = true;
@@ -269,9 +271,10 @@ MapFile bacnetClientFile(const AppContext &context)
         list.keyColumn = writeList ? bacnet_client::writeKeyColumn(type) : bacnet_client::readKeyColumn(type);
         list.rows = bacnet_client::kRows;
         list.clear = [](GridTable &grid) { grid.clearData(); };
-        const int columns = writeList ? bacnet_client::WriteColumnCount : bacnet_client::ReadColumnCount;
+        const int columns = writeList ? int(bacnet_client::WriteColumnCount) : int(bacnet_client::ReadColumnCount);
         for (int c = 1; c < columns; ++c) {
-            const bool checkBox = writeList && (c == bacnet_client::WriteOnChangeColumn || c == bacnet_client::WriteOnTimerColumn);
+            const bool checkBox = writeList
+                                  && (c == bacnet_client::WriteOnChangeColumn || c == bacnet_client::WriteOnTimerColumn);
             list.columns << ListColumn{context.text(bacnet_client::headingText(writeList, c, type)),
                                        bacnet_client::attributeOf(writeList, c), checkBox, c};
         }
@@ -485,7 +488,10 @@ bool setCheckBox(const MapList &list, GridTable &grid, int row, int column, cons
     if (list.checkStates)
         grid.setChecked(row, column, *checked);
     else // a blank stays blank, as an untouched box of the dialog is
-        grid.setText(row, column, text.trimmed().isEmpty() ? QString() : *checked ? QStringLiteral("Y") : QStringLiteral("N"));
+        grid.setText(row, column,
+                     text.trimmed().isEmpty() ? QString()
+                     : *checked               ? QStringLiteral("Y")
+                                              : QStringLiteral("N"));
     return true;
 }
 

@@ -29,9 +29,9 @@ struct ListColumn {
 };
 
 struct MapList {
-    QString name;  // as the command line names it: "pdo-receive"
-    QString title; // "Set PDO Access: Receive PDO"
-    QString file;  // the map file in the project
+    QString name;              // as the command line names it: "pdo-receive"
+    QString title;             // "Set PDO Access: Receive PDO"
+    QString file;              // the map file in the project
     QList<ListColumn> columns; // grid columns from 1
     int keyColumn = 1;         // a row counts when this cell is filled
     int rows = 0;              // the rows the list holds

@@ -31,8 +31,8 @@ void appendSection(const QDomElement &root, const QString &section, const QStrin
             e.instance = QString::number(counters[static_cast<std::size_t>(type)]++);
         const int unit = unitNumberOf(row.attribute(QStringLiteral("Eng_Unit")));
         e.unit = bacnet_units::unitText(unit) >= 0
-                         ? unitDescription(texts, unit)
-                         : unitDescription(texts, unit) + QStringLiteral(" (") + QString::number(unit) + QLatin1Char(')');
+                     ? unitDescription(texts, unit)
+                     : unitDescription(texts, unit) + QStringLiteral(" (") + QString::number(unit) + QLatin1Char(')');
         e.direction = direction;
         e.mnemonic = row.attribute(QStringLiteral("Mnemonic"));
         e.name = e.mnemonic.left(kNameLength);
@@ -42,7 +42,6 @@ void appendSection(const QDomElement &root, const QString &section, const QStrin
         entries << e;
     }
 }
-
 
 } // namespace
 
@@ -65,8 +64,8 @@ QByteArray csvBytes(const QList<Entry> &entries)
 {
     QString text = QStringLiteral("Var Description; Instance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n");
     for (const Entry &e : entries)
-        text += e.name + QStringLiteral("; ") + e.instance + QStringLiteral("; ") + e.objectType +
-                QStringLiteral("; ") + e.unit + QLatin1Char(';') + e.direction + QStringLiteral(";\r\n");
+        text += e.name + QStringLiteral("; ") + e.instance + QStringLiteral("; ") + e.objectType + QStringLiteral("; ")
+                + e.unit + QLatin1Char(';') + e.direction + QStringLiteral(";\r\n");
     return toWindows1252(text);
 }
 
@@ -81,8 +80,8 @@ namespace gw {
 
 FileResult exportObjectMap(const AppContext &context, const QString &csvPath, int *rows)
 {
-    const object_map_export::EntryLoad load =
-        object_map_export::buildEntries(context.files.bacnetAccess, context.language);
+    const object_map_export::EntryLoad load = object_map_export::buildEntries(context.files.bacnetAccess,
+                                                                              context.language);
     if (!load.result)
         return load.result;
     if (rows)

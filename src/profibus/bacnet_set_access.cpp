@@ -48,8 +48,7 @@ void readSection(const XmlElement &root, const QString &name, std::vector<Slave>
         const int id = decimalInt(row.attribute(u"ID_PROFIBUS")).value_or(-1);
         if (id < 0)
             continue;
-        const auto slave =
-            std::find_if(devices.begin(), devices.end(), [id](const Slave &d) { return d.address == id; });
+        const auto slave = std::find_if(devices.begin(), devices.end(), [id](const Slave &d) { return d.address == id; });
         if (slave == devices.end())
             continue;
         BacnetObjectRule r;

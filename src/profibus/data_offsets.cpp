@@ -46,14 +46,16 @@ FileResult readSlave(const QString &path, int position, const XmlElement &slave,
             return slaveFailure(path, position, slave, QStringLiteral("the element %1 is missing").arg(names[i]));
         const std::optional<int> n = decimalInt(e.text());
         if (!n)
-            return slaveFailure(path, position, slave,
-                                QStringLiteral("the element %1 holds %2, which is not a number").arg(names[i], quotedValue(e.text())));
+            return slaveFailure(
+                path, position, slave,
+                QStringLiteral("the element %1 holds %2, which is not a number").arg(names[i], quotedValue(e.text())));
         numbers[i] = *n;
     }
     for (int i = 1; i < 3; ++i)
         if (numbers[i] < 0 || numbers[i] > kSlaveBytesMax)
-            return slaveFailure(path, position, slave,
-                                QStringLiteral("%1 is %2, outside 0..%3").arg(names[i]).arg(numbers[i]).arg(kSlaveBytesMax));
+            return slaveFailure(
+                path, position, slave,
+                QStringLiteral("%1 is %2, outside 0..%3").arg(names[i]).arg(numbers[i]).arg(kSlaveBytesMax));
     const XmlElement model = slave.firstChildElement(u"Model_N");
     if (model.isNull())
         return slaveFailure(path, position, slave, QStringLiteral("the element Model_N is missing"));
@@ -85,7 +87,8 @@ SlaveOffsets *ownerOf(const XmlElement &node, int position, QList<SlaveOffsets> 
 void applyRows(const XmlElement &list, QList<ByteOffset> &bytes)
 {
     qsizetype i = 0;
-    for (XmlElement row = list.firstChildElement(); !row.isNull() && i < bytes.size(); row = row.nextSiblingElement(), ++i) {
+    for (XmlElement row = list.firstChildElement(); !row.isNull() && i < bytes.size();
+         row = row.nextSiblingElement(), ++i) {
         const QStringView offset = row.attribute(u"Offset");
         bytes[i].offset = offset.isEmpty() ? noPosition() : offset.toString();
         bytes[i].mnemonic = row.attribute(u"Mnemonic").toString();
@@ -147,15 +150,9 @@ SlaveOffsets SlaveOffsets::unmapped(std::int32_t address, int inputCount, int ou
     return s;
 }
 
-int positionCount(const Variant &variant)
-{
-    return variant.usesDeviceNet() ? kDeviceNetPositionCount : kPositionCount;
-}
+int positionCount(const Variant &variant) { return variant.usesDeviceNet() ? kDeviceNetPositionCount : kPositionCount; }
 
-int positionOf(QStringView offset)
-{
-    return decimalNumber(offset).value_or(-1);
-}
+int positionOf(QStringView offset) { return decimalNumber(offset).value_or(-1); }
 
 ArraySizes readArraySizes(const QString &commParametersPath, const Variant &variant)
 {
@@ -163,9 +160,10 @@ ArraySizes readArraySizes(const QString &commParametersPath, const Variant &vari
     ArraySizes sizes{range, range, range, range};
     if (const std::optional<QDomDocument> doc = readCommParametersDocument(commParametersPath)) {
         const bool deviceNet = variant.usesDeviceNet();
-        sizes.storedInputs = storedSize(*doc, deviceNet ? QStringLiteral("DN_Num_Byte_IN") : QStringLiteral("Num_Byte_IN"), range);
-        sizes.storedOutputs =
-            storedSize(*doc, deviceNet ? QStringLiteral("DN_Num_Byte_OUT") : QStringLiteral("Num_Byte_OUT"), range);
+        sizes.storedInputs = storedSize(
+            *doc, deviceNet ? QStringLiteral("DN_Num_Byte_IN") : QStringLiteral("Num_Byte_IN"), range);
+        sizes.storedOutputs = storedSize(
+            *doc, deviceNet ? QStringLiteral("DN_Num_Byte_OUT") : QStringLiteral("Num_Byte_OUT"), range);
     }
     sizes.inputs = std::clamp(sizes.storedInputs, 0, range);
     sizes.outputs = std::clamp(sizes.storedOutputs, 0, range);
@@ -263,7 +261,8 @@ QStringList unusableOffsets(const QList<SlaveOffsets> &slaves, const Variant &va
                 const int p = positionOf(bytes[i].offset);
                 if (bytes[i].offset == noPosition() || (p >= 0 && p < range))
                     continue;
-                lines << QStringLiteral("slave %1, %2 byte %3: the offset \"%4\" is not a position 0..%5; the byte is not passed on")
+                lines << QStringLiteral(
+                             "slave %1, %2 byte %3: the offset \"%4\" is not a position 0..%5; the byte is not passed on")
                              .arg(slave.address)
                              .arg(side == Side::Input ? QStringLiteral("input") : QStringLiteral("output"))
                              .arg(i)

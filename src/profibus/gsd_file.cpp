@@ -297,7 +297,8 @@ private:
     void warn(int lineNo, QStringView line, const QString &problem)
     {
         constexpr qsizetype kQuoteMax = 160;
-        QString quote = line.size() > kQuoteMax ? line.first(kQuoteMax).toString() + QStringLiteral("...") : line.toString();
+        QString quote = line.size() > kQuoteMax ? line.first(kQuoteMax).toString() + QStringLiteral("...")
+                                                : line.toString();
         *warnings << QStringLiteral("line %1: \"%2\": %3").arg(lineNo).arg(quote, problem);
     }
 
@@ -404,7 +405,8 @@ private:
             list.bytes[static_cast<size_t>(list.count++)] = static_cast<std::uint8_t>(value);
         }
         if (list.overflow)
-            warn(lineNo, line, QStringLiteral("more than %1 bytes in the list, the rest is dropped").arg(kGsdByteListMax));
+            warn(lineNo, line,
+                 QStringLiteral("more than %1 bytes in the list, the rest is dropped").arg(kGsdByteListMax));
     }
 
     // Stores the list at offsets s.. of a parameter array; returns the end
@@ -446,10 +448,31 @@ private:
     // --- generalLine ---------------------------------------------------------
 
     enum class G {
-        GsdRevision, VendorName, ModelName, RevisionNumber, Revision, IdentNumber, ProtocolIdent, StationType,
-        HardwareRelease, SoftwareRelease, MinSlaveInterval, MaxModule, MaxInputLen, MaxOutputLen, MaxUserPrmDataLen,
-        MaxDataLen, FmsSupported, ExtUserPrmDataConst, UserPrmData, Module, EndModule, BaudRateSupported, MaxTsdr,
-        Flag, ExtUserPrmDataRef,
+        GsdRevision,
+        VendorName,
+        ModelName,
+        RevisionNumber,
+        Revision,
+        IdentNumber,
+        ProtocolIdent,
+        StationType,
+        HardwareRelease,
+        SoftwareRelease,
+        MinSlaveInterval,
+        MaxModule,
+        MaxInputLen,
+        MaxOutputLen,
+        MaxUserPrmDataLen,
+        MaxDataLen,
+        FmsSupported,
+        ExtUserPrmDataConst,
+        UserPrmData,
+        Module,
+        EndModule,
+        BaudRateSupported,
+        MaxTsdr,
+        Flag,
+        ExtUserPrmDataRef,
     };
 
     struct GeneralKeyword {
@@ -545,23 +568,57 @@ private:
         const auto value = [line] { return valueOf(line); };
         const auto num = [line] { return gsdToInt32(valueOf(line)).value_or(0); };
         switch (k.action) {
-        case G::GsdRevision: m.gsdRevision = static_cast<std::uint8_t>(num()); break;
-        case G::VendorName: m.vendorName = value().toString(); break;
-        case G::ModelName: m.modelName = value().toString(); break;
-        case G::RevisionNumber: m.revisionNumber = static_cast<std::uint8_t>(num()); break;
-        case G::Revision: m.revision = value().toString(); break;
-        case G::IdentNumber: m.identNumber = static_cast<std::uint16_t>(num()); break;
-        case G::ProtocolIdent: m.protocolIdent = static_cast<std::uint8_t>(num()); break;
-        case G::StationType: m.stationType = static_cast<std::uint8_t>(num()); break;
-        case G::HardwareRelease: m.hardwareRelease = value().toString(); break;
-        case G::SoftwareRelease: m.softwareRelease = value().toString(); break;
-        case G::MinSlaveInterval: m.minSlaveInterval = static_cast<std::uint16_t>(num()); break;
-        case G::MaxModule: m.maxModules = static_cast<std::uint8_t>(num()); break;
-        case G::MaxInputLen: m.maxInputLen = num(); break;
-        case G::MaxOutputLen: m.maxOutputLen = num(); break;
-        case G::MaxUserPrmDataLen: m.maxUserPrmDataLen = static_cast<std::uint8_t>(num()); break;
-        case G::MaxDataLen: m.maxDataLen = num(); break;
-        case G::FmsSupported: m.fmsSupported = static_cast<std::uint8_t>(num()); break;
+        case G::GsdRevision:
+            m.gsdRevision = static_cast<std::uint8_t>(num());
+            break;
+        case G::VendorName:
+            m.vendorName = value().toString();
+            break;
+        case G::ModelName:
+            m.modelName = value().toString();
+            break;
+        case G::RevisionNumber:
+            m.revisionNumber = static_cast<std::uint8_t>(num());
+            break;
+        case G::Revision:
+            m.revision = value().toString();
+            break;
+        case G::IdentNumber:
+            m.identNumber = static_cast<std::uint16_t>(num());
+            break;
+        case G::ProtocolIdent:
+            m.protocolIdent = static_cast<std::uint8_t>(num());
+            break;
+        case G::StationType:
+            m.stationType = static_cast<std::uint8_t>(num());
+            break;
+        case G::HardwareRelease:
+            m.hardwareRelease = value().toString();
+            break;
+        case G::SoftwareRelease:
+            m.softwareRelease = value().toString();
+            break;
+        case G::MinSlaveInterval:
+            m.minSlaveInterval = static_cast<std::uint16_t>(num());
+            break;
+        case G::MaxModule:
+            m.maxModules = static_cast<std::uint8_t>(num());
+            break;
+        case G::MaxInputLen:
+            m.maxInputLen = num();
+            break;
+        case G::MaxOutputLen:
+            m.maxOutputLen = num();
+            break;
+        case G::MaxUserPrmDataLen:
+            m.maxUserPrmDataLen = static_cast<std::uint8_t>(num());
+            break;
+        case G::MaxDataLen:
+            m.maxDataLen = num();
+            break;
+        case G::FmsSupported:
+            m.fmsSupported = static_cast<std::uint8_t>(num());
+            break;
         case G::ExtUserPrmDataConst:
             if (!insideModuleGeneral) {
                 const std::int32_t s = constantBlock(line, lineNo);
@@ -578,14 +635,22 @@ private:
                 m.userPrmLength = std::max(m.userPrmLength, end);
             }
             break;
-        case G::Module: insideModuleGeneral = true; break;
-        case G::EndModule: insideModuleGeneral = false; break;
-        case G::BaudRateSupported: m.*kGsdBaudRateSupport[k.index] = gsdToInt32(value()) == 1; break;
+        case G::Module:
+            insideModuleGeneral = true;
+            break;
+        case G::EndModule:
+            insideModuleGeneral = false;
+            break;
+        case G::BaudRateSupported:
+            m.*kGsdBaudRateSupport[k.index] = gsdToInt32(value()) == 1;
+            break;
         case G::MaxTsdr:
             if (const auto v = gsdToInt32(value()); v && *v >= 0 && *v <= 65535)
                 m.*kGsdMaxTsdr[k.index] = static_cast<std::uint16_t>(*v);
             break;
-        case G::Flag: m.*kGsdFeatureFlags[k.index] = gsdToInt32(value()) == 1; break;
+        case G::Flag:
+            m.*kGsdFeatureFlags[k.index] = gsdToInt32(value()) == 1;
+            break;
         case G::ExtUserPrmDataRef:
             if (!insideModuleGeneral)
                 m.prmReferences.append(reference(line));
@@ -623,11 +688,13 @@ private:
     // catalogue (its reference number stays used).
     void refuseModule(int lineNo, QStringView line)
     {
-        const QString count = list.overflow ? QStringLiteral("more than %1").arg(kGsdByteListMax) : QString::number(list.count);
-        warn(lineNo, line, QStringLiteral("module \"%1\" has %2 identifier bytes, more than the %3 of a slave's whole "
-                                          "configuration; the module is left out")
-                               .arg(module.name, count)
-                               .arg(kConfigBytesMax));
+        const QString count = list.overflow ? QStringLiteral("more than %1").arg(kGsdByteListMax)
+                                            : QString::number(list.count);
+        warn(lineNo, line,
+             QStringLiteral("module \"%1\" has %2 identifier bytes, more than the %3 of a slave's whole "
+                            "configuration; the module is left out")
+                 .arg(module.name, count)
+                 .arg(kConfigBytesMax));
     }
 
     void dropOpenModule(const QString &why)
@@ -704,8 +771,8 @@ private:
         Kw text;
         GsdDataType type;
     } kByteTypes[] = {
-        {Kw("SIGNED8"), GsdSigned8},     {Kw("UNSIGNED8"), GsdUnsigned8},   {Kw("SIGNED16"), GsdSigned16},
-        {Kw("UNSIGNED16"), GsdUnsigned16}, {Kw("SIGNED32"), GsdSigned32}, {Kw("UNSIGNED32"), GsdUnsigned32},
+        {Kw("SIGNED8"), GsdSigned8},       {Kw("UNSIGNED8"), GsdUnsigned8}, {Kw("SIGNED16"), GsdSigned16},
+        {Kw("UNSIGNED16"), GsdUnsigned16}, {Kw("SIGNED32"), GsdSigned32},   {Kw("UNSIGNED32"), GsdUnsigned32},
     };
 
     // The default and the allowed values after the type: "default min-max"
@@ -723,7 +790,8 @@ private:
             d.maxValue = -1;
             const int n = std::min(list.count, kGsdAllowedValuesMax);
             if (list.count > kGsdAllowedValuesMax)
-                warn(lineNo, line, QStringLiteral("more than %1 allowed values, the rest is dropped").arg(kGsdAllowedValuesMax));
+                warn(lineNo, line,
+                     QStringLiteral("more than %1 allowed values, the rest is dropped").arg(kGsdAllowedValuesMax));
             for (int i = 0; i < n; ++i)
                 d.allowedValues[static_cast<size_t>(i)] = list.bytes[static_cast<size_t>(i)];
             d.allowedValueCount = static_cast<std::uint8_t>(n);
@@ -871,8 +939,8 @@ private:
                 writeBigEndian(bytes, p, width, static_cast<std::uint64_t>(d->defaultValue));
                 break;
             }
-            m.userPrmLength =
-                std::max<std::int32_t>(m.userPrmLength, std::int32_t(std::min<std::int64_t>(p + width, kGsdPrmBytes)));
+            m.userPrmLength = std::max<std::int32_t>(m.userPrmLength,
+                                                     std::int32_t(std::min<std::int64_t>(p + width, kGsdPrmBytes)));
         }
     }
 
@@ -890,22 +958,17 @@ private:
     void initModulePrmBytes()
     {
         for (GsdModule &module : m.modules)
-            std::copy_n(module.defaultPrmBytes.begin(), module.prmLength,
-                        module.prmBytes.begin());
+            std::copy_n(module.defaultPrmBytes.begin(), module.prmLength, module.prmBytes.begin());
     }
 
     void writeUserPrmDefaults()
     {
-        m.prmReferences.removeIf(
-            [this](const ParameterReference &r) { return find(r.definitionNumber) == nullptr; });
+        m.prmReferences.removeIf([this](const ParameterReference &r) { return find(r.definitionNumber) == nullptr; });
         for (const ParameterReference &r : std::as_const(m.prmReferences))
             writeDefaultMasked(m.defaultUserPrmBytes, r.byteStart, *find(r.definitionNumber));
     }
 
-    void initUserPrmBytes()
-    {
-        std::copy_n(m.defaultUserPrmBytes.begin(), m.userPrmLength, m.userPrmBytes.begin());
-    }
+    void initUserPrmBytes() { std::copy_n(m.defaultUserPrmBytes.begin(), m.userPrmLength, m.userPrmBytes.begin()); }
 
     GsdFile &m;
     QStringList *warnings = &m.m_warnings; // where warn() puts its warnings
@@ -1128,25 +1191,24 @@ void setValue(GsdPrmBytes &bytes, std::int64_t newValue, const ParameterReferenc
 } // namespace
 
 std::int64_t GsdFile::modulePrmValue(const GsdModule &module, const ParameterReference &reference,
-                                             const ParameterDefinition &definition) const
+                                     const ParameterDefinition &definition) const
 {
     return getValue(module.prmBytes, reference, definition);
 }
 
 void GsdFile::setModulePrmValue(std::int64_t newValue, GsdModule &module, const ParameterReference &reference,
-                                     const ParameterDefinition &definition) const
+                                const ParameterDefinition &definition) const
 {
     setValue(module.prmBytes, newValue, reference, definition);
 }
 
-std::int64_t GsdFile::userPrmValue(const ParameterReference &reference,
-                                                  const ParameterDefinition &definition) const
+std::int64_t GsdFile::userPrmValue(const ParameterReference &reference, const ParameterDefinition &definition) const
 {
     return getValue(userPrmBytes, reference, definition);
 }
 
 void GsdFile::setUserPrmValue(std::int64_t newValue, const ParameterReference &reference,
-                                          const ParameterDefinition &definition)
+                              const ParameterDefinition &definition)
 {
     setValue(userPrmBytes, newValue, reference, definition);
 }

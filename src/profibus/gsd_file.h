@@ -20,9 +20,9 @@ inline constexpr int kConfigBytesMax = 244;
 
 // Sizes of the model's arrays; everything a file holds beyond them is
 // dropped with a warning.
-inline constexpr int kGsdPrmBytes = 245;         // parameter bytes, offsets 0..244
-inline constexpr int kGsdByteListMax = 256;      // bytes of one byte list
-inline constexpr int kGsdAllowedValuesMax = 16;  // allowed values of one definition
+inline constexpr int kGsdPrmBytes = 245;          // parameter bytes, offsets 0..244
+inline constexpr int kGsdByteListMax = 256;       // bytes of one byte list
+inline constexpr int kGsdAllowedValuesMax = 16;   // allowed values of one definition
 inline constexpr int kGsdManualPrmBytesMax = 237; // hand-entered user parameter bytes
 
 // `moduleReference` of a module defined by hand in the slave editor.
@@ -188,12 +188,12 @@ public:
     QString valueText(std::int32_t number, std::int32_t value) const;
 
     std::int64_t modulePrmValue(const GsdModule &module, const ParameterReference &reference,
-                                      const ParameterDefinition &definition) const;
+                                const ParameterDefinition &definition) const;
     void setModulePrmValue(std::int64_t newValue, GsdModule &module, const ParameterReference &reference,
-                              const ParameterDefinition &definition) const;
+                           const ParameterDefinition &definition) const;
     std::int64_t userPrmValue(const ParameterReference &reference, const ParameterDefinition &definition) const;
     void setUserPrmValue(std::int64_t newValue, const ParameterReference &reference,
-                                   const ParameterDefinition &definition);
+                         const ParameterDefinition &definition);
 
     // Moves the selected module at position to newPosition (both 0-based);
     // invalid indexes leave the list unchanged.
@@ -294,7 +294,7 @@ inline constexpr std::uint16_t GsdFile::*kGsdMaxTsdr[] = {
 };
 // The slave's yes/no features, in the order of their GSD keywords.
 inline constexpr bool GsdFile::*kGsdFeatureFlags[] = {
-    &GsdFile::freezeModeSupported, &GsdFile::syncModeSupported, &GsdFile::autoBaudSupported,
+    &GsdFile::freezeModeSupported,      &GsdFile::syncModeSupported, &GsdFile::autoBaudSupported,
     &GsdFile::setSlaveAddressSupported, &GsdFile::failSafe,
 };
 

@@ -8,8 +8,7 @@ namespace gw {
 
 namespace {
 
-template <typename Bytes>
-QJsonArray byteArray(const Bytes &bytes, std::int32_t len)
+template <typename Bytes> QJsonArray byteArray(const Bytes &bytes, std::int32_t len)
 {
     QJsonArray a;
     const auto n = std::clamp<std::int32_t>(len, 0, std::int32_t(bytes.size()));
@@ -22,7 +21,8 @@ QJsonArray references(const QList<ParameterReference> &refs)
 {
     QJsonArray a;
     for (const ParameterReference &r : refs)
-        a.append(QJsonObject{{QStringLiteral("Byte_Start"), r.byteStart}, {QStringLiteral("Ref_Prm_Data"), r.definitionNumber}});
+        a.append(QJsonObject{{QStringLiteral("Byte_Start"), r.byteStart},
+                             {QStringLiteral("Ref_Prm_Data"), r.definitionNumber}});
     return a;
 }
 
@@ -44,10 +44,8 @@ QJsonObject prmText(const ParameterTextList &t)
 {
     QJsonArray values;
     for (const ParameterText &v : t.texts)
-        values.append(QJsonObject{{QStringLiteral("Prm_Data_Value"), v.value},
-                                  {QStringLiteral("Prm_Data_Text"), v.text}});
-    return QJsonObject{{QStringLiteral("Reference_Number"), t.number},
-                       {QStringLiteral("ListPrmTextValue"), values}};
+        values.append(QJsonObject{{QStringLiteral("Prm_Data_Value"), v.value}, {QStringLiteral("Prm_Data_Text"), v.text}});
+    return QJsonObject{{QStringLiteral("Reference_Number"), t.number}, {QStringLiteral("ListPrmTextValue"), values}};
 }
 
 QJsonObject definition(const ParameterDefinition &d)

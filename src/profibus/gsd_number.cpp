@@ -26,8 +26,7 @@ int digitValue(QChar c, int base)
     return d < base ? d : -1;
 }
 
-template <typename Signed>
-std::optional<Signed> convert(QStringView t)
+template <typename Signed> std::optional<Signed> convert(QStringView t)
 {
     using Unsigned = std::make_unsigned_t<Signed>;
     const qsizetype n = t.size();

@@ -317,7 +317,8 @@ void Slave::serialize(XmlWriter &w, const Variant &variant) const
     w.textElement(L("Vendor_N"), vendorName);
     w.numberElement(L("Index_N"), identNumber);
     w.numberElement(L("Prm_Data_Len"), prmDataLength);
-    for (const auto &[list, values] : {std::pair{L("Prm_Data"), &prmData}, std::pair{L("Prm_Data_Modify"), &modifiedPrmData}}) {
+    for (const auto &[list, values] :
+         {std::pair{L("Prm_Data"), &prmData}, std::pair{L("Prm_Data_Modify"), &modifiedPrmData}}) {
         w.startElement(list);
         for (int32_t v : *values)
             w.numberElement(L("Prm"), v);
@@ -395,7 +396,7 @@ void writeCanFrames(XmlWriter &w, const char *countElement, const char *listElem
 void Slave::serializeCanFrames(XmlWriter &w) const
 {
     const std::pair<const char *, QString CanReceiveFrame::*> receiveTexts[] = {
-        {"Cob_ID", &CanReceiveFrame::cobId},       {"Type_Cob", &CanReceiveFrame::cobIdType},
+        {"Cob_ID", &CanReceiveFrame::cobId},         {"Type_Cob", &CanReceiveFrame::cobIdType},
         {"Dimension", &CanReceiveFrame::dataLength}, {"TimeOut", &CanReceiveFrame::timeout},
         {"Menmonic", &CanReceiveFrame::mnemonic},
     };

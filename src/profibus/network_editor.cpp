@@ -50,9 +50,8 @@ QString removalQuestion(const Slave &device)
     const int frames = device.canReceiveFrameCount + device.canSendFrameCount;
     if (frames > 0)
         goes << QStringLiteral("%1 CAN frame%2").arg(frames).arg(frames == 1 ? "" : "s");
-    QString question = QStringLiteral("Remove the slave at address %1 (%2)?")
-                           .arg(device.address)
-                           .arg(shownGsdText(device.modelName));
+    QString question =
+        QStringLiteral("Remove the slave at address %1 (%2)?").arg(device.address).arg(shownGsdText(device.modelName));
     const bool one = goes.size() == 1 && objects + frames == 1;
     if (!goes.isEmpty())
         question += QStringLiteral(" Its %1 %2 removed with it.")
@@ -91,8 +90,8 @@ int lowestFreeAddress(const std::vector<Slave> &devices, std::optional<int> mast
 {
     constexpr int kHighestAddress = 126; // as the slave editor takes it
     for (int address = 1; address <= kHighestAddress; ++address)
-        if (address != masterAddress && std::none_of(devices.begin(), devices.end(),
-                                                     [address](const Slave &d) { return d.address == address; }))
+        if (address != masterAddress
+            && std::none_of(devices.begin(), devices.end(), [address](const Slave &d) { return d.address == address; }))
             return address;
     return 1;
 }
@@ -119,8 +118,8 @@ std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const V
                 if (key(devices[i]) == key(devices[j])) {
                     mark(j);
                     return texts.text(first) + quoted(shownGsdText(devices[i].modelName)) + texts.text(second)
-                        + quoted(shownGsdText(devices[j].modelName))
-                        + QStringLiteral(" (%1 %2)").arg(QLatin1String(what)).arg(key(devices[j]));
+                           + quoted(shownGsdText(devices[j].modelName))
+                           + QStringLiteral(" (%1 %2)").arg(QLatin1String(what)).arg(key(devices[j]));
                 }
         return std::nullopt;
     };
@@ -129,8 +128,7 @@ std::optional<QString> checkAddresses(const std::vector<Slave> &devices, const V
     if (hasModbusId(variant))
         if (auto failure = duplicate([](const Slave &d) { return d.modbusAddress; }, 190, 191, "Modbus ID"))
             return failure;
-    const auto broadcast = std::count_if(devices.begin(), devices.end(),
-                                         [](const Slave &d) { return d.sendBroadcast; });
+    const auto broadcast = std::count_if(devices.begin(), devices.end(), [](const Slave &d) { return d.sendBroadcast; });
     if (broadcast > 1)
         return texts.text(877);
     return std::nullopt;
@@ -140,9 +138,9 @@ namespace {
 
 bool sameFile(const QString &a, const QString &b)
 {
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()).compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()),
-                                                                    Qt::CaseInsensitive)
-        == 0;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+               .compare(QDir::cleanPath(QFileInfo(b).absoluteFilePath()), Qt::CaseInsensitive)
+           == 0;
 }
 
 } // namespace

@@ -37,7 +37,10 @@ SlaveOptionsLayout slaveOptionsLayout(const Variant &variant)
 {
     SlaveOptionsLayout l;
     switch (variant.number()) {
-    case 0: case 1: case 9: case 10:
+    case 0:
+    case 1:
+    case 9:
+    case 10:
         l.modbusAddressShown = true;
         l.modbusTimeoutCaption = 320;
         break;
@@ -59,7 +62,10 @@ SlaveOptionsLayout slaveOptionsLayout(const Variant &variant)
         l.modbusTimeoutCaption = 943;
         l.broadcastShown = false;
         break;
-    case 8: case 11: case 12: case 13:
+    case 8:
+    case 11:
+    case 12:
+    case 13:
         l.modbusTimeoutShown = false;
         break;
     default: // 6, 14
@@ -70,8 +76,7 @@ SlaveOptionsLayout slaveOptionsLayout(const Variant &variant)
 
 SlaveEditor::SlaveEditor(const LanguageTable &texts, Variant variant, UserPrompt &prompt)
     : m_texts(texts), m_variant(variant), m_prompt(prompt)
-{
-}
+{}
 
 bool SlaveEditor::open(const SlaveInput &input, SlaveFields &fields)
 {
@@ -81,9 +86,9 @@ bool SlaveEditor::open(const SlaveInput &input, SlaveFields &fields)
     auto model = std::make_unique<GsdFile>();
     if (!model->parse(input.gsdPath)) {
         m_prompt.error(QStringLiteral("Cannot read the GSD file %1: %2")
-                           .arg(QFileInfo(input.gsdPath).filePath(),
-                                model->errorString().isEmpty() ? QStringLiteral("the file does not exist")
-                                                               : model->errorString()));
+                           .arg(QFileInfo(input.gsdPath).filePath(), model->errorString().isEmpty()
+                                                                         ? QStringLiteral("the file does not exist")
+                                                                         : model->errorString()));
         return false;
     }
     m_model = std::move(model);
@@ -127,8 +132,7 @@ void SlaveEditor::restore(const SlaveInput &input)
         if (!copy)
             continue; // the module is no longer in the GSD file
         GsdModule module = *copy;
-        if (i < input.moduleParameters.size()
-            && input.moduleParameters[i].length == module.prmLength)
+        if (i < input.moduleParameters.size() && input.moduleParameters[i].length == module.prmLength)
             module.prmBytes = input.moduleParameters[i].bytes;
         m.selectedModules.push_back(std::move(module));
     }
@@ -313,8 +317,8 @@ QString SlaveEditor::currentValue(PrmPage page, int slot, int row) const
     if (!ref || !def)
         return {};
     const std::int64_t v = page == PrmPage::User
-        ? m_model->userPrmValue(*ref, *def)
-        : m_model->modulePrmValue(m_model->selectedModules[static_cast<size_t>(slot)], *ref, *def);
+                               ? m_model->userPrmValue(*ref, *def)
+                               : m_model->modulePrmValue(m_model->selectedModules[static_cast<size_t>(slot)], *ref, *def);
     return QString::number(v);
 }
 
@@ -336,8 +340,12 @@ QList<PrmRow> SlaveEditor::parameterRows(PrmPage page, int slot) const
             case GsdBitArea:
                 r.type = m_texts.text(337) + QStringLiteral("(%1-%2)").arg(def->startBit).arg(def->stopBit);
                 break;
-            case GsdSigned8: case GsdUnsigned8: case GsdSigned16:
-            case GsdUnsigned16: case GsdSigned32: case GsdUnsigned32:
+            case GsdSigned8:
+            case GsdUnsigned8:
+            case GsdSigned16:
+            case GsdUnsigned16:
+            case GsdSigned32:
+            case GsdUnsigned32:
                 r.type = m_texts.text(338 + def->dataType - GsdSigned8);
                 break;
             default:
@@ -456,18 +464,22 @@ QStringList SlaveEditor::summary() const
 {
     QStringList s;
     if (!m_model)
-        return {m_texts.text(213), m_texts.text(214), m_texts.text(215), m_texts.text(978),
-                m_texts.text(216) + QStringLiteral("0"), m_texts.text(217)};
+        return {m_texts.text(213),
+                m_texts.text(214),
+                m_texts.text(215),
+                m_texts.text(978),
+                m_texts.text(216) + QStringLiteral("0"),
+                m_texts.text(217)};
     const GsdFile &m = *m_model;
     QStringList prm;
     for (const GsdModule &module : m.selectedModules)
         for (int i = 0; i < std::clamp(module.prmLength, 0, kGsdPrmBytes); ++i)
             prm << hex0x(module.prmBytes[static_cast<size_t>(i)]);
     s << m_texts.text(213) + shownGsdText(m.modelName) << m_texts.text(214) + shownGsdText(m.vendorName)
-      << m_texts.text(215) + QStringLiteral("0x") + QStringLiteral("%1").arg(m.identNumber, 4, 16, QLatin1Char('0')).toUpper()
+      << m_texts.text(215) + QStringLiteral("0x")
+             + QStringLiteral("%1").arg(m.identNumber, 4, 16, QLatin1Char('0')).toUpper()
       << m_texts.text(978) + QFileInfo(m.filePath).fileName()
-      << m_texts.text(216) + QString::number(m.maxUserPrmDataLen)
-      << m_texts.text(217) + prm.join(QStringLiteral(", "));
+      << m_texts.text(216) + QString::number(m.maxUserPrmDataLen) << m_texts.text(217) + prm.join(QStringLiteral(", "));
     return s;
 }
 
@@ -482,8 +494,7 @@ QList<std::int32_t> SlaveEditor::limits() const
 // module's parameter byte count.
 QString SlaveEditor::parameterColumn(const GsdModule &module) const
 {
-    return module.prmLength > 0 ? m_texts.text(335) + QStringLiteral("(%1)").arg(module.prmLength)
-                                : m_texts.text(334);
+    return module.prmLength > 0 ? m_texts.text(335) + QStringLiteral("(%1)").arg(module.prmLength) : m_texts.text(334);
 }
 
 QStringList SlaveEditor::catalogueRow(int index) const
@@ -500,8 +511,13 @@ QStringList SlaveEditor::selectedRow(int slot) const
     if (!m_model || slot < 0 || slot >= int(m_model->selectedModules.size()))
         return {};
     const GsdModule &module = m_model->selectedModules[static_cast<size_t>(slot)];
-    return {QString::number(slot + 1), shownGsdText(module.name), QString::number(module.inputBytes()),
-            QString::number(module.outputBytes()), parameterColumn(module), QString(), QString()};
+    return {QString::number(slot + 1),
+            shownGsdText(module.name),
+            QString::number(module.inputBytes()),
+            QString::number(module.outputBytes()),
+            parameterColumn(module),
+            QString(),
+            QString()};
 }
 
 // ---------------------------------------------------------------------------
@@ -517,7 +533,8 @@ bool SlaveEditor::validate(const SlaveFields &fields) const
     // The other-side address is stored as a number; a text that is not one
     // would be stored as 0 without a word.
     if (slaveOptionsLayout(m_variant).modbusAddressShown && !fieldNumber(fields.modbusAddress)) {
-        m_prompt.error(QStringLiteral("%1: \"%2\" is not a number").arg(m_texts.text(205).trimmed(), fields.modbusAddress));
+        m_prompt.error(
+            QStringLiteral("%1: \"%2\" is not a number").arg(m_texts.text(205).trimmed(), fields.modbusAddress));
         return false;
     }
     if (!m_model || m_model->selectedModules.empty())

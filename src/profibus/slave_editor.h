@@ -118,8 +118,8 @@ public:
     bool applyDefault(PrmPage page, int slot, int row);
 
     // Texts of the first page.
-    QStringList summary() const; // model, vendor, ident, GSD file name, prm data len, prm data
-    QList<std::int32_t> limits() const; // Max_Input_Len, Max_Output_Len, Max_Data_Len, Max_Module
+    QStringList summary() const;               // model, vendor, ident, GSD file name, prm data len, prm data
+    QList<std::int32_t> limits() const;        // Max_Input_Len, Max_Output_Len, Max_Data_Len, Max_Module
     QStringList selectedRow(int slot) const;   // Slot, Name, Input, Output, Module Prm, IAdd, OAdd
     QStringList catalogueRow(int index) const; // Name, Input, Output, Module Prm
 

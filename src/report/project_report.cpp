@@ -58,23 +58,19 @@ QString shownValue(const CommElement &element, const QString &text, const Langua
 
 void collectCommParameters(const AppContext &context, ProjectReport &report)
 {
-    const QString &path = context.files.commParameters;
-    if (!QFileInfo::exists(path)) {
+    const CommParametersFile file(context.files.commParameters);
+    if (!file.exists()) {
         report.commProblem = QStringLiteral("pargen.xml has not been saved yet.");
         return;
     }
-    QDomDocument doc;
-    if (const FileResult read = loadXmlFile(path, doc); !read) {
-        report.commProblem = read.message;
+    if (!file.result()) {
+        report.commProblem = file.result().message;
         return;
     }
-    const QDomElement root = doc.documentElement();
-    const int bacnetType = decimalInt(root.firstChildElement(QStringLiteral("BACnet_Type")).text()).value_or(kBacnetIp);
-    for (const CommElement &element : commElements(context.variant, bacnetType)) {
-        const QDomElement e = root.firstChildElement(element.name);
-        if (!e.isNull())
-            report.commParameters << CommRow{element.name, shownValue(element, e.text(), context.language)};
-    }
+    const int bacnetType = decimalInt(file.text(QStringLiteral("BACnet_Type")).value_or(QString())).value_or(kBacnetIp);
+    for (const CommElement &element : commElements(context.variant, bacnetType))
+        if (const std::optional<QString> text = file.text(element.name))
+            report.commParameters << CommRow{element.name, shownValue(element, *text, context.language)};
 }
 
 ModuleRow moduleRow(const QString &name, const GsdConfigBytes &config, std::int32_t configLength)
@@ -105,8 +101,9 @@ QList<ParameterRow> changedParameters(const SlaveEditor &editor)
         const ParameterDefinition *definition = editor.definition(PrmPage::User, 0, row);
         if (!definition || rows[row].value == QString::number(definition->defaultValue))
             continue;
-        const QString value = rows[row].valueText.isEmpty() ? rows[row].value
-                                                            : rows[row].valueText + QStringLiteral(" (") + rows[row].value + u')';
+        const QString value = rows[row].valueText.isEmpty()
+                                  ? rows[row].value
+                                  : rows[row].valueText + QStringLiteral(" (") + rows[row].value + u')';
         changed << ParameterRow{rows[row].name.trimmed(), value};
     }
     return changed;
@@ -119,7 +116,8 @@ void collectGsdDetails(const AppContext &context, SlaveSection &section)
     const std::optional<QString> gsd = slaveGsdPath(context.projectDir, section.slave);
     if (!gsd) {
         section.modules = storedModuleRows(section.slave);
-        section.gsdProblem = QStringLiteral("The GSD file %1 is not a file of the project.").arg(quotedValue(section.slave.gsdFileName));
+        section.gsdProblem =
+            QStringLiteral("The GSD file %1 is not a file of the project.").arg(quotedValue(section.slave.gsdFileName));
         return;
     }
     RecordingPrompt prompt;
@@ -170,14 +168,25 @@ void collectCanFrames(const SlaveSection &section, ProjectReport &report)
     const Slave &s = section.slave;
     for (int i = 0; i < std::clamp(s.canReceiveFrameCount, 0, kCanFramesMax); ++i) {
         const CanReceiveFrame &f = s.canReceiveFrames[static_cast<size_t>(i)];
-        report.canFrames << CanFrameRow{s.address, QStringLiteral("Receive"), f.cobId, f.cobIdType, f.dataLength, f.timeout,
-                                        mappingText(f.byteMapping, f.dataLength), f.mnemonic};
+        report.canFrames << CanFrameRow{s.address,
+                                        QStringLiteral("Receive"),
+                                        f.cobId,
+                                        f.cobIdType,
+                                        f.dataLength,
+                                        f.timeout,
+                                        mappingText(f.byteMapping, f.dataLength),
+                                        f.mnemonic};
     }
     for (int i = 0; i < std::clamp(s.canSendFrameCount, 0, kCanFramesMax); ++i) {
         const CanSendFrame &f = s.canSendFrames[static_cast<size_t>(i)];
-        report.canFrames << CanFrameRow{s.address, QStringLiteral("Send"), f.cobId, f.cobIdType, f.dataLength,
+        report.canFrames << CanFrameRow{s.address,
+                                        QStringLiteral("Send"),
+                                        f.cobId,
+                                        f.cobIdType,
+                                        f.dataLength,
                                         (f.sendType + u' ' + f.sendPeriod).trimmed(),
-                                        mappingText(f.byteMapping, f.dataLength), f.mnemonic};
+                                        mappingText(f.byteMapping, f.dataLength),
+                                        f.mnemonic};
     }
 }
 
@@ -206,7 +215,8 @@ void collectBacnetObjects(const AppContext &context, ProjectReport &report)
     report.hasBacnetObjects = context.variant.stepsAfterStep3().contains(Step::BacnetAccess);
     if (!report.hasBacnetObjects)
         return;
-    const object_map_export::EntryLoad load = object_map_export::buildEntries(context.files.bacnetAccess, context.language);
+    const object_map_export::EntryLoad load = object_map_export::buildEntries(context.files.bacnetAccess,
+                                                                              context.language);
     if (!load.result)
         report.bacnetProblem = load.result.message;
     report.bacnetObjects = load.entries;
@@ -264,8 +274,9 @@ void collectBanks(const AppContext &context, ProjectReport &report)
         return;
     }
     for (const BankFile &bank : compiled.files)
-        report.banks << BankSummary{bank.name, bank.bytes.size(),
-                                    QString::fromLatin1(QCryptographicHash::hash(bank.bytes, QCryptographicHash::Sha256).toHex())};
+        report.banks << BankSummary{
+            bank.name, bank.bytes.size(),
+            QString::fromLatin1(QCryptographicHash::hash(bank.bytes, QCryptographicHash::Sha256).toHex())};
 }
 
 } // namespace

@@ -33,10 +33,10 @@ struct ParameterRow {
 
 struct SlaveSection {
     Slave slave;
-    QList<ModuleRow> modules;                // in slot order
-    QList<ParameterRow> changedParameters;   // user parameters away from their default
-    QString gsdProblem;                      // why the GSD file could not be read, or empty
-    QList<bool> mappedInputs;                // per input byte: mapped to the other side
+    QList<ModuleRow> modules;              // in slot order
+    QList<ParameterRow> changedParameters; // user parameters away from their default
+    QString gsdProblem;                    // why the GSD file could not be read, or empty
+    QList<bool> mappedInputs;              // per input byte: mapped to the other side
     QList<bool> mappedOutputs;
 };
 
@@ -68,7 +68,7 @@ struct CanFrameRow {
     QString cobId;
     QString type;
     QString length;
-    QString timing; // time-out of a received frame, send type and period of a sent one
+    QString timing;  // time-out of a received frame, send type and period of a sent one
     QString mapping; // the PROFIBUS byte of each data byte
     QString mnemonic;
 };

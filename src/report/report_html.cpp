@@ -45,7 +45,10 @@ QString table(const QStringList &headings, const QList<QStringList> &rows, const
     return out + QStringLiteral("</table>\n");
 }
 
-QString problem(const QString &text) { return QStringLiteral("<p class=\"problem\">") + escaped(text) + QStringLiteral("</p>\n"); }
+QString problem(const QString &text)
+{
+    return QStringLiteral("<p class=\"problem\">") + escaped(text) + QStringLiteral("</p>\n");
+}
 
 // A section's heading, with the anchor `id`.
 QString sectionHeading(const char *id, const QString &text)
@@ -81,11 +84,13 @@ QString networkDrawing(const QList<SlaveSection> &slaves)
     const int rows = std::max(1, int((slaves.size() + perRow - 1) / perRow));
     const int width = 2 * gap + perRow * (boxWidth + gap);
     const int height = top + rows * rowHeight;
-    QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" viewBox=\"0 0 %1 %2\" role=\"img\">\n")
+    QString svg = QStringLiteral(
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100%\" viewBox=\"0 0 %1 %2\" role=\"img\">\n")
                       .arg(width)
                       .arg(height);
-    svg += QStringLiteral("<rect x=\"%1\" y=\"8\" width=\"%2\" height=\"40\" rx=\"6\" fill=\"#1f2b3a\"/>"
-                          "<text x=\"%3\" y=\"33\" fill=\"#ffffff\" font-size=\"13\" text-anchor=\"middle\">PROFIBUS-DP master</text>\n")
+    svg += QStringLiteral(
+               "<rect x=\"%1\" y=\"8\" width=\"%2\" height=\"40\" rx=\"6\" fill=\"#1f2b3a\"/>"
+               "<text x=\"%3\" y=\"33\" fill=\"#ffffff\" font-size=\"13\" text-anchor=\"middle\">PROFIBUS-DP master</text>\n")
                .arg(gap)
                .arg(boxWidth + 40)
                .arg(gap + (boxWidth + 40) / 2);
@@ -107,12 +112,14 @@ QString networkDrawing(const QList<SlaveSection> &slaves)
                    .arg(x + boxWidth / 2)
                    .arg(y - 16)
                    .arg(y);
-        svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"5\" fill=\"#eef2f6\" stroke=\"#52606d\"/>\n")
+        svg += QStringLiteral(
+                   "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"5\" fill=\"#eef2f6\" stroke=\"#52606d\"/>\n")
                    .arg(x)
                    .arg(y)
                    .arg(boxWidth)
                    .arg(boxHeight);
-        const QStringList lines = {QStringLiteral("Address %1").arg(s.address), s.modelName.left(20), s.vendorName.left(20),
+        const QStringList lines = {QStringLiteral("Address %1").arg(s.address), s.modelName.left(20),
+                                   s.vendorName.left(20),
                                    QStringLiteral("In %1 / Out %2 bytes").arg(s.inputLength).arg(s.outputLength)};
         for (int l = 0; l < lines.size(); ++l)
             svg += QStringLiteral("<text x=\"%1\" y=\"%2\" font-size=\"%3\"%4>%5</text>\n")
@@ -130,18 +137,20 @@ QString slaveTables(const SlaveSection &section, const LanguageTable &texts)
     const Slave &s = section.slave;
     QString out = subheading(QStringLiteral("Slave %1: %2").arg(s.address).arg(s.modelName));
     out += table({QStringLiteral("GSD file"), QStringLiteral("Ident number"), QStringLiteral("Vendor"), texts.text(222),
-                   texts.text(223)},
-                  {{s.gsdFileName, QStringLiteral("0x%1").arg(QString::number(s.identNumber, 16).toUpper().rightJustified(4, u'0')),
-                    s.vendorName, QString::number(s.inputLength), QString::number(s.outputLength)}},
-                  {3, 4});
+                  texts.text(223)},
+                 {{s.gsdFileName,
+                   QStringLiteral("0x%1").arg(QString::number(s.identNumber, 16).toUpper().rightJustified(4, u'0')),
+                   s.vendorName, QString::number(s.inputLength), QString::number(s.outputLength)}},
+                 {3, 4});
     QList<QStringList> modules;
     for (int i = 0; i < section.modules.size(); ++i) {
         const ModuleRow &m = section.modules[i];
-        modules << QStringList{QString::number(i + 1), m.name, QString::number(m.inputBytes), QString::number(m.outputBytes),
-                               m.identifier};
+        modules << QStringList{QString::number(i + 1), m.name, QString::number(m.inputBytes),
+                               QString::number(m.outputBytes), m.identifier};
     }
-    out += table({QStringLiteral("Slot"), texts.text(345), texts.text(222), texts.text(223), QStringLiteral("Identifier bytes")},
-                 modules, {0, 2, 3});
+    out += table(
+        {QStringLiteral("Slot"), texts.text(345), texts.text(222), texts.text(223), QStringLiteral("Identifier bytes")},
+        modules, {0, 2, 3});
     if (!section.gsdProblem.isEmpty())
         return out + problem(section.gsdProblem);
     if (section.changedParameters.isEmpty())
@@ -173,9 +182,10 @@ QString bacnetSection(const ProjectReport &report, const LanguageTable &texts)
     QList<QStringList> rows;
     for (const object_map_export::Entry &e : report.bacnetObjects)
         rows << QStringList{e.objectType, e.instance, e.unit, e.slave, e.position, e.mnemonic};
-    return out + table({QStringLiteral("Type"), QStringLiteral("Instance"), QStringLiteral("Unit"), QStringLiteral("Slave"),
-                        QStringLiteral("Position"), texts.text(124)},
-                       rows, {1, 3, 4});
+    return out
+           + table({QStringLiteral("Type"), QStringLiteral("Instance"), QStringLiteral("Unit"), QStringLiteral("Slave"),
+                    QStringLiteral("Position"), texts.text(124)},
+                   rows, {1, 3, 4});
 }
 
 QString offsetsSection(const ProjectReport &report, const LanguageTable &texts)
@@ -187,11 +197,13 @@ QString offsetsSection(const ProjectReport &report, const LanguageTable &texts)
         return out + problem(report.offsetsProblem);
     QList<QStringList> rows;
     for (const OffsetRow &o : report.dataOffsets)
-        rows << QStringList{QString::number(o.slave), o.side == QStringLiteral("Input") ? texts.text(222) : texts.text(223),
+        rows << QStringList{QString::number(o.slave),
+                            o.side == QStringLiteral("Input") ? texts.text(222) : texts.text(223),
                             QString::number(o.byte), o.offset, o.mnemonic};
-    return out + table({QStringLiteral("Slave"), QStringLiteral("Side"), QStringLiteral("Byte"), QStringLiteral("Offset"),
-                        texts.text(124)},
-                       rows, {0, 2, 3});
+    return out
+           + table({QStringLiteral("Slave"), QStringLiteral("Side"), QStringLiteral("Byte"), QStringLiteral("Offset"),
+                    texts.text(124)},
+                   rows, {0, 2, 3});
 }
 
 // The variant's other maps: each list as stored, then the CAN frames.
@@ -208,11 +220,12 @@ QString mapsSection(const ProjectReport &report, const LanguageTable &texts)
         return out;
     QList<QStringList> rows;
     for (const CanFrameRow &f : report.canFrames)
-        rows << QStringList{QString::number(f.slave), f.direction, f.cobId, f.type, f.length, f.timing, f.mapping, f.mnemonic};
+        rows << QStringList{
+            QString::number(f.slave), f.direction, f.cobId, f.type, f.length, f.timing, f.mapping, f.mnemonic};
     return out + subheading(QStringLiteral("CAN frames"))
-           + table({QStringLiteral("Slave"), QStringLiteral("Direction"), QStringLiteral("COB-ID"), QStringLiteral("Type"),
-                    QStringLiteral("Length"), QStringLiteral("Time-out / sending"), QStringLiteral("PROFIBUS bytes"),
-                    texts.text(124)},
+           + table({QStringLiteral("Slave"), QStringLiteral("Direction"), QStringLiteral("COB-ID"),
+                    QStringLiteral("Type"), QStringLiteral("Length"), QStringLiteral("Time-out / sending"),
+                    QStringLiteral("PROFIBUS bytes"), texts.text(124)},
                    rows, {0, 4});
 }
 
@@ -226,7 +239,8 @@ QString byteGrid(const QString &caption, const QList<bool> &bytes)
                       .arg(lines * cell + 2);
     svg += QStringLiteral("<text x=\"0\" y=\"11\" font-size=\"10\">%1</text>").arg(escaped(caption));
     for (int i = 0; i < bytes.size(); ++i)
-        svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%3\" fill=\"%4\" stroke=\"#ffffff\"><title>%5 %6</title></rect>")
+        svg += QStringLiteral(
+                   "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%3\" fill=\"%4\" stroke=\"#ffffff\"><title>%5 %6</title></rect>")
                    .arg(left + (i % perLine) * cell)
                    .arg((i / perLine) * cell)
                    .arg(cell)
@@ -242,11 +256,11 @@ QString byteMapSection(const ProjectReport &report, const LanguageTable &texts)
         return {};
     QString out = sectionHeading("bytes", QStringLiteral("Byte map"))
                   + QStringLiteral("<p class=\"legend\">Each square is one byte of the slave's data:"
-                                 "<span style=\"background:%1\"></span>%3"
-                                 "<span style=\"background:%2\"></span>free</p>\n")
-                      .arg(QLatin1String(kMappedColour), QLatin1String(kFreeColour),
-                           report.hasBacnetObjects ? QStringLiteral("mapped to a BACnet object")
-                                                   : QStringLiteral("placed at an offset of the other side"));
+                                   "<span style=\"background:%1\"></span>%3"
+                                   "<span style=\"background:%2\"></span>free</p>\n")
+                        .arg(QLatin1String(kMappedColour), QLatin1String(kFreeColour),
+                             report.hasBacnetObjects ? QStringLiteral("mapped to a BACnet object")
+                                                     : QStringLiteral("placed at an offset of the other side"));
     for (const SlaveSection &section : report.slaves) {
         out += subheading(QStringLiteral("Slave %1").arg(section.slave.address));
         out += byteGrid(texts.text(222), section.mappedInputs) + byteGrid(texts.text(223), section.mappedOutputs);
@@ -273,7 +287,8 @@ QByteArray html(const ProjectReport &report, const LanguageTable &texts)
                    + escaped(report.projectName) + QStringLiteral("</title>\n<style>") + QLatin1String(kStyle)
                    + QStringLiteral("</style>\n</head>\n<body>\n");
     page += header(report) + commSection(report, texts) + networkSection(report, texts) + bacnetSection(report, texts)
-            + offsetsSection(report, texts) + mapsSection(report, texts) + byteMapSection(report, texts) + bankSection(report);
+            + offsetsSection(report, texts) + mapsSection(report, texts) + byteMapSection(report, texts)
+            + bankSection(report);
     return (page + QStringLiteral("</body>\n</html>\n")).toUtf8();
 }
 

@@ -174,7 +174,8 @@ void MainWindow::buildSteps()
     m_stepGrid->setColumnMinimumWidth(0, 60);
     m_stepGrid->setColumnStretch(3, 1);
 
-    const char *labelNames[kStepRowCount] = {"step1Label", "step2Label", "step3Label", "step4Label", "step5Label", "step6Label", "step7Label"};
+    const char *labelNames[kStepRowCount] = {"step1Label", "step2Label", "step3Label", "step4Label",
+                                             "step5Label", "step6Label", "step7Label"};
     for (int r = 0; r < kStepRowCount; ++r) {
         auto *label = new QLabel(area);
         label->setObjectName(QLatin1String(labelNames[r]));
@@ -202,8 +203,7 @@ void MainWindow::buildSteps()
 
     connect(m_newButton, &QPushButton::clicked, this, &MainWindow::newProject);
     connect(m_openButton, &QPushButton::clicked, this, &MainWindow::chooseAndOpenProject);
-    connect(m_variantButtons.value(Step::UpdateDevice), &QPushButton::clicked, this,
-            &MainWindow::updateDevice);
+    connect(m_variantButtons.value(Step::UpdateDevice), &QPushButton::clicked, this, &MainWindow::updateDevice);
     connect(m_pingButton, &QPushButton::clicked, this, [this] { dispatchStep([this] { m_pingDialog->exec(); }); });
     connect(m_networkButton, &QPushButton::clicked, this, [this] {
         dispatchWritingStep([this] {
@@ -271,7 +271,8 @@ void MainWindow::buildBottom()
     m_homePageLink = new QLabel(band);
     m_homePageLink->setObjectName(QStringLiteral("homePageLink"));
     m_homePageLink->setOpenExternalLinks(true);
-    m_homePageLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(m_context.variant.homePageLink(), Variant::makerHost()));
+    m_homePageLink->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>").arg(m_context.variant.homePageLink(), Variant::makerHost()));
     links->addWidget(m_newVersionLink, 0, Qt::AlignRight);
     links->addWidget(m_homePageLink, 0, Qt::AlignRight);
     row->addLayout(links);
@@ -304,7 +305,8 @@ void MainWindow::prepareDialogs()
     m_manualParameters.setMaker([this] { return new ManualParametersDialog(m_context, m_prompt, this); });
     m_moveModule.setMaker([this] { return new MoveModuleDialog(m_context, this); });
     m_slaveEditor.setMaker([this] {
-        return new SlaveDialog(m_context, m_prompt, m_manualModule.get(), m_manualParameters.get(), m_moveModule.get(), this);
+        return new SlaveDialog(m_context, m_prompt, m_manualModule.get(), m_manualParameters.get(), m_moveModule.get(),
+                               this);
     });
     m_network.setMaker([this] {
         auto *network = new NetworkDialog(m_context, m_prompt, m_slaveEditor.get(), m_masterOptions.get(), this);
@@ -347,7 +349,8 @@ void MainWindow::connectNetworkHooks(NetworkDialog &network)
 {
     if (m_context.variant.number() == 7)
         network.setBacnetAccessHook([this](Slave &device) {
-            const int others = bacnet_access::objectCount(m_network->network().slaves) - bacnet_access::objectCount(device);
+            const int others = bacnet_access::objectCount(m_network->network().slaves)
+                               - bacnet_access::objectCount(device);
             m_bacnetAccess->editSlave(device, others);
         });
     if (m_context.variant.hasCanopenFiles()) {
@@ -444,8 +447,7 @@ void MainWindow::prepareIecDialogs()
 }
 
 // Every dialog, in the order the tool has always made them.
-template <typename Action>
-void MainWindow::forEachDialog(Action action)
+template <typename Action> void MainWindow::forEachDialog(Action action)
 {
     action(m_newProject);
     action(m_about);
@@ -499,7 +501,7 @@ void MainWindow::applyTexts()
     m_networkButton->setText(c.text(15));
     for (const StepButtonInfo &info : kStepButtons)
         m_variantButtons.value(info.step)->setText(info.textIndex >= 0 ? c.text(info.textIndex)
-                                                                      : QLatin1String(info.fixedCaption));
+                                                                       : QLatin1String(info.fixedCaption));
     m_aboutButton->setToolTip(c.text(18));
     m_optionsButton->setToolTip(c.text(19));
     m_reportButton->setToolTip(QStringLiteral("Report: write the project's hand-over report (Report.html) and open it"));

@@ -86,8 +86,7 @@ private:
     void prepareCanFrameDialogs();
     void prepareIecDialogs();
     void connectNetworkHooks(NetworkDialog &network);
-    template <typename Action>
-    void forEachDialog(Action action);
+    template <typename Action> void forEachDialog(Action action);
     void refreshProjectLabels();
     QPushButton *stepButton(const QString &objectName);
     void placeVariantSteps();

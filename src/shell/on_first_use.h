@@ -7,8 +7,7 @@ namespace gw {
 // A dialog made on its first use and kept for the rest of the run, so the
 // window starts without building (and decoding the pictures of) dialogs it
 // may never open. Its parent widget owns it once made.
-template <typename Dialog>
-class OnFirstUse {
+template <typename Dialog> class OnFirstUse {
 public:
     void setMaker(std::function<Dialog *()> make) { m_make = std::move(make); }
 
@@ -29,7 +28,7 @@ public:
     // A dialog not made yet takes the texts of the language when it is.
     void applyTextsIfMade()
     {
-        if constexpr (requires(Dialog &d) { d.applyTexts(); })
+        if constexpr (requires(Dialog & d) { d.applyTexts(); })
             if (m_dialog)
                 m_dialog->applyTexts();
     }

@@ -157,7 +157,8 @@ EchoReply icmpEcho(const Ipv4Address &to, const QByteArray &data, int timeoutMs)
     target.sin_family = AF_INET;
     target.sin_addr.s_addr = htonl(to.value);
     if (::sendto(fd, packet.constData(), static_cast<size_t>(packet.size()), 0,
-                 reinterpret_cast<const sockaddr *>(&target), sizeof target) < 0) {
+                 reinterpret_cast<const sockaddr *>(&target), sizeof target)
+        < 0) {
         reply.status = EchoReply::Status::Failed;
         reply.reason = QStringLiteral("The echo request could not be sent: %1").arg(systemError(errno));
         return reply;
@@ -166,7 +167,8 @@ EchoReply icmpEcho(const Ipv4Address &to, const QByteArray &data, int timeoutMs)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     QByteArray buffer(65536, '\0');
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
+                                                                                - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return reply; // no reply
         pollfd waitFor{fd, POLLIN, 0};

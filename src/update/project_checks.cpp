@@ -35,7 +35,7 @@ void checkCommunication(const CommLoad &load, const AppContext &context, Project
 void noteCutDeviceName(const CommParameters &parameters, ProjectCheck &check)
 {
     const QString name = parameters.value(parameters.bacnetType() == kBacnetIp ? QStringLiteral("BACnet_Device_Name")
-                                                                              : QStringLiteral("BACnet_Ser_NAME_STA"));
+                                                                               : QStringLiteral("BACnet_Ser_NAME_STA"));
     if (name.size() > 16)
         check.notes << QStringLiteral("Note: the BACnet device name %1 has %2 characters; the gateway keeps the first 16.")
                            .arg(quotedValue(name))

@@ -22,7 +22,10 @@ QString inFolder(const QString &folder, const QString &relative)
 QString tcpBankArgument(const AppContext &context)
 {
     switch (context.variant.number()) {
-    case 4: case 5: case 8: case 11:
+    case 4:
+    case 5:
+    case 8:
+    case 11:
         return inFolder(context.projectDir, QStringLiteral("bin"));
     default:
         return inFolder(context.projectDir, QStringLiteral("bin/bank.bin"));
@@ -30,17 +33,14 @@ QString tcpBankArgument(const AppContext &context)
 }
 
 // The CAN and USB updaters take the bin folder with a trailing separator.
-QString binFolderArgument(const AppContext &context)
-{
-    return inFolder(context.projectDir, QStringLiteral("bin/"));
-}
+QString binFolderArgument(const AppContext &context) { return inFolder(context.projectDir, QStringLiteral("bin/")); }
 
 } // namespace
 
 QString projectDeviceAddress(const AppContext &context)
 {
-    const QString prefix =
-        context.variant.number() == 14 ? QStringLiteral("IEC61850_Server_IP") : QStringLiteral("Eth_IP");
+    const QString prefix = context.variant.number() == 14 ? QStringLiteral("IEC61850_Server_IP")
+                                                          : QStringLiteral("Eth_IP");
     QStringList parts;
     for (const std::optional<QString> &part : addressParts(context.files.commParameters, prefix)) {
         if (!part)
@@ -147,7 +147,8 @@ FileResult compileForUpdate(const AppContext &context, QStringList *warnings, QS
         for (const BankFile &file : compiled.files)
             files << QStringLiteral("%1 (%2 bytes)").arg(file.name).arg(file.bytes.size());
         *written = QStringLiteral("Bank files written to %1: %2.")
-                       .arg(QDir::toNativeSeparators(context.projectDir + QStringLiteral("/bin")), files.join(QStringLiteral(", ")));
+                       .arg(QDir::toNativeSeparators(context.projectDir + QStringLiteral("/bin")),
+                            files.join(QStringLiteral(", ")));
     }
     return result;
 }

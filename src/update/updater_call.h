@@ -15,11 +15,11 @@ class AppContext;
 // How the user asked for the update: the address (Ethernet), the port and
 // bit rate (CAN, USB) and the four memory operations.
 struct UpdateRequest {
-    QString ip;            // Ethernet: the four address fields joined with "."
+    QString ip; // Ethernet: the four address fields joined with "."
     UpdateOptions options;
-    int bacnetType = 0;    // variant 7: readBacnetType of the project
-    QString port;          // CAN and USB: the port as listed
-    int bitRateIndex = 0;  // CAN: 0 "Search Baudrate", 1 "5000" ... 11 "1000000"
+    int bacnetType = 0;   // variant 7: readBacnetType of the project
+    QString port;         // CAN and USB: the port as listed
+    int bitRateIndex = 0; // CAN: 0 "Search Baudrate", 1 "5000" ... 11 "1000000"
 };
 
 // The device address the open project gives the gateway in Set
@@ -50,9 +50,9 @@ ProgramCall updaterCall(const AppContext &context, const UpdateRequest &request)
 
 // What became of one update attempt.
 struct UpdateRun {
-    FileResult parameterFile;  // only written for the parameter-file variants
+    FileResult parameterFile; // only written for the parameter-file variants
     ProgramCall call;
-    ProgramOutcome outcome;    // NotStarted when the parameter file failed
+    ProgramOutcome outcome; // NotStarted when the parameter file failed
 
     bool succeeded() const { return parameterFile.ok && outcome.succeeded(); }
     // One sentence for the user: the write failure, or the program's outcome.

@@ -89,7 +89,8 @@ QList<Operation> secondLayoutOperations(const Variant &variant, const ParameterF
             const char *file;
             const char *address;
             const char *goToApp;
-        } banks[] = {{"bin/bank.bin", "0x07000", "0"}, {"bin/bank1.bin", "0x80000", "0"}, {"bin/bank2.bin", "0x88000", "1"}};
+        } banks[] = {
+            {"bin/bank.bin", "0x07000", "0"}, {"bin/bank1.bin", "0x80000", "0"}, {"bin/bank2.bin", "0x88000", "1"}};
         for (const auto &b : banks)
             ops.append({filePath(in.projectDir, QLatin1String(b.file)), QLatin1String(b.address), QStringLiteral("2"),
                         o.readConfiguration, QStringLiteral("0"), QStringLiteral("0x07A00"), QStringLiteral("0x02"),
@@ -138,8 +139,7 @@ QDomDocument ethernetUpdateDocument(const Variant &variant, const ParameterFileI
     QDomElement protections = add("Protections", QString());
     appendTextElement(doc, protections, QStringLiteral("Protection"), protectionCode(variant, input.bacnetType));
     QDomElement operations = add("Operations", QString());
-    const QList<Operation> ops =
-        second ? secondLayoutOperations(variant, input) : firstLayoutOperations(variant, input);
+    const QList<Operation> ops = second ? secondLayoutOperations(variant, input) : firstLayoutOperations(variant, input);
     for (const Operation &op : ops)
         appendOperation(doc, operations, op, second);
     return doc;

@@ -19,7 +19,6 @@ struct UpdateOptions {
     bool operator==(const UpdateOptions &) const = default;
 };
 
-
 inline constexpr int kBacnetTypeMstp = 1;
 
 // Variants whose updater (Ethernet_Update.exe) takes its job from a parameter
@@ -37,7 +36,7 @@ int readBacnetType(const QString &commParametersPath);
 
 // What the parameter file is written from.
 struct ParameterFileInput {
-    QString ip;         // the four address fields joined with ".", as typed
+    QString ip; // the four address fields joined with ".", as typed
     UpdateOptions options;
     int bacnetType = 0; // variant 7 only
     QString dirMaster;

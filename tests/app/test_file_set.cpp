@@ -20,10 +20,7 @@ QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QList<gw::FileToSave> newSet()
-{
-    return {{"bank.bin", "new bank"}, {"bank2.bin", "new bank2"}};
-}
+QList<gw::FileToSave> newSet() { return {{"bank.bin", "new bank"}, {"bank2.bin", "new bank2"}}; }
 
 // A project whose bin folder holds the old set, a file of the user's, a
 // folder and a link to a file outside the project.
@@ -64,10 +61,12 @@ TEST(RequireRealFolder, CreatesAMissingFolderAndRefusesALinkOrAFile)
     } cases[] = {
         {"P/bin", true, {}},
         {"outside", true, {}},
-        {"linked", false, home.file("linked") + " is a link to " + home.file("outside")
-                              + ", not a folder of its own: nothing is written through it. Replace the link by a folder."},
-        {"dangling", false, home.file("dangling") + " is a link to " + home.file("nowhere")
-                                + ", not a folder of its own: nothing is written through it. Replace the link by a folder."},
+        {"linked", false,
+         home.file("linked") + " is a link to " + home.file("outside")
+             + ", not a folder of its own: nothing is written through it. Replace the link by a folder."},
+        {"dangling", false,
+         home.file("dangling") + " is a link to " + home.file("nowhere")
+             + ", not a folder of its own: nothing is written through it. Replace the link by a folder."},
         {"file", false, home.file("file") + " is not a folder"},
         {"file/bin", false, "Cannot create the folder " + home.file("file/bin") + ": Not a directory"},
     };
@@ -142,7 +141,8 @@ TEST(ReplaceFileSet, AFailureBetweenTheFilesKeepsTheOldSetWhole)
         QList<gw::FileToSave> set;
         QString message;
     } cases[] = {
-        {"the second file cannot be written", [](const OldSet &) {},
+        {"the second file cannot be written",
+         [](const OldSet &) {},
          {{"bank.bin", "new bank"}, {"missing/bank2.bin", "new bank2"}},
          "Cannot write %1/missing/bank2.bin: No such file or directory"},
         {"an entry of the folder cannot be kept",
@@ -182,7 +182,8 @@ TEST(ReplaceFileSet, AFullDiskKeepsTheOldSetAndSaysWhy)
     const QString bin = disk.file("P/bin");
     ASSERT_TRUE(gw::replaceFileSet(bin, {{"bank.bin", QByteArray(4608, 'o')}, {"bank2.bin", QByteArray(67840, 'o')}}));
     disk.fillUpTo(16 * 1024, 256 * 1024);
-    const gw::FileResult r = gw::replaceFileSet(bin, {{"bank.bin", QByteArray(4608, 'n')}, {"bank2.bin", QByteArray(67840, 'n')}});
+    const gw::FileResult r = gw::replaceFileSet(
+        bin, {{"bank.bin", QByteArray(4608, 'n')}, {"bank2.bin", QByteArray(67840, 'n')}});
     EXPECT_FALSE(r);
     EXPECT_EQ(r.message, "Cannot write " + bin + "/bank2.bin: No space left on device");
     QFile bank(bin + "/bank.bin"), bank2(bin + "/bank2.bin");

@@ -25,21 +25,22 @@ struct Reader {
     std::function<FileResult(const QString &)> read;
 };
 
-const Reader kProjectFileReaders[] = {
-    {"readWholeFile",
-     [](const QString &path) {
-         QByteArray bytes;
-         return gw::readWholeFile(path, bytes);
-     }},
-    {"loadXmlFile",
-     [](const QString &path) {
-         QDomDocument doc;
-         return gw::loadXmlFile(path, doc);
-     }},
-    {"XmlTree::load", [](const QString &path) { return gw::XmlTree().load(path); }},
-    {"readRowElements",
-     [](const QString &path) { return gw::readRowElements(path, 10, "the list", [](const QDomElement &) {}); }},
-};
+const Reader kProjectFileReaders[] =
+    {
+        {"readWholeFile",
+         [](const QString &path) {
+    QByteArray bytes;
+    return gw::readWholeFile(path, bytes);
+         }},
+        {"loadXmlFile",
+         [](const QString &path) {
+    QDomDocument doc;
+    return gw::loadXmlFile(path, doc);
+         }},
+             {"XmlTree::load", [](const QString &path) { return gw::XmlTree().load(path); }},
+             {"readRowElements",
+              [](const QString &path) { return gw::readRowElements(path, 10, "the list", [](const QDomElement &) {}); }},
+             };
 
 // The size alone refuses the file: a sparse file of zeros read through
 // would be refused as XML instead.
@@ -51,8 +52,8 @@ TEST(FileSizeLimit, EveryProjectFileReaderRefusesAFileAboveItBeforeReadingIt)
         SCOPED_TRACE(reader.name);
         const FileResult r = reader.read(home.file("Net_Profi.xml"));
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message,
-                  QDir::toNativeSeparators(home.file("Net_Profi.xml")) + " is 70.0 MiB; a project file is at most 64 MiB");
+        EXPECT_EQ(r.message, QDir::toNativeSeparators(home.file("Net_Profi.xml"))
+                                 + " is 70.0 MiB; a project file is at most 64 MiB");
     }
 }
 

@@ -210,20 +210,24 @@ TEST_P(GridPasteTest, PastesOrRefuses)
 INSTANTIATE_TEST_SUITE_P(
     Grid, GridPasteTest,
     testing::Values(
-        PasteCase{"RefusedBeforeCopy", false, {"Y", "x", "z"}, {"N", "old", ""}, {}, {kNoCopyError},
-                  {"2", "N", "old", ""}, false},
-        PasteCase{"RefusedForWiderRow", true, {"Y", "x", "z", "w"}, {"", "", ""}, {}, {kWidthError},
-                  {"2", "", "", ""}, false},
+        PasteCase{
+            "RefusedBeforeCopy", false, {"Y", "x", "z"}, {"N", "old", ""}, {}, {kNoCopyError}, {"2", "N", "old", ""}, false},
+        PasteCase{
+            "RefusedForWiderRow", true, {"Y", "x", "z", "w"}, {"", "", ""}, {}, {kWidthError}, {"2", "", "", ""}, false},
         PasteCase{"RefusedForNarrowerRow", true, {"Y", "x"}, {"", "", ""}, {}, {kWidthError}, {"2", "", "", ""}, false},
         PasteCase{"EmptyRowWithoutQuestion", true, {"Y", "x", "z"}, {"", "", ""}, {}, {}, {"2", "Y", "x", "z"}, true},
-        PasteCase{"BlankOnlyRowCountsAsEmpty", true, {"Y", "x", "z"}, {"", "  ", "\t"}, {}, {},
-                  {"2", "Y", "x", "z"}, true},
-        PasteCase{"CheckColumnTextDoesNotCount", true, {"Y", "x", "z"}, {"N", "", ""}, {}, {},
-                  {"2", "Y", "x", "z"}, true},
-        PasteCase{"UsedRowKeptOnNo", true, {"Y", "x", "z"}, {"", "", "old"}, {false}, {kUsedQuestion},
-                  {"2", "", "", "old"}, false},
-        PasteCase{"UsedRowOverwrittenOnYes", true, {"Y", " ", ""}, {"N", "old", "old"}, {true}, {kUsedQuestion},
-                  {"2", "Y", " ", ""}, true}),
+        PasteCase{"BlankOnlyRowCountsAsEmpty", true, {"Y", "x", "z"}, {"", "  ", "\t"}, {}, {}, {"2", "Y", "x", "z"}, true},
+        PasteCase{"CheckColumnTextDoesNotCount", true, {"Y", "x", "z"}, {"N", "", ""}, {}, {}, {"2", "Y", "x", "z"}, true},
+        PasteCase{
+            "UsedRowKeptOnNo", true, {"Y", "x", "z"}, {"", "", "old"}, {false}, {kUsedQuestion}, {"2", "", "", "old"}, false},
+        PasteCase{"UsedRowOverwrittenOnYes",
+                  true,
+                  {"Y", " ", ""},
+                  {"N", "old", "old"},
+                  {true},
+                  {kUsedQuestion},
+                  {"2", "Y", " ", ""},
+                  true}),
     [](const testing::TestParamInfo<PasteCase> &info) { return std::string(info.param.name); });
 
 // --- Check-box paste -----------------------------------------------------------------
@@ -263,24 +267,64 @@ TEST_P(GridPasteCheckTest, PastesOrRefuses)
     EXPECT_EQ(pasted, p.pasted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grid, GridPasteCheckTest,
-    testing::Values(
-        PasteCheckCase{"RefusedBeforeCopy", false, {"N", "cert", "h"}, {true, false, false}, {"", "old", ""}, {},
-                       {kNoCopyCheckError}, {"2", "[x]", "old", ""}, false},
-        // A copy of the visible columns only is one cell short of all columns.
-        PasteCheckCase{"RefusedForVisibleWidthCopy", true, {"N", "cert"}, {true, false}, {"", "", ""}, {},
-                       {kWidthCheckError}, {"2", "[x]", "", ""}, false},
-        PasteCheckCase{"CheckBoxCellTextDoesNotCount", true, {"N", "cert", "h"}, {true, false, false},
-                       {"zz", "", ""}, {}, {}, {"2", "[ ]zz", "cert", "h"}, true},
-        PasteCheckCase{"BlankOnlyRowCountsAsUsed", true, {"N", "cert", "h"}, {true, false, false}, {"", " ", ""},
-                       {true}, {kUsedCheckQuestion}, {"2", "[ ]", "cert", "h"}, true},
-        PasteCheckCase{"HiddenColumnCountsAsUsed", true, {"Y", "cert", "h"}, {true, false, false}, {"", "", "x"},
-                       {false}, {kUsedCheckQuestion}, {"2", "[x]", "", "x"}, false},
-        // A text in a flagged position sets the state: anything but "Y" unchecks.
-        PasteCheckCase{"FlagsChooseStateOrText", true, {"y", "Y", "N"}, {true, false, false}, {"", "", ""}, {},
-                       {}, {"2", "[ ]", "Y", "N"}, true}),
-    [](const testing::TestParamInfo<PasteCheckCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Grid, GridPasteCheckTest,
+                         testing::Values(PasteCheckCase{"RefusedBeforeCopy",
+                                                        false,
+                                                        {"N", "cert", "h"},
+                                                        {true, false, false},
+                                                        {"", "old", ""},
+                                                        {},
+                                                        {kNoCopyCheckError},
+                                                        {"2", "[x]", "old", ""},
+                                                        false},
+                                         // A copy of the visible columns only is one cell short of all columns.
+                                         PasteCheckCase{"RefusedForVisibleWidthCopy",
+                                                        true,
+                                                        {"N", "cert"},
+                                                        {true, false},
+                                                        {"", "", ""},
+                                                        {},
+                                                        {kWidthCheckError},
+                                                        {"2", "[x]", "", ""},
+                                                        false},
+                                         PasteCheckCase{"CheckBoxCellTextDoesNotCount",
+                                                        true,
+                                                        {"N", "cert", "h"},
+                                                        {true, false, false},
+                                                        {"zz", "", ""},
+                                                        {},
+                                                        {},
+                                                        {"2", "[ ]zz", "cert", "h"},
+                                                        true},
+                                         PasteCheckCase{"BlankOnlyRowCountsAsUsed",
+                                                        true,
+                                                        {"N", "cert", "h"},
+                                                        {true, false, false},
+                                                        {"", " ", ""},
+                                                        {true},
+                                                        {kUsedCheckQuestion},
+                                                        {"2", "[ ]", "cert", "h"},
+                                                        true},
+                                         PasteCheckCase{"HiddenColumnCountsAsUsed",
+                                                        true,
+                                                        {"Y", "cert", "h"},
+                                                        {true, false, false},
+                                                        {"", "", "x"},
+                                                        {false},
+                                                        {kUsedCheckQuestion},
+                                                        {"2", "[x]", "", "x"},
+                                                        false},
+                                         // A text in a flagged position sets the state: anything but "Y" unchecks.
+                                         PasteCheckCase{"FlagsChooseStateOrText",
+                                                        true,
+                                                        {"y", "Y", "N"},
+                                                        {true, false, false},
+                                                        {"", "", ""},
+                                                        {},
+                                                        {},
+                                                        {"2", "[ ]", "Y", "N"},
+                                                        true}),
+                         [](const testing::TestParamInfo<PasteCheckCase> &info) { return std::string(info.param.name); });
 
 // --- The clipboard shared by the dialogs -----------------------------------------------
 

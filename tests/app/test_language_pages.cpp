@@ -139,11 +139,10 @@ TEST(LanguagePages, FlagPictureFallsBackToTheDefaultFlag)
               QList<Slot>({{"Deutsch", home.file("Deutsch.bmp")}, {"English", ""}, {"Italiano", ""}, {"Svenska", ""}}));
 
     home.write("DefaultFlag.bmp", "x");
-    EXPECT_EQ(pages.page(texts, "English").entries,
-              QList<Slot>({{"Deutsch", home.file("Deutsch.bmp")},
-                           {"English", home.file("DefaultFlag.bmp")},
-                           {"Italiano", home.file("DefaultFlag.bmp")},
-                           {"Svenska", home.file("DefaultFlag.bmp")}}));
+    EXPECT_EQ(pages.page(texts, "English").entries, QList<Slot>({{"Deutsch", home.file("Deutsch.bmp")},
+                                                                 {"English", home.file("DefaultFlag.bmp")},
+                                                                 {"Italiano", home.file("DefaultFlag.bmp")},
+                                                                 {"Svenska", home.file("DefaultFlag.bmp")}}));
 }
 
 TEST(LanguagePages, LabelsFollowTheLanguageTable)

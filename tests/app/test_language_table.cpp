@@ -91,12 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CommentKeepsTextBeforeIt", "STR21 = Text /#/ note", 21, "Text"},
         LineCase{"LowerCaseStrIgnored", "str21 =Text", 21, nullptr},
         LineCase{"OtherCharacterBeforeStrIgnored", "#STR21 =Text", 21, nullptr},
-        LineCase{"IndexTooLarge", "STR1700 =Text", 1699, nullptr},
-        LineCase{"NegativeIndex", "STR-1 =Text", 0, nullptr},
-        LineCase{"IndexNotANumber", "STRab =Text", 21, nullptr},
-        LineCase{"NoEquals", "STR21 Text", 21, nullptr},
-        LineCase{"EmptyValue", "STR21 =   ", 21, nullptr},
-        LineCase{"OnlyComment", "STR21 = /#/ comment", 21, nullptr},
+        LineCase{"IndexTooLarge", "STR1700 =Text", 1699, nullptr}, LineCase{"NegativeIndex", "STR-1 =Text", 0, nullptr},
+        LineCase{"IndexNotANumber", "STRab =Text", 21, nullptr}, LineCase{"NoEquals", "STR21 Text", 21, nullptr},
+        LineCase{"EmptyValue", "STR21 =   ", 21, nullptr}, LineCase{"OnlyComment", "STR21 = /#/ comment", 21, nullptr},
         LineCase{"DigitBeforeEqualsIsSkipped", "STR21=Text", 2, "Text"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -139,7 +136,10 @@ QByteArray utf16le(const QString &s)
 INSTANTIATE_TEST_SUITE_P(
     Files, LanguageEncoding,
     ::testing::Values(
-        EncodingCase{"Utf8Bom", QByteArray("\xEF\xBB\xBFSTR21 =Gr\xC3\xBC\xC3\x9F" "e"), QString::fromUtf8("Grüße")},
+        EncodingCase{"Utf8Bom",
+                     QByteArray("\xEF\xBB\xBFSTR21 =Gr\xC3\xBC\xC3\x9F"
+                                "e"),
+                     QString::fromUtf8("Grüße")},
         EncodingCase{"Utf8WithoutBom", QByteArray("STR21 =\xC2\xB6 caf\xC3\xA9 \xC2\xB6"), QString::fromUtf8(" café ")},
         EncodingCase{"Windows1252", QByteArray("STR21 =\xB6 \x80 caf\xE9\xB6"), QString::fromUtf8(" € café")},
         EncodingCase{"Utf16LittleEndianBom", utf16le(QString::fromUtf8("STR21 =Ελληνικά\r\n")),

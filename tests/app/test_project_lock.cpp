@@ -97,8 +97,9 @@ TEST_F(ProjectLockTest, WindowOpensALockedProjectReadOnlyOnlyWhenTheUserSaysSo)
         EXPECT_TRUE(prompt.shown[0].startsWith("question: " + heldBy("project_lock_holder", holder.processId())))
             << prompt.shown[0].toStdString();
         EXPECT_TRUE(prompt.shown[0].endsWith("Open the project read-only, to look at it without changing it?"));
-        if (answer)
+        if (answer) {
             EXPECT_TRUE(access.readOnlyReason.startsWith(heldBy("project_lock_holder", holder.processId())));
+        }
     }
     QString refused;
     EXPECT_EQ(gw::lockForCommand(project(), refused), nullptr);

@@ -15,7 +15,8 @@ protected:
     QStringList everythingUnderHome() const
     {
         QStringList all;
-        QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext())
             all << QDir(home.path()).relativeFilePath(it.next());
         all.sort();
@@ -54,17 +55,18 @@ TEST_P(BadProjectNames, AreRefusedAndCreateNothing)
     EXPECT_FALSE(context.hasProject());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadProjectNames,
-    ::testing::Values(BadNameCase{"Empty", "", 28}, BadNameCase{"Exists", "Existing", 29},
-                      BadNameCase{"Slash", "a/b", 28}, BadNameCase{"Backslash", "a\\b", 28},
-                      BadNameCase{"DotDot", "..", 28}, BadNameCase{"Dot", ".", 28},
-                      BadNameCase{"Escape", "../../outside", 28}, BadNameCase{"Absolute", "/tmp/outside", 28},
-                      BadNameCase{"ControlCharacter", QString("a") + QChar(10) + "b", 28},
-                      BadNameCase{"DriveLetter", "C:evil", 28},
-                      BadNameCase{"BlanksAround", " .. ", 28}, BadNameCase{"TrailingBlank", "Plant ", 28},
-                      BadNameCase{"RightToLeftOverride", QString("a") + QChar(0x202E) + "b", 28}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BadProjectNames,
+                         ::testing::Values(BadNameCase{"Empty", "", 28}, BadNameCase{"Exists", "Existing", 29},
+                                           BadNameCase{"Slash", "a/b", 28}, BadNameCase{"Backslash", "a\\b", 28},
+                                           BadNameCase{"DotDot", "..", 28}, BadNameCase{"Dot", ".", 28},
+                                           BadNameCase{"Escape", "../../outside", 28},
+                                           BadNameCase{"Absolute", "/tmp/outside", 28},
+                                           BadNameCase{"ControlCharacter", QString("a") + QChar(10) + "b", 28},
+                                           BadNameCase{"DriveLetter", "C:evil", 28},
+                                           BadNameCase{"BlanksAround", " .. ", 28},
+                                           BadNameCase{"TrailingBlank", "Plant ", 28},
+                                           BadNameCase{"RightToLeftOverride", QString("a") + QChar(0x202E) + "b", 28}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Projects, OpenListsFoldersAndPreselectsTheOpenProject)
 {

@@ -53,10 +53,7 @@ struct XmlCase {
 
 class SettingsXml : public ::testing::TestWithParam<XmlCase> {};
 
-TEST_P(SettingsXml, Reads)
-{
-    EXPECT_EQ(readXml(GetParam().xml), GetParam().expected);
-}
+TEST_P(SettingsXml, Reads) { EXPECT_EQ(readXml(GetParam().xml), GetParam().expected); }
 
 ToolSettings make(QString project, QString ip, QString language, bool internet, bool update)
 {
@@ -74,13 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "<Conf_Settings><lastproj><projectname>P</projectname></lastproj><Settings><IP_ADDRESS>1.2.3.4"
                 "</IP_ADDRESS></Settings></Conf_Settings>",
                 make("P", "1.2.3.4", "English", false, false)},
-        XmlCase{"MissingSettingsElement", "<Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>",
+        XmlCase{"MissingSettingsElement",
+                "<Conf_Settings><lastproj><projectname>P</projectname></lastproj></Conf_Settings>",
                 make("P", "192.168.2.205", "English", false, false)},
         XmlCase{"BothFlags",
                 "<Conf_Settings><Settings><LANGUAGE>Deutsch</LANGUAGE><INTERNET><ENABLE_INTERNET>1</ENABLE_INTERNET>"
                 "<ENABLE_UPDATE>1</ENABLE_UPDATE></INTERNET></Settings></Conf_Settings>",
                 make("", "192.168.2.205", "Deutsch", true, true)},
-        XmlCase{"NotWellFormedIsLikeMissing", "<Conf_Settings><Settings>", make("", "192.168.2.205", "English", false, false)}),
+        XmlCase{"NotWellFormedIsLikeMissing", "<Conf_Settings><Settings>",
+                make("", "192.168.2.205", "English", false, false)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Settings, IniIsReadWhenNoXmlExistsAndXmlWinsAfterwards)
@@ -156,13 +155,12 @@ TEST_P(StoredProject, OpensAtStart)
     EXPECT_EQ(context.projectDir, home.file("PROJECTS") + QString::fromUtf8(c.projectDirUnderProjects));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StoredProject,
-    ::testing::Values(StoredProjectCase{"WithBackslash", "\\Boiler", true, "\\Boiler", "/Boiler"},
-                      StoredProjectCase{"WithoutBackslash", "Boiler", true, "\\Boiler", "/Boiler"},
-                      StoredProjectCase{"FolderGone", "Boiler", false, "\\Boiler", ""},
-                      StoredProjectCase{"LeavingProjectsIsNotFollowed", "\\..", true, "\\..", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StoredProject,
+                         ::testing::Values(StoredProjectCase{"WithBackslash", "\\Boiler", true, "\\Boiler", "/Boiler"},
+                                           StoredProjectCase{"WithoutBackslash", "Boiler", true, "\\Boiler", "/Boiler"},
+                                           StoredProjectCase{"FolderGone", "Boiler", false, "\\Boiler", ""},
+                                           StoredProjectCase{"LeavingProjectsIsNotFollowed", "\\..", true, "\\..", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StartUp, CanopenFilesOnlyForVariants8And13)
 {

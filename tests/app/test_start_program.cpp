@@ -40,8 +40,8 @@ TEST(StartProgram, ArgumentsReachTheProgramWithoutAShell)
     // Quotes, blanks and shell characters stay inside their one argument.
     const QString tricky = QStringLiteral("a b\"; touch %1; echo '$(x)").arg(marker);
     const QString out = home.file("out");
-    const ProgramOutcome outcome =
-        startProgram({"/bin/sh", {"-c", "printf '%s' \"$1\" > \"$2\"", "sh", tricky, out}, home.path()});
+    const ProgramOutcome outcome = startProgram(
+        {"/bin/sh", {"-c", "printf '%s' \"$1\" > \"$2\"", "sh", tricky, out}, home.path()});
     ASSERT_TRUE(outcome.succeeded());
     EXPECT_EQ(QString::fromUtf8(home.read("out")), tricky);
     EXPECT_FALSE(QFile::exists(marker));

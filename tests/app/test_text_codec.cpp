@@ -19,7 +19,11 @@ TEST(TextCodec, DecodesEachFileByItsEncoding)
         {"ASCII", "Vendor_Name = \"A\"\r\n", QStringLiteral("Vendor_Name = \"A\"\r\n")},
         {"UTF-8 without a mark", "M\xC3\xBCller \xE2\x82\xAC", QStringLiteral(u"M\u00FCller \u20AC")},
         {"UTF-8 mark", "\xEF\xBB\xBF\xC3\xA4", QStringLiteral(u"\u00E4")},
-        {"UTF-16 LE mark", QByteArray("\xFF\xFE" "A\0\xE4\0", 6), QStringLiteral(u"A\u00E4")},
+        {"UTF-16 LE mark",
+         QByteArray("\xFF\xFE"
+                    "A\0\xE4\0",
+                    6),
+         QStringLiteral(u"A\u00E4")},
         {"UTF-16 BE mark", QByteArray("\xFE\xFF\0A\0\xE4", 6), QStringLiteral(u"A\u00E4")},
         {"Windows-1252 letters", "M\xFCller", QStringLiteral(u"M\u00FCller")},
         {"Windows-1252 0x80..0x9F", "\x80\x85\x8D\x93\x94\x9F", QStringLiteral(u"\u20AC\u2026\u008D\u201C\u201D\u0178")},

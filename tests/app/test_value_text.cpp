@@ -27,25 +27,24 @@ TEST_P(SplitIpTest, SplitsTrimmedPartsAndChecksRange)
     EXPECT_EQ(result.valid, c.valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ip, SplitIpTest,
-    testing::Values(SplitCase{"192.168.1.125", {"192", "168", "1", "125"}, true},
-                    SplitCase{"0.0.0.0", {"0", "0", "0", "0"}, true},
-                    SplitCase{"255.255.255.255", {"255", "255", "255", "255"}, true},
-                    SplitCase{"  10 . 0 .\t0. 7  ", {"10", "0", "0", "7"}, true},
-                    SplitCase{"010.001.0.0", {"010", "001", "0", "0"}, true},
-                    // Three parts: the split stops at the missing third dot.
-                    SplitCase{"1.2.3", {"1", "2", "", ""}, false},
-                    // Five parts: the fourth keeps the last dot.
-                    SplitCase{"1.2.3.4.5", {"1", "2", "3", "4.5"}, false},
-                    SplitCase{"1.2.3.256", {"1", "2", "3", "256"}, false},
-                    SplitCase{"1..3.4", {"1", "", "3", "4"}, false},
-                    SplitCase{"a.2.3.4", {"a", "2", "3", "4"}, false},
-                    SplitCase{"1.2.3.4 5", {"1", "2", "3", "4 5"}, false},
-                    SplitCase{"+1.2.3.4", {"+1", "2", "3", "4"}, false},
-                    SplitCase{"-0.2.3.4", {"-0", "2", "3", "4"}, false},
-                    SplitCase{"1.2.3.99999999999", {"1", "2", "3", "99999999999"}, false},
-                    SplitCase{"", {"", "", "", ""}, false}));
+INSTANTIATE_TEST_SUITE_P(Ip, SplitIpTest,
+                         testing::Values(SplitCase{"192.168.1.125", {"192", "168", "1", "125"}, true},
+                                         SplitCase{"0.0.0.0", {"0", "0", "0", "0"}, true},
+                                         SplitCase{"255.255.255.255", {"255", "255", "255", "255"}, true},
+                                         SplitCase{"  10 . 0 .\t0. 7  ", {"10", "0", "0", "7"}, true},
+                                         SplitCase{"010.001.0.0", {"010", "001", "0", "0"}, true},
+                                         // Three parts: the split stops at the missing third dot.
+                                         SplitCase{"1.2.3", {"1", "2", "", ""}, false},
+                                         // Five parts: the fourth keeps the last dot.
+                                         SplitCase{"1.2.3.4.5", {"1", "2", "3", "4.5"}, false},
+                                         SplitCase{"1.2.3.256", {"1", "2", "3", "256"}, false},
+                                         SplitCase{"1..3.4", {"1", "", "3", "4"}, false},
+                                         SplitCase{"a.2.3.4", {"a", "2", "3", "4"}, false},
+                                         SplitCase{"1.2.3.4 5", {"1", "2", "3", "4 5"}, false},
+                                         SplitCase{"+1.2.3.4", {"+1", "2", "3", "4"}, false},
+                                         SplitCase{"-0.2.3.4", {"-0", "2", "3", "4"}, false},
+                                         SplitCase{"1.2.3.99999999999", {"1", "2", "3", "99999999999"}, false},
+                                         SplitCase{"", {"", "", "", ""}, false}));
 
 // --- ipToBytes ---------------------------------------------------------------------
 
@@ -70,21 +69,16 @@ TEST_P(IpToBytesTest, ReadsUntrimmedParts)
 
 INSTANTIATE_TEST_SUITE_P(
     Ip, IpToBytesTest,
-    testing::Values(BytesCase{"192.168.1.125", {192, 168, 1, 125}, false},
-                    BytesCase{"0.0.0.0", {0, 0, 0, 0}, false},
+    testing::Values(BytesCase{"192.168.1.125", {192, 168, 1, 125}, false}, BytesCase{"0.0.0.0", {0, 0, 0, 0}, false},
                     BytesCase{"255.255.255.255", {255, 255, 255, 255}, false},
                     // Three parts: the third has no dot after it and reads
                     // empty; what is left becomes the fourth.
-                    BytesCase{"1.2.3", {1, 2, 0, 3}, true},
-                    BytesCase{"7", {0, 0, 0, 7}, true},
-                    BytesCase{"1.2.3.4.5", {1, 2, 3, 0}, true},
-                    BytesCase{"1.2.3.4.", {1, 2, 3, 0}, true},
-                    BytesCase{"1.2.3.256", {1, 2, 3, 0}, true},
-                    BytesCase{"1.x.3.4", {1, 0, 3, 4}, true},
+                    BytesCase{"1.2.3", {1, 2, 0, 3}, true}, BytesCase{"7", {0, 0, 0, 7}, true},
+                    BytesCase{"1.2.3.4.5", {1, 2, 3, 0}, true}, BytesCase{"1.2.3.4.", {1, 2, 3, 0}, true},
+                    BytesCase{"1.2.3.256", {1, 2, 3, 0}, true}, BytesCase{"1.x.3.4", {1, 0, 3, 4}, true},
                     BytesCase{"1..3.4", {1, 0, 3, 4}, true},
                     // No trimming: blanks make a part unreadable.
-                    BytesCase{" 12.1.1.1", {0, 1, 1, 1}, true},
-                    BytesCase{"12.1.1.1 ", {12, 1, 1, 0}, true},
+                    BytesCase{" 12.1.1.1", {0, 1, 1, 1}, true}, BytesCase{"12.1.1.1 ", {12, 1, 1, 0}, true},
                     BytesCase{"+1.-1.1.1", {0, 0, 1, 1}, true}));
 
 TEST(IpToBytes, EmptyTextFailsAndKeepsBytes)
@@ -115,19 +109,18 @@ TEST_P(StrToFloatTest, ReadsEitherSeparator)
     EXPECT_EQ(result.ok, c.ok);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Float, StrToFloatTest,
-    testing::Values(FloatCase{"1,5", ',', 1.5f, true}, FloatCase{"1.5", ',', 1.5f, true},
-                    FloatCase{"1,5", '.', 1.5f, true}, FloatCase{"1.5", '.', 1.5f, true},
-                    FloatCase{"-0,25", ',', -0.25f, true}, FloatCase{"42", '.', 42.0f, true},
-                    FloatCase{"0.1", ',', 0.1f, true}, FloatCase{"2.5e3", '.', 2500.0f, true},
-                    FloatCase{"word", ',', 1.0f, false}, FloatCase{"word", '.', 1.0f, false},
-                    FloatCase{"", ',', 1.0f, false},
-                    // Two separators cannot be a thousands grouping.
-                    FloatCase{"1.000,5", ',', 1.0f, false}, FloatCase{"1,000.5", '.', 1.0f, false},
-                    FloatCase{"1,5x", ',', 1.0f, false},
-                    // Beyond single precision, or not a finite number.
-                    FloatCase{"1e60", '.', 1.0f, false}, FloatCase{"inf", '.', 1.0f, false},
-                    FloatCase{"nan", '.', 1.0f, false}));
+INSTANTIATE_TEST_SUITE_P(Float, StrToFloatTest,
+                         testing::Values(FloatCase{"1,5", ',', 1.5f, true}, FloatCase{"1.5", ',', 1.5f, true},
+                                         FloatCase{"1,5", '.', 1.5f, true}, FloatCase{"1.5", '.', 1.5f, true},
+                                         FloatCase{"-0,25", ',', -0.25f, true}, FloatCase{"42", '.', 42.0f, true},
+                                         FloatCase{"0.1", ',', 0.1f, true}, FloatCase{"2.5e3", '.', 2500.0f, true},
+                                         FloatCase{"word", ',', 1.0f, false}, FloatCase{"word", '.', 1.0f, false},
+                                         FloatCase{"", ',', 1.0f, false},
+                                         // Two separators cannot be a thousands grouping.
+                                         FloatCase{"1.000,5", ',', 1.0f, false}, FloatCase{"1,000.5", '.', 1.0f, false},
+                                         FloatCase{"1,5x", ',', 1.0f, false},
+                                         // Beyond single precision, or not a finite number.
+                                         FloatCase{"1e60", '.', 1.0f, false}, FloatCase{"inf", '.', 1.0f, false},
+                                         FloatCase{"nan", '.', 1.0f, false}));
 
 } // namespace

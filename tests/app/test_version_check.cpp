@@ -9,9 +9,9 @@
 #include "support/qt_printers.h"
 
 using gw::answerNamesNewerVersion;
+using gw::Variant;
 using gw::VersionCheck;
 using gw::versionNumber;
-using gw::Variant;
 using gw::test::LocalHttpServer;
 using gw::test::ScopedEnv;
 
@@ -33,24 +33,20 @@ TEST_P(ConvVersion, ReadsTheNumber)
     EXPECT_EQ(versionNumber(QString::fromUtf8(GetParam().text)), GetParam().expected) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ConvVersion,
-    ::testing::Values(ConvCase{"1.201", 1201},          // the local version of variant 7
-                      ConvCase{"VER. 1.201", 1201},     // the server's answer
-                      ConvCase{"VER.   1.202 \t", 1202}, // blanks around the number
-                      ConvCase{"2.001", 2001},
-                      ConvCase{"1,201", 1201},          // the second character is not looked at
-                      ConvCase{"1.2015", 1201},         // only five characters count
-                      ConvCase{"VER. 1.20", -1},        // fewer than five characters
-                      ConvCase{"1.20", -1},
-                      ConvCase{"", -1},
-                      ConvCase{"VER. ", -1},
-                      ConvCase{"VER.1.201", -1},        // no blank: the whole text
-                      ConvCase{"1.201 beta", -1},       // the part after the first blank
-                      ConvCase{"VER. 1.2a1", -1},
-                      ConvCase{"VER. 1. 01", -1},
-                      ConvCase{"VER. x.201", -1},
-                      ConvCase{"VER. \xd9\xa1.\xd9\xa2\xd9\xa0\xd9\xa1", -1})); // Arabic-Indic digits
+INSTANTIATE_TEST_SUITE_P(Cases, ConvVersion,
+                         ::testing::Values(ConvCase{"1.201", 1201},           // the local version of variant 7
+                                           ConvCase{"VER. 1.201", 1201},      // the server's answer
+                                           ConvCase{"VER.   1.202 \t", 1202}, // blanks around the number
+                                           ConvCase{"2.001", 2001},
+                                           ConvCase{"1,201", 1201},   // the second character is not looked at
+                                           ConvCase{"1.2015", 1201},  // only five characters count
+                                           ConvCase{"VER. 1.20", -1}, // fewer than five characters
+                                           ConvCase{"1.20", -1}, ConvCase{"", -1}, ConvCase{"VER. ", -1},
+                                           ConvCase{"VER.1.201", -1},  // no blank: the whole text
+                                           ConvCase{"1.201 beta", -1}, // the part after the first blank
+                                           ConvCase{"VER. 1.2a1", -1}, ConvCase{"VER. 1. 01", -1},
+                                           ConvCase{"VER. x.201", -1},
+                                           ConvCase{"VER. \xd9\xa1.\xd9\xa2\xd9\xa0\xd9\xa1", -1})); // Arabic-Indic digits
 
 struct AnswerCase {
     const char *name;
@@ -67,21 +63,15 @@ TEST_P(Answer, AgainstVersionOneTwoZeroOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Answer,
-    ::testing::Values(AnswerCase{"Newer", "VER. 1.202", true},
-                      AnswerCase{"Same", "VER. 1.201", false},
-                      AnswerCase{"Older", "VER. 1.200", false},
-                      AnswerCase{"NewerWithLineEnd", "\r\n VER. 1.300\r\n", true},
-                      AnswerCase{"NewerInLowerCase", "ver. 1.202", true},
-                      AnswerCase{"NextMajor", "VER. 2.000", true},
-                      AnswerCase{"NoVersion", "VER. 0.000", false},
-                      AnswerCase{"NoVersionLowerCase", "ver. 0.000", false},
-                      AnswerCase{"NoVersionMixedCaseWithBlanks", "  Ver. 0.000\r\n", false},
-                      AnswerCase{"Empty", "", false},
-                      AnswerCase{"OnlyBlanks", " \r\n\t", false},
-                      AnswerCase{"ShortVersion", "VER. 1.3", false},
-                      AnswerCase{"HtmlErrorPage",
-                                 "<html><head><title>Server Error</title></head><body>Not found</body></html>", false},
-                      AnswerCase{"HtmlPageThatHappensToGiveANumber", "<h1>Error 2.345 occurred</h1>", true}),
+    ::testing::Values(
+        AnswerCase{"Newer", "VER. 1.202", true}, AnswerCase{"Same", "VER. 1.201", false},
+        AnswerCase{"Older", "VER. 1.200", false}, AnswerCase{"NewerWithLineEnd", "\r\n VER. 1.300\r\n", true},
+        AnswerCase{"NewerInLowerCase", "ver. 1.202", true}, AnswerCase{"NextMajor", "VER. 2.000", true},
+        AnswerCase{"NoVersion", "VER. 0.000", false}, AnswerCase{"NoVersionLowerCase", "ver. 0.000", false},
+        AnswerCase{"NoVersionMixedCaseWithBlanks", "  Ver. 0.000\r\n", false}, AnswerCase{"Empty", "", false},
+        AnswerCase{"OnlyBlanks", " \r\n\t", false}, AnswerCase{"ShortVersion", "VER. 1.3", false},
+        AnswerCase{"HtmlErrorPage", "<html><head><title>Server Error</title></head><body>Not found</body></html>", false},
+        AnswerCase{"HtmlPageThatHappensToGiveANumber", "<h1>Error 2.345 occurred</h1>", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Answer, UnreadableLocalVersionIsNeverOlder)
@@ -165,11 +155,9 @@ TEST_P(CheckVersionServer, Answers)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckVersionServer,
-    ::testing::Values(ServerCase{"Newer", "200 OK", "VER. 1.202", true},
-                      ServerCase{"Same", "200 OK", "VER. 1.201", false},
+    ::testing::Values(ServerCase{"Newer", "200 OK", "VER. 1.202", true}, ServerCase{"Same", "200 OK", "VER. 1.201", false},
                       ServerCase{"NoVersionAnyCase", "200 OK", "vEr. 0.000\r\n", false},
-                      ServerCase{"ShortText", "200 OK", "VER. 1.2", false},
-                      ServerCase{"EmptyBody", "200 OK", "", false},
+                      ServerCase{"ShortText", "200 OK", "VER. 1.2", false}, ServerCase{"EmptyBody", "200 OK", "", false},
                       ServerCase{"HtmlErrorPage", "200 OK",
                                  "<!DOCTYPE html>\r\n<html><body><h1>Runtime Error</h1></body></html>", false},
                       // An error status counts as no answer, whatever its page says.

@@ -72,14 +72,18 @@ TEST(AtomicSave, ALinkAtThePathIsReplacedAndNeverWrittenThrough)
         const char *name;
         std::function<gw::FileResult(const QString &)> write;
         QByteArray written;
-    } writers[] = {
-        {"saveFileAtomically", [](const QString &p) { return gw::saveFileAtomically(p, "new"); }, "new"},
-        {"saveFileAtomically owner only", [&](const QString &p) { return gw::saveFileAtomically(p, "new", ownerOnly); },
-         "new"},
-        {"saveXmlFile", [&](const QString &p) { return gw::saveXmlFile(p, doc); },
-         "<Par_Gen><Profi_ID>3</Profi_ID></Par_Gen>"},
-        {"saveFilesAtomically", [](const QString &p) { return gw::saveFilesAtomically({{p + ".2", "two"}, {p, "new"}}); },
-         "new"},
+    } writers[] =
+        {
+            {"saveFileAtomically", [](const QString &p) { return gw::saveFileAtomically(p, "new"); }, "new"},
+            {"saveFileAtomically owner only",
+             [&](const QString &p) { return gw::saveFileAtomically(p, "new", ownerOnly); }, "new"},
+            {"saveXmlFile", [&](const QString &p) { return gw::saveXmlFile(p, doc); },
+             "<Par_Gen><Profi_ID>3</Profi_ID></Par_Gen>"},
+            {"saveFilesAtomically",
+             [](const QString &p) {
+        return gw::saveFilesAtomically({{p + ".2", "two"}, {p, "new"}});
+             },
+             "new"},
     };
     const struct {
         const char *name;

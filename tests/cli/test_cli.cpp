@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <random>
 
 #include "cli/cli.h"
+#include "cli/command.h"
 #include "gen/eds_generator.h"
 #include "gen/gsd_generator.h"
 #include "gen/gsdml_generator.h"
@@ -23,15 +25,18 @@ struct CliRun {
     QString err;
 };
 
-CliRun run(const QStringList &args, int variant = 7)
+CliRun runProgram(const gw::cli::Program &program, const QStringList &args, int variant = 7)
 {
     QString out, err;
     QTextStream o(&out), e(&err);
-    const int code = gw::cli::execute(gw::Variant::lookup(variant), gw::cli::parseInvocation(args), "/nowhere", o, e);
+    const int code = gw::cli::execute(gw::Variant::lookup(variant), gw::cli::parseInvocation(args, program), "/nowhere",
+                                      o, e);
     o.flush();
     e.flush();
     return {code, out, err};
 }
+
+CliRun run(const QStringList &args, int variant = 7) { return runProgram(gw::cli::Program::window(), args, variant); }
 
 TEST(Cli, VersionPerVariant)
 {
@@ -55,7 +60,106 @@ TEST(Cli, UsageErrors)
     EXPECT_TRUE(unknown.err.contains("unknown command 'frobnicate'"));
     const CliRun noHome = run({"--home"});
     EXPECT_EQ(noHome.code, 2);
-    EXPECT_TRUE(noHome.err.contains("--home needs a folder"));
+    EXPECT_TRUE(noHome.err.contains("Missing value after '--home'")) << noHome.err.toStdString();
+    EXPECT_EQ(run({"--home=", "check", "P"}).err, "gwconfig: --home needs a folder; see 'gwconfig --help'\n");
+}
+
+// Each program names itself; only gwconfig has a window to speak of.
+TEST(CommandLine, EveryCommandHasItsOwnHelp)
+{
+    for (const gw::cli::Program &program : {gw::cli::Program::window(), gw::cli::Program::commandsOnly()}) {
+        for (const gw::cli::Command &command : gw::cli::commands()) {
+            SCOPED_TRACE((program.name + ' ' + command.name).toStdString());
+            for (const char *help : {"--help", "-h"}) {
+                const CliRun r = runProgram(program, command.name.split(' ') + QStringList{help});
+                EXPECT_EQ(r.code, 0);
+                EXPECT_EQ(r.err, "");
+                EXPECT_TRUE(r.out.startsWith("Usage: " + program.name + ' ' + command.usage() + "\n\n"))
+                    << r.out.toStdString();
+                EXPECT_TRUE(r.out.simplified().contains(command.help)) << r.out.toStdString();
+                for (const QCommandLineOption &option : command.options)
+                    EXPECT_TRUE(r.out.contains("--" + option.names().last())) << option.names().last().toStdString();
+            }
+        }
+        const CliRun help = runProgram(program, {"--help"});
+        EXPECT_TRUE(help.out.startsWith("Usage: " + program.name + " [--home DIR] ")) << help.out.toStdString();
+        EXPECT_EQ(help.out.contains("window"), program.hasWindow) << help.out.toStdString();
+    }
+}
+
+TEST(CommandLine, UsageErrorsAreOneLineWithAHint)
+{
+    gw::test::TempHome home;
+    const struct {
+        QStringList arguments;
+        QString said;
+    } cases[] = {
+        {{"frobnicate", "a", "b"}, "gwconfig: unknown command 'frobnicate'; see 'gwconfig --help'\n"},
+        {{"--frobnicate"}, "gwconfig: Unknown option 'frobnicate'.; see 'gwconfig --help'\n"},
+        {{"compile"}, "gwconfig compile: needs PROJECT_DIR, got 0 arguments; see 'gwconfig compile --help'\n"},
+        {{"report", "P"},
+         "gwconfig report: needs PROJECT_DIR OUTPUT.html, got 1 argument; see 'gwconfig report --help'\n"},
+        {{"update", "P"}, "gwconfig update: --ip is needed; see 'gwconfig update --help'\n"},
+        {{"generate", "gsd", "P", "O", "--date", "2024-13-01"}, "gwconfig: --date 2024-13-01 is not a valid value\n"},
+        {{"generate", "xml", "P", "O"}, "gwconfig generate: xml is none of gsd, eds and gsdml\n"},
+        // --home belongs before the command.
+        {{"check", "P", "--home", home.path()}, "gwconfig check: Unknown option 'home'.; see 'gwconfig check --help'\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CliRun r = run(c.arguments);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.said);
+    }
+}
+
+// A folder named like an option is given after "--"; --home before the
+// command is the home folder.
+TEST(CommandLine, HomeOnlyBeforeTheCommand)
+{
+    gw::test::TempHome home;
+    home.write("--home/pargen.xml", gw::test::commParametersXml(7, {{"Profi_ID", "3"}}));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    const CliRun checked = run({"--home", home.file("tool"), "check", "--", "--home"});
+    QDir::setCurrent(previous);
+    EXPECT_EQ(checked.code, 0) << checked.err.toStdString() << checked.out.toStdString();
+    EXPECT_TRUE(QFileInfo(home.file("tool/PROJECTS")).isDir());
+}
+
+// An address that is no IPv4 address is an error, said on stderr.
+TEST(CommandLine, PingSaysFailuresOnStderr)
+{
+    gw::test::TempHome home;
+    const CliRun failed = run({"--home", home.path(), "ping", "::1"});
+    EXPECT_EQ(failed.code, 2);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_TRUE(failed.err.contains("cannot be resolved")) << failed.err.toStdString();
+}
+
+// The commands of the README's list are those of the help, with the same
+// arguments and options.
+TEST(CommandLine, HelpListsTheCommandsOfTheReadme)
+{
+    QFile readme(QStringLiteral(GW_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype list = text.indexOf("\n## Command line\n");
+    ASSERT_GE(list, 0);
+    const qsizetype start = text.indexOf("```\n", list) + 4;
+    const QStringList lines = text.mid(start, text.indexOf("```", start) - start).split('\n');
+    QStringList readmeUsages;
+    for (const QString &line : lines)
+        if (line.startsWith("gwconfig ") && !line.startsWith("gwconfig --"))
+            readmeUsages << line.mid(9).section(QRegularExpression("  +"), 0, 0);
+    QStringList helpUsages;
+    for (const QString &line : run({"--help"}).out.split('\n'))
+        if (line.startsWith("  ") && !line.startsWith("   ") && !line.startsWith("  --"))
+            helpUsages << line.mid(2);
+    EXPECT_EQ(readmeUsages, helpUsages);
+    for (const char *option : {"gwconfig --version", "gwconfig --help", "gwconfig --home DIR"})
+        EXPECT_TRUE(text.mid(start).contains(option)) << option;
 }
 
 TEST(Cli, HomeOptionIsTakenOut)
@@ -83,7 +187,8 @@ void writeCommParameters(const gw::test::TempHome &home, const QList<std::pair<Q
 TEST(CliCheck, ReportsEveryFailure)
 {
     gw::test::TempHome home;
-    writeCommParameters(home, {{"Profi_ID", "0"}, {"BACnet_Ser_Network", "0"}, {"BACnet_Device_Name", "boiler_house_number_one"}});
+    writeCommParameters(
+        home, {{"Profi_ID", "0"}, {"BACnet_Ser_Network", "0"}, {"BACnet_Device_Name", "boiler_house_number_one"}});
     const CliRun bad = run({"--home", home.path(), "check", home.file("PROJECTS/P")});
     EXPECT_EQ(bad.code, 1);
     EXPECT_EQ(bad.out, "Set Communication: Error!! PROFIBUS Device ID must be between 1 and 125.\n"
@@ -137,7 +242,8 @@ TEST(CliCheck, ModulesAboveWhatOneSlaveHoldsAreRefused)
                            "more than the 244 PROFIBUS allows\n");
     const CliRun compiled = run({"--home", home.path(), "compile", home.file("PROJECTS/P")});
     EXPECT_NE(compiled.code, 0);
-    EXPECT_TRUE(compiled.err.contains("slave 1 (address 4): the configuration data hold 245 bytes")) << compiled.err.toStdString();
+    EXPECT_TRUE(compiled.err.contains("slave 1 (address 4): the configuration data hold 245 bytes"))
+        << compiled.err.toStdString();
 }
 
 TEST(CliUpdate, CompilesWritesTheParameterFileAndStartsTheUpdater)
@@ -194,10 +300,14 @@ TEST(CliCheck, DeeplyNestedProjectFilesAreRefused)
         const char *file;
         const char *command;
     } cases[] = {
-        {"pargen.xml", "check"},           {"pargen.xml", "compile"},
-        {"Net_Profi.xml", "check"},        {"Net_Profi.xml", "compile"},
-        {"Profi_Opt.xml", "check"},        {"BACnet_SetAccess.xml", "check"},
-        {"BACnet_SetAccess.xml", "compile"}, {"BACnet_SetAccess.xml", "export-objects"},
+        {"pargen.xml", "check"},
+        {"pargen.xml", "compile"},
+        {"Net_Profi.xml", "check"},
+        {"Net_Profi.xml", "compile"},
+        {"Profi_Opt.xml", "check"},
+        {"BACnet_SetAccess.xml", "check"},
+        {"BACnet_SetAccess.xml", "compile"},
+        {"BACnet_SetAccess.xml", "export-objects"},
         {"BACnet_BDT.xml", "check"},
     };
     for (const auto &c : cases) {
@@ -258,8 +368,9 @@ TEST(CliCompile, LinksInTheProjectAreNeverWrittenThrough)
     ASSERT_TRUE(QFile::link(home.file("elsewhere"), project + "/bin"));
     const CliRun refused = run({"--home", home.path(), "compile", project});
     EXPECT_EQ(refused.code, 1);
-    EXPECT_EQ(refused.err, project + "/bin is a link to " + home.file("elsewhere")
-                               + ", not a folder of its own: nothing is written through it. Replace the link by a folder.\n");
+    EXPECT_EQ(refused.err,
+              project + "/bin is a link to " + home.file("elsewhere")
+                  + ", not a folder of its own: nothing is written through it. Replace the link by a folder.\n");
     EXPECT_TRUE(QDir(home.file("elsewhere")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     ASSERT_TRUE(QFile::remove(project + "/bin"));
@@ -303,7 +414,8 @@ TEST(CliCompile, AFullDiskSaysWhyAndKeepsTheOldBankFiles)
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "old " + QByteArray(name));
     }
-    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"bin", "pargen.xml"}));
+    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"bin", "pargen.xml"}));
 }
 
 TEST(CliCompile, OffsetVariantsWriteBothBankFilesAndDumpTheOffsets)
@@ -313,8 +425,8 @@ TEST(CliCompile, OffsetVariantsWriteBothBankFilesAndDumpTheOffsets)
         const QString project = home.file("PROJECTS/P");
         writeDefaultCommParameters(home, variant);
         home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{3, 2, 1}, {5, 1, 0}}));
-        home.write("PROJECTS/P/DefOffset.xml",
-                   gw::test::offsetsFile({gw::test::offsetsNode(3, {"None", "7"}, {"2"}), gw::test::offsetsNode(5, {"0"}, {})}));
+        home.write("PROJECTS/P/DefOffset.xml", gw::test::offsetsFile({gw::test::offsetsNode(3, {"None", "7"}, {"2"}),
+                                                                      gw::test::offsetsNode(5, {"0"}, {})}));
         const CliRun compiled = run({"--home", home.path(), "compile", project}, variant);
         ASSERT_EQ(compiled.code, 0) << compiled.err.toStdString();
         EXPECT_TRUE(compiled.out.endsWith("\nbank2.bin 2048\n")) << compiled.out.toStdString();
@@ -376,7 +488,8 @@ TEST(CliCheck, CanopenMapsAgainstTheSavedNetworkAndTheirTablesInTheDump)
                "</PROFIBUS_Master_to_PDO_CANopen>");
     const CliRun checked = run({"--home", home.path(), "check", project}, 13);
     EXPECT_EQ(checked.code, 1);
-    EXPECT_TRUE(checked.out.contains("Set PDO Access: Error row 1!! [Receive PDO] The PROFIBUS ID is not an available slave\n"))
+    EXPECT_TRUE(
+        checked.out.contains("Set PDO Access: Error row 1!! [Receive PDO] The PROFIBUS ID is not an available slave\n"))
         << checked.out.toStdString();
     EXPECT_TRUE(checked.out.contains("Update Device: PDO_Access.xml, Receive_PDO row 1: the PROFIBUS ID 9 is not a slave "
                                      "of the network; the row is left out\n"));
@@ -514,13 +627,26 @@ TEST(CliDump, WhatIsNoBankFileIsRefused)
         {"device", {}, "/dev/zero", 7, "/dev/zero is not a regular file, so it is no bank file"},
         {"one byte short", bank.left(4607), {}, 7, " is 4607 bytes, so it is no bank file: the bank files of CFM408 are"},
         {"too large", randomBytes(98689), {}, 7, " is 98689 bytes, so it is no bank file"},
-        {"random bytes of bank.bin's size", randomBytes(4608), {}, 7,
+        {"random bytes of bank.bin's size",
+         randomBytes(4608),
+         {},
+         7,
          "Not a bank file of CFM408: the checksum of the general block is"},
-        {"format constant", withWord(bank, 0, 1, true), {}, 7, "Not a bank file of CFM408: the format constant is 1, not 125000"},
-        {"station kind", withWord(bank, 2048 + 5 * 20, 9, false), {}, 7,
+        {"format constant",
+         withWord(bank, 0, 1, true),
+         {},
+         7,
+         "Not a bank file of CFM408: the format constant is 1, not 125000"},
+        {"station kind",
+         withWord(bank, 2048 + 5 * 20, 9, false),
+         {},
+         7,
          "  5: unknown kind 9\nNot a bank file of CFM408: station 5 is of kind 9, which no bank file holds\n"},
         {"random bytes of bank1.bin's size", randomBytes(2560), {}, 14, "Not a bank file of CFM415: station 0 is of kind"},
-        {"bank1.bin of another station kind", withWord(bank1, 7 * 20, 2, false), {}, 14,
+        {"bank1.bin of another station kind",
+         withWord(bank1, 7 * 20, 2, false),
+         {},
+         14,
          "Not a bank file of CFM415: station 7 is of kind 2, which no bank file holds\n"},
     };
     for (const auto &c : cases) {
@@ -544,14 +670,17 @@ TEST(CliCheck, VariantFourteenChecksCompilesAndDumpsWithoutSecrets)
     gw::test::TempHome home;
     const QString project = home.file("PROJECTS/P");
     // Secrets of files from before they were sealed are read as they stand.
-    home.write("PROJECTS/P/pargen.xml",
-               gw::test::commParametersXml(14, {{"Profi_ID", "3"}, {"Profi_Baud", "7"}, {"IEC61850_Server_Password", "pw"},
-                                                {"TLS_Server_Enable", "1"}, {"TLS_Server_Key", "PRIVATE-KEY"},
-                                                {"TLS_Server_Enable_Known_Cert", "1"}}));
+    home.write("PROJECTS/P/pargen.xml", gw::test::commParametersXml(14, {{"Profi_ID", "3"},
+                                                                         {"Profi_Baud", "7"},
+                                                                         {"IEC61850_Server_Password", "pw"},
+                                                                         {"TLS_Server_Enable", "1"},
+                                                                         {"TLS_Server_Key", "PRIVATE-KEY"},
+                                                                         {"TLS_Server_Enable_Known_Cert", "1"}}));
     const QByteArray variable = "<IEC61850_Variables><row Name=\"Level\" Type=\"Int\" Position=\"%1\" "
                                 "Conversion=\"None\" MultiplicationFactor=\"None\"/></IEC61850_Variables>";
     home.write("PROJECTS/P/IEC61850_Variables.xml", QByteArray(variable).replace("%1", "1438"));
-    home.write("PROJECTS/P/TLS_Known_Cert.xml", "<TLS_Server_Known_Cert><row Certificate=\"junk\"/></TLS_Server_Known_Cert>");
+    home.write("PROJECTS/P/TLS_Known_Cert.xml",
+               "<TLS_Server_Known_Cert><row Certificate=\"junk\"/></TLS_Server_Known_Cert>");
     const QString warning = "TLS Known Certificates: warning: Row 1: the certificate is not a PEM certificate "
                             "(\"-----BEGIN CERTIFICATE-----\" ... \"-----END CERTIFICATE-----\"); the gateway would "
                             "reject it.\n";
@@ -579,7 +708,8 @@ TEST(CliCheck, VariantFourteenChecksCompilesAndDumpsWithoutSecrets)
 // lives there.
 class ConfigFolder {
 public:
-    explicit ConfigFolder(const QString &folder) : m_old(qgetenv("XDG_CONFIG_HOME")), m_had(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+    explicit ConfigFolder(const QString &folder)
+        : m_old(qgetenv("XDG_CONFIG_HOME")), m_had(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
     }
@@ -627,8 +757,8 @@ TEST(CliLock, CommandsThatWriteIntoAProjectOpenElsewhereAreRefused)
     const QString project = home.file("PROJECTS/P");
     gw::test::LockHolder holder(project);
     ASSERT_TRUE(holder.locked());
-    const QString held = "gwconfig: The project " + QDir::toNativeSeparators(project) + " is open in project_lock_holder (process "
-                         + QString::number(holder.processId()) + " on ";
+    const QString held = "gwconfig: The project " + QDir::toNativeSeparators(project)
+                         + " is open in project_lock_holder (process " + QString::number(holder.processId()) + " on ";
     const struct {
         const char *name;
         QStringList arguments;
@@ -669,7 +799,8 @@ TEST(CliGenerate, WritesTheGeneratorsBytesOrSaysWhatIsMissing)
     EXPECT_TRUE(missing.err.contains("Set Communication")) << missing.err.toStdString();
     EXPECT_FALSE(QFile::exists(home.file("out.gsd")));
 
-    home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_NB_IN>100</Profi_NB_IN><Profi_NB_OUT>10</Profi_NB_OUT></Par_Gen>");
+    home.write("PROJECTS/P/pargen.xml",
+               "<Par_Gen><Profi_NB_IN>100</Profi_NB_IN><Profi_NB_OUT>10</Profi_NB_OUT></Par_Gen>");
     const CliRun written = run({"--home", home.path(), "generate", "gsd", project, home.file("out.gsd")}, 3);
     ASSERT_EQ(written.code, 0) << written.err.toStdString();
     EXPECT_EQ(home.read("out.gsd"), gw::gsd_generator::fileBytes({100, 10}, gw::Variant::deviceDescriptionSettings()));
@@ -716,7 +847,8 @@ TEST(CliMap, ListsExportAndImport)
 
     const CliRun listed = run({"--home", home.path(), "map", "list", project}, 8);
     ASSERT_EQ(listed.code, 0) << listed.err.toStdString();
-    EXPECT_TRUE(listed.out.startsWith("pdo-receive\tSet PDO Access: Receive PDO\npdo-transmit\t")) << listed.out.toStdString();
+    EXPECT_TRUE(listed.out.startsWith("pdo-receive\tSet PDO Access: Receive PDO\npdo-transmit\t"))
+        << listed.out.toStdString();
     EXPECT_EQ(listed.out.count('\n'), 6);
 
     const CliRun exported = run({"--home", home.path(), "map", "export", project, "pdo-receive", home.file("r.csv")}, 8);
@@ -748,25 +880,32 @@ TEST(CliMap, BacnetObjectsOfOneSlave)
     EXPECT_TRUE(listed.out.contains(" (one per slave: --slave ID)\nbacnet-write\t"));
 
     // Written once by the tool, so that the file is as the tool writes it.
-    const QStringList exportRead = {"--home", home.path(), "map", "export", project, "bacnet-read", home.file("r.csv"), "--slave", "5"};
+    const QStringList exportRead = {"--home",      home.path(),        "map",     "export", project,
+                                    "bacnet-read", home.file("r.csv"), "--slave", "5"};
     ASSERT_EQ(run(exportRead).code, 0);
-    ASSERT_EQ(run({"--home", home.path(), "map", "import", project, "bacnet-read", home.file("r.csv"), "--slave", "5"}).code, 0);
+    ASSERT_EQ(
+        run({"--home", home.path(), "map", "import", project, "bacnet-read", home.file("r.csv"), "--slave", "5"}).code,
+        0);
     const QByteArray saved = home.read("PROJECTS/B/BACnet_SetAccess.xml");
     const CliRun exported = run(exportRead);
     ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
-    EXPECT_TRUE(home.read("r.csv").endsWith("\r\nAnalog Input,27,2,0,2,Y,Pump speed\r\n")) << home.read("r.csv").toStdString();
-    const CliRun imported = run({"--home", home.path(), "map", "import", project, "bacnet-read", home.file("r.csv"), "--slave", "5"});
+    EXPECT_TRUE(home.read("r.csv").endsWith("\r\nAnalog Input,27,2,0,2,Y,Pump speed\r\n"))
+        << home.read("r.csv").toStdString();
+    const CliRun imported = run(
+        {"--home", home.path(), "map", "import", project, "bacnet-read", home.file("r.csv"), "--slave", "5"});
     EXPECT_EQ(imported.code, 0) << imported.err.toStdString();
     EXPECT_EQ(home.read("PROJECTS/B/BACnet_SetAccess.xml"), saved);
 
     home.write("far.csv", "Data Type,Position,Length,Eng. Unit\r\nAnalog Input,99,2,27\r\n");
-    const CliRun refused = run({"--home", home.path(), "map", "import", project, "bacnet-read", home.file("far.csv"), "--slave", "5"});
+    const CliRun refused = run(
+        {"--home", home.path(), "map", "import", project, "bacnet-read", home.file("far.csv"), "--slave", "5"});
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.err.contains("row 1")) << refused.err.toStdString();
     EXPECT_EQ(home.read("PROJECTS/B/BACnet_SetAccess.xml"), saved);
 
     EXPECT_EQ(run({"--home", home.path(), "map", "export", project, "bacnet-read", home.file("x.csv")}).code, 2);
-    const CliRun absent = run({"--home", home.path(), "map", "export", project, "bacnet-read", home.file("x.csv"), "--slave", "9"});
+    const CliRun absent = run(
+        {"--home", home.path(), "map", "export", project, "bacnet-read", home.file("x.csv"), "--slave", "9"});
     EXPECT_EQ(absent.code, 1);
     EXPECT_EQ(absent.err, "The network has no slave at address 9\n");
 }
@@ -796,11 +935,13 @@ TEST(CliGenerate, EdsAndGsdmlWithAFixedDate)
                             "2019-03-07", "--time", "09:00"},
                            8);
     ASSERT_EQ(eds.code, 0) << eds.err.toStdString();
-    EXPECT_EQ(home.read("out.eds"), gw::eds_generator::fileBytes({}, QDateTime(QDate(2019, 3, 7), QTime(9, 0)), settings));
+    EXPECT_EQ(home.read("out.eds"),
+              gw::eds_generator::fileBytes({}, QDateTime(QDate(2019, 3, 7), QTime(9, 0)), settings));
 
     home.write("PROJECTS/P/Net_Profi.xml", gw::test::offsetsNetwork({{5, 2, 4}, {3, 10, 0}}));
     QDir().mkpath(home.file("out"));
-    const QStringList gsdml = {"--home", home.path(), "generate", "gsdml", project, home.file("out"), "--date", "2024-05-09"};
+    const QStringList gsdml = {"--home", home.path(),      "generate", "gsdml",
+                               project,  home.file("out"), "--date",   "2024-05-09"};
     const CliRun refused = run(gsdml + QStringList{"--user-part", "a b"}, 6);
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, "Error! Space (\" \") is not admitted\n");

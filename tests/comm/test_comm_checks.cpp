@@ -31,15 +31,13 @@ using E = QList<std::pair<QString, QString>>;
 INSTANTIATE_TEST_SUITE_P(
     Table, CommChecks,
     ::testing::Values(
-        CheckCase{"V7DefaultsPass", 7, {}, 0},
-        CheckCase{"ProfibusIdZero", 7, E{{"Profi_ID", "0"}}, 68},
+        CheckCase{"V7DefaultsPass", 7, {}, 0}, CheckCase{"ProfibusIdZero", 7, E{{"Profi_ID", "0"}}, 68},
         CheckCase{"ProfibusIdNotANumber", 12, E{{"Profi_ID", "x"}}, 68},
         CheckCase{"ProfibusId125", 9, E{{"Profi_ID", "125"}}, 0},
         CheckCase{"AnswerDelayMax", 0, E{{"Modbus_Answer_Delay", "4294967295"}}, 0},
         CheckCase{"AnswerDelayTooBig", 0, E{{"Modbus_Answer_Delay", "4294967296"}}, 69},
         CheckCase{"AnswerDelayText", 0, E{{"Modbus_Answer_Delay", "soon"}}, 69},
-        CheckCase{"Ip3", 1, E{{"Eth_IP3", "256"}}, 72},
-        CheckCase{"Mask1", 6, E{{"Eth_SM1", "-1"}}, 74},
+        CheckCase{"Ip3", 1, E{{"Eth_IP3", "256"}}, 72}, CheckCase{"Mask1", 6, E{{"Eth_SM1", "-1"}}, 74},
         CheckCase{"GatewayCheckedWhenOff", 7, E{{"Eth_EN_GAT", "0"}, {"Eth_GAT2", "300"}}, 79},
         CheckCase{"IpBeforeMask", 7, E{{"Eth_SM1", "999"}, {"Eth_IP4", "999"}}, 73},
         CheckCase{"ModbusTcpPortRange", 1, E{{"Eth_PORT", "65536"}}, 82},

@@ -82,7 +82,8 @@ TEST_F(SecretKeyFile, KeyThatIsNoFileOrIsMissingIsReportedAndNotReplaced)
     QFile::remove(keyPath());
     const SecretStore::Result missing = store().reveal(sealed.text);
     EXPECT_FALSE(missing.ok);
-    EXPECT_TRUE(missing.message.contains("secret.key is missing. Put back the key file")) << missing.message.toStdString();
+    EXPECT_TRUE(missing.message.contains("secret.key is missing. Put back the key file"))
+        << missing.message.toStdString();
 
     QDir().mkpath(keyPath());
     for (const SecretStore::Result &r : {store().seal("other"), store().reveal(sealed.text)}) {

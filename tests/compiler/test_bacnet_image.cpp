@@ -132,18 +132,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BacnetErrorCase{"MissingWriteSection", "<BACnet_SetAccess><BACnet_in_Read/></BACnet_SetAccess>",
                         "BACnet_SetAccess.xml: the element BACnet_in_Write is missing"},
-        BacnetErrorCase{"PositionNotANumber",
-                        setAccess("", row("Analog Out", 0, "") + "<row Data_Type=\"Analog Out\" Eng_Unit=\"1\" ID_PROFIBUS=\"3\" Position=\"x\"/>"),
-                        "BACnet_SetAccess.xml, BACnet_in_Write row 2: the attribute Position holds \"x\", which is not a number"},
-        BacnetErrorCase{"TooManyObjects", setAccess(manyRows(2048), ""),
-                        "BACnet_SetAccess.xml maps more objects than the gateway holds (2047 with descriptions of 16 characters)"}),
+        BacnetErrorCase{
+            "PositionNotANumber",
+            setAccess("", row("Analog Out", 0, "")
+                              + "<row Data_Type=\"Analog Out\" Eng_Unit=\"1\" ID_PROFIBUS=\"3\" Position=\"x\"/>"),
+            "BACnet_SetAccess.xml, BACnet_in_Write row 2: the attribute Position holds \"x\", which is not a number"},
+        BacnetErrorCase{
+            "TooManyObjects", setAccess(manyRows(2048), ""),
+            "BACnet_SetAccess.xml maps more objects than the gateway holds (2047 with descriptions of 16 characters)"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Bacnet, BroadcastDistributionTable)
 {
-    home.write("BACnet_BDT.xml", "<BACnet_BDT><row Enable=\"y\" IP_Address=\"192.168.1.10\" SubNet_Mask=\"255.255.255.0\" "
-                                 "Port=\"47808\" Mnemonic=\"a\"/><row Enable=\"N\" IP_Address=\"300.1.1.1\" SubNet_Mask=\"\" "
-                                 "Port=\"x\"/></BACnet_BDT>");
+    home.write("BACnet_BDT.xml",
+               "<BACnet_BDT><row Enable=\"y\" IP_Address=\"192.168.1.10\" SubNet_Mask=\"255.255.255.0\" "
+               "Port=\"47808\" Mnemonic=\"a\"/><row Enable=\"N\" IP_Address=\"300.1.1.1\" SubNet_Mask=\"\" "
+               "Port=\"x\"/></BACnet_BDT>");
     BacnetImage bdt;
     bdt.compileBdt(home.file("BACnet_BDT.xml"));
     const ByteImage b = imageOf(bdt.serialise());
@@ -158,7 +162,8 @@ protected:
     {
         context.useProjectFolder(home.path());
         // Nothing compiles without communication parameters: those the dialog writes first.
-        ASSERT_TRUE(saveCommParameters(home.file("pargen.xml"), CommParameters(context.variant), SecretStore(home.file("key"))));
+        ASSERT_TRUE(saveCommParameters(home.file("pargen.xml"), CommParameters(context.variant),
+                                       SecretStore(home.file("key"))));
     }
     test::TempHome home;
     AppContext context{Variant::lookup(7), home.path()};
@@ -180,11 +185,14 @@ TEST_F(CompileVariant7, ProjectWithCommParametersOnly)
 
 TEST_F(CompileVariant7, TableOnlyWithBbmdAndCountsInTheGeneralBlock)
 {
-    home.write("pargen.xml", "<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>10</Profi_Baud><Eth_IP1>1</Eth_IP1><Eth_IP2>2</Eth_IP2>"
-                             "<Eth_IP3>3</Eth_IP3><Eth_IP4>4</Eth_IP4><Eth_SM1>1</Eth_SM1><Eth_SM2>2</Eth_SM2><Eth_SM3>3</Eth_SM3>"
-                             "<Eth_SM4>4</Eth_SM4><Eth_GAT1>1</Eth_GAT1><Eth_GAT2>2</Eth_GAT2><Eth_GAT3>3</Eth_GAT3>"
-                             "<Eth_GAT4>4</Eth_GAT4><Eth_EN_GAT>0</Eth_EN_GAT><BACnet_EN_BBMD>0</BACnet_EN_BBMD></Par_Gen>");
-    home.write("BACnet_BDT.xml", "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" Port=\"1\"/></BACnet_BDT>");
+    home.write("pargen.xml",
+               "<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>10</Profi_Baud><Eth_IP1>1</Eth_IP1><Eth_IP2>2</Eth_IP2>"
+               "<Eth_IP3>3</Eth_IP3><Eth_IP4>4</Eth_IP4><Eth_SM1>1</Eth_SM1><Eth_SM2>2</Eth_SM2><Eth_SM3>3</Eth_SM3>"
+               "<Eth_SM4>4</Eth_SM4><Eth_GAT1>1</Eth_GAT1><Eth_GAT2>2</Eth_GAT2><Eth_GAT3>3</Eth_GAT3>"
+               "<Eth_GAT4>4</Eth_GAT4><Eth_EN_GAT>0</Eth_EN_GAT><BACnet_EN_BBMD>0</BACnet_EN_BBMD></Par_Gen>");
+    home.write(
+        "BACnet_BDT.xml",
+        "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" Port=\"1\"/></BACnet_BDT>");
     home.write("BACnet_SetAccess.xml", setAccess(row("Accumulator", 0, "m"), ""));
     CompileResult r = compileProject(context);
     ASSERT_TRUE(r.ok);

@@ -14,9 +14,17 @@ namespace {
 
 QByteArray pargen11()
 {
-    return test::commParametersXml(11, {{"Profi_ID", "2"}, {"Profi_Baud", "10"}, {"CAN_Baud", "0"}, {"Eth_IP1", "10"},
-                                        {"Eth_IP2", "1"}, {"Eth_IP3", "2"}, {"Eth_IP4", "3"}, {"Eth_SM1", "255"},
-                                        {"Eth_SM2", "255"}, {"Eth_SM3", "0"}, {"Eth_SM4", "0"}});
+    return test::commParametersXml(11, {{"Profi_ID", "2"},
+                                        {"Profi_Baud", "10"},
+                                        {"CAN_Baud", "0"},
+                                        {"Eth_IP1", "10"},
+                                        {"Eth_IP2", "1"},
+                                        {"Eth_IP3", "2"},
+                                        {"Eth_IP4", "3"},
+                                        {"Eth_SM1", "255"},
+                                        {"Eth_SM2", "255"},
+                                        {"Eth_SM3", "0"},
+                                        {"Eth_SM4", "0"}});
 }
 
 class CanImage : public ::testing::Test {
@@ -59,7 +67,8 @@ TEST_F(CanImage, FramesOfTwoSlavesInNetworkOrder)
     first.canReceiveFrameCount = 1;
     first.canReceiveFrames[0] = {"0x181", "2.0A (11 bits)", "2", "500", "rx", {"1", "4", "0", "", "", "", "", ""}};
     first.canSendFrameCount = 1;
-    first.canSendFrames[0] = {"256", " 2.0B (29 bits) ", "1", "On Data Change", "40", "tx", {"3", "0", "", "", "", "", "", ""}};
+    first.canSendFrames[0] = {
+        "256", " 2.0B (29 bits) ", "1", "On Data Change", "40", "tx", {"3", "0", "", "", "", "", "", ""}};
     Slave second = slave(7, 2, 0);
     second.canSendFrameCount = 1;
     second.canSendFrames[0] = {"$20", "2.0A (11 bits)", "2", "On Timer", "100", "", {"2", "1", "", "", "", "", "", ""}};
@@ -129,8 +138,7 @@ TEST_F(CanImage, WhatCannotBeCompiledIsRefused)
     EXPECT_EQ(compile(11, {s}).message, "Set Communication: pargen.xml is missing: save Set Communication first.");
 
     home.write("pargen.xml", pargen11());
-    EXPECT_EQ(compile(11, {s}).message,
-              "Net_Profi.xml, slave 3, receive frame 2: the Dimension \"one\" is not a number");
+    EXPECT_EQ(compile(11, {s}).message, "Net_Profi.xml, slave 3, receive frame 2: the Dimension \"one\" is not a number");
 
     s.canReceiveFrames[1].dataLength = "1";
     s.canReceiveFrameCount = s.canSendFrameCount = 50;

@@ -64,11 +64,20 @@ TEST_F(CanopenImage, WithoutMapsEveryRecordIsEmpty)
 
 TEST_F(CanopenImage, OneRowOfEachTable)
 {
-    home.write("pargen.xml", test::commParametersXml(8, {{"Profi_ID", "1"}, {"Profi_Baud", "7"}, {"CANopen_ID", "9"},
-                                                         {"CANopen_Baud", "5"}, {"CANopen_Set_Operational", "1"},
-                                                         {"CANopen_Delay", "3"}, {"Eth_IP1", "10"}, {"Eth_IP2", "0"},
-                                                         {"Eth_IP3", "0"}, {"Eth_IP4", "2"}, {"Eth_SM1", "255"},
-                                                         {"Eth_SM2", "0"}, {"Eth_SM3", "0"}, {"Eth_SM4", "0"}}));
+    home.write("pargen.xml", test::commParametersXml(8, {{"Profi_ID", "1"},
+                                                         {"Profi_Baud", "7"},
+                                                         {"CANopen_ID", "9"},
+                                                         {"CANopen_Baud", "5"},
+                                                         {"CANopen_Set_Operational", "1"},
+                                                         {"CANopen_Delay", "3"},
+                                                         {"Eth_IP1", "10"},
+                                                         {"Eth_IP2", "0"},
+                                                         {"Eth_IP3", "0"},
+                                                         {"Eth_IP4", "2"},
+                                                         {"Eth_SM1", "255"},
+                                                         {"Eth_SM2", "0"},
+                                                         {"Eth_SM3", "0"},
+                                                         {"Eth_SM4", "0"}}));
     home.write("SDO_Server_Access.xml",
                "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read><row Index=\"0x2000\" SubIndex=\"1\" NByte=\"1\" "
                "PROFIBUS_ID=\"3\" Address_B1=\"5\"/></SDO_Read><SDO_Write><row Index=\"$2001\" SubIndex=\"2\" "

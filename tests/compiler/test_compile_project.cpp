@@ -92,7 +92,8 @@ TEST_F(WriteBankFiles, AnotherFileInBinStaysAndTheOldSetIsReplacedWhole)
     EXPECT_EQ(home.read("P/bin/bank.bin"), compiled.files[0].bytes);
     EXPECT_EQ(home.read("P/bin/bank2.bin"), compiled.files[1].bytes);
     EXPECT_EQ(home.read("P/bin/readback.bin"), "read back from the device");
-    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"bin", "pargen.xml"}));
+    EXPECT_EQ(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"bin", "pargen.xml"}));
 }
 
 } // namespace

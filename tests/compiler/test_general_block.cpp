@@ -36,7 +36,8 @@ protected:
     ByteImage stream(int variant, std::uint8_t *master = nullptr) const
     {
         std::uint8_t m = 0;
-        ByteImage b = buildStreamGeneralBlock(Variant::lookup(variant), CommParametersReader(commParametersPath()), home.file("Net_Profi.xml"), m);
+        ByteImage b = buildStreamGeneralBlock(Variant::lookup(variant), CommParametersReader(commParametersPath()),
+                                              home.file("Net_Profi.xml"), m);
         if (master)
             *master = m;
         return b;
@@ -67,14 +68,18 @@ TEST_F(GeneralBlock, VariantSevenWithoutCommParametersKeepsInitialValues)
     EXPECT_EQ(b.at(620), 0);
     EXPECT_EQ(b.u32At(624), 9600u);
     // Nothing else is set.
-    EXPECT_EQ(b.byteSum(0, kBlockSize), 0x48u + 0xE8u + 0x01u + 0x80u + 0x25u + 192 + 168 + 2 + 205 + 255 * 3 + 192 + 168 + 2 + 1
-                                             + 0x10 + 0x27 + 2 * (0x11 + 0x27) + 0x80 + 0x25 + 0x80 + 0x25);
+    EXPECT_EQ(b.byteSum(0, kBlockSize), 0x48u + 0xE8u + 0x01u + 0x80u + 0x25u + 192 + 168 + 2 + 205 + 255 * 3 + 192
+                                            + 168 + 2 + 1 + 0x10 + 0x27 + 2 * (0x11 + 0x27) + 0x80 + 0x25 + 0x80 + 0x25);
 }
 
 TEST_F(GeneralBlock, VariantSevenBacnetIp)
 {
-    writeParameters(7, {{"Profi_ID", "2"}, {"Eth_IP4", "254"}, {"Eth_GAT1", "10"}, {"BACnet_EN_FDR", "1"},
-                        {"BACnet_Device_Name", "boiler_house_controller"}, {"Eth_PORT", "47809"}});
+    writeParameters(7, {{"Profi_ID", "2"},
+                        {"Eth_IP4", "254"},
+                        {"Eth_GAT1", "10"},
+                        {"BACnet_EN_FDR", "1"},
+                        {"BACnet_Device_Name", "boiler_house_controller"},
+                        {"Eth_PORT", "47809"}});
     std::uint8_t master = 0;
     ByteImage b = v7(&master);
     EXPECT_EQ(master, 2);
@@ -95,9 +100,15 @@ TEST_F(GeneralBlock, VariantSevenBacnetIp)
 
 TEST_F(GeneralBlock, VariantSevenMstp)
 {
-    writeParameters(7, {{"BACnet_Type", "1"}, {"BACnet_Ser_Baudrate", "7"}, {"Eth_PORT", "1234"}, {"BACnet_Ser_Parity", "2"},
-                        {"BACnet_Ser_ID", "127"}, {"BACnet_Ser_DEV_IDE", "4194303"}, {"BACnet_Ser_Network", "65534"},
-                        {"BACnet_EN_BBMD", "1"}, {"Eth_EN_GAT", "1"}});
+    writeParameters(7, {{"BACnet_Type", "1"},
+                        {"BACnet_Ser_Baudrate", "7"},
+                        {"Eth_PORT", "1234"},
+                        {"BACnet_Ser_Parity", "2"},
+                        {"BACnet_Ser_ID", "127"},
+                        {"BACnet_Ser_DEV_IDE", "4194303"},
+                        {"BACnet_Ser_Network", "65534"},
+                        {"BACnet_EN_BBMD", "1"},
+                        {"Eth_EN_GAT", "1"}});
     const ByteImage b = v7();
     EXPECT_EQ(b.u32At(12), 115200u);
     EXPECT_EQ(b.u16At(16), 8);
@@ -126,12 +137,13 @@ class GeneralBlockCodes : public GeneralBlock, public ::testing::WithParamInterf
 // its place would reach the device unseen.
 TEST_P(GeneralBlockCodes, TextThatIsNoNumberIsRefused)
 {
-    home.write("pargen.xml", QByteArray("<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>10</Profi_Baud>"
-                                        "<Eth_IP1>1</Eth_IP1><Eth_IP2>2</Eth_IP2><Eth_IP3>3</Eth_IP3><Eth_IP4>4</Eth_IP4>"
-                                        "<Eth_SM1>1</Eth_SM1><Eth_SM2>2</Eth_SM2><Eth_SM3>3</Eth_SM3><Eth_SM4>4</Eth_SM4>"
-                                        "<Eth_GAT1>1</Eth_GAT1><Eth_GAT2>2</Eth_GAT2><Eth_GAT3>3</Eth_GAT3><Eth_GAT4>4</Eth_GAT4>"
-                                        "<Eth_EN_GAT>1</Eth_EN_GAT><")
-                                 + GetParam().element + ">" + GetParam().text + "</" + GetParam().element + "></Par_Gen>");
+    home.write("pargen.xml",
+               QByteArray("<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>10</Profi_Baud>"
+                          "<Eth_IP1>1</Eth_IP1><Eth_IP2>2</Eth_IP2><Eth_IP3>3</Eth_IP3><Eth_IP4>4</Eth_IP4>"
+                          "<Eth_SM1>1</Eth_SM1><Eth_SM2>2</Eth_SM2><Eth_SM3>3</Eth_SM3><Eth_SM4>4</Eth_SM4>"
+                          "<Eth_GAT1>1</Eth_GAT1><Eth_GAT2>2</Eth_GAT2><Eth_GAT3>3</Eth_GAT3><Eth_GAT4>4</Eth_GAT4>"
+                          "<Eth_EN_GAT>1</Eth_EN_GAT><")
+                   + GetParam().element + ">" + GetParam().text + "</" + GetParam().element + "></Par_Gen>");
     try {
         v7();
         FAIL() << "no error";
@@ -147,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GeneralBlockCodes,
 
 TEST_F(GeneralBlock, ProfibusBitRates)
 {
-    const std::uint32_t expected[] = {9600, 19200, 31250, 45450, 93750, 187500, 500000, 1500000, 3000000, 6000000, 115200};
+    const std::uint32_t expected[] = {9600,   19200,   31250,   45450,   93750, 187500,
+                                      500000, 1500000, 3000000, 6000000, 115200};
     for (int code = 0; code < 11; ++code)
         EXPECT_EQ(profibusBitRate(code), expected[code]);
     EXPECT_EQ(profibusBitRate(11), 1500000u);
@@ -185,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "pargen.xml: the element Profi_ID is missing"},
         MandatoryCase{"BitRateNotANumber", "<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>fast</Profi_Baud></Par_Gen>",
                       "pargen.xml: the element Profi_Baud holds \"fast\", which is not a number"},
-        MandatoryCase{"MissingOctet", "<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>1</Profi_Baud><Eth_IP1>1</Eth_IP1></Par_Gen>",
+        MandatoryCase{"MissingOctet",
+                      "<Par_Gen><Profi_ID>1</Profi_ID><Profi_Baud>1</Profi_Baud><Eth_IP1>1</Eth_IP1></Par_Gen>",
                       "pargen.xml: the element Eth_IP2 is missing"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -205,7 +219,8 @@ TEST_F(GeneralBlock, StreamFormWithoutCommParametersIsAZeroBlock)
 
 TEST_F(GeneralBlock, StreamFormModbusSlave)
 {
-    writeParameters(0, {{"Profi_ID", "1"}, {"Modbus_Baud", "4"}, {"Modbus_Parity", "1"}, {"Modbus_Answer_Delay", "4294967295"}});
+    writeParameters(
+        0, {{"Profi_ID", "1"}, {"Modbus_Baud", "4"}, {"Modbus_Parity", "1"}, {"Modbus_Answer_Delay", "4294967295"}});
     home.write("Net_Profi.xml", "<NETWORK_PROFIBUS><Device><ID>3</ID><ID_Modbus>5</ID_Modbus></Device>"
                                 "<Device><ID>7</ID><ID_Modbus>5</ID_Modbus></Device><Device><ID>9</ID></Device>"
                                 "<Device><ID>127</ID><ID_Modbus>8</ID_Modbus></Device></NETWORK_PROFIBUS>");
@@ -220,9 +235,9 @@ TEST_F(GeneralBlock, StreamFormModbusSlave)
     EXPECT_EQ(b.u32At(60), 115200u);
     EXPECT_EQ(b.u32At(64), 2u);
     EXPECT_EQ(b.u32At(80), 0x80u); // read with the input register functions: on without a file before
-    EXPECT_EQ(b.at(84 + 5), 7);  // the later slave wins
-    EXPECT_EQ(b.at(84 + 9), 9);  // ID_Modbus missing: the ID
-    EXPECT_EQ(b.at(84 + 8), 255); // ID 127 is no slave address
+    EXPECT_EQ(b.at(84 + 5), 7);    // the later slave wins
+    EXPECT_EQ(b.at(84 + 9), 9);    // ID_Modbus missing: the ID
+    EXPECT_EQ(b.at(84 + 8), 255);  // ID 127 is no slave address
     EXPECT_EQ(b.u32At(340), 4294967295u);
     EXPECT_EQ(b.u32At(472), 0x56000u);
     EXPECT_EQ(b.u32At(492), 0x63000u);
@@ -295,7 +310,8 @@ TEST_F(GeneralBlock, NumbersOutsideTheirFieldAreRefused)
         {{{"Profi_ID", "-1"}}, "pargen.xml: the element Profi_ID holds \"-1\", which is out of range (0..255)"},
         {{{"BACnet_Type", "1"}, {"BACnet_Ser_ID", "300"}},
          "pargen.xml: the element BACnet_Ser_ID holds \"300\", which is out of range (0..255)"},
-        {{{"Eth_PORT", "99999999999"}}, "pargen.xml: the element Eth_PORT holds \"99999999999\", which is out of range (0..65535)"},
+        {{{"Eth_PORT", "99999999999"}},
+         "pargen.xml: the element Eth_PORT holds \"99999999999\", which is out of range (0..65535)"},
     };
     for (const auto &[edits, message] : cases) {
         writeParameters(7, edits);

@@ -101,8 +101,8 @@ TEST_F(IecGateway, TheDialogsDefaults)
     const QByteArray iec = files["bank2.bin"];
     ASSERT_EQ(iec.size(), 55);
     EXPECT_EQ(image(iec).u16At(0), 102);
-    EXPECT_EQ(words(iec, 2, 13), (QList<std::uint32_t>{0, 0x88036, 0, 0, 0x88036, 0, 0x88036, 0, 0, 0x88036, 0, 0,
-                                                       0x88036}));
+    EXPECT_EQ(words(iec, 2, 13),
+              (QList<std::uint32_t>{0, 0x88036, 0, 0, 0x88036, 0, 0x88036, 0, 0, 0x88036, 0, 0, 0x88036}));
     EXPECT_EQ(iec[54], '\0');
 }
 
@@ -122,17 +122,24 @@ TEST_P(GeneralBlockV14, StoredAddresses)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeneralBlockV14,
-    ::testing::Values(
-        AddressCase{"GatewayUsed",
-                    {{"IEC61850_Server_IP1", "10"}, {"IEC61850_Server_IP2", "1"}, {"IEC61850_Server_IP3", "0"},
-                     {"IEC61850_Server_IP4", "7"}, {"IEC61850_Server_SM2", "255"}, {"IEC61850_Server_SM3", "0"},
-                     {"IEC61850_Server_EN_GAT", "1"}, {"IEC61850_Server_GAT1", "10"}, {"IEC61850_Server_GAT2", "1"},
-                     {"IEC61850_Server_GAT3", "0"}, {"IEC61850_Server_GAT4", "254"}, {"Profi_ID", "3"},
-                     {"Profi_Baud", "10"}},
-                    generalBlock({10, 1, 0, 7}, {255, 255, 0, 0}, {10, 1, 0, 254}, 3, 115200)},
-        AddressCase{"GatewayOffGivesNone",
-                    {{"IEC61850_Server_GAT1", "10"}, {"Profi_ID", "125"}, {"Profi_Baud", "7"}},
-                    generalBlock({192, 168, 2, 10}, {255, 255, 255, 0}, {255, 255, 255, 255}, 125, 1500000)}),
+    ::testing::Values(AddressCase{"GatewayUsed",
+                                  {{"IEC61850_Server_IP1", "10"},
+                                   {"IEC61850_Server_IP2", "1"},
+                                   {"IEC61850_Server_IP3", "0"},
+                                   {"IEC61850_Server_IP4", "7"},
+                                   {"IEC61850_Server_SM2", "255"},
+                                   {"IEC61850_Server_SM3", "0"},
+                                   {"IEC61850_Server_EN_GAT", "1"},
+                                   {"IEC61850_Server_GAT1", "10"},
+                                   {"IEC61850_Server_GAT2", "1"},
+                                   {"IEC61850_Server_GAT3", "0"},
+                                   {"IEC61850_Server_GAT4", "254"},
+                                   {"Profi_ID", "3"},
+                                   {"Profi_Baud", "10"}},
+                                  generalBlock({10, 1, 0, 7}, {255, 255, 0, 0}, {10, 1, 0, 254}, 3, 115200)},
+                      AddressCase{"GatewayOffGivesNone",
+                                  {{"IEC61850_Server_GAT1", "10"}, {"Profi_ID", "125"}, {"Profi_Baud", "7"}},
+                                  generalBlock({192, 168, 2, 10}, {255, 255, 255, 0}, {255, 255, 255, 255}, 125, 1500000)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(IecGateway, MandatoryProfibusElementsStopTheCompilation)
@@ -157,10 +164,14 @@ class FullImage : public IecGateway {
 protected:
     void SetUp() override
     {
-        writeParameters({{"IEC61850_Server_Port", "8102"}, {"IEC61850_Server_Password", "secret"},
-                         {"TLS_Server_Enable", "1"}, {"TLS_Server_Key", "KEY-PEM\n"},
-                         {"TLS_Server_Key_Password", "kpw"}, {"TLS_Server_Server_Certificate", "SRV"},
-                         {"TLS_Server_Root_Certificate", "ROOT"}, {"TLS_Server_Enable_Known_Cert", "1"}});
+        writeParameters({{"IEC61850_Server_Port", "8102"},
+                         {"IEC61850_Server_Password", "secret"},
+                         {"TLS_Server_Enable", "1"},
+                         {"TLS_Server_Key", "KEY-PEM\n"},
+                         {"TLS_Server_Key_Password", "kpw"},
+                         {"TLS_Server_Server_Certificate", "SRV"},
+                         {"TLS_Server_Root_Certificate", "ROOT"},
+                         {"TLS_Server_Enable_Known_Cert", "1"}});
         home.write("IEC61850_Variables.xml",
                    "<IEC61850_Variables>"
                    "<row Name=\"Level\" Type=\"Int\" ReadOnly=\"Y\" Position=\"12\" Conversion=\"Int to Float\" "
@@ -186,8 +197,8 @@ TEST_F(FullImage, EveryHeaderFieldRecordAndText)
     // TLS on; key at 167 (8 bytes), key password at 176, server certificate
     // at 180 (3), root certificate at 184 (4), known certificates: 2, table at
     // 54; server password at 189; 3 variables, their table at 70.
-    EXPECT_EQ(words(iec, 2, 13), (QList<std::uint32_t>{1, 0x880A7, 8, 0x880B0, 0x880B4, 3, 0x880B8, 4, 2, 0x88036,
-                                                       0x880BD, 3, 0x88046}));
+    EXPECT_EQ(words(iec, 2, 13),
+              (QList<std::uint32_t>{1, 0x880A7, 8, 0x880B0, 0x880B4, 3, 0x880B8, 4, 2, 0x88036, 0x880BD, 3, 0x88046}));
     // Certificate table: CERT-A at 196 (7 bytes), CERT-B at 204 (6 bytes).
     EXPECT_EQ(words(iec, 54, 4), (QList<std::uint32_t>{0x880C4, 7, 0x880CC, 6}));
     // Records: name address, type, position, start bit, size, read only,
@@ -195,7 +206,8 @@ TEST_F(FullImage, EveryHeaderFieldRecordAndText)
     EXPECT_EQ(words(iec, 70, 8), (QList<std::uint32_t>{0x880D3, 4, 12, 0, 4, 1, 0x3F000000, 1}));
     EXPECT_EQ(words(iec, 102, 8), (QList<std::uint32_t>{0x880D9, 6, 20, 0, 4, 0, 0x3F800000, 2}));
     EXPECT_EQ(words(iec, 134, 8), (QList<std::uint32_t>{0x880DE, 2, 30, 5, 1, 0, 0x40200000, 0}));
-    EXPECT_EQ(iec.mid(166), QByteArray("\0KEY-PEM\n\0kpw\0SRV\0ROOT\0secret\0CERT-A\n\0CERT-B\0Level\0Temp\0Alarm\0", 62));
+    EXPECT_EQ(iec.mid(166),
+              QByteArray("\0KEY-PEM\n\0kpw\0SRV\0ROOT\0secret\0CERT-A\n\0CERT-B\0Level\0Temp\0Alarm\0", 62));
 }
 
 TEST_F(FullImage, KnownCertificateCheckOffLeavesTheTableOut)
@@ -210,13 +222,16 @@ TEST_F(FullImage, KnownCertificateCheckOffLeavesTheTableOut)
 
 TEST_F(FullImage, TlsOffLeavesKeyPasswordAndCertificatesOut)
 {
-    writeParameters({{"IEC61850_Server_Password", "secret"}, {"TLS_Server_Enable", "0"},
-                     {"TLS_Server_Key", "KEY-PEM\n"}, {"TLS_Server_Key_Password", "kpw"},
-                     {"TLS_Server_Server_Certificate", "SRV"}, {"TLS_Server_Enable_Known_Cert", "1"}});
+    writeParameters({{"IEC61850_Server_Password", "secret"},
+                     {"TLS_Server_Enable", "0"},
+                     {"TLS_Server_Key", "KEY-PEM\n"},
+                     {"TLS_Server_Key_Password", "kpw"},
+                     {"TLS_Server_Server_Certificate", "SRV"},
+                     {"TLS_Server_Enable_Known_Cert", "1"}});
     const QByteArray iec = compile()["bank2.bin"];
     // Key, certificates: the 0 byte behind the variable table (54 + 96).
-    EXPECT_EQ(words(iec, 2, 13), (QList<std::uint32_t>{0, 0x88096, 0, 0, 0x88096, 0, 0x88096, 0, 0, 0x88036, 0x88097,
-                                                       3, 0x88036}));
+    EXPECT_EQ(words(iec, 2, 13),
+              (QList<std::uint32_t>{0, 0x88096, 0, 0, 0x88096, 0, 0x88096, 0, 0, 0x88036, 0x88097, 3, 0x88036}));
     EXPECT_EQ(iec.mid(150), QByteArray("\0secret\0Level\0Temp\0Alarm\0", 25));
 }
 
@@ -237,11 +252,12 @@ TEST_F(FullImage, DumpShowsSecretsByTheirLengthOnly)
     const QString dump = dumpBankFile(files["bank2.bin"], context.variant);
     for (const char *secret : {"KEY-PEM", "kpw", "secret"})
         EXPECT_FALSE(dump.contains(secret)) << secret;
-    for (const char *line : {"  server port              8102\n", "  server password          6 bytes\n",
-                             "  private key              8 bytes\n", "  key password             3 bytes\n",
-                             "  server certificate       3 bytes, not a PEM certificate\n", "Known certificates 2\n",
-                             "  1: \"Level\" Int position 12 bit 0 size 4 read only factor 0.5 conversion Int to Float\n",
-                             "  3: \"Alarm\" Digital (Bit) position 30 bit 5 size 1 writable factor 2.5 conversion None\n"})
+    for (const char *line :
+         {"  server port              8102\n", "  server password          6 bytes\n",
+          "  private key              8 bytes\n", "  key password             3 bytes\n",
+          "  server certificate       3 bytes, not a PEM certificate\n", "Known certificates 2\n",
+          "  1: \"Level\" Int position 12 bit 0 size 4 read only factor 0.5 conversion Int to Float\n",
+          "  3: \"Alarm\" Digital (Bit) position 30 bit 5 size 1 writable factor 2.5 conversion None\n"})
         EXPECT_TRUE(dump.contains(line)) << line << "\n" << dump.toStdString();
     EXPECT_TRUE(dumpBankFile(files["bank.bin"], context.variant).contains("  IP address               192.168.2.10\n"));
     EXPECT_TRUE(dumpBankFile(files["bank1.bin"], context.variant).startsWith("PROFIBUS stations\n"));

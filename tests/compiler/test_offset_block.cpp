@@ -52,8 +52,8 @@ TEST(OffsetBlock, EtherNetIpMapsPositionsUpTo499)
     ASSERT_EQ(compiled.files.size(), 2);
     EXPECT_EQ(compiled.files[0].name, "bank.bin");
     EXPECT_EQ(compiled.files[1].name, "bank2.bin");
-    EXPECT_EQ(compiled.files[1].bytes,
-              expectedBlock({{0, 3, 0}, {4, 3, 1}, {1, 8, 0}, {454, 8, 1}, {499, 8, 2}}, {{2, 3, 0}, {0, 5, 0}, {1, 5, 1}}));
+    EXPECT_EQ(compiled.files[1].bytes, expectedBlock({{0, 3, 0}, {4, 3, 1}, {1, 8, 0}, {454, 8, 1}, {499, 8, 2}},
+                                                     {{2, 3, 0}, {0, 5, 0}, {1, 5, 1}}));
 }
 
 TEST(OffsetBlock, DeviceNetStopsAt454)

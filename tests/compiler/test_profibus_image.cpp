@@ -38,7 +38,7 @@ struct SlaveSpec {
     int id;
     QList<int> modules; // references; 268435455 adds a manual module with bytes 0x50 0x51
     int outputs;
-    QString extra;      // further elements
+    QString extra; // further elements
     QString gsd = QStringLiteral("test.gsd");
 };
 
@@ -50,16 +50,20 @@ QString slaveXml(const SlaveSpec &s)
             modules += "<Module><Refer>268435455</Refer><Desc_Mod>Manual</Desc_Mod><Len_Conf_Mod>2</Len_Conf_Mod>"
                        "<Data_Conf_Mod><Byte_Conf>80</Byte_Conf><Byte_Conf>81</Byte_Conf></Data_Conf_Mod></Module>";
         else
-            modules += QString("<Module><Refer>%1</Refer><Desc_Mod/><Len_Conf_Mod>0</Len_Conf_Mod><Data_Conf_Mod/></Module>").arg(ref);
-        prms += ref == 2 ? "<Module><Len_Data_Prm>2</Len_Data_Prm><Data_Prm><Data>204</Data><Data>221</Data></Data_Prm></Module>"
-                         : "<Module><Len_Data_Prm>0</Len_Data_Prm><Data_Prm/></Module>";
+            modules += QString(
+                           "<Module><Refer>%1</Refer><Desc_Mod/><Len_Conf_Mod>0</Len_Conf_Mod><Data_Conf_Mod/></Module>")
+                           .arg(ref);
+        prms += ref == 2
+                    ? "<Module><Len_Data_Prm>2</Len_Data_Prm><Data_Prm><Data>204</Data><Data>221</Data></Data_Prm></Module>"
+                    : "<Module><Len_Data_Prm>0</Len_Data_Prm><Data_Prm/></Module>";
     }
-    return QString("<Device><ID>%1</ID><Enable_Sync>1</Enable_Sync><Enable_Freeze>1</Enable_Freeze>"
-                   "<Name_GSD>%2</Name_GSD><Model_N>\"Slave\"</Model_N><Vendor_N>\"Test\"</Vendor_N><Index_N>4660</Index_N>"
-                   "<Prm_Data_Len>3</Prm_Data_Len><Prm_Data><Prm>0</Prm><Prm>1</Prm><Prm>2</Prm></Prm_Data>"
-                   "<Prm_Data_Modify><Prm>7</Prm><Prm>8</Prm><Prm>9</Prm></Prm_Data_Modify>"
-                   "<Num_Inp>2</Num_Inp><Num_Out>%3</Num_Out><Mod_Sel>%4</Mod_Sel><Mod_Sel_Prm>%5</Mod_Sel_Prm>"
-                   "<Min_Slave_Intervall>6</Min_Slave_Intervall><Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev>%6</Device>")
+    return QString(
+               "<Device><ID>%1</ID><Enable_Sync>1</Enable_Sync><Enable_Freeze>1</Enable_Freeze>"
+               "<Name_GSD>%2</Name_GSD><Model_N>\"Slave\"</Model_N><Vendor_N>\"Test\"</Vendor_N><Index_N>4660</Index_N>"
+               "<Prm_Data_Len>3</Prm_Data_Len><Prm_Data><Prm>0</Prm><Prm>1</Prm><Prm>2</Prm></Prm_Data>"
+               "<Prm_Data_Modify><Prm>7</Prm><Prm>8</Prm><Prm>9</Prm></Prm_Data_Modify>"
+               "<Num_Inp>2</Num_Inp><Num_Out>%3</Num_Out><Mod_Sel>%4</Mod_Sel><Mod_Sel_Prm>%5</Mod_Sel_Prm>"
+               "<Min_Slave_Intervall>6</Min_Slave_Intervall><Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev>%6</Device>")
         .arg(s.id)
         .arg(s.gsd)
         .arg(s.outputs)
@@ -116,7 +120,8 @@ TEST_F(ProfibusImage, EmptyNetworkMarksOnlyTheMaster)
 TEST_F(ProfibusImage, TwoSlavesGetTheirStringsAndAddresses)
 {
     network({{5, {2, 1, 1, 1}, 0, {}}, {3, {1, 1}, 8, {}}});
-    home.write("Profi_Opt.xml", "<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>0x1E</WD_Fact1><WD_Fact2>12</WD_Fact2></WD_Time></PROFIBUS_OPTIONS>");
+    home.write("Profi_Opt.xml",
+               "<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>0x1E</WD_Fact1><WD_Fact2>12</WD_Fact2></WD_Time></PROFIBUS_OPTIONS>");
     const ByteImage image = build(2);
     ASSERT_EQ(image.size(), 2560 + 11 + 3 + 9 + 13 + 5 + 1);
 
@@ -142,9 +147,12 @@ TEST_F(ProfibusImage, TwoSlavesGetTheirStringsAndAddresses)
 
 TEST_F(ProfibusImage, HandEnteredParametersAndManualModules)
 {
-    network({{4, {2, 268435455}, 0,
-              "<Use_Usr_PRM_Manually>1</Use_Usr_PRM_Manually><Len_Usr_PRM_Manually>2</Len_Usr_PRM_Manually>"
-              "<Data_Usr_PRM_Manually><Byte_PRM>1</Byte_PRM><Byte_PRM>2</Byte_PRM><Byte_PRM>3</Byte_PRM></Data_Usr_PRM_Manually>"}});
+    network(
+        {{4,
+          {2, 268435455},
+          0,
+          "<Use_Usr_PRM_Manually>1</Use_Usr_PRM_Manually><Len_Usr_PRM_Manually>2</Len_Usr_PRM_Manually>"
+          "<Data_Usr_PRM_Manually><Byte_PRM>1</Byte_PRM><Byte_PRM>2</Byte_PRM><Byte_PRM>3</Byte_PRM></Data_Usr_PRM_Manually>"}});
     const ByteImage image = build();
     // Hand-entered bytes replace user and module parameters.
     EXPECT_EQ(image.bytes().mid(2560, 10), QByteArray("\x09\xA8\x1E\x0A\x0B\x12\x34\x00\x01\x02", 10));
@@ -249,7 +257,8 @@ TEST_F(ProfibusImage, AGsdLinkLeadingOutsideTheProjectIsRefused)
         build();
         FAIL() << "no error";
     } catch (const CompileError &e) {
-        EXPECT_EQ(e.message(), "Net_Profi.xml, slave 1 (address 9): the GSD file linked.gsd leads outside the project folder");
+        EXPECT_EQ(e.message(),
+                  "Net_Profi.xml, slave 1 (address 9): the GSD file linked.gsd leads outside the project folder");
     }
 }
 
@@ -258,7 +267,7 @@ TEST_F(ProfibusImage, StationFlagsPerVariant)
     const QString options = "<Reset_Data_PROFI>1</Reset_Data_PROFI><Reset_Data_Modbus>1</Reset_Data_Modbus>"
                             "<TO_Modbus>1000</TO_Modbus><Send_in_Broadcast>1</Send_in_Broadcast>";
     network({{6, {1}, 0, options}});
-    EXPECT_EQ(build(255, 7).at(121), 1);  // broadcast not read in variant 7
+    EXPECT_EQ(build(255, 7).at(121), 1); // broadcast not read in variant 7
     EXPECT_EQ(build(255, 7).u16At(122), 8);
     EXPECT_EQ(build(255, 0).at(121), 3);
     EXPECT_EQ(build(255, 8).u16At(122), 0);
@@ -304,15 +313,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadSlaveCase{"ParameterByteAboveAByte", "<Prm>7</Prm>", "<Prm>300</Prm>",
                      "Net_Profi.xml, slave 2 (address 3): the element Prm_Data_Modify holds \"300\", which is not a "
                      "byte (0..255)"},
-        BadSlaveCase{"ParameterDataTooLong", "<Prm_Data_Modify><Prm>7</Prm>",
-                     "<Prm_Data_Modify>" + QString("<Prm>1</Prm>").repeated(238) + "<Prm>7</Prm>",
-                     "Net_Profi.xml, slave 2 (address 3): the parameter data hold 248 bytes, more than the 244 PROFIBUS allows"},
+        BadSlaveCase{
+            "ParameterDataTooLong", "<Prm_Data_Modify><Prm>7</Prm>",
+            "<Prm_Data_Modify>" + QString("<Prm>1</Prm>").repeated(238) + "<Prm>7</Prm>",
+            "Net_Profi.xml, slave 2 (address 3): the parameter data hold 248 bytes, more than the 244 PROFIBUS allows"},
         BadSlaveCase{"ConfigurationAboveWhatASlaveHolds", "<Mod_Sel><Module><Refer>1</Refer>",
                      "<Mod_Sel>" + manualModuleXml(123) + manualModuleXml(123) + "<Module><Refer>1</Refer>",
                      "Net_Profi.xml, slave 2 (address 3): the configuration data hold 247 bytes, more than the 244 "
                      "PROFIBUS allows"},
-        BadSlaveCase{"OutputsAbovePROFIBUS", "<Num_Out>0</Num_Out>", "<Num_Out>300</Num_Out>",
-                     "Net_Profi.xml, slave 2 (address 3): the element Num_Out holds \"300\", which is out of range (0..244)"},
+        BadSlaveCase{
+            "OutputsAbovePROFIBUS", "<Num_Out>0</Num_Out>", "<Num_Out>300</Num_Out>",
+            "Net_Profi.xml, slave 2 (address 3): the element Num_Out holds \"300\", which is out of range (0..244)"},
         BadSlaveCase{"TooManyHandEnteredBytes", "<Min_Slave_Intervall>",
                      "<Use_Usr_PRM_Manually>1</Use_Usr_PRM_Manually><Len_Usr_PRM_Manually>238</Len_Usr_PRM_Manually>"
                      "<Min_Slave_Intervall>",

@@ -94,8 +94,8 @@ TEST(EdsGenerator, OneReceivePdoGetsItsThreeObjects)
     EXPECT_EQ(sectionLines(bytes, "[1600sub1]").value(5), "DefaultValue=0x60000108");
     EXPECT_EQ(sectionLines(bytes, "[1600sub2]").value(5), "DefaultValue=0x60000208");
     EXPECT_EQ(sectionLines(bytes, "[6000sub0]"),
-              (QList<QByteArray>{"[6000sub0]", "ParameterName=Number of Entries", "ObjectType=0x07",
-                                 "DataType=0x0005", "AccessType=ro", "DefaultValue=0x02", "PDOMapping=0", ""}));
+              (QList<QByteArray>{"[6000sub0]", "ParameterName=Number of Entries", "ObjectType=0x07", "DataType=0x0005",
+                                 "AccessType=ro", "DefaultValue=0x02", "PDOMapping=0", ""}));
     EXPECT_EQ(sectionLines(bytes, "[6000sub1]"),
               (QList<QByteArray>{"[6000sub1]", "ParameterName=b1", "ObjectType=0x07", "DataType=0x0005",
                                  "AccessType=rww", "DefaultValue=0x00", "PDOMapping=1", ""}));
@@ -189,7 +189,8 @@ TEST(EdsGenerator, EveryMappingEntryNamesADefinedDataObject)
         if (const auto m = mapping.match(QString::fromLatin1(l)); m.hasMatch()) {
             ++mappings;
             const int sub = m.captured(2).toInt(nullptr, 16);
-            EXPECT_TRUE(sections.contains(("[" + m.captured(1) + "sub" + QString::number(sub, 16).toUpper() + "]").toLatin1()))
+            EXPECT_TRUE(
+                sections.contains(("[" + m.captured(1) + "sub" + QString::number(sub, 16).toUpper() + "]").toLatin1()))
                 << l.constData();
         }
     EXPECT_EQ(mappings, 2 * 129); // the bytes of 30 PDOs of 1..8, 1..8, 1..8, 1..6 bytes, twice
@@ -200,8 +201,10 @@ TEST(EdsGenerator, EveryMappingEntryNamesADefinedDataObject)
 
 TEST(EdsGenerator, TimeOnTheTwelveHourClock)
 {
-    const std::pair<QTime, const char *> cases[] = {{QTime(12, 30), "12:30PM"}, {QTime(13, 5), "01:05PM"},
-                                                    {QTime(9, 0), "09:00AM"},   {QTime(0, 15), "00:15AM"},
+    const std::pair<QTime, const char *> cases[] = {{QTime(12, 30), "12:30PM"},
+                                                    {QTime(13, 5), "01:05PM"},
+                                                    {QTime(9, 0), "09:00AM"},
+                                                    {QTime(0, 15), "00:15AM"},
                                                     {QTime(23, 59), "11:59PM"}};
     for (const auto &[time, text] : cases)
         EXPECT_EQ(eds_generator::timeText(time), QLatin1String(text)) << text;
@@ -266,7 +269,8 @@ TEST(EdsGenerator, ReadByIndependentCanopenTools)
         {"the maximal maps", pdoFile(pdoRows(30, 8, 0x201), pdoRows(30, 8, 0x181)),
          sdoServerFile(sdoRows(500, 0x2000, "4"), sdoRows(500, 0x3000, "1"))},
         {"sub-indices 0, 9, 10, 15, 16 and 254, each alone in its object", {}, sdoServerFile(subIndices, {})},
-        {"one, two and four bytes, read and written", {},
+        {"one, two and four bytes, read and written",
+         {},
          sdoServerFile(sdoRow("0x2000", "1", "1") + sdoRow("0x2000", "2", "2") + sdoRow("0x2000", "3", "4")
                            + sdoRow("0x2001", "0", "1") + sdoRow("0x2002", "0", "4"),
                        sdoRow("0x2000", "4", "1") + sdoRow("0x2000", "5", "2") + sdoRow("0x2000", "6", "4")

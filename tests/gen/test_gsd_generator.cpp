@@ -58,15 +58,21 @@ TEST_P(GsdGeneratorModules, CountsGiveModulesAndLimits)
 INSTANTIATE_TEST_SUITE_P(
     Counts, GsdGeneratorModules,
     testing::Values(
-        CountCase{100, 0,
+        CountCase{100,
+                  0,
                   {"Module=\"DI  (PORT1)    \" 0x42,0x3F,0x00,0x01", "Module=\"DI  (PORT2)    \" 0x42,0x23,0x00,0x02"},
                   {"Max_Module=2", "Max_Input_Len=100", "Max_Output_Len=0", "Max_Data_Len=100"}},
-        CountCase{64, 0, {"Module=\"DI  (PORT1)    \" 0x42,0x3F,0x00,0x01"},
+        CountCase{64,
+                  0,
+                  {"Module=\"DI  (PORT1)    \" 0x42,0x3F,0x00,0x01"},
                   {"Max_Module=1", "Max_Input_Len=64", "Max_Output_Len=0", "Max_Data_Len=64"}},
-        CountCase{65, 0,
+        CountCase{65,
+                  0,
                   {"Module=\"DI  (PORT1)    \" 0x42,0x3F,0x00,0x01", "Module=\"DI  (PORT2)    \" 0x42,0x00,0x00,0x02"},
                   {"Max_Module=2", "Max_Input_Len=65", "Max_Output_Len=0", "Max_Data_Len=65"}},
-        CountCase{0, 10, {"Module=\"DO  (PORT1)    \" 0x82,0x09,0x00,0x01"},
+        CountCase{0,
+                  10,
+                  {"Module=\"DO  (PORT1)    \" 0x82,0x09,0x00,0x01"},
                   {"Max_Module=1", "Max_Input_Len=0", "Max_Output_Len=10", "Max_Data_Len=10"}},
         CountCase{0, 0, {}, {"Max_Module=0", "Max_Input_Len=0", "Max_Output_Len=0", "Max_Data_Len=0"}}));
 
@@ -81,12 +87,9 @@ TEST(GsdGenerator, ParserReadsBackTheModuleCatalogue)
         int outputs;
     };
     const Expected expected[] = {
-        {"DI  (PORT1)    ", {0x42, 0x3F, 0x00, 0x01}, 64, 0},
-        {"DI  (PORT2)    ", {0x42, 0x3F, 0x00, 0x02}, 64, 0},
-        {"DI  (PORT3)    ", {0x42, 0x3F, 0x00, 0x03}, 64, 0},
-        {"DI  (PORT4)    ", {0x42, 0x33, 0x00, 0x04}, 52, 0},
-        {"DO  (PORT5)    ", {0x82, 0x3F, 0x00, 0x05}, 0, 64},
-        {"DO  (PORT6)    ", {0x82, 0x00, 0x00, 0x06}, 0, 1},
+        {"DI  (PORT1)    ", {0x42, 0x3F, 0x00, 0x01}, 64, 0}, {"DI  (PORT2)    ", {0x42, 0x3F, 0x00, 0x02}, 64, 0},
+        {"DI  (PORT3)    ", {0x42, 0x3F, 0x00, 0x03}, 64, 0}, {"DI  (PORT4)    ", {0x42, 0x33, 0x00, 0x04}, 52, 0},
+        {"DO  (PORT5)    ", {0x82, 0x3F, 0x00, 0x05}, 0, 64}, {"DO  (PORT6)    ", {0x82, 0x00, 0x00, 0x06}, 0, 1},
     };
     test::TempHome home;
     home.write(QStringLiteral("gateway.gsd"), gsd_generator::fileBytes({244, 65}, test::testSettings()));
@@ -101,7 +104,8 @@ TEST(GsdGenerator, ParserReadsBackTheModuleCatalogue)
     for (size_t i = 0; i < gsd.modules.size(); ++i) {
         const GsdModule &m = gsd.modules[i];
         EXPECT_EQ(m.name, QLatin1String(expected[i].name)) << i;
-        EXPECT_EQ(std::vector<std::uint8_t>(m.config.begin(), m.config.begin() + m.configLength), expected[i].config) << i;
+        EXPECT_EQ(std::vector<std::uint8_t>(m.config.begin(), m.config.begin() + m.configLength), expected[i].config)
+            << i;
         EXPECT_EQ(m.inputBytes(), expected[i].inputs) << i;
         EXPECT_EQ(m.outputBytes(), expected[i].outputs) << i;
     }
@@ -136,7 +140,8 @@ TEST_P(GsdGeneratorCounts, ReadFromPargenOrRefused)
 INSTANTIATE_TEST_SUITE_P(
     Pargen, GsdGeneratorCounts,
     testing::Values(
-        PargenCase{"Saved", "<Par_Gen><Profi_ID>3</Profi_ID><Profi_NB_IN>12</Profi_NB_IN><Profi_NB_OUT>34</Profi_NB_OUT></Par_Gen>",
+        PargenCase{"Saved",
+                   "<Par_Gen><Profi_ID>3</Profi_ID><Profi_NB_IN>12</Profi_NB_IN><Profi_NB_OUT>34</Profi_NB_OUT></Par_Gen>",
                    true, ""},
         PargenCase{"NoFile", "", false, "save it first"},
         PargenCase{"NoCounts", "<Par_Gen><Profi_ID>3</Profi_ID></Par_Gen>", false, "save it first"},
@@ -149,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GsdGenerator, UnwritableFileIsNamed)
 {
     test::TempHome home;
-    home.write(QStringLiteral("pargen.xml"), "<Par_Gen><Profi_NB_IN>1</Profi_NB_IN><Profi_NB_OUT>1</Profi_NB_OUT></Par_Gen>");
+    home.write(QStringLiteral("pargen.xml"),
+               "<Par_Gen><Profi_NB_IN>1</Profi_NB_IN><Profi_NB_OUT>1</Profi_NB_OUT></Par_Gen>");
     const QString out = home.file(QStringLiteral("missing/gateway.gsd"));
     const FileResult written = gsd_generator::write(home.file(QStringLiteral("pargen.xml")), out, test::testSettings());
     EXPECT_FALSE(written.ok);

@@ -37,9 +37,11 @@ TEST(GsdmlGenerator, ModulesFollowTheSlavesByAddress)
     Project p;
     p.slaves = {{3, 10, 0}, {5, 2, 4}, {7, 0, 6}};
     const QByteArray bytes = gsdml_generator::fileBytes(p, test::testSettings());
-    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<!-- A fieldbus integration example. -->\r\n"));
+    EXPECT_TRUE(bytes.startsWith(
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<!-- A fieldbus integration example. -->\r\n"));
     const QDomDocument doc = parsed(bytes);
-    EXPECT_EQ(doc.documentElement().namespaceURI(), QStringLiteral("http://www.profibus.com/GSDML/2003/11/DeviceProfile"));
+    EXPECT_EQ(doc.documentElement().namespaceURI(),
+              QStringLiteral("http://www.profibus.com/GSDML/2003/11/DeviceProfile"));
     EXPECT_EQ(attributes(doc, QStringLiteral("ModuleItem"), QStringLiteral("ID")),
               (QStringList{"IDM_3", "IDM_5", "IDM_7"}));
     EXPECT_EQ(attributes(doc, QStringLiteral("ModuleItem"), QStringLiteral("ModuleIdentNumber")),
@@ -78,9 +80,11 @@ TEST(GsdmlGenerator, DiagnosticModuleLength)
         EXPECT_EQ(diagnostic.attribute(QStringLiteral("ID")), QStringLiteral("IDM_D"));
         EXPECT_EQ(diagnostic.attribute(QStringLiteral("ModuleIdentNumber")),
                   QStringLiteral("0x") + QStringLiteral("%1").arg(c.slaves + 1, 8, 16, QLatin1Char('0')).toUpper());
-        EXPECT_EQ(diagnostic.elementsByTagName(QStringLiteral("DataItem")).at(0).toElement().attribute(QStringLiteral("Length")),
-                  QLatin1String(c.length));
-        EXPECT_EQ(attributes(doc, QStringLiteral("ModuleItemRef"), QStringLiteral("FixedInSlots")).last(), QStringLiteral("127"));
+        EXPECT_EQ(
+            diagnostic.elementsByTagName(QStringLiteral("DataItem")).at(0).toElement().attribute(QStringLiteral("Length")),
+            QLatin1String(c.length));
+        EXPECT_EQ(attributes(doc, QStringLiteral("ModuleItemRef"), QStringLiteral("FixedInSlots")).last(),
+                  QStringLiteral("127"));
     }
 }
 
@@ -88,8 +92,10 @@ TEST(GsdmlGenerator, FileNameFromTheUserPart)
 {
     const QDate date(2024, 5, 9);
     EXPECT_EQ(gsdml_generator::fileName(QString(), date), QStringLiteral("GSDML-V2.35-Veltra-GWM407-20240509.xml"));
-    EXPECT_EQ(gsdml_generator::fileName(QStringLiteral("_A"), date), QStringLiteral("GSDML-V2.35-Veltra-GWM407_A-20240509.xml"));
-    EXPECT_EQ(gsdml_generator::fileName(QStringLiteral("A"), date), QStringLiteral("GSDML-V2.35-Veltra-GWM407_A-20240509.xml"));
+    EXPECT_EQ(gsdml_generator::fileName(QStringLiteral("_A"), date),
+              QStringLiteral("GSDML-V2.35-Veltra-GWM407_A-20240509.xml"));
+    EXPECT_EQ(gsdml_generator::fileName(QStringLiteral("A"), date),
+              QStringLiteral("GSDML-V2.35-Veltra-GWM407_A-20240509.xml"));
     EXPECT_EQ(gsdml_generator::userPartFailure(QStringLiteral("a b")), 116);
     EXPECT_EQ(gsdml_generator::userPartFailure(QStringLiteral("a-b")), 117);
     EXPECT_EQ(gsdml_generator::userPartFailure(QStringLiteral("ab_1")), std::nullopt);

@@ -39,27 +39,27 @@ const QString kIp = QStringLiteral("!! IP Address must be a valid TCP IP Address
 const QString kMask = QStringLiteral("!! SubNet Mask must be a valid Mask (Ex. 255.255.255.0)");
 const QString kPort = QStringLiteral("!! Port must be between 0 and 65535");
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BdtChecks,
-    ::testing::Values(BdtCase{"Valid", bdt("Y", "192.168.1.10", "255.255.255.0", "47808"), ""},
-                      BdtCase{"PartAbove255", bdt("Y", "192.168.1.256", "255.255.255.0", "47808"), kIp},
-                      BdtCase{"ThreeParts", bdt("y", "192.168.1", "255.255.255.0", "47808"), kIp},
-                      BdtCase{"DisabledNotChecked", bdt("N", "192.168.1.256", "x", "x"), ""},
-                      BdtCase{"NoAddressNotChecked", bdt("Y", "  ", "x", "x"), ""},
-                      BdtCase{"BadMask", bdt("Y", "10.0.0.1", "255.255.0", "1"), kMask},
-                      BdtCase{"EmptyMask", bdt("Y", "10.0.0.1", "", "1"), kMask},
-                      BdtCase{"Port65535", bdt("Y", "10.0.0.1", "255.0.0.0", "65535"), ""},
-                      BdtCase{"Port65536", bdt("Y", "10.0.0.1", "255.0.0.0", "65536"), kPort},
-                      BdtCase{"PortText", bdt("Y", "10.0.0.1", "255.0.0.0", "abc"), kPort},
-                      BdtCase{"PortEmpty", bdt("Y", "10.0.0.1", "255.0.0.0", ""), kPort}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BdtChecks,
+                         ::testing::Values(BdtCase{"Valid", bdt("Y", "192.168.1.10", "255.255.255.0", "47808"), ""},
+                                           BdtCase{"PartAbove255", bdt("Y", "192.168.1.256", "255.255.255.0", "47808"),
+                                                   kIp},
+                                           BdtCase{"ThreeParts", bdt("y", "192.168.1", "255.255.255.0", "47808"), kIp},
+                                           BdtCase{"DisabledNotChecked", bdt("N", "192.168.1.256", "x", "x"), ""},
+                                           BdtCase{"NoAddressNotChecked", bdt("Y", "  ", "x", "x"), ""},
+                                           BdtCase{"BadMask", bdt("Y", "10.0.0.1", "255.255.0", "1"), kMask},
+                                           BdtCase{"EmptyMask", bdt("Y", "10.0.0.1", "", "1"), kMask},
+                                           BdtCase{"Port65535", bdt("Y", "10.0.0.1", "255.0.0.0", "65535"), ""},
+                                           BdtCase{"Port65536", bdt("Y", "10.0.0.1", "255.0.0.0", "65536"), kPort},
+                                           BdtCase{"PortText", bdt("Y", "10.0.0.1", "255.0.0.0", "abc"), kPort},
+                                           BdtCase{"PortEmpty", bdt("Y", "10.0.0.1", "255.0.0.0", ""), kPort}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BdtFile, WrittenAsTypedInGridOrder)
 {
     test::TempHome home;
     GridTable grid = bacnet_bdt::makeGrid();
-    bacnet_bdt::fillGrid(grid, {bdt("Y", "10.0.0.1", "255.0.0.0", "47808", "a&b"), BdtRow{},
-                                bdt("N", " 10.0.0.3 ", "x", "y", "third")});
+    bacnet_bdt::fillGrid(
+        grid, {bdt("Y", "10.0.0.1", "255.0.0.0", "47808", "a&b"), BdtRow{}, bdt("N", " 10.0.0.3 ", "x", "y", "third")});
     const QList<BdtRow> used = bacnet_bdt::usedRows(grid);
     // The empty second row does not cut the table short: the third is kept.
     ASSERT_EQ(used.size(), 2);

@@ -33,10 +33,11 @@ TEST_P(FrameCheck, FirstFailureAsTheDialogShowsIt)
     grid.setText(1, ReceiveCobIdColumn, "5");
     grid.setText(1, ReceiveTypeColumn, standardType());
     grid.setText(1, ReceiveDimensionColumn, "1");
-    grid.setText(1, c.direction == Direction::Receive ? ReceiveTimeOutColumn : SendTimerColumn, "0");
+    // The fourth column is the receive time-out or the send timer.
+    const int timeColumn = c.direction == Direction::Receive ? int(ReceiveTimeOutColumn) : int(SendTimerColumn);
+    grid.setText(1, timeColumn, "0");
     const QString cells[] = {c.cobId, c.type, c.dimension, c.time};
-    const int columns[] = {ReceiveCobIdColumn, ReceiveTypeColumn, ReceiveDimensionColumn,
-                           c.direction == Direction::Receive ? ReceiveTimeOutColumn : SendTimerColumn};
+    const int columns[] = {ReceiveCobIdColumn, ReceiveTypeColumn, ReceiveDimensionColumn, timeColumn};
     for (int i = 0; i < 4; ++i)
         grid.setText(2, columns[i], cells[i]);
     EXPECT_EQ(checkFailure(grid, c.direction, LanguageTable()), QString::fromUtf8(c.message));
@@ -47,23 +48,25 @@ std::string caseName(const ::testing::TestParamInfo<FrameCase> &info) { return i
 constexpr Direction R = Direction::Receive;
 constexpr Direction S = Direction::Send;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FrameCheck,
-    ::testing::Values(
-        FrameCase{"StandardHighest", R, "2047", "2.0A (11 bits)", "8", "10000000", ""},
-        FrameCase{"StandardHexadecimal", R, "0x7FF", "2.0a (11 BITS)", "8", "0", ""},
-        FrameCase{"StandardTooHigh", R, "2048", "2.0A (11 bits)", "8", "0", "Error row 2!! CAN CobID must be between 0x000 and 0x7FF"},
-        FrameCase{"ExtendedHighest", S, "536870911", "2.0B (29 bits)", "1", "0", ""},
-        FrameCase{"ExtendedTooHigh", S, "536870912", "2.0B (29 bits)", "1", "0",
-                  "Error row 2!! CAN CobID must be between 0x000 and 0x1FFFFFFF"},
-        FrameCase{"EmptyType", R, "5", " ", "1", "0", "Error row 2!! CobID Type must be 2.0A (11 bits) or 2.0B (29 bits)"},
-        FrameCase{"CobIdNotANumber", R, "five", "2.0B (29 bits)", "1", "0",
-                  "Error row 2!! CAN CobID must be between 0x000 and 0x1FFFFFFF"},
-        FrameCase{"DimensionZero", S, "5", "2.0A (11 bits)", "0", "0", "Error row 2!! CAN Dimension must be between 1 and 8"},
-        FrameCase{"TimeOutTooLong", R, "5", "2.0A (11 bits)", "1", "10000001",
-                  "Error row 2!! CAN TimeOut must be between 0 and 10000000 ms"},
-        FrameCase{"TimerEmpty", S, "5", "2.0A (11 bits)", "1", "", "Error row 2!! Timer Send must be between 0 and 10000000 ms"}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, FrameCheck,
+                         ::testing::Values(FrameCase{"StandardHighest", R, "2047", "2.0A (11 bits)", "8", "10000000", ""},
+                                           FrameCase{"StandardHexadecimal", R, "0x7FF", "2.0a (11 BITS)", "8", "0", ""},
+                                           FrameCase{"StandardTooHigh", R, "2048", "2.0A (11 bits)", "8", "0",
+                                                     "Error row 2!! CAN CobID must be between 0x000 and 0x7FF"},
+                                           FrameCase{"ExtendedHighest", S, "536870911", "2.0B (29 bits)", "1", "0", ""},
+                                           FrameCase{"ExtendedTooHigh", S, "536870912", "2.0B (29 bits)", "1", "0",
+                                                     "Error row 2!! CAN CobID must be between 0x000 and 0x1FFFFFFF"},
+                                           FrameCase{"EmptyType", R, "5", " ", "1", "0",
+                                                     "Error row 2!! CobID Type must be 2.0A (11 bits) or 2.0B (29 bits)"},
+                                           FrameCase{"CobIdNotANumber", R, "five", "2.0B (29 bits)", "1", "0",
+                                                     "Error row 2!! CAN CobID must be between 0x000 and 0x1FFFFFFF"},
+                                           FrameCase{"DimensionZero", S, "5", "2.0A (11 bits)", "0", "0",
+                                                     "Error row 2!! CAN Dimension must be between 1 and 8"},
+                                           FrameCase{"TimeOutTooLong", R, "5", "2.0A (11 bits)", "1", "10000001",
+                                                     "Error row 2!! CAN TimeOut must be between 0 and 10000000 ms"},
+                                           FrameCase{"TimerEmpty", S, "5", "2.0A (11 bits)", "1", "",
+                                                     "Error row 2!! Timer Send must be between 0 and 10000000 ms"}),
+                         caseName);
 
 TEST(CanFrames, AMappingTravelsWithItsFrameAndCobIdZeroEndsTheList)
 {
@@ -101,8 +104,7 @@ TEST(CanFrames, BytesBeyondTheDimensionAreNotInUse)
     EXPECT_EQ(list[0].bytes[4], 0); // not a number
     list[0].bytes[0] = 7;
     storeMappings(list, slave, Direction::Send);
-    EXPECT_EQ(slave.canSendFrames[0].byteMapping,
-              (std::array<QString, 8>{"7", "2", "3", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(slave.canSendFrames[0].byteMapping, (std::array<QString, 8>{"7", "2", "3", "0", "0", "0", "0", "0"}));
 }
 
 TEST(CanFrames, OfferedByteNumbers)

@@ -27,7 +27,7 @@ VariableRow variable(const char *name, const char *type, const char *position, c
 
 struct CheckCase {
     const char *name;
-    VariableRow row; // checked as row 2, behind a row that passes
+    VariableRow row;     // checked as row 2, behind a row that passes
     const char *message; // after "Error row 2"; empty: passes
 };
 
@@ -54,27 +54,27 @@ VariableRow withConversion(VariableRow row, const char *conversion)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VariableChecks,
-    ::testing::Values(
-        CheckCase{"Position1437Passes", variable("Tank", "Float", "1437"), ""},
-        CheckCase{"Position1438Fails", variable("Tank", "Float", "1438"), kPosition},
-        CheckCase{"NegativePositionFails", variable("Tank", "Int", "-1"), kPosition},
-        CheckCase{"WordAsPositionFails", variable("Tank", "Int", "ten"), kPosition},
-        CheckCase{"DisabledRowIsNotChecked", variable("Tank", "Int", "5000", "", "x", "N"), ""},
-        CheckCase{"LowerCaseEnableIsChecked", variable("Tank", "Int", "5000", "", "None", " y "), kPosition},
-        CheckCase{"DigitalWithoutStartBitFails", variable("Alarm", "Digital (Bit)", "3", " "), kStartBit},
-        CheckCase{"DigitalInAnyCaseNeedsStartBit", variable("Alarm", "digital (bit)", "3"), kStartBit},
-        CheckCase{"DigitalWithStartBitPasses", variable("Alarm", "Digital (Bit)", "3", "7"), ""},
-        CheckCase{"IntWithoutStartBitPasses", variable("Count", "Int", "3"), ""},
-        CheckCase{"ConversionMissingFails", withConversion(variable("Count", "Int", "3"), " "),
-                  "!! Conversion must be Selected "},
-        CheckCase{"FactorNoneInLowerCasePasses", variable("Count", "Int", "3", "", " none "), ""},
-        CheckCase{"FactorWithDecimalCommaPasses", variable("Count", "Int", "3", "", "0,5"), ""},
-        CheckCase{"FactorWithDecimalPointPasses", variable("Count", "Int", "3", "", "2.5"), ""},
-        CheckCase{"FactorWordFails", variable("Count", "Int", "3", "", "double"), kFactor},
-        CheckCase{"FactorEmptyFails", variable("Count", "Int", "3", "", ""), kFactor},
-        CheckCase{"LatinOneNamePasses", variable("Température", "Float", "3"), ""},
-        CheckCase{"NameAboveU00FFFails", variable("Druck €", "Float", "3"),
-                  "!! Name holds \"€\" (U+20AC), which the gateway cannot store: use characters up to U+00FF"}),
+    ::testing::Values(CheckCase{"Position1437Passes", variable("Tank", "Float", "1437"), ""},
+                      CheckCase{"Position1438Fails", variable("Tank", "Float", "1438"), kPosition},
+                      CheckCase{"NegativePositionFails", variable("Tank", "Int", "-1"), kPosition},
+                      CheckCase{"WordAsPositionFails", variable("Tank", "Int", "ten"), kPosition},
+                      CheckCase{"DisabledRowIsNotChecked", variable("Tank", "Int", "5000", "", "x", "N"), ""},
+                      CheckCase{"LowerCaseEnableIsChecked", variable("Tank", "Int", "5000", "", "None", " y "), kPosition},
+                      CheckCase{"DigitalWithoutStartBitFails", variable("Alarm", "Digital (Bit)", "3", " "), kStartBit},
+                      CheckCase{"DigitalInAnyCaseNeedsStartBit", variable("Alarm", "digital (bit)", "3"), kStartBit},
+                      CheckCase{"DigitalWithStartBitPasses", variable("Alarm", "Digital (Bit)", "3", "7"), ""},
+                      CheckCase{"IntWithoutStartBitPasses", variable("Count", "Int", "3"), ""},
+                      CheckCase{"ConversionMissingFails", withConversion(variable("Count", "Int", "3"), " "),
+                                "!! Conversion must be Selected "},
+                      CheckCase{"FactorNoneInLowerCasePasses", variable("Count", "Int", "3", "", " none "), ""},
+                      CheckCase{"FactorWithDecimalCommaPasses", variable("Count", "Int", "3", "", "0,5"), ""},
+                      CheckCase{"FactorWithDecimalPointPasses", variable("Count", "Int", "3", "", "2.5"), ""},
+                      CheckCase{"FactorWordFails", variable("Count", "Int", "3", "", "double"), kFactor},
+                      CheckCase{"FactorEmptyFails", variable("Count", "Int", "3", "", ""), kFactor},
+                      CheckCase{"LatinOneNamePasses", variable("Température", "Float", "3"), ""},
+                      CheckCase{
+                          "NameAboveU00FFFails", variable("Druck €", "Float", "3"),
+                          "!! Name holds \"€\" (U+20AC), which the gateway cannot store: use characters up to U+00FF"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(VariableList, EmptyNameEndsTheListForCheckAndSave)
@@ -85,7 +85,8 @@ TEST(VariableList, EmptyNameEndsTheListForCheckAndSave)
     ASSERT_EQ(used, QList<VariableRow>{variable("Level", "Int", "12")});
     EXPECT_TRUE(checkFailure(used, LanguageTable(), u'.').isEmpty());
     // The file's rows after an empty name are not checked either.
-    EXPECT_TRUE(checkFailure({variable("", "Int", "0"), variable("Late", "Int", "9999")}, LanguageTable(), u'.').isEmpty());
+    EXPECT_TRUE(
+        checkFailure({variable("", "Int", "0"), variable("Late", "Int", "9999")}, LanguageTable(), u'.').isEmpty());
 }
 
 TEST(VariableFile, WrittenAsTypedWithLengthFour)
@@ -134,7 +135,8 @@ TEST(VariableFile, ReadingDefaultsAndRefusals)
     EXPECT_FALSE(load.result);
     EXPECT_TRUE(load.result.message.contains("bad.xml"));
 
-    home.write("full.xml", "<IEC61850_Variables>" + QByteArray("<row Name=\"v\"/>").repeated(513) + "</IEC61850_Variables>");
+    home.write("full.xml",
+               "<IEC61850_Variables>" + QByteArray("<row Name=\"v\"/>").repeated(513) + "</IEC61850_Variables>");
     load = read(home.file("full.xml"));
     EXPECT_FALSE(load.result);
     EXPECT_TRUE(load.result.message.endsWith("full.xml: 513 rows, but the variable list holds at most 512"))

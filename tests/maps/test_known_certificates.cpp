@@ -21,7 +21,8 @@ TEST(KnownCertificateFile, OnlyAnExactNDisables)
     for (const EnableCase &c : cases) {
         test::TempHome home;
         const QByteArray enable = c.attribute ? QByteArray(" Enable=\"") + c.attribute + "\"" : QByteArray();
-        home.write("TLS_Known_Cert.xml", "<TLS_Server_Known_Cert><row" + enable + " Certificate=\"abc\"/></TLS_Server_Known_Cert>");
+        home.write("TLS_Known_Cert.xml",
+                   "<TLS_Server_Known_Cert><row" + enable + " Certificate=\"abc\"/></TLS_Server_Known_Cert>");
         const CertificatesLoad load = read(home.file("TLS_Known_Cert.xml"));
         ASSERT_TRUE(load.result);
         ASSERT_EQ(load.rows.size(), 1);
@@ -90,8 +91,9 @@ TEST(KnownCertificateText, ParsedAsPemCertificates)
 
     QString damaged = sensor;
     damaged.replace(100, 20, QString(20, u'A'));
-    const QString notCertificates[] = {"MIIBsjCCAVegAwIBAgIU", "-----BEGIN CERTIFICATE-----\nhello\n-----END CERTIFICATE-----\n",
-                                       damaged, "-----BEGIN PRIVATE KEY-----\nMIGHAgEA\n-----END PRIVATE KEY-----\n"};
+    const QString notCertificates[] = {"MIIBsjCCAVegAwIBAgIU",
+                                       "-----BEGIN CERTIFICATE-----\nhello\n-----END CERTIFICATE-----\n", damaged,
+                                       "-----BEGIN PRIVATE KEY-----\nMIGHAgEA\n-----END PRIVATE KEY-----\n"};
     for (const QString &text : notCertificates) {
         EXPECT_FALSE(inspect(text).valid) << text.toStdString();
         EXPECT_EQ(hint(text), "Not a PEM certificate: the gateway would reject it");
@@ -101,8 +103,8 @@ TEST(KnownCertificateText, ParsedAsPemCertificates)
 TEST(KnownCertificateText, WarningsForEnabledRowsOnly)
 {
     const QString sensor = QString::fromLatin1(test::kSensorCertificate);
-    const QList<CertificateRow> rows{{true, sensor, ""}, {true, "pasted text", ""}, {false, "old", ""},
-                                     {true, "", ""}, {true, "after the end", ""}};
+    const QList<CertificateRow> rows{
+        {true, sensor, ""}, {true, "pasted text", ""}, {false, "old", ""}, {true, "", ""}, {true, "after the end", ""}};
     EXPECT_EQ(warnings(rows), QStringList{"Row 2: the certificate is not a PEM certificate (\"-----BEGIN CERTIFICATE-----\" "
                                           "... \"-----END CERTIFICATE-----\"); the gateway would reject it."});
 }

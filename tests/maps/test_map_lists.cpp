@@ -30,9 +30,11 @@ struct CanopenProject {
         s.outputLength = 4;
         slaves = {s};
         const QList<QStringList> rows[3][2] = {
-            {{{"0x181", "2", "3", "0", "1"}, {"0x182", "1", "3", "2"}}, {{"0x201", "1", "3", "3"}, {"0x202", "2", "3", "0", "1"}}},
+            {{{"0x181", "2", "3", "0", "1"}, {"0x182", "1", "3", "2"}},
+             {{"0x201", "1", "3", "3"}, {"0x202", "2", "3", "0", "1"}}},
             {{{"5", "0x6000", "1", "2", "100", "3", "2", "3"}, {"6", "0x6001", "0", "1", "50", "3", "0"}},
-             {{"6", "0x6200", "0", "4", "50", "N", "3", "0", "1", "2", "3"}, {"7", "0x6201", "2", "1", "0", "Y", "3", "5"}}},
+             {{"6", "0x6200", "0", "4", "50", "N", "3", "0", "1", "2", "3"},
+              {"7", "0x6201", "2", "1", "0", "Y", "3", "5"}}},
             {{{"0x2000", "1", "1", "3", "1"}, {"0x2000", "2", "2", "3", "4", "5"}}, {{"0x2001", "0", "2", "3", "2", "3"}}},
         };
         for (MapKind kind : {MapKind::Pdo, MapKind::SdoClient, MapKind::SdoServer}) {
@@ -102,10 +104,10 @@ TEST(MapLists, AnImportWithFailingRowsChangesNothingAndNamesThem)
     const map_lists::MapList receive = p.list("pdo-receive");
     const QByteArray before = p.file(receive);
     QList<QStringList> table = exported(p, receive);
-    table[1][0] = "0x800";                  // COB-ID above 0x7FF
-    table << table[2];                      // a third row
-    table[3][2] = "9";                      // no such slave
-    table[0] << "Remark";                   // no column of the list
+    table[1][0] = "0x800"; // COB-ID above 0x7FF
+    table << table[2];     // a third row
+    table[3][2] = "9";     // no such slave
+    table[0] << "Remark";  // no column of the list
     const map_lists::Imported refused = map_lists::importTable(p.context, receive, table, p.slaves);
     EXPECT_FALSE(refused.written);
     EXPECT_EQ(refused.failures, (QStringList{"Error row 1!! [Receive PDO] COB-ID must be between 0x000 and 0x7FF",
@@ -167,9 +169,10 @@ TEST(MapLists, EveryListOfEveryVariantComesBackFromItsCsvFile)
     client.useProjectFolder(home.path());
     home.write("pargen.xml", "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type></Par_Gen>");
     GridTable readGrid = bacnet_client::makeReadGrid(), writeGrid = bacnet_client::makeWriteGrid();
-    const QStringList readRow{"10.0.0.7", "Analog Input", "1", "Present Value (85)", "4", "1000", "3", "0", "0", "Flow"};
-    const QStringList writeRow{"10.0.0.7", "Analog Output", "Real", "2", "Present Value (85)", "1", "4", "Y", "N", "",
-                               "3", "4", "0", "Valve"};
+    const QStringList readRow{"10.0.0.7", "Analog Input", "1", "Present Value (85)", "4", "1000", "3", "0",
+                              "0",        "Flow"};
+    const QStringList writeRow{
+        "10.0.0.7", "Analog Output", "Real", "2", "Present Value (85)", "1", "4", "Y", "N", "", "3", "4", "0", "Valve"};
     for (int r = 1; r <= 2; ++r) {
         for (int c = 1; c <= readRow.size(); ++c)
             readGrid.setText(r, c, readRow[c - 1]);
@@ -207,8 +210,8 @@ TEST(MapLists, EveryListOfEveryVariantComesBackFromItsCsvFile)
     // enabled, as a new row of the dialog does.
     const map_lists::MapList bdt = *map_lists::find(bacnet, "bdt");
     const QByteArray before = home.read("BACnet_BDT.xml");
-    const map_lists::Imported refused =
-        map_lists::importTable(bacnet, bdt, {{"IP Address", "Port"}, {"192.168.2.300", "47808"}}, {});
+    const map_lists::Imported refused = map_lists::importTable(bacnet, bdt,
+                                                               {{"IP Address", "Port"}, {"192.168.2.300", "47808"}}, {});
     EXPECT_FALSE(refused.written);
     ASSERT_EQ(refused.failures.size(), 1);
     EXPECT_TRUE(refused.failures[0].startsWith(bacnet.text(1325) + "1")) << refused.failures[0].toStdString();
@@ -233,7 +236,8 @@ TEST(MapLists, CanFramesOfOneSlave)
     s.canReceiveFrames[0] = {"0x100", "2.0A (11 bits)", "2", "100", "flow", {"1", "2", "0", "0", "0", "0", "0", "0"}};
     s.canReceiveFrames[1] = {"0x101", "2.0B (29 bits)", "1", "0", "", {"3", "0", "0", "0", "0", "0", "0", "0"}};
     s.canSendFrameCount = 1;
-    s.canSendFrames[0] = {"0x200", "2.0A (11 bits)", "1", "On Timer", "50", "level", {"4", "0", "0", "0", "0", "0", "0", "0"}};
+    s.canSendFrames[0] = {
+        "0x200", "2.0A (11 bits)", "1", "On Timer", "50", "level", {"4", "0", "0", "0", "0", "0", "0", "0"}};
     ASSERT_TRUE(writeNetProfi(context.files.network, context.variant, {s}).ok);
     const QByteArray before = home.read("Net_Profi.xml");
     for (const char *name : {"can-receive", "can-send"}) {
@@ -296,7 +300,8 @@ TEST(Csv, FieldsAsSpreadsheetsWriteThem)
 {
     const QList<QStringList> rows = {{"a", "b,c", "say \"hi\""}, {"two\nlines", "", "\u00e9"}};
     const QByteArray bytes = csv::fileBytes(rows);
-    EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF" "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",,\xC3\xA9\r\n"));
+    EXPECT_EQ(bytes, QByteArray("\xEF\xBB\xBF"
+                                "a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",,\xC3\xA9\r\n"));
     EXPECT_EQ(csv::readFileBytes(bytes).rows, rows);
     EXPECT_EQ(csv::readFileBytes("x;y\n1,2").rows, (QList<QStringList>{{"x;y"}, {"1", "2"}}));
     EXPECT_EQ(csv::readFileBytes("a,\"open\n").error, "a quoted field is not closed before the end of the file");

@@ -12,8 +12,10 @@ namespace {
 
 QByteArray row(const char *type, const char *unit, const char *mnemonic)
 {
-    return QByteArray("<row Data_Type=\"") + type + "\" Eng_Unit=\"" + unit + "\" ID_PROFIBUS=\"3\" Position=\"0\" Bit=\"\" "
-           "Length=\"1\" Swap=\"N\" Mnemonic=\"" + mnemonic + "\"/>";
+    return QByteArray("<row Data_Type=\"") + type + "\" Eng_Unit=\"" + unit
+           + "\" ID_PROFIBUS=\"3\" Position=\"0\" Bit=\"\" "
+             "Length=\"1\" Swap=\"N\" Mnemonic=\""
+           + mnemonic + "\"/>";
 }
 
 struct Project {
@@ -26,20 +28,21 @@ TEST(ObjectMapExport, InstancesCountPerTypeReadRowsFirst)
 {
     Project p;
     p.home.write("BACnet_SetAccess.xml",
-                 "<BACnet_to_Modbus><BACnet_in_Read>" + row("Analog Input", "62", "Boiler temperature 1") +
-                     row("analog input", "300", "") + row("Binary Input", "95", "Pump; running") +
-                     row("Mystery", "x", "m") + "</BACnet_in_Read><BACnet_in_Write>" + row("Analog Out", "98", "Valve") +
-                     row("Analog Input", "236", "\xc3\xa9t\xc3\xa9") +
-                     "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.201-->");
+                 "<BACnet_to_Modbus><BACnet_in_Read>" + row("Analog Input", "62", "Boiler temperature 1")
+                     + row("analog input", "300", "") + row("Binary Input", "95", "Pump; running")
+                     + row("Mystery", "x", "m") + "</BACnet_in_Read><BACnet_in_Write>"
+                     + row("Analog Out", "98", "Valve") + row("Analog Input", "236", "\xc3\xa9t\xc3\xa9")
+                     + "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.201-->");
     ASSERT_TRUE(exportObjectMap(p.context, p.home.file("out/map.csv")).ok == false); // folder missing
     ASSERT_TRUE(exportObjectMap(p.context, p.home.file("map.csv")));
-    EXPECT_EQ(p.home.read("map.csv"), QByteArray("Var Description; Instance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
-                                                 "Boiler temperatu; 0; Analog Input; degrees-Celsius;Read;\r\n"
-                                                 "; 1; analog input; unknown (300);Read;\r\n"
-                                                 "Pump; running; 0; Binary Input; no-units;Read;\r\n"
-                                                 "m; ; Mystery; unknown (-1);Read;\r\n"
-                                                 "Valve; 0; Analog Out; percent;Write;\r\n"
-                                                 "\xe9t\xe9; 2; Analog Input; minutes-per-degree-kelvin;Write;\r\n"));
+    EXPECT_EQ(p.home.read("map.csv"),
+              QByteArray("Var Description; Instance; BACnet Data Type; BACnet Eng. Unit; Read/Write\r\n"
+                         "Boiler temperatu; 0; Analog Input; degrees-Celsius;Read;\r\n"
+                         "; 1; analog input; unknown (300);Read;\r\n"
+                         "Pump; running; 0; Binary Input; no-units;Read;\r\n"
+                         "m; ; Mystery; unknown (-1);Read;\r\n"
+                         "Valve; 0; Analog Out; percent;Write;\r\n"
+                         "\xe9t\xe9; 2; Analog Input; minutes-per-degree-kelvin;Write;\r\n"));
 }
 
 TEST(ObjectMapExport, HeadingOnlyWithoutMapAndNothingOverAnUnreadableMap)
@@ -94,7 +97,8 @@ TEST(ObjectMapStep, AsksBeforeOverwritingAndAppendsCsv)
         if (c.asked)
             expected << "question: The File already exists! Do you want to overwrite the file?";
         if (c.written) // success says where the file went and what it holds
-            expected << "information: The BACnet object map was written to " + p.home.file(c.written) + ": 0 object rows.";
+            expected << "information: The BACnet object map was written to " + p.home.file(c.written)
+                            + ": 0 object rows.";
         EXPECT_EQ(prompt.shown, expected) << c.chosen;
         if (c.written)
             EXPECT_TRUE(p.home.read(c.written).startsWith("Var Description;")) << c.chosen;
@@ -116,8 +120,8 @@ TEST(ObjectMapStep, SaysHowManyRowsWereWritten)
                  "<row Data_Type=\"Analog Out\" Mnemonic=\"Set\"/></BACnet_in_Write></BACnet_to_Modbus>");
     test::ScriptedPrompt prompt;
     ASSERT_TRUE(exportObjectMapAs(p.context, prompt, p.home.file("map")));
-    EXPECT_EQ(prompt.shown,
-              QStringList({"information: The BACnet object map was written to " + p.home.file("map.csv") + ": 3 object rows."}));
+    EXPECT_EQ(prompt.shown, QStringList({"information: The BACnet object map was written to " + p.home.file("map.csv")
+                                         + ": 3 object rows."}));
 }
 
 } // namespace

@@ -61,19 +61,18 @@ TEST_P(DuplicatePositions, NameBothSlavesAndBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     BothSidesBothWordings, DuplicatePositions,
-    ::testing::Values(
-        ClashCase{5, Side::Input,
-                  "Error in ByteIN! The same byte of DeviceNet is used in two bytes PROFIBUS.\n\r"
-                  "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"},
-        ClashCase{10, Side::Output,
-                  "Error in ByteOUT! The same byte of DeviceNet is used in two bytes PROFIBUS.\n\r"
-                  "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"},
-        ClashCase{4, Side::Input,
-                  "Error in ByteIN! The same byte of EtherNet/IP is used in two bytes PROFIBUS.\n\r"
-                  "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"},
-        ClashCase{4, Side::Output,
-                  "Error in ByteOUT! The same byte of EtherNet/IP is used in two bytes PROFIBUS.\n\r"
-                  "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"}));
+    ::testing::Values(ClashCase{5, Side::Input,
+                                "Error in ByteIN! The same byte of DeviceNet is used in two bytes PROFIBUS.\n\r"
+                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"},
+                      ClashCase{10, Side::Output,
+                                "Error in ByteOUT! The same byte of DeviceNet is used in two bytes PROFIBUS.\n\r"
+                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"},
+                      ClashCase{4, Side::Input,
+                                "Error in ByteIN! The same byte of EtherNet/IP is used in two bytes PROFIBUS.\n\r"
+                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"},
+                      ClashCase{4, Side::Output,
+                                "Error in ByteOUT! The same byte of EtherNet/IP is used in two bytes PROFIBUS.\n\r"
+                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"}));
 
 TEST_F(DataOffsets, SidesAreSeparateAndNoneNeverClashes)
 {
@@ -101,9 +100,9 @@ TEST_F(DataOffsets, ByteCountsFollowTheNetwork)
 TEST_F(DataOffsets, EntriesFollowTheirSlaveByAddress)
 {
     // Written for slaves 3 and 7; slave 5 was added between them since.
-    const OffsetsLoad loaded = load({{3, 1, 0}, {5, 1, 0}, {7, 1, 0}},
-                                    offsetsFile({offsetsNode(3, {"10"}, {}), offsetsNode(7, {"11"}, {}),
-                                                 offsetsNode(9, {"12"}, {})}));
+    const OffsetsLoad loaded = load(
+        {{3, 1, 0}, {5, 1, 0}, {7, 1, 0}},
+        offsetsFile({offsetsNode(3, {"10"}, {}), offsetsNode(7, {"11"}, {}), offsetsNode(9, {"12"}, {})}));
     ASSERT_TRUE(loaded.result);
     EXPECT_EQ(offsets(loaded.slaves[0].inputs), QStringList({"10"}));
     EXPECT_EQ(offsets(loaded.slaves[1].inputs), QStringList({"None"}));
@@ -112,9 +111,9 @@ TEST_F(DataOffsets, EntriesFollowTheirSlaveByAddress)
 
 TEST_F(DataOffsets, FilesWithoutAddressesApplyByPosition)
 {
-    const OffsetsLoad loaded = load({{3, 1, 0}, {5, 1, 0}},
-                                    offsetsFile({offsetsNode(-1, {"10"}, {}), offsetsNode(-1, {"11"}, {}),
-                                                 offsetsNode(-1, {"12"}, {})}));
+    const OffsetsLoad loaded = load(
+        {{3, 1, 0}, {5, 1, 0}},
+        offsetsFile({offsetsNode(-1, {"10"}, {}), offsetsNode(-1, {"11"}, {}), offsetsNode(-1, {"12"}, {})}));
     ASSERT_TRUE(loaded.result);
     EXPECT_EQ(offsets(loaded.slaves[0].inputs), QStringList({"10"}));
     EXPECT_EQ(offsets(loaded.slaves[1].inputs), QStringList({"11"}));
@@ -149,8 +148,7 @@ TEST_F(DataOffsets, FilesLackingWhatTheOffsetsNeedAreRefused)
 
     home.write("Net_Profi.xml", test::offsetsNetwork({{3, 1, 0}}));
     home.write("DefOffset.xml", "<Define_Offset><Nodo_DNET ID=\"3\"><ByteIN/></Nodo_DNET></Define_Offset>");
-    EXPECT_EQ(data_offsets::load(context.files).result.message,
-              "DefOffset.xml, entry 1: the element ByteOUT is missing");
+    EXPECT_EQ(data_offsets::load(context.files).result.message, "DefOffset.xml, entry 1: the element ByteOUT is missing");
     home.write("DefOffset.xml", "<Define_Offset><Nodo_DNET>");
     EXPECT_FALSE(data_offsets::load(context.files).result);
 }
@@ -180,17 +178,17 @@ TEST_P(ArraySizeReading, DefaultsStoredValuesAndTheBound)
 INSTANTIATE_TEST_SUITE_P(
     Variants, ArraySizeReading,
     ::testing::Values(SizeCase{4, "", 500, 500, false}, SizeCase{5, "", 455, 455, false},
-                      SizeCase{10, "<Par_Gen><DN_Num_Byte_IN>30</DN_Num_Byte_IN><DN_Num_Byte_OUT>x</DN_Num_Byte_OUT>"
-                                   "<Num_Byte_IN>7</Num_Byte_IN></Par_Gen>",
+                      SizeCase{10,
+                               "<Par_Gen><DN_Num_Byte_IN>30</DN_Num_Byte_IN><DN_Num_Byte_OUT>x</DN_Num_Byte_OUT>"
+                               "<Num_Byte_IN>7</Num_Byte_IN></Par_Gen>",
                                30, 455, false},
-                      SizeCase{4, "<Par_Gen><Num_Byte_IN>20</Num_Byte_IN><Num_Byte_OUT>800</Num_Byte_OUT></Par_Gen>", 20,
-                               500, true},
+                      SizeCase{4, "<Par_Gen><Num_Byte_IN>20</Num_Byte_IN><Num_Byte_OUT>800</Num_Byte_OUT></Par_Gen>",
+                               20, 500, true},
                       SizeCase{5, "<Par_Gen><DN_Num_Byte_IN>480</DN_Num_Byte_IN></Par_Gen>", 455, 455, true}));
 
 TEST_F(DataOffsets, CheckReportsClashesAndOffsetsTheGatewayNeverSees)
 {
-    load({{3, 2, 1}, {5, 1, 0}},
-         offsetsFile({offsetsNode(3, {"0", "500"}, {"abc"}), offsetsNode(5, {"0"}, {})}));
+    load({{3, 2, 1}, {5, 1, 0}}, offsetsFile({offsetsNode(3, {"0", "500"}, {"abc"}), offsetsNode(5, {"0"}, {})}));
     EXPECT_EQ(checkFailures(context.files, context.variant, texts),
               QStringList({"Error in ByteIN! The same byte of EtherNet/IP is used in two bytes PROFIBUS.\n\r"
                            "(First ID = 3 Byte = 0, Second ID = 5 Byte = 0)",

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "cli/gsd_command.h"
+#include "cli/cli.h"
 #include "profibus/gsd_file.h"
 #include "support/own_fixtures.h"
 #include "support/temp_home.h"
@@ -21,7 +21,8 @@ GsdRun gsd(const QStringList &args)
 {
     QString out, err;
     QTextStream o(&out), e(&err);
-    const int code = gw::cli::gsdCommand(args, o, e);
+    const int code = gw::cli::execute(gw::Variant::lookup(7), gw::cli::parseInvocation(QStringList{"gsd"} + args),
+                                      "/nowhere", o, e);
     o.flush();
     e.flush();
     return {code, out, err};
@@ -146,16 +147,57 @@ TEST(GsdCommand, EveryFieldIsPresent)
     const GsdRun r = gsd({home.file("empty.gsd")});
     ASSERT_EQ(r.code, 0);
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-    for (const char *key :
-         {"Vendor_Name", "Model_Name", "Revision", "Ident_Number", "GSD_Revision", "Revision_Number", "Protocol_Ident",
-          "Station_Type", "Hardware_Release", "Software_Release", "Min_Slave_Intervall", "Max_Module", "Max_Input_Len",
-          "Max_Output_Len", "Max_Data_Len", "Max_User_Prm_Data_Len", "FMS_supp", "supp__9600", "supp_19200",
-          "supp_31K25", "supp_45K45", "supp_93K75", "supp_187K5", "supp__500K", "supp___1M5", "supp____3M",
-          "supp____6M", "supp___12M", "MaxTsdr__9600", "MaxTsdr_19200", "MaxTsdr_31K25", "MaxTsdr_45K45",
-          "MaxTsdr_93K75", "MaxTsdr_187K5", "MaxTsdr__500K", "MaxTsdr___1M5", "MaxTsdr____3M", "MaxTsdr____6M",
-          "MaxTsdr___12M", "Freeze_Mode_supp", "Sync_Mode_supp", "Auto_Baud_supp", "Set_Slave_Add_supp", "Fail_Safe",
-          "Len_Ext_Prm_Data_Const", "Arr_Ext_Prm_Data_Const", "List_TExt_User_Prm_Data_Ref", "Modules_List",
-          "PrmList_List", "ExtUserPrmData_List", "warnings"})
+    for (const char *key : {"Vendor_Name",
+                            "Model_Name",
+                            "Revision",
+                            "Ident_Number",
+                            "GSD_Revision",
+                            "Revision_Number",
+                            "Protocol_Ident",
+                            "Station_Type",
+                            "Hardware_Release",
+                            "Software_Release",
+                            "Min_Slave_Intervall",
+                            "Max_Module",
+                            "Max_Input_Len",
+                            "Max_Output_Len",
+                            "Max_Data_Len",
+                            "Max_User_Prm_Data_Len",
+                            "FMS_supp",
+                            "supp__9600",
+                            "supp_19200",
+                            "supp_31K25",
+                            "supp_45K45",
+                            "supp_93K75",
+                            "supp_187K5",
+                            "supp__500K",
+                            "supp___1M5",
+                            "supp____3M",
+                            "supp____6M",
+                            "supp___12M",
+                            "MaxTsdr__9600",
+                            "MaxTsdr_19200",
+                            "MaxTsdr_31K25",
+                            "MaxTsdr_45K45",
+                            "MaxTsdr_93K75",
+                            "MaxTsdr_187K5",
+                            "MaxTsdr__500K",
+                            "MaxTsdr___1M5",
+                            "MaxTsdr____3M",
+                            "MaxTsdr____6M",
+                            "MaxTsdr___12M",
+                            "Freeze_Mode_supp",
+                            "Sync_Mode_supp",
+                            "Auto_Baud_supp",
+                            "Set_Slave_Add_supp",
+                            "Fail_Safe",
+                            "Len_Ext_Prm_Data_Const",
+                            "Arr_Ext_Prm_Data_Const",
+                            "List_TExt_User_Prm_Data_Ref",
+                            "Modules_List",
+                            "PrmList_List",
+                            "ExtUserPrmData_List",
+                            "warnings"})
         EXPECT_TRUE(o.contains(QLatin1StringView(key))) << key;
     EXPECT_EQ(o.size(), 51);
 }

@@ -83,39 +83,38 @@ qint64 minSlave(const GsdFile &g) { return g.minSlaveInterval; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GsdKeyword,
-    ::testing::Values(
-        KeywordCase{"RevisionNumber", "Revision_Number = 3", revisionNumber, 3},
-        KeywordCase{"RevisionNumberLowerCase", "revision_number=3", revisionNumber, 3},
-        KeywordCase{"RevisionNumberComment", "Revision_Number = 3 ; third", revisionNumber, 3},
-        KeywordCase{"MaxInputLenNotANumberIsZero", "Max_Input_Len = many", maxInput, 0},
-        KeywordCase{"MaxInputLenMissingIsUnlimited", "Max_Output_Len = 4", maxInput, -1},
-        KeywordCase{"MaxInputLenWithComment", "Max_Input_Len = 244 ; bytes", maxInput, 244},
-        KeywordCase{"MaxInputLenDecimalOverflow", "Max_Input_Len = 4294967296", maxInput, 0},
-        KeywordCase{"MaxInputLenHexTwosComplement", "Max_Input_Len = 0xFFFFFFFF", maxInput, -1},
-        KeywordCase{"MaxUserPrmDataLenIsNotMaxDataLen", "Max_User_Prm_Data_Len = 20", maxData, -1},
-        KeywordCase{"MaxUserPrmDataLen", "Max_User_Prm_Data_Len = 20", maxUserPrm, 20},
-        KeywordCase{"MaxDataLen", "Max_Data_Len = 100", maxData, 100},
-        KeywordCase{"IdentHex", "Ident_Number = 0x80B5", ident, 0x80B5},
-        KeywordCase{"IdentKeepsLow16Bits", "Ident_Number = 0x180B5", ident, 0x80B5},
-        KeywordCase{"GsdRevisionKeepsLowByte", "GSD_Revision = 261", gsdRevision, 5},
-        KeywordCase{"MaxModuleHex", "Max_Module = $20", maxModule, 32},
-        KeywordCase{"MaxModuleNotANumberIsZero", "Max_Module = lots", maxModule, 0},
-        KeywordCase{"MaxModuleDefault", "Vendor_Name = \"x\"", maxModule, 1},
-        KeywordCase{"Baud96One", "9.6_supp = 1", supported9600, 1},
-        KeywordCase{"Baud96Two", "9.6_supp = 2", supported9600, 0},
-        KeywordCase{"Baud96Hex", "9.6_SUPP=0x01", supported9600, 1},
-        KeywordCase{"Baud96Junk", "9.6_supp = yes", supported9600, 0},
-        KeywordCase{"Baud1M5", "1.5M_supp=1", supported1M5, 1},
-        KeywordCase{"TsdrTooLargeIsIgnored", "MaxTsdr_1.5M = 70000", tsdr1M5, 0},
-        KeywordCase{"TsdrNegativeIsIgnored", "MaxTsdr_1.5M = -1", tsdr1M5, 0},
-        KeywordCase{"Tsdr", "MaxTsdr_1.5M = 150", tsdr1M5, 150},
-        KeywordCase{"TsdrKeepsEarlierValue", "MaxTsdr_3M = 100\nMaxTsdr_3M = junk", tsdr3M, 100},
-        KeywordCase{"TsdrBlanksBeforeEquals", "MaxTsdr_3M     =   50", tsdr3M, 50},
-        KeywordCase{"FailSafe", "Fail_Safe = 1", failSafe, 1},
-        KeywordCase{"FreezeTwoIsFalse", "Freeze_Mode_supp = 2", freeze, 0},
-        KeywordCase{"CommentedOutLine", "; Min_Slave_Intervall = 6", minSlave, 0},
-        KeywordCase{"MinSlaveIntervall", "  Min_Slave_Intervall = 6  ", minSlave, 6},
-        KeywordCase{"LineWithoutEquals", "Max_Input_Len 12", maxInput, 0}),
+    ::testing::Values(KeywordCase{"RevisionNumber", "Revision_Number = 3", revisionNumber, 3},
+                      KeywordCase{"RevisionNumberLowerCase", "revision_number=3", revisionNumber, 3},
+                      KeywordCase{"RevisionNumberComment", "Revision_Number = 3 ; third", revisionNumber, 3},
+                      KeywordCase{"MaxInputLenNotANumberIsZero", "Max_Input_Len = many", maxInput, 0},
+                      KeywordCase{"MaxInputLenMissingIsUnlimited", "Max_Output_Len = 4", maxInput, -1},
+                      KeywordCase{"MaxInputLenWithComment", "Max_Input_Len = 244 ; bytes", maxInput, 244},
+                      KeywordCase{"MaxInputLenDecimalOverflow", "Max_Input_Len = 4294967296", maxInput, 0},
+                      KeywordCase{"MaxInputLenHexTwosComplement", "Max_Input_Len = 0xFFFFFFFF", maxInput, -1},
+                      KeywordCase{"MaxUserPrmDataLenIsNotMaxDataLen", "Max_User_Prm_Data_Len = 20", maxData, -1},
+                      KeywordCase{"MaxUserPrmDataLen", "Max_User_Prm_Data_Len = 20", maxUserPrm, 20},
+                      KeywordCase{"MaxDataLen", "Max_Data_Len = 100", maxData, 100},
+                      KeywordCase{"IdentHex", "Ident_Number = 0x80B5", ident, 0x80B5},
+                      KeywordCase{"IdentKeepsLow16Bits", "Ident_Number = 0x180B5", ident, 0x80B5},
+                      KeywordCase{"GsdRevisionKeepsLowByte", "GSD_Revision = 261", gsdRevision, 5},
+                      KeywordCase{"MaxModuleHex", "Max_Module = $20", maxModule, 32},
+                      KeywordCase{"MaxModuleNotANumberIsZero", "Max_Module = lots", maxModule, 0},
+                      KeywordCase{"MaxModuleDefault", "Vendor_Name = \"x\"", maxModule, 1},
+                      KeywordCase{"Baud96One", "9.6_supp = 1", supported9600, 1},
+                      KeywordCase{"Baud96Two", "9.6_supp = 2", supported9600, 0},
+                      KeywordCase{"Baud96Hex", "9.6_SUPP=0x01", supported9600, 1},
+                      KeywordCase{"Baud96Junk", "9.6_supp = yes", supported9600, 0},
+                      KeywordCase{"Baud1M5", "1.5M_supp=1", supported1M5, 1},
+                      KeywordCase{"TsdrTooLargeIsIgnored", "MaxTsdr_1.5M = 70000", tsdr1M5, 0},
+                      KeywordCase{"TsdrNegativeIsIgnored", "MaxTsdr_1.5M = -1", tsdr1M5, 0},
+                      KeywordCase{"Tsdr", "MaxTsdr_1.5M = 150", tsdr1M5, 150},
+                      KeywordCase{"TsdrKeepsEarlierValue", "MaxTsdr_3M = 100\nMaxTsdr_3M = junk", tsdr3M, 100},
+                      KeywordCase{"TsdrBlanksBeforeEquals", "MaxTsdr_3M     =   50", tsdr3M, 50},
+                      KeywordCase{"FailSafe", "Fail_Safe = 1", failSafe, 1},
+                      KeywordCase{"FreezeTwoIsFalse", "Freeze_Mode_supp = 2", freeze, 0},
+                      KeywordCase{"CommentedOutLine", "; Min_Slave_Intervall = 6", minSlave, 0},
+                      KeywordCase{"MinSlaveIntervall", "  Min_Slave_Intervall = 6  ", minSlave, 6},
+                      KeywordCase{"LineWithoutEquals", "Max_Input_Len 12", maxInput, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(GsdKeywords, RevisionNumberLeavesRevisionAndTextsKeepTheirQuotes)
@@ -149,8 +148,9 @@ TEST(GsdKeywords, GeneralPassCutsTheLineAtTheFirstSemicolon)
 
 TEST(GsdLines, LineEndsOfEveryKindAndNoFinalLineEnd)
 {
-    for (const char *text : {"GSD_Revision=2\r\nMax_Module=7\r\nMax_Input_Len=9", "GSD_Revision=2\nMax_Module=7\nMax_Input_Len=9\n",
-                             "GSD_Revision=2\rMax_Module=7\rMax_Input_Len=9\r"}) {
+    for (const char *text :
+         {"GSD_Revision=2\r\nMax_Module=7\r\nMax_Input_Len=9", "GSD_Revision=2\nMax_Module=7\nMax_Input_Len=9\n",
+          "GSD_Revision=2\rMax_Module=7\rMax_Input_Len=9\r"}) {
         const auto gsd = decode(text);
         EXPECT_EQ(gsd->gsdRevision, 2);
         EXPECT_EQ(gsd->maxModules, 7);
@@ -293,10 +293,11 @@ TEST(GsdMerges, MaskedWriteClearsTheFieldBits)
 
 TEST(GsdMerges, ReferencesWithoutDefinition)
 {
-    const auto gsd = decode("Ext_User_Prm_Data_Ref(0) = 99\n"
-                            "Ext_User_Prm_Data_Ref(1) = 1\n"
-                            "ExtUserPrmData = 1 \"P\"\nUnsigned8 4 0-9\nEndExtUserPrmData\n"
-                            "Module = \"M\" 0x10\nExt_Module_Prm_Data_Len = 1\nExt_User_Prm_Data_Ref(0) = 98\nEndModule\n");
+    const auto gsd = decode(
+        "Ext_User_Prm_Data_Ref(0) = 99\n"
+        "Ext_User_Prm_Data_Ref(1) = 1\n"
+        "ExtUserPrmData = 1 \"P\"\nUnsigned8 4 0-9\nEndExtUserPrmData\n"
+        "Module = \"M\" 0x10\nExt_Module_Prm_Data_Len = 1\nExt_User_Prm_Data_Ref(0) = 98\nEndModule\n");
     // Slave level: removed; the length only counts the defined parameter.
     ASSERT_EQ(gsd->prmReferences.size(), 1);
     EXPECT_EQ(gsd->prmReferences[0].definitionNumber, 1);
@@ -367,16 +368,15 @@ TEST_P(GsdIoBytes, DecodesIdentifierBytes)
 INSTANTIATE_TEST_SUITE_P(Table, GsdIoBytes,
                          ::testing::Values(IoCase{{0x17}, 8, 0}, IoCase{{0x57}, 16, 0}, IoCase{{0x37}, 8, 8},
                                            IoCase{{0x20, 0x10}, 1, 1}, IoCase{{0x40, 0x83}, 4, 0},
-                                           IoCase{{0xC1, 0x81, 0x82, 0x00}, 3, 2}, IoCase{{0x00}, 0, 0},
-                                           IoCase{{}, 0, 0},
+                                           IoCase{{0xC1, 0x81, 0x82, 0x00}, 3, 2}, IoCase{{0x00}, 0, 0}, IoCase{{}, 0, 0},
                                            // Free place: the next 2 bytes are manufacturer data.
                                            IoCase{{0x02, 0x10, 0x10, 0x10}, 1, 0},
                                            // Output length byte, then 3 manufacturer bytes.
                                            IoCase{{0x83, 0x05, 0x17, 0x17, 0x17, 0x10}, 1, 6},
                                            IoCase{{0xC0, 0x40, 0x7F}, 128, 2},
                                            // A length byte past the list reads as 0.
-                                           IoCase{{0x40}, 1, 0},
-                                           IoCase{{0x00, 0xE1, 0xD1}, 4, 4}, IoCase{{0xF3, 0xF1}, 12, 12}));
+                                           IoCase{{0x40}, 1, 0}, IoCase{{0x00, 0xE1, 0xD1}, 4, 4},
+                                           IoCase{{0xF3, 0xF1}, 12, 12}));
 
 TEST(GsdIoBytes, SumsOverTheSelectedModules)
 {
@@ -612,19 +612,20 @@ TEST_P(GsdParameterValue, SetThenGetOnModuleAndSlave)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GsdParameterValue,
-    ::testing::Values(ValueCase{"Bit", "Bit(3) 0 0-1", 0, {0xF0}, 1, {0xF8}, 1},
-                      ValueCase{"BitUsesBit0OfTheValue", "Bit(3) 0 0-1", 0, {0xFF}, 2, {0xF7}, 0},
-                      ValueCase{"BitArea", "BitArea(2-4) 0 0-7", 1, {0, 0xFF}, 5, {0, 0xF7}, 5},
-                      ValueCase{"BitAreaKeepsLowBits", "BitArea(2-4) 0 0-7", 0, {0x00}, 0x0D, {0x14}, 5},
-                      ValueCase{"Unsigned8", "Unsigned8 0 0-255", 2, {1, 2, 3}, 0x1AB, {1, 2, 0xAB}, 0xAB},
-                      ValueCase{"Signed8ReadsUnsigned", "Signed8 0 -128-127", 0, {0}, -1, {0xFF}, 255},
-                      ValueCase{"Unsigned16", "Unsigned16 0 0-65535", 1, {0, 0, 0}, 0x1234, {0, 0x12, 0x34}, 0x1234},
-                      ValueCase{"Signed16ReadsUnsigned", "Signed16 0 -100-100", 0, {0, 0}, -2, {0xFF, 0xFE}, 65534},
-                      ValueCase{"Unsigned32", "Unsigned32 0 0-10", 0, {0, 0, 0, 0, 9}, 0xA1B2C3D4,
-                                {0xA1, 0xB2, 0xC3, 0xD4, 9}, 0xA1B2C3D4},
-                      ValueCase{"NoType", "Prm_Text_Ref = 1", 0, {7}, 5, {7}, 0},
-                      ValueCase{"FieldPastTheArrayIsLeftAlone", "Unsigned16 0 0-65535", 244, {}, 0x1234, {}, 0},
-                      ValueCase{"NegativeOffsetIsLeftAlone", "Unsigned8 0 0-255", -1, {3}, 9, {3}, 0}),
+    ::testing::Values(
+        ValueCase{"Bit", "Bit(3) 0 0-1", 0, {0xF0}, 1, {0xF8}, 1},
+        ValueCase{"BitUsesBit0OfTheValue", "Bit(3) 0 0-1", 0, {0xFF}, 2, {0xF7}, 0},
+        ValueCase{"BitArea", "BitArea(2-4) 0 0-7", 1, {0, 0xFF}, 5, {0, 0xF7}, 5},
+        ValueCase{"BitAreaKeepsLowBits", "BitArea(2-4) 0 0-7", 0, {0x00}, 0x0D, {0x14}, 5},
+        ValueCase{"Unsigned8", "Unsigned8 0 0-255", 2, {1, 2, 3}, 0x1AB, {1, 2, 0xAB}, 0xAB},
+        ValueCase{"Signed8ReadsUnsigned", "Signed8 0 -128-127", 0, {0}, -1, {0xFF}, 255},
+        ValueCase{"Unsigned16", "Unsigned16 0 0-65535", 1, {0, 0, 0}, 0x1234, {0, 0x12, 0x34}, 0x1234},
+        ValueCase{"Signed16ReadsUnsigned", "Signed16 0 -100-100", 0, {0, 0}, -2, {0xFF, 0xFE}, 65534},
+        ValueCase{
+            "Unsigned32", "Unsigned32 0 0-10", 0, {0, 0, 0, 0, 9}, 0xA1B2C3D4, {0xA1, 0xB2, 0xC3, 0xD4, 9}, 0xA1B2C3D4},
+        ValueCase{"NoType", "Prm_Text_Ref = 1", 0, {7}, 5, {7}, 0},
+        ValueCase{"FieldPastTheArrayIsLeftAlone", "Unsigned16 0 0-65535", 244, {}, 0x1234, {}, 0},
+        ValueCase{"NegativeOffsetIsLeftAlone", "Unsigned8 0 0-255", -1, {3}, 9, {3}, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -700,10 +701,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The length byte of the second output word is byte 22.
         LongModuleCase{"TwoOutputWordsAcrossByte21",
                        concat({std::vector<int>(15, 0x10), {0x83, 0x40, 0, 0, 0, 0x83, 0x40, 0, 0, 0}}), 0, 15, 4},
-        LongModuleCase{"ThirtyFiveBytesOverThreeLines",
-                       concat({{0xCF, 0x41, 0x43}, std::vector<int>(15, 0), {0x13, 0x23, 0xCC, 0x47, 0x45},
-                               std::vector<int>(12, 0)}),
-                       16, 24, 24},
+        LongModuleCase{
+            "ThirtyFiveBytesOverThreeLines",
+            concat({{0xCF, 0x41, 0x43}, std::vector<int>(15, 0), {0x13, 0x23, 0xCC, 0x47, 0x45}, std::vector<int>(12, 0)}),
+            16, 24, 24},
         LongModuleCase{"FiftyOneBytes", concat({std::vector<int>(50, 0x20), {0x5F}}), 10, 32, 50},
         LongModuleCase{"AsManyAsASlaveHolds", std::vector<int>(244, 0x10), 32, 244, 0}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -714,9 +715,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GsdTooLongModule, IsLeftOutAndNamed)
 {
     const QByteArray text = "Module = \"Small\" 0x10\nEndModule\n"
-                            "Module = \"Big\" " + numberList(245, "0x10") + "\nExt_Module_Prm_Data_Len = 1\nEndModule\n"
-                            "Module = \"Huge\" " + numberList(300, "0x10") + "\nEndModule\n"
-                            "Module = \"Last\" 0x20\nEndModule\n";
+                            "Module = \"Big\" "
+                            + numberList(245, "0x10")
+                            + "\nExt_Module_Prm_Data_Len = 1\nEndModule\n"
+                              "Module = \"Huge\" "
+                            + numberList(300, "0x10")
+                            + "\nEndModule\n"
+                              "Module = \"Last\" 0x20\nEndModule\n";
     const auto gsd = decode(text.constData());
     EXPECT_EQ(moduleNames(*gsd), (std::vector<QString>{"Small", "Last"}));
     EXPECT_EQ(gsd->modules.at(1).moduleReference, 4);
@@ -829,7 +834,8 @@ TEST(GsdFile, FileAboveTheSizeLimitIsRefusedBeforeItIsRead)
         EXPECT_FALSE(gsd.parse(home.file("big.gsd")));
         EXPECT_EQ(gsd.error(), GsdFile::Error::FileTooLarge);
         EXPECT_EQ(gsd.errorString(), QDir::toNativeSeparators(home.file("big.gsd")) + " is "
-                                         + (size == 40 * kMebibyte ? "40.0" : "16.0") + " MiB; a GSD file is at most 16 MiB");
+                                         + (size == 40 * kMebibyte ? "40.0" : "16.0")
+                                         + " MiB; a GSD file is at most 16 MiB");
         EXPECT_TRUE(gsd.modules.empty());
     }
 }
@@ -837,7 +843,9 @@ TEST(GsdFile, FileAboveTheSizeLimitIsRefusedBeforeItIsRead)
 TEST(GsdFile, Windows1252AndUtf8Texts)
 {
     test::TempHome home;
-    home.write("latin.gsd", "PrmText = 1\nText(1) = \"Fran\xE7" "ais \x80\"\nEndPrmText\nVendor_Name = \"M\xFC" "ller\"\n");
+    home.write("latin.gsd", "PrmText = 1\nText(1) = \"Fran\xE7"
+                            "ais \x80\"\nEndPrmText\nVendor_Name = \"M\xFC"
+                            "ller\"\n");
     home.write("utf8.gsd", "\xEF\xBB\xBFVendor_Name = \"M\xC3\xBCller\"\n");
     GsdFile latin;
     ASSERT_TRUE(latin.parse(home.file("latin.gsd")));

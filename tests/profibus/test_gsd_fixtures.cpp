@@ -82,8 +82,7 @@ TEST_P(GsdEveryFixture, DecodesWithinTheArrays)
     EXPECT_FALSE(gsd->fileLines.isEmpty());
     EXPECT_GE(gsd->userPrmLength, 0);
     EXPECT_LE(gsd->userPrmLength, kGsdPrmBytes);
-    EXPECT_TRUE(std::equal(gsd->defaultUserPrmBytes.begin(),
-                           gsd->defaultUserPrmBytes.begin() + gsd->userPrmLength,
+    EXPECT_TRUE(std::equal(gsd->defaultUserPrmBytes.begin(), gsd->defaultUserPrmBytes.begin() + gsd->userPrmLength,
                            gsd->userPrmBytes.begin()));
     std::int32_t previous = 0;
     for (const GsdModule &m : gsd->modules) {
@@ -94,9 +93,7 @@ TEST_P(GsdEveryFixture, DecodesWithinTheArrays)
         EXPECT_EQ(m.config.size(), size_t(m.configLength));
         EXPECT_GE(m.prmLength, 0);
         EXPECT_LE(m.prmLength, kGsdPrmBytes);
-        EXPECT_TRUE(std::equal(m.defaultPrmBytes.begin(),
-                               m.defaultPrmBytes.begin() + m.prmLength,
-                               m.prmBytes.begin()));
+        EXPECT_TRUE(std::equal(m.defaultPrmBytes.begin(), m.defaultPrmBytes.begin() + m.prmLength, m.prmBytes.begin()));
     }
     for (const ParameterReference &r : gsd->prmReferences)
         EXPECT_NE(gsd->findDefinition(r.definitionNumber), nullptr);
@@ -272,8 +269,7 @@ TEST_F(GsdFixtures, SyntheticStationWithModuleParameters)
     EXPECT_EQ(gsd->modules[1].moduleReference, 2);
     EXPECT_EQ(config(gsd->modules[1]), (std::vector<int>{0x30, 0xFF}));
     EXPECT_EQ(gsd->modules[1].prmLength, 3);
-    EXPECT_EQ(std::vector<int>(gsd->modules[1].defaultPrmBytes.begin(),
-                               gsd->modules[1].defaultPrmBytes.begin() + 3),
+    EXPECT_EQ(std::vector<int>(gsd->modules[1].defaultPrmBytes.begin(), gsd->modules[1].defaultPrmBytes.begin() + 3),
               (std::vector<int>{5, 0, 0}));
     EXPECT_EQ(gsd->modules[0].inputBytes(), 33);
     EXPECT_EQ(gsd->modules[0].outputBytes(), 33);

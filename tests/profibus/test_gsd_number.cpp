@@ -31,28 +31,23 @@ TEST_P(GsdNumber32, Converts)
 
 constexpr std::int64_t kMin32 = std::numeric_limits<std::int32_t>::min();
 
-INSTANTIATE_TEST_SUITE_P(Table, GsdNumber32,
-                         ::testing::Values(NumberCase{"0", true, 0}, NumberCase{"   12", true, 12},
-                                           NumberCase{"\t7", true, 7}, NumberCase{"+7", true, 7},
-                                           NumberCase{"-5", true, -5}, NumberCase{"0x1E", true, 30},
-                                           NumberCase{"0X1e", true, 30}, NumberCase{"x10", true, 16},
-                                           NumberCase{"X10", true, 16}, NumberCase{"$FF", true, 255},
-                                           NumberCase{"-0x10", true, -16}, NumberCase{" -$7F", true, -127},
-                                           NumberCase{"0x0000000000FF", true, 255},
-                                           NumberCase{"2147483647", true, 2147483647},
-                                           NumberCase{"-2147483648", true, kMin32},
-                                           NumberCase{"0xFFFFFFFF", true, -1},
-                                           NumberCase{"0x80000000", true, kMin32},
-                                           // Decimal numbers must fit the signed range.
-                                           NumberCase{"2147483648", false, 0}, NumberCase{"4294967295", false, 0},
-                                           NumberCase{"0x100000000", false, 0},
-                                           // The digits run to the end of the text.
-                                           NumberCase{"12 ", false, 0}, NumberCase{"1.5", false, 0},
-                                           NumberCase{"12abc", false, 0}, NumberCase{"0xG1", false, 0},
-                                           NumberCase{"", false, 0}, NumberCase{"   ", false, 0},
-                                           NumberCase{"0x", false, 0}, NumberCase{"$", false, 0},
-                                           NumberCase{"-", false, 0}, NumberCase{"+-1", false, 0},
-                                           NumberCase{"0b101", false, 0}, NumberCase{"junk", false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, GsdNumber32,
+    ::testing::Values(NumberCase{"0", true, 0}, NumberCase{"   12", true, 12}, NumberCase{"\t7", true, 7},
+                      NumberCase{"+7", true, 7}, NumberCase{"-5", true, -5}, NumberCase{"0x1E", true, 30},
+                      NumberCase{"0X1e", true, 30}, NumberCase{"x10", true, 16}, NumberCase{"X10", true, 16},
+                      NumberCase{"$FF", true, 255}, NumberCase{"-0x10", true, -16}, NumberCase{" -$7F", true, -127},
+                      NumberCase{"0x0000000000FF", true, 255}, NumberCase{"2147483647", true, 2147483647},
+                      NumberCase{"-2147483648", true, kMin32}, NumberCase{"0xFFFFFFFF", true, -1},
+                      NumberCase{"0x80000000", true, kMin32},
+                      // Decimal numbers must fit the signed range.
+                      NumberCase{"2147483648", false, 0}, NumberCase{"4294967295", false, 0},
+                      NumberCase{"0x100000000", false, 0},
+                      // The digits run to the end of the text.
+                      NumberCase{"12 ", false, 0}, NumberCase{"1.5", false, 0}, NumberCase{"12abc", false, 0},
+                      NumberCase{"0xG1", false, 0}, NumberCase{"", false, 0}, NumberCase{"   ", false, 0},
+                      NumberCase{"0x", false, 0}, NumberCase{"$", false, 0}, NumberCase{"-", false, 0},
+                      NumberCase{"+-1", false, 0}, NumberCase{"0b101", false, 0}, NumberCase{"junk", false, 0}));
 
 TEST(GsdNumber64, RangesOfTheWideConversion)
 {

@@ -38,16 +38,12 @@ QStringList filled(int n, const QString &cell)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModuleConfigReading,
-    ::testing::Values(ConfigCase{"GeneralAlone", {"17"}, 0, {0x17}},
-                      ConfigCase{"TwoGeneral", {"17", "20"}, 366, {}},
+    ::testing::Values(ConfigCase{"GeneralAlone", {"17"}, 0, {0x17}}, ConfigCase{"TwoGeneral", {"17", "20"}, 366, {}},
                       ConfigCase{"SpecialWithLength", {"42", "3F", "00", "01"}, 0, {0x42, 0x3F, 0x00, 0x01}},
-                      ConfigCase{"SpecialShort", {"42", "3F", "00"}, 366, {}},
-                      ConfigCase{"ZeroAlone", {"00"}, 0, {0}},
+                      ConfigCase{"SpecialShort", {"42", "3F", "00"}, 366, {}}, ConfigCase{"ZeroAlone", {"00"}, 0, {0}},
                       ConfigCase{"TwoLengthBytes", {"C1", "81", "82", "7"}, 0, {0xC1, 0x81, 0x82, 0x07}},
-                      ConfigCase{"NotHex", {"1G"}, 365, {}},
-                      ConfigCase{"AboveByte", {"100"}, 365, {}},
-                      ConfigCase{"EmptyFirst", {"", "17"}, 365, {}},
-                      ConfigCase{"AlreadyPrefixed", {"0x17"}, 365, {}},
+                      ConfigCase{"NotHex", {"1G"}, 365, {}}, ConfigCase{"AboveByte", {"100"}, 365, {}},
+                      ConfigCase{"EmptyFirst", {"", "17"}, 365, {}}, ConfigCase{"AlreadyPrefixed", {"0x17"}, 365, {}},
                       ConfigCase{"TrimmedCells", {" 17 "}, 0, {0x17}},
                       ConfigCase{"GapEndsTheWalk", {"17", "", "20", "30"}, 0, {0x17}},
                       ConfigCase{"AllCellsFilled", filled(32, "00"), 365, {}},
@@ -63,8 +59,8 @@ TEST(UserPrmEntry, CountAndRows)
         int count;
         bool clamped;
         int rows;
-    } cases[] = {{"0", 0, false, 1},   {"", 0, false, 1},     {"-5", 0, false, 1}, {"16", 16, false, 1},
-                 {"17", 17, false, 2},  {"237", 237, false, 15}, {"300", 237, true, 15}, {"abc", 0, false, 1}};
+    } cases[] = {{"0", 0, false, 1},   {"", 0, false, 1},       {"-5", 0, false, 1},    {"16", 16, false, 1},
+                 {"17", 17, false, 2}, {"237", 237, false, 15}, {"300", 237, true, 15}, {"abc", 0, false, 1}};
     for (const auto &c : cases) {
         const UserPrmCount count = userPrmCount(c.field);
         EXPECT_EQ(count.count, c.count) << c.field;
@@ -102,9 +98,9 @@ TEST(MasterOptions, WatchdogLabel)
     const LanguageTable texts;
     struct {
         const char *f1, *f2, *label;
-    } cases[] = {{"0x1E", "0x0A", "3000 msec"}, {"1", "1", "Invalid"},        {"1", "2", "20 msec"},
+    } cases[] = {{"0x1E", "0x0A", "3000 msec"}, {"1", "1", "Invalid"},   {"1", "2", "20 msec"},
                  {"255", "255", "650250 msec"}, {"256", "1", "Invalid"}, {"", "10", "Invalid"},
-                 {"30", "$0A", "3000 msec"},   {"0", "10", "Invalid"}};
+                 {"30", "$0A", "3000 msec"},    {"0", "10", "Invalid"}};
     for (const auto &c : cases)
         EXPECT_EQ(watchdogLabel(c.f1, c.f2, texts), c.label) << c.f1 << " x " << c.f2;
 }

@@ -113,8 +113,9 @@ QByteArray network(const QByteArray &devices) { return "<NETWORK_PROFIBUS>" + de
 QByteArray requiredElements(const QByteArray &id = "<ID>5</ID>", const QByteArray &numOut = "<Num_Out>2</Num_Out>",
                             const QByteArray &modSel = "<Mod_Sel/>")
 {
-    return id + "<Name_GSD>x.gsd</Name_GSD><Model_N>\"M\"</Model_N><Vendor_N>\"V\"</Vendor_N><Index_N>4660</Index_N>"
-                "<Num_Inp>1</Num_Inp>"
+    return id
+           + "<Name_GSD>x.gsd</Name_GSD><Model_N>\"M\"</Model_N><Vendor_N>\"V\"</Vendor_N><Index_N>4660</Index_N>"
+             "<Num_Inp>1</Num_Inp>"
            + numOut + modSel;
 }
 
@@ -258,10 +259,10 @@ TEST(ProfibusNetwork, CanFrameElementsAsWritten)
 TEST(ProfibusNetwork, CanFrameListShorterThanItsCount)
 {
     test::TempHome home;
-    home.write("Net_Profi.xml",
-               network(device(requiredElements() + "<Num_Send_Frames_CAN>2</Num_Send_Frames_CAN><Def_Send_Frames_CAN>"
-                                                   "<Def_Send_Frame_CAN><Cob_ID>0x10</Cob_ID></Def_Send_Frame_CAN>"
-                                                   "</Def_Send_Frames_CAN>")));
+    home.write("Net_Profi.xml", network(device(requiredElements()
+                                               + "<Num_Send_Frames_CAN>2</Num_Send_Frames_CAN><Def_Send_Frames_CAN>"
+                                                 "<Def_Send_Frame_CAN><Cob_ID>0x10</Cob_ID></Def_Send_Frame_CAN>"
+                                                 "</Def_Send_Frames_CAN>")));
     const std::vector<Slave> loaded = load(home, kCan);
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_EQ(loaded[0].canSendFrameCount, 2);
@@ -273,10 +274,9 @@ TEST(ProfibusNetwork, CanFrameListShorterThanItsCount)
 TEST(ProfibusNetwork, OlderModSelForm)
 {
     test::TempHome home;
-    home.write("Net_Profi.xml",
-               network(device(requiredElements("<ID>5</ID>", "<Num_Out>2</Num_Out>",
-                                               "<Mod_Sel><Module>5</Module><Module> 12 </Module>"
-                                               "<Module>268435455</Module></Mod_Sel>"))));
+    home.write("Net_Profi.xml", network(device(requiredElements("<ID>5</ID>", "<Num_Out>2</Num_Out>",
+                                                                "<Mod_Sel><Module>5</Module><Module> 12 </Module>"
+                                                                "<Module>268435455</Module></Mod_Sel>"))));
     const std::vector<Slave> loaded = load(home, kBacnet);
     ASSERT_EQ(loaded.size(), 1u);
     ASSERT_EQ(loaded[0].selectedModules.size(), 3);
@@ -453,7 +453,10 @@ TEST_P(ProfibusNetworkUnreadable, LoadFailsAndSaveRefuses)
     EXPECT_EQ(home.read(c.file), before);
 }
 
-QByteArray secondSlave(const QByteArray &inner) { return network(device(requiredElements("<ID>1</ID>")) + device(inner)); }
+QByteArray secondSlave(const QByteArray &inner)
+{
+    return network(device(requiredElements("<ID>1</ID>")) + device(inner));
+}
 
 QByteArray repeated(const char *element, int count)
 {
@@ -467,49 +470,78 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ProfibusNetworkUnreadable,
     ::testing::Values(
         UnreadableCase{"MissingId", "Net_Profi.xml", secondSlave(requiredElements("")), 7, {"slave 2", "ID", "missing"}},
-        UnreadableCase{"IdNotDecimal", "Net_Profi.xml", secondSlave(requiredElements("<ID>0x05</ID>")), 7,
+        UnreadableCase{"IdNotDecimal",
+                       "Net_Profi.xml",
+                       secondSlave(requiredElements("<ID>0x05</ID>")),
+                       7,
                        {"slave 2", "ID", "not a decimal number"}},
-        UnreadableCase{"NumOutNotANumber", "Net_Profi.xml",
-                       secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>two</Num_Out>")), 7,
+        UnreadableCase{"NumOutNotANumber",
+                       "Net_Profi.xml",
+                       secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>two</Num_Out>")),
+                       7,
                        {"slave 2 (ID 8)", "Num_Out", "not a decimal number"}},
-        UnreadableCase{"MissingModSel", "Net_Profi.xml", secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>2</Num_Out>", "")),
-                       7, {"slave 2 (ID 8)", "Mod_Sel", "missing"}},
-        UnreadableCase{"MissingNameGsd", "Net_Profi.xml", network(device("<ID>4</ID><Model_N/>")), 7,
+        UnreadableCase{"MissingModSel",
+                       "Net_Profi.xml",
+                       secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>2</Num_Out>", "")),
+                       7,
+                       {"slave 2 (ID 8)", "Mod_Sel", "missing"}},
+        UnreadableCase{"MissingNameGsd",
+                       "Net_Profi.xml",
+                       network(device("<ID>4</ID><Model_N/>")),
+                       7,
                        {"slave 1 (ID 4)", "Name_GSD", "missing"}},
         UnreadableCase{"NotWellFormed", "Net_Profi.xml", "<NETWORK_PROFIBUS><Device><ID>1</ID>", 7, {"line"}},
-        UnreadableCase{"TooManyHandEnteredBytes", "Net_Profi.xml",
-                       secondSlave(requiredElements("<ID>8</ID>") + "<Len_Usr_PRM_Manually>238</Len_Usr_PRM_Manually>"), 7,
+        UnreadableCase{"TooManyHandEnteredBytes",
+                       "Net_Profi.xml",
+                       secondSlave(requiredElements("<ID>8</ID>") + "<Len_Usr_PRM_Manually>238</Len_Usr_PRM_Manually>"),
+                       7,
                        {"slave 2 (ID 8)", "Len_Usr_PRM_Manually", "238"}},
-        UnreadableCase{"TooManyHandEnteredChildren", "Net_Profi.xml",
-                       secondSlave(requiredElements("<ID>8</ID>") + "<Data_Usr_PRM_Manually>" + repeated("Byte_PRM", 238)
-                                   + "</Data_Usr_PRM_Manually>"),
-                       7, {"slave 2 (ID 8)", "Data_Usr_PRM_Manually", "238"}},
-        UnreadableCase{"TooManyIdentifierBytes", "Net_Profi.xml",
-                       secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>2</Num_Out>",
-                                                    "<Mod_Sel><Module><Refer>268435455</Refer><Len_Conf_Mod>2</Len_Conf_Mod>"
-                                                    "<Data_Conf_Mod>"
-                                                    + repeated("Byte_Conf", 245) + "</Data_Conf_Mod></Module></Mod_Sel>")),
-                       7, {"slave 2 (ID 8)", "Data_Conf_Mod", "245"}},
-        UnreadableCase{"IdentifierLengthTooLarge", "Net_Profi.xml",
+        UnreadableCase{"TooManyHandEnteredChildren",
+                       "Net_Profi.xml",
+                       secondSlave(requiredElements("<ID>8</ID>") + "<Data_Usr_PRM_Manually>"
+                                   + repeated("Byte_PRM", 238) + "</Data_Usr_PRM_Manually>"),
+                       7,
+                       {"slave 2 (ID 8)", "Data_Usr_PRM_Manually", "238"}},
+        UnreadableCase{
+            "TooManyIdentifierBytes",
+            "Net_Profi.xml",
+            secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>2</Num_Out>",
+                                         "<Mod_Sel><Module><Refer>268435455</Refer><Len_Conf_Mod>2</Len_Conf_Mod>"
+                                         "<Data_Conf_Mod>"
+                                             + repeated("Byte_Conf", 245) + "</Data_Conf_Mod></Module></Mod_Sel>")),
+            7,
+            {"slave 2 (ID 8)", "Data_Conf_Mod", "245"}},
+        UnreadableCase{"IdentifierLengthTooLarge",
+                       "Net_Profi.xml",
                        secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>2</Num_Out>",
                                                     "<Mod_Sel><Module><Refer>268435455</Refer><Len_Conf_Mod>245</Len_Conf_Mod>"
                                                     "</Module></Mod_Sel>")),
-                       7, {"Len_Conf_Mod", "245"}},
-        UnreadableCase{"TooManyModuleParameterBytes", "Net_Profi.xml",
-                       secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>2</Num_Out>",
-                                                    "<Mod_Sel><Module>1</Module></Mod_Sel>")
-                                   + "<Mod_Sel_Prm><Module><Len_Data_Prm>246</Len_Data_Prm><Data_Prm/></Module>"
-                                     "</Mod_Sel_Prm>"),
-                       7, {"Len_Data_Prm", "246"}},
-        UnreadableCase{"TooManySlaveParameterBytes", "Net_Profi.xml",
+                       7,
+                       {"Len_Conf_Mod", "245"}},
+        UnreadableCase{
+            "TooManyModuleParameterBytes",
+            "Net_Profi.xml",
+            secondSlave(requiredElements("<ID>8</ID>", "<Num_Out>2</Num_Out>", "<Mod_Sel><Module>1</Module></Mod_Sel>")
+                        + "<Mod_Sel_Prm><Module><Len_Data_Prm>246</Len_Data_Prm><Data_Prm/></Module>"
+                          "</Mod_Sel_Prm>"),
+            7,
+            {"Len_Data_Prm", "246"}},
+        UnreadableCase{"TooManySlaveParameterBytes",
+                       "Net_Profi.xml",
                        secondSlave(requiredElements("<ID>8</ID>") + "<Prm_Data>" + repeated("Prm", 246) + "</Prm_Data>"),
-                       7, {"Prm_Data", "246"}},
-        UnreadableCase{"TooManyCanFrames", "Net_Profi.xml",
-                       secondSlave(requiredElements("<ID>8</ID>") + "<Num_Rec_Frames_CAN>51</Num_Rec_Frames_CAN>"), 11,
+                       7,
+                       {"Prm_Data", "246"}},
+        UnreadableCase{"TooManyCanFrames",
+                       "Net_Profi.xml",
+                       secondSlave(requiredElements("<ID>8</ID>") + "<Num_Rec_Frames_CAN>51</Num_Rec_Frames_CAN>"),
+                       11,
                        {"slave 2 (ID 8)", "Num_Rec_Frames_CAN", "51"}},
         UnreadableCase{"OptionsWithoutWatchdog", "Profi_Opt.xml", "<PROFIBUS_OPTIONS/>", 7, {"WD_Time"}},
-        UnreadableCase{"OptionsWithoutSecondFactor", "Profi_Opt.xml",
-                       "<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>1</WD_Fact1></WD_Time></PROFIBUS_OPTIONS>", 7, {"WD_Fact2"}},
+        UnreadableCase{"OptionsWithoutSecondFactor",
+                       "Profi_Opt.xml",
+                       "<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>1</WD_Fact1></WD_Time></PROFIBUS_OPTIONS>",
+                       7,
+                       {"WD_Fact2"}},
         UnreadableCase{"BacnetNotWellFormed", "BACnet_SetAccess.xml", "<BACnet_to_Modbus><row", 7, {"line"}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -40,19 +40,28 @@ TEST_P(CheckIds, FirstFailureAsShown)
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckIds,
     ::testing::Values(
-        CheckCase{"Empty", 7, {}, nullptr},
-        CheckCase{"Distinct", 7, {slave("A", 5), slave("B", 6)}, nullptr},
-        CheckCase{"SameAddress", 7, {slave("A", 5), slave("C", 7), slave("B", 5)},
+        CheckCase{"Empty", 7, {}, nullptr}, CheckCase{"Distinct", 7, {slave("A", 5), slave("B", 6)}, nullptr},
+        CheckCase{"SameAddress",
+                  7,
+                  {slave("A", 5), slave("C", 7), slave("B", 5)},
                   "Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\" (PROFIBUS ID 5)"},
         CheckCase{"ModbusIgnoredInVariant7", 7, {slave("A", 5, 1), slave("B", 6, 1)}, nullptr},
-        CheckCase{"SameModbusAddress", 0, {slave("A", 5, 1), slave("B", 6, 1)},
+        CheckCase{"SameModbusAddress",
+                  0,
+                  {slave("A", 5, 1), slave("B", 6, 1)},
                   "Error!! Device \"A\" has the same Modbus ID of the device \"B\" (Modbus ID 1)"},
-        CheckCase{"ProfibusBeforeModbus", 1, {slave("A", 5, 1), slave("B", 5, 1)},
+        CheckCase{"ProfibusBeforeModbus",
+                  1,
+                  {slave("A", 5, 1), slave("B", 5, 1)},
                   "Error!! Device \"A\" has the same PROFIBUS ID of the device \"B\" (PROFIBUS ID 5)"},
         CheckCase{"OneBroadcast", 7, {slave("A", 5, 0, true), slave("B", 6)}, nullptr},
-        CheckCase{"QuotedNamesAreShownOnce", 7, {slave("\"ET 200S  \"", 5), slave(" \"DP/DP\" ", 5)},
+        CheckCase{"QuotedNamesAreShownOnce",
+                  7,
+                  {slave("\"ET 200S  \"", 5), slave(" \"DP/DP\" ", 5)},
                   "Error!! Device \"ET 200S\" has the same PROFIBUS ID of the device \"DP/DP\" (PROFIBUS ID 5)"},
-        CheckCase{"TwoBroadcasts", 7, {slave("A", 5, 0, true), slave("B", 6, 0, true)},
+        CheckCase{"TwoBroadcasts",
+                  7,
+                  {slave("A", 5, 0, true), slave("B", 6, 0, true)},
                   "Error!! Only one device can have the Send in Broadcast option selected"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -94,8 +103,8 @@ TEST(NetworkTree, NodeTexts)
     EXPECT_EQ(slaveNodeText(d, Variant::lookup(7), texts), "ET 200 - ID : 12");
     EXPECT_EQ(slaveNodeText(d, Variant::lookup(0), texts), "ET 200 - ID : 12 - ID Modbus : 40");
     EXPECT_EQ(slavePropertyTexts(d, texts),
-              QStringList({"Model Name : ET 200", "Vendor Name : Siemens", "Ident Number : 0x080B",
-                           "Prm Data Len : 3", "Prm Data : 0x00,0x1A,0xFF", "Number Input : 3", "Number Output : 4",
+              QStringList({"Model Name : ET 200", "Vendor Name : Siemens", "Ident Number : 0x080B", "Prm Data Len : 3",
+                           "Prm Data : 0x00,0x1A,0xFF", "Number Input : 3", "Number Output : 4",
                            "Modules Conf. : Configured from GSD file", "GSD File Name : SI0280B5.GSE"}));
     d.readConfigFromSlave = true;
     EXPECT_EQ(slavePropertyTexts(d, texts)[7], "Modules Conf. : Read from device");

@@ -60,7 +60,8 @@ EndModule
 )";
 
 struct Editor {
-    explicit Editor(const QByteArray &gsd = kSlaveGsd, int variant = 7) : editor(texts, Variant::lookup(variant), prompt)
+    explicit Editor(const QByteArray &gsd = kSlaveGsd, int variant = 7)
+        : editor(texts, Variant::lookup(variant), prompt)
     {
         home.write("GSD_File/ACME.GSD", gsd);
         input.gsdPath = home.file("GSD_File/ACME.GSD");
@@ -153,9 +154,9 @@ TEST(SlaveEditorOpen, RestoreDropsVanishedModulesAndResetsMismatchedParameters)
 
 struct InsertCase {
     const char *name;
-    QList<int> before;   // catalogue indexes inserted first
-    int insert;          // catalogue index inserted last
-    int message;         // expected error text, 0 for success
+    QList<int> before; // catalogue indexes inserted first
+    int insert;        // catalogue index inserted last
+    int message;       // expected error text, 0 for success
 };
 
 class SlaveEditorInsert : public ::testing::TestWithParam<InsertCase> {};
@@ -180,10 +181,8 @@ TEST_P(SlaveEditorInsert, ChecksTheLimitsInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SlaveEditorInsert,
-                         ::testing::Values(InsertCase{"Fits", {0}, 2, 0},
-                                           InsertCase{"MaxModule", {1, 1, 2}, 2, 327},
-                                           InsertCase{"MaxInput", {0}, 1, 328},
-                                           InsertCase{"MaxOutput", {3}, 2, 329},
+                         ::testing::Values(InsertCase{"Fits", {0}, 2, 0}, InsertCase{"MaxModule", {1, 1, 2}, 2, 327},
+                                           InsertCase{"MaxInput", {0}, 1, 328}, InsertCase{"MaxOutput", {3}, 2, 329},
                                            InsertCase{"MaxData", {0}, 3, 330}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -284,7 +283,7 @@ struct ApplyCase {
     int row;
     const char *value; // nullptr: Default
     bool written;
-    int expected;      // the value afterwards; -1 for none
+    int expected; // the value afterwards; -1 for none
 };
 
 class SlaveEditorApply : public ::testing::TestWithParam<ApplyCase> {};
@@ -301,17 +300,14 @@ TEST_P(SlaveEditorApply, WritesOnlyAllowedValues)
     EXPECT_TRUE(e.prompt.shown.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SlaveEditorApply,
-                         ::testing::Values(ApplyCase{"RangeAbove", 1, "11", false, 5},
-                                           ApplyCase{"RangeTop", 1, "10", true, 10},
-                                           ApplyCase{"RangeHex", 1, "0x0A", true, 10},
-                                           ApplyCase{"NotANumber", 1, "ten", false, 5},
-                                           ApplyCase{"ListMiss", 2, "3", false, 2},
-                                           ApplyCase{"ListHit", 2, "8", true, 8},
-                                           ApplyCase{"BitArea", 0, "3", true, 3},
-                                           ApplyCase{"BitAreaTooWide", 0, "4", false, 0},
-                                           ApplyCase{"NoParameterRow", 9, "1", false, -1}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlaveEditorApply,
+    ::testing::Values(ApplyCase{"RangeAbove", 1, "11", false, 5}, ApplyCase{"RangeTop", 1, "10", true, 10},
+                      ApplyCase{"RangeHex", 1, "0x0A", true, 10}, ApplyCase{"NotANumber", 1, "ten", false, 5},
+                      ApplyCase{"ListMiss", 2, "3", false, 2}, ApplyCase{"ListHit", 2, "8", true, 8},
+                      ApplyCase{"BitArea", 0, "3", true, 3}, ApplyCase{"BitAreaTooWide", 0, "4", false, 0},
+                      ApplyCase{"NoParameterRow", 9, "1", false, -1}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SlaveEditorParameters, DefaultRestoresTheDefinitionsDefault)
 {
@@ -378,7 +374,7 @@ struct OkCase {
     bool resetBox;
     const char *timeout;
     bool broadcast;
-    int insert;           // catalogue module to select, -1 for none
+    int insert; // catalogue module to select, -1 for none
     bool passes;
     QStringList messages; // "kind:text"
 };

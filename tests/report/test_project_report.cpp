@@ -17,7 +17,10 @@ struct ReportedProject {
         home.copyExampleProject(QStringLiteral("PROJECTS/Boiler House"));
         context.useProjectFolder(home.file("PROJECTS/Boiler House"));
     }
-    QString page() const { return QString::fromUtf8(report::html(report::collect(context, QDate(2026, 3, 9)), context.language)); }
+    QString page() const
+    {
+        return QString::fromUtf8(report::html(report::collect(context, QDate(2026, 3, 9)), context.language));
+    }
 
     test::TempHome home;
     AppContext context{Variant::lookup(7), home.path()};
@@ -55,8 +58,8 @@ TEST(ProjectReport, ExampleProjectHasEverySectionSlaveAndObject)
     EXPECT_TRUE(page.contains("<td>VLTIO8.gsd</td><td>0x0B21</td>"));
     EXPECT_TRUE(page.contains("<td>2 AI 16 bit</td><td class=\"number\">4</td><td class=\"number\">0</td><td>0x51</td>"));
     EXPECT_TRUE(page.contains("<tr><td>Diagnostic alarm</td><td>On (1)</td></tr>"));
-    for (const char *mnemonic : {"Burner running", "Flow temperature", "Return temperature", "Pump speed", "Burner enable",
-                                 "Pump speed set"})
+    for (const char *mnemonic :
+         {"Burner running", "Flow temperature", "Return temperature", "Pump speed", "Burner enable", "Pump speed set"})
         EXPECT_TRUE(page.contains(QStringLiteral("<td>%1</td></tr>").arg(mnemonic))) << mnemonic;
     EXPECT_TRUE(page.contains("<tr><td>Profi_Baud</td><td>1.5M</td></tr>"));
     EXPECT_TRUE(page.contains("<tr><td>bank.bin</td><td class=\"number\">4646</td>"));
@@ -139,20 +142,26 @@ TEST(ProjectReport, OtherVariantsShowTheirMapsAsStored)
     };
     const QByteArray certificate = "-----BEGIN CERTIFICATE-----" + QByteArray(200, 'A') + "-----END CERTIFICATE-----";
     const QList<Case> cases = {
-        {8, "PDO_Access.xml",
+        {8,
+         "PDO_Access.xml",
          "<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"2\" PROFIBUS_ID=\"3\" "
          "Mnemonic=\"In &amp; out\"/></Receive_PDO><Transmit_PDO/></PROFIBUS_Master_to_PDO_CANopen>",
          {"<h3>PDO_Access.xml: Receive_PDO</h3>", "<th>COB-ID</th><th>Dimension</th><th>PROFIBUS_ID</th><th>Mnemonic</th>",
           "<td>0x181</td><td>2</td><td>3</td><td>In &amp; out</td>"}},
-        {9, "BACnet_Master_Access.xml",
+        {9,
+         "BACnet_Master_Access.xml",
          "<BACnet_Master_Access><BACnet_Read><row Object_Type=\"Analog Input\" Instance=\"1\"/>"
          "<row Instance=\"2\" Mnemonic=\"late\"/></BACnet_Read></BACnet_Master_Access>",
-         {"<h3>BACnet_Master_Access.xml: BACnet_Read</h3>",
-          "<tr><td>Analog Input</td><td>1</td><td></td></tr>", "<tr><td></td><td>2</td><td>late</td></tr>"}},
-        {14, "TLS_Known_Cert.xml",
-         "<TLS_Server_Known_Cert><row Enable=\"Y\" Certificate=\"" + certificate + "\" Description=\"Sensor\"/></TLS_Server_Known_Cert>",
+         {"<h3>BACnet_Master_Access.xml: BACnet_Read</h3>", "<tr><td>Analog Input</td><td>1</td><td></td></tr>",
+          "<tr><td></td><td>2</td><td>late</td></tr>"}},
+        {14,
+         "TLS_Known_Cert.xml",
+         "<TLS_Server_Known_Cert><row Enable=\"Y\" Certificate=\"" + certificate
+             + "\" Description=\"Sensor\"/></TLS_Server_Known_Cert>",
          {"<h3>TLS_Known_Cert.xml</h3>", "… (252 characters)</td><td>Sensor</td>"}},
-        {13, "SDO_Server_Access.xml", "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read><row",
+        {13,
+         "SDO_Server_Access.xml",
+         "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read><row",
          {"<p class=\"problem\">", "SDO_Server_Access.xml"}},
     };
     for (const Case &c : cases) {
@@ -160,7 +169,8 @@ TEST(ProjectReport, OtherVariantsShowTheirMapsAsStored)
         home.write(QStringLiteral("P/") + c.file, c.content);
         AppContext context(Variant::lookup(c.variant), home.path());
         context.useProjectFolder(home.file("P"));
-        const QString page = QString::fromUtf8(report::html(report::collect(context, QDate(2026, 3, 9)), context.language));
+        const QString page = QString::fromUtf8(
+            report::html(report::collect(context, QDate(2026, 3, 9)), context.language));
         for (const QString &part : c.expected)
             EXPECT_TRUE(page.contains(part)) << c.variant << " " << part.toStdString();
     }
@@ -174,7 +184,8 @@ TEST(ProjectReport, CanFramesOfTheSlaves)
     slave.gsdFileName = QStringLiteral("none.gsd");
     slave.inputLength = 2;
     slave.canReceiveFrameCount = 1;
-    slave.canReceiveFrames[0] = CanReceiveFrame{"0x181", "2.0A (11 bits)", "2", "500", "Speed", {"3", "0", "", "", "", "", "", ""}};
+    slave.canReceiveFrames[0] = CanReceiveFrame{"0x181", "2.0A (11 bits)", "2",
+                                                "500",   "Speed",          {"3", "0", "", "", "", "", "", ""}};
     const Variant variant = Variant::lookup(11);
     ASSERT_TRUE(writeNetProfi(home.file("Net_Profi.xml"), variant, {slave}));
     AppContext context(variant, home.path());

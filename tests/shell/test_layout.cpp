@@ -220,8 +220,9 @@ private slots:
     {
         Road r;
         auto *update = r.dialog<EthernetUpdateDialog>();
-        update->setCompileSummary(QStringLiteral("Bank files written to %1: bank.bin (4608 bytes), bank2.bin (67840 bytes).")
-                                      .arg(r.home.file("PROJECTS/Plant/bin")));
+        update->setCompileSummary(
+            QStringLiteral("Bank files written to %1: bank.bin (4608 bytes), bank2.bin (67840 bytes).")
+                .arg(r.home.file("PROJECTS/Plant/bin")));
         QStringList clipped = shownAndClipped(update, "update_address_page");
         update->findChild<QStackedWidget *>()->setCurrentIndex(1);
         clipped << shownAndClipped(update, "update_options_page");

@@ -57,7 +57,8 @@ private:
     static QStringList visibleStepLabels(const QWidget &window)
     {
         QStringList out;
-        for (const char *name : {"step1Label", "step2Label", "step3Label", "step4Label", "step5Label", "step6Label", "step7Label"}) {
+        for (const char *name :
+             {"step1Label", "step2Label", "step3Label", "step4Label", "step5Label", "step6Label", "step7Label"}) {
             auto *label = window.findChild<QLabel *>(name);
             if (label && !label->isHidden())
                 out << label->text();
@@ -115,7 +116,8 @@ private:
         // Inside the open network editor: adds the slave at `address`.
         void addSlave(const QString &address) const
         {
-            whileModal([&] { click(network, "addSlaveButton"); }, [&] {
+            whileModal([&] { click(network, "addSlaveButton"); },
+                       [&] {
                 child<QLineEdit>(slave, "addressEdit")->setText(address);
                 child<QTableWidget>(slave, "availableModulesGrid")->setCurrentCell(0, 0);
                 click(slave, "addModuleButton");
@@ -174,7 +176,8 @@ private slots:
         QCOMPARE(window.findChildren<QDialog *>().size(), 0);
         QList<QWidget *> opened;
         for (int press = 0; press < 2; ++press)
-            whileModal([&] { click(&window, "aboutButton"); }, [&] {
+            whileModal([&] { click(&window, "aboutButton"); },
+                       [&] {
                 opened << QApplication::activeModalWidget();
                 qobject_cast<QDialog *>(opened.last())->reject();
             });
@@ -340,8 +343,9 @@ private slots:
         QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 67840);
         // The update dialog says what was compiled.
         auto *summary = child<QLabel>(window.findChild<EthernetUpdateDialog *>(), "compileSummaryLabel");
-        QCOMPARE(summary->text(), QStringLiteral("Bank files written to %1: bank.bin (4608 bytes), bank2.bin (67840 bytes).")
-                                      .arg(home.file("PROJECTS/bin")));
+        QCOMPARE(summary->text(),
+                 QStringLiteral("Bank files written to %1: bank.bin (4608 bytes), bank2.bin (67840 bytes).")
+                     .arg(home.file("PROJECTS/bin")));
     }
 
     // The project label shows the name as the user typed it, after New,
@@ -357,7 +361,8 @@ private slots:
             MainWindow window(context, &prompt);
             window.makeEveryDialog(); // the dialogs are otherwise made on first use
             auto *dialog = window.findChild<OpenProjectDialog *>();
-            whileModal([&] { click(&window, "openProjectButton"); }, [&] {
+            whileModal([&] { click(&window, "openProjectButton"); },
+                       [&] {
                 dialog->chosenProject = "Plant A";
                 dialog->accept();
             });
@@ -408,16 +413,17 @@ private slots:
         auto *slave = window.findChild<SlaveDialog *>();
         auto *access = window.findChild<BacnetAccessDialog *>();
         QVERIFY(network && slave && access);
-        network->setGsdFileChooser([](const QString &) {
-            return test::sharedGsd("siamect__proview/abb_acs880_pb_slave.gsd");
-        });
+        network->setGsdFileChooser(
+            [](const QString &) { return test::sharedGsd("siamect__proview/abb_acs880_pb_slave.gsd"); });
         auto *read = child<EditGrid>(access, "readObjectsGrid");
         auto *write = child<EditGrid>(access, "writeObjectsGrid");
 
         bool accessOpened = false;
         bool savedBeforeOk = true;
-        whileModal([&] { click(&window, "networkButton"); }, [&] {
-            whileModal([&] { click(network, "addSlaveButton"); }, [&] {
+        whileModal([&] { click(&window, "networkButton"); },
+                   [&] {
+            whileModal([&] { click(network, "addSlaveButton"); },
+                       [&] {
                 child<QLineEdit>(slave, "addressEdit")->setText("5");
                 child<QTableWidget>(slave, "availableModulesGrid")->setCurrentCell(0, 0); // 0xF3 0xF1: 12 bytes each way
                 click(slave, "addModuleButton");
@@ -425,7 +431,8 @@ private slots:
             });
             auto *tree = child<QTreeWidget>(network, "networkTree");
             tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-            whileModal([&] { click(network, "bacnetAccessButton"); }, [&] {
+            whileModal([&] { click(network, "bacnetAccessButton"); },
+                       [&] {
                 accessOpened = access->isVisible() && !access->isViewOnly();
                 fillRow(read, 0, {"Analog Input", "62", "", "0", "", "2", "N", "Flow"});
                 fillRow(write, 0, {"Binary Out", "95", "", "3", "7", "1", "Y", "Pump"});
@@ -448,10 +455,11 @@ private slots:
         // failed comparison cannot leave it open.
         QStringList viewed;
         bool readOnly = false;
-        whileModal([&] { click(&window, "bacnetAccessButton"); }, [&] {
-            readOnly = access->isViewOnly() && read->editTriggers() == QAbstractItemView::NoEditTriggers &&
-                       write->editTriggers() == QAbstractItemView::NoEditTriggers &&
-                       !child<QPushButton>(access, "cancelButton")->isVisible();
+        whileModal([&] { click(&window, "bacnetAccessButton"); },
+                   [&] {
+            readOnly = access->isViewOnly() && read->editTriggers() == QAbstractItemView::NoEditTriggers
+                       && write->editTriggers() == QAbstractItemView::NoEditTriggers
+                       && !child<QPushButton>(access, "cancelButton")->isVisible();
             for (EditGrid *grid : {read, write})
                 for (int column = BacnetAccessDialog::ObjectTypeColumn; column < BacnetAccessDialog::ColumnCount; ++column)
                     viewed << cell(grid, 0, column);
@@ -477,7 +485,8 @@ private slots:
         home.write("PROJECTS/GSD_File/none.gsd", test::offsetsGsd());
         auto *offsets = window.findChild<DataOffsetsDialog *>();
         QVERIFY(offsets);
-        whileModal([&] { click(&window, "defineOffsetButton"); }, [&] {
+        whileModal([&] { click(&window, "defineOffsetButton"); },
+                   [&] {
             auto *inputs = child<QTableView>(offsets, "inputGrid");
             inputs->model()->setData(inputs->model()->index(1, 1), "6");
             click(offsets, "okButton");
@@ -498,9 +507,12 @@ private slots:
     // the device description where the save dialog points.
     void deviceDescriptionsFromTheStepAndTheNetworkEditor()
     {
-        const auto save = [](const QString &path) { QCOMPARE_NE(test::answerFileDialog(path), QString("no file dialog")); };
+        const auto save = [](const QString &path) {
+            QCOMPARE_NE(test::answerFileDialog(path), QString("no file dialog"));
+        };
         PlantWindow gateway(3);
-        gateway.home.write("PROJECTS/Plant/pargen.xml", "<Par_Gen><Profi_NB_IN>8</Profi_NB_IN><Profi_NB_OUT>0</Profi_NB_OUT></Par_Gen>");
+        gateway.home.write("PROJECTS/Plant/pargen.xml",
+                           "<Par_Gen><Profi_NB_IN>8</Profi_NB_IN><Profi_NB_OUT>0</Profi_NB_OUT></Par_Gen>");
         gateway.window->show();
         whileModal([&] { click(gateway.window.get(), "gsdFileButton"); },
                    [&] { save(gateway.home.file("PROJECTS/Plant/gw.gsd")); });
@@ -508,7 +520,8 @@ private slots:
         QVERIFY(gateway.home.read("PROJECTS/Plant/gw.gsd").contains("\r\nMax_Input_Len=8\r\n"));
 
         PlantWindow canopen(8);
-        whileModal([&] { click(canopen.window.get(), "networkButton"); }, [&] {
+        whileModal([&] { click(canopen.window.get(), "networkButton"); },
+                   [&] {
             whileModal([&] { click(canopen.network, "edsFileButton"); },
                        [&] { save(canopen.home.file("PROJECTS/Plant/gw.eds")); });
             click(canopen.network, "cancelButton");
@@ -546,11 +559,13 @@ private slots:
 
         bool pdoOpenedWithoutSlave = false;
         bool pdoOpened = false;
-        whileModal([&] { click(plant.window.get(), "networkButton"); }, [&] {
+        whileModal([&] { click(plant.window.get(), "networkButton"); },
+                   [&] {
             click(network, "pdoAccessButton"); // no slave yet: a message, no dialog
             pdoOpenedWithoutSlave = pdo->isVisible();
             plant.addSlave("5");
-            whileModal([&] { click(network, "pdoAccessButton"); }, [&] {
+            whileModal([&] { click(network, "pdoAccessButton"); },
+                       [&] {
                 pdoOpened = pdo->isVisible();
                 auto *grid = child<EditGrid>(pdo, "receivePdoGrid");
                 const QStringList cells{"0x181", "2", "5", "3", "0"};
@@ -588,11 +603,13 @@ private slots:
         QString framesTitle;
         QStringList offered;
         bool fifthByteInUse = true;
-        whileModal([&] { click(plant.window.get(), "networkButton"); }, [&] {
+        whileModal([&] { click(plant.window.get(), "networkButton"); },
+                   [&] {
             plant.addSlave("5");
             auto *tree = child<QTreeWidget>(network, "networkTree");
             tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0)); // a property node counts for its slave
-            whileModal([&] { click(network, "receiveFramesButton"); }, [&] {
+            whileModal([&] { click(network, "receiveFramesButton"); },
+                       [&] {
                 framesTitle = frames->windowTitle();
                 auto *grid = child<EditGrid>(frames, "framesGrid");
                 const QStringList cells{"0x181", "2.0A (11 bits)", "4", "100", "valve"};
@@ -602,7 +619,8 @@ private slots:
                 if (frames->isVisible())
                     click(frames, "cancelButton");
             });
-            whileModal([&] { click(network, "receiveInfoButton"); }, [&] {
+            whileModal([&] { click(network, "receiveInfoButton"); },
+                       [&] {
                 auto *first = child<QComboBox>(info, "byteCombo1");
                 for (int i = 0; i < first->count(); ++i)
                     offered << first->itemText(i);
@@ -636,7 +654,8 @@ private slots:
         auto *client = window.findChild<BacnetClientDialog *>();
         QVERIFY(client);
         bool opened = false;
-        whileModal([&] { click(&window, "setBacnetAccessButton"); }, [&] {
+        whileModal([&] { click(&window, "setBacnetAccessButton"); },
+                   [&] {
             opened = client->isVisible();
             click(client, "cancelButton");
         });
@@ -657,14 +676,16 @@ private slots:
         auto *variables = window.findChild<Iec61850VariablesDialog *>();
         auto *certificates = window.findChild<KnownCertificatesDialog *>();
         QVERIFY(variables && certificates);
-        whileModal([&] { click(&window, "iec61850Button"); }, [&] {
+        whileModal([&] { click(&window, "iec61850Button"); },
+                   [&] {
             auto *grid = child<QTableView>(variables, "variablesGrid");
             const QStringList cells{"Y", "Level", "Int", "N", "12", "", "None", "None"};
             for (int c = 1; c < cells.size(); ++c)
                 grid->model()->setData(grid->model()->index(0, c), cells[c]);
             click(variables, "okButton");
         });
-        whileModal([&] { click(&window, "tlsCertificatesButton"); }, [&] {
+        whileModal([&] { click(&window, "tlsCertificatesButton"); },
+                   [&] {
             auto *grid = child<QTableView>(certificates, "certificatesGrid");
             grid->model()->setData(grid->model()->index(0, 1), "CERT");
             click(certificates, "okButton");
@@ -700,7 +721,8 @@ private slots:
         auto other = std::make_unique<ProjectLock>(home.file("PROJECTS/Plant"));
         QVERIFY(other->tryLock());
         const QString held = "The project " + QDir::toNativeSeparators(home.file("PROJECTS/Plant"))
-                             + " is open in test_main_window (process " + QString::number(QCoreApplication::applicationPid());
+                             + " is open in test_main_window (process "
+                             + QString::number(QCoreApplication::applicationPid());
 
         AppContext declined(Variant::lookup(7), home.path());
         test::ScriptedPrompt no;
@@ -726,7 +748,8 @@ private slots:
             click(&window, step); // no dialog opens
             QCOMPARE(prompt.shown.size(), 1);
             QVERIFY2(prompt.shown[0].startsWith("information: This step writes into the project, which is open "
-                                                "read-only here. " + held),
+                                                "read-only here. "
+                                                + held),
                      qPrintable(prompt.shown[0]));
         }
         QCOMPARE(QDir(home.file("PROJECTS/Plant")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -735,7 +758,8 @@ private slots:
         other.reset();
         prompt.shown.clear();
         auto *open = window.findChild<OpenProjectDialog *>();
-        whileModal([&] { click(&window, "openProjectButton"); }, [&] {
+        whileModal([&] { click(&window, "openProjectButton"); },
+                   [&] {
             open->chosenProject = "Plant";
             open->accept();
         });

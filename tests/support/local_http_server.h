@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "support/scoped_env.h"
+
 namespace gw::test {
 
 // A canned HTTP server on 127.0.0.1 for one test. Every request gets the
@@ -52,8 +54,10 @@ private:
         requests << head.left(head.indexOf("\r\n\r\n"));
         if (m_silent)
             return;
-        socket->write("HTTP/1.0 " + m_status + "\r\nContent-Type: text/html\r\nSet-Cookie: session=abc123\r\n"
-                      "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+        socket->write("HTTP/1.0 " + m_status
+                      + "\r\nContent-Type: text/html\r\nSet-Cookie: session=abc123\r\n"
+                        "Content-Length: "
+                      + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
         socket->disconnectFromHost();
     }
 
@@ -61,30 +65,6 @@ private:
     bool m_silent = false;
     QByteArray m_status = "200 OK";
     QByteArray m_body;
-};
-
-// Sets an environment variable for one scope and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char *name, const QString &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnv(const ScopedEnv &) = delete;
-    ScopedEnv &operator=(const ScopedEnv &) = delete;
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
 };
 
 } // namespace gw::test

@@ -20,10 +20,11 @@ inline QByteArray offsetsNetwork(const QList<OffsetsSlave> &slaves)
 {
     QString xml = QStringLiteral("<NETWORK_PROFIBUS>");
     for (const OffsetsSlave &s : slaves)
-        xml += QStringLiteral("<Device><ID>%1</ID><Name_GSD>none.gsd</Name_GSD><Model_N>\"IO %1\"</Model_N><Vendor_N>\"Test\"</Vendor_N>"
-                              "<Index_N>4660</Index_N><Prm_Data_Len>0</Prm_Data_Len><Prm_Data/><Num_Inp>%2</Num_Inp>"
-                              "<Num_Out>%3</Num_Out><Mod_Sel/><Min_Slave_Intervall>6</Min_Slave_Intervall>"
-                              "<Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev></Device>")
+        xml += QStringLiteral(
+                   "<Device><ID>%1</ID><Name_GSD>none.gsd</Name_GSD><Model_N>\"IO %1\"</Model_N><Vendor_N>\"Test\"</Vendor_N>"
+                   "<Index_N>4660</Index_N><Prm_Data_Len>0</Prm_Data_Len><Prm_Data/><Num_Inp>%2</Num_Inp>"
+                   "<Num_Out>%3</Num_Out><Mod_Sel/><Min_Slave_Intervall>6</Min_Slave_Intervall>"
+                   "<Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev></Device>")
                    .arg(s.address)
                    .arg(s.inputs)
                    .arg(s.outputs);

@@ -6,7 +6,10 @@
 namespace gw::test {
 
 // The small fixtures of tests/fixtures, written for these tests.
-inline QString ownFixture(const char *relative) { return QStringLiteral(GW_TEST_FIXTURES "/") + QString::fromUtf8(relative); }
+inline QString ownFixture(const char *relative)
+{
+    return QStringLiteral(GW_TEST_FIXTURES "/") + QString::fromUtf8(relative);
+}
 
 inline QByteArray readOwnFixture(const char *relative)
 {

@@ -11,7 +11,6 @@ namespace gw::test {
 inline QString sharedGsdFolder() { return QStringLiteral(GW_SHARED_FIXTURES "/gsd"); }
 inline QString sharedGsd(const char *relative) { return sharedGsdFolder() + u'/' + QString::fromUtf8(relative); }
 inline bool sharedGsdPresent() { return QDir(sharedGsdFolder()).exists(); }
-inline constexpr const char *kNoSharedGsd =
-    "the GSD fixtures of ../shared/fixtures/gsd are absent (a lone clone): skipped";
+inline constexpr const char *kNoSharedGsd = "the GSD fixtures of ../shared/fixtures/gsd are absent (a lone clone): skipped";
 
 } // namespace gw::test

@@ -60,9 +60,44 @@ QByteArray bankBytes(const CompileResult &compiled)
 }
 
 const QStringList kTexts{
-    " 5", "\n5\n", "\t7 ", "+5", "05", "0x10", "$10", "", "5x", "5 5", QString::fromUtf8("٥"), "-1", "0", "1", "2",
-    "125", "126", "127", "128", "244", "245", "255", "256", "455", "456", "500", "501", "34964", "65534", "65535",
-    "65536", "4194303", "4194304", "100000", "100001", "4294967295", "4294967296", "99999999999999999999",
+    " 5",
+    "\n5\n",
+    "\t7 ",
+    "+5",
+    "05",
+    "0x10",
+    "$10",
+    "",
+    "5x",
+    "5 5",
+    QString::fromUtf8("٥"),
+    "-1",
+    "0",
+    "1",
+    "2",
+    "125",
+    "126",
+    "127",
+    "128",
+    "244",
+    "245",
+    "255",
+    "256",
+    "455",
+    "456",
+    "500",
+    "501",
+    "34964",
+    "65534",
+    "65535",
+    "65536",
+    "4194303",
+    "4194304",
+    "100000",
+    "100001",
+    "4294967295",
+    "4294967296",
+    "99999999999999999999",
 };
 
 struct Base {
@@ -73,8 +108,23 @@ struct Base {
 // Every variant, variant 7 as BACnet/IP and as MS/TP, the CANopen start
 // delay with and without its flag, the IEC 61850 gateway with its gateway box.
 const QList<Base> kBases{
-    {0, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {}}, {5, {}}, {6, {}}, {7, {}}, {7, {{"BACnet_Type", "1"}}}, {8, {}},
-    {8, {{"CANopen_Net_Operational", "1"}}}, {9, {}}, {10, {}}, {11, {}}, {12, {}}, {13, {}}, {14, {}},
+    {0, {}},
+    {1, {}},
+    {2, {}},
+    {3, {}},
+    {4, {}},
+    {5, {}},
+    {6, {}},
+    {7, {}},
+    {7, {{"BACnet_Type", "1"}}},
+    {8, {}},
+    {8, {{"CANopen_Net_Operational", "1"}}},
+    {9, {}},
+    {10, {}},
+    {11, {}},
+    {12, {}},
+    {13, {}},
+    {14, {}},
     {14, {{"IEC61850_Server_EN_GAT", "1"}}},
 };
 
@@ -94,8 +144,8 @@ TEST(CheckEqualsCompile, EveryNumberChoiceAndFlagOfEveryVariant)
                 const ProjectCheck check = checkProject(project.context(), true);
                 const CompileResult compiled = compileProject(project.context());
                 const bool compiles = compiled.ok && compiled.warnings.isEmpty();
-                ASSERT_EQ(check.passed(), compiles) << check.failures.join(u'\n').toStdString() << " / "
-                                                    << compiled.message.toStdString();
+                ASSERT_EQ(check.passed(), compiles)
+                    << check.failures.join(u'\n').toStdString() << " / " << compiled.message.toStdString();
                 if (!compiled.ok) {
                     // The compiler's refusal is one of the lines check prints.
                     EXPECT_TRUE(check.failures.contains(compiled.message)
@@ -136,8 +186,8 @@ struct ChoiceCase {
 
 TEST(CheckEqualsCompile, ChoiceCodesOutsideTheirListAreRefusedNamingTheCodes)
 {
-    const ChoiceCase cases[] = {{"Profi_Baud", "-1"},  {"Profi_Baud", "126"},        {"Profi_Baud", "255"},
-                                {"Profi_Baud", "256"}, {"Profi_Baud", "65536"},      {"BACnet_Type", ""},
+    const ChoiceCase cases[] = {{"Profi_Baud", "-1"},    {"Profi_Baud", "126"},         {"Profi_Baud", "255"},
+                                {"Profi_Baud", "256"},   {"Profi_Baud", "65536"},       {"BACnet_Type", ""},
                                 {"BACnet_Type", "0x10"}, {"BACnet_Type", "2147483648"}, {"BACnet_Type", " 5"}};
     for (const ChoiceCase &c : cases) {
         SCOPED_TRACE(std::string(c.element) + " = " + c.text);
@@ -218,8 +268,9 @@ QByteArray slaveXml(int address, int moduleCount, const QByteArray &extra = {})
     return "<Device><ID>" + QByteArray::number(address)
            + "</ID><Name_GSD>s.gsd</Name_GSD><Model_N/><Vendor_N/><Index_N>1</Index_N><Prm_Data_Len>0</Prm_Data_Len>"
              "<Prm_Data/><Num_Inp>2</Num_Inp><Num_Out>0</Num_Out><Mod_Sel>"
-           + modules + "</Mod_Sel><Min_Slave_Intervall>1</Min_Slave_Intervall>"
-                       "<Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev>"
+           + modules
+           + "</Mod_Sel><Min_Slave_Intervall>1</Min_Slave_Intervall>"
+             "<Mod_Conf_readed_from_Dev>0</Mod_Conf_readed_from_Dev>"
            + extra + "</Device>";
 }
 
@@ -335,9 +386,10 @@ TEST(CheckEqualsCompile, RowsAfterAnEmptyRowAreNamed)
 {
     CommProject canopen(8);
     canopen.write({});
-    canopen.home().write("P/SDO_Server_Access.xml",
-                         "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read><row Index=\"\"/><row Index=\"0x2000\" SubIndex=\"1\"/>"
-                         "<row Index=\"0x2001\" SubIndex=\"1\"/></SDO_Read><SDO_Write/></PROFIBUS_Master_to_SDO_Server_CANopen>");
+    canopen.home().write(
+        "P/SDO_Server_Access.xml",
+        "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read><row Index=\"\"/><row Index=\"0x2000\" SubIndex=\"1\"/>"
+        "<row Index=\"0x2001\" SubIndex=\"1\"/></SDO_Read><SDO_Write/></PROFIBUS_Master_to_SDO_Server_CANopen>");
     const CompileResult compiled = compileProject(canopen.context());
     ASSERT_TRUE(compiled.ok) << compiled.message.toStdString();
     EXPECT_TRUE(compiled.warnings.contains("SDO_Server_Access.xml, SDO_Read: rows 2–3 come after the empty row 1 and "

@@ -145,7 +145,8 @@ TEST(Ping, ProjectAddressFromCommParameters)
         context.useProjectFolder(home.file("PROJECTS/plant"));
         if (c.commParameters)
             home.write("PROJECTS/plant/pargen.xml", c.commParameters);
-        EXPECT_EQ(gw::projectPingAddress(context), QLatin1String(c.address)) << (c.commParameters ? c.commParameters : "none");
+        EXPECT_EQ(gw::projectPingAddress(context), QLatin1String(c.address))
+            << (c.commParameters ? c.commParameters : "none");
     }
 }
 

@@ -70,28 +70,27 @@ QStringList tcp(const char *image, const QString &last, const QStringList &token
 
 INSTANTIATE_TEST_SUITE_P(
     EveryVariant, UpdaterArguments,
-    testing::Values(
-        CallCase{0, ethernet(kIp, kAll), "TCP_M401_Update.exe", tcp("simM401.sim", kBank)},
-        CallCase{1, ethernet(kIp, UpdateOptions{true, true, false, false}), "TCP_M402_Update.exe",
-                 tcp("simM402.sim", kBank, {"FW", "FR", "NO", "NO"})},
-        CallCase{2, ethernet(kIp, UpdateOptions{false, true, true, false}), "TCP_M403_Update.exe",
-                 tcp("simM403.sim", kBank, {"NO", "FR", "PW", "NO"})},
-        CallCase{3, ethernet(kIp, kAll), "TCP_M404_Update.exe", tcp("simM404.sim", kBank)},
-        CallCase{4, ethernet(kIp, kAll), "TCP_M405_Update.exe", tcp("simM405.sim", kBin)},
-        CallCase{5, ethernet(kIp, kAll), "TCP_M406_Update.exe", tcp("simM406.sim", kBin)},
-        CallCase{6, ethernet(kIp, kAll), "Ethernet_Update.exe", {}},
-        CallCase{7, ethernet(kIp, kAll, 1), "Ethernet_Update.exe", {}},
-        CallCase{8, ethernet(kIp, UpdateOptions{false, false, false, true}), "TCP_M409_Update.exe",
-                 tcp("simM409.sim", kBin, {"NO", "NO", "NO", "PR"})},
-        CallCase{9, ethernet(kIp, kAll), "TCP_M401_Update.exe", tcp("simM401.sim", kBank)},
-        CallCase{10, serial("COM3", kAll, 0), "CAN_M411_Update.exe",
-                 QStringList{"COM3", "0"} + kAllTokens + QStringList{"/gw/MASTER/SimM411.sim", kBinSlash}},
-        CallCase{11, ethernet(kIp, kAll), "TCP_M412_Update.exe", tcp("simM412.sim", kBin)},
-        CallCase{12, serial("ttyUSB1", UpdateOptions{true, false, true, false}, 11), "CAN_M413_Update.exe",
-                 QStringList{"ttyUSB1", "11", "FW", "NO", "PW", "NO", "/gw/MASTER/SimM413.sim", kBinSlash}},
-        CallCase{13, serial("ttyACM0", gw::usbUpdateOptions(2, true)), "USB_M414_Update.exe",
-                 QStringList{"/dev/ttyACM0", "NO", "NO", "PW", "PR", "/gw/MASTER/simM414.sim", kBinSlash}},
-        CallCase{14, ethernet(kIp, kAll), "Ethernet_Update.exe", {}}),
+    testing::Values(CallCase{0, ethernet(kIp, kAll), "TCP_M401_Update.exe", tcp("simM401.sim", kBank)},
+                    CallCase{1, ethernet(kIp, UpdateOptions{true, true, false, false}), "TCP_M402_Update.exe",
+                             tcp("simM402.sim", kBank, {"FW", "FR", "NO", "NO"})},
+                    CallCase{2, ethernet(kIp, UpdateOptions{false, true, true, false}), "TCP_M403_Update.exe",
+                             tcp("simM403.sim", kBank, {"NO", "FR", "PW", "NO"})},
+                    CallCase{3, ethernet(kIp, kAll), "TCP_M404_Update.exe", tcp("simM404.sim", kBank)},
+                    CallCase{4, ethernet(kIp, kAll), "TCP_M405_Update.exe", tcp("simM405.sim", kBin)},
+                    CallCase{5, ethernet(kIp, kAll), "TCP_M406_Update.exe", tcp("simM406.sim", kBin)},
+                    CallCase{6, ethernet(kIp, kAll), "Ethernet_Update.exe", {}},
+                    CallCase{7, ethernet(kIp, kAll, 1), "Ethernet_Update.exe", {}},
+                    CallCase{8, ethernet(kIp, UpdateOptions{false, false, false, true}), "TCP_M409_Update.exe",
+                             tcp("simM409.sim", kBin, {"NO", "NO", "NO", "PR"})},
+                    CallCase{9, ethernet(kIp, kAll), "TCP_M401_Update.exe", tcp("simM401.sim", kBank)},
+                    CallCase{10, serial("COM3", kAll, 0), "CAN_M411_Update.exe",
+                             QStringList{"COM3", "0"} + kAllTokens + QStringList{"/gw/MASTER/SimM411.sim", kBinSlash}},
+                    CallCase{11, ethernet(kIp, kAll), "TCP_M412_Update.exe", tcp("simM412.sim", kBin)},
+                    CallCase{12, serial("ttyUSB1", UpdateOptions{true, false, true, false}, 11), "CAN_M413_Update.exe",
+                             QStringList{"ttyUSB1", "11", "FW", "NO", "PW", "NO", "/gw/MASTER/SimM413.sim", kBinSlash}},
+                    CallCase{13, serial("ttyACM0", gw::usbUpdateOptions(2, true)), "USB_M414_Update.exe",
+                             QStringList{"/dev/ttyACM0", "NO", "NO", "PW", "PR", "/gw/MASTER/simM414.sim", kBinSlash}},
+                    CallCase{14, ethernet(kIp, kAll), "Ethernet_Update.exe", {}}),
     [](const auto &info) { return "Variant" + std::to_string(info.param.variant); });
 
 TEST(UsbUpdateOptions, ChoiceAndReadBackGiveTheTokens)
@@ -231,8 +230,9 @@ TEST(CompileForUpdate, RefusesABinLinkAndSaysTheOldSetIsKeptOnAFailure)
     ASSERT_TRUE(QFile::link(home.file("elsewhere"), bin));
     QString written;
     const gw::FileResult refused = gw::compileForUpdate(context, nullptr, &written);
-    EXPECT_EQ(refused.message, bin + " is a link to " + home.file("elsewhere")
-                                   + ", not a folder of its own: nothing is written through it. Replace the link by a folder.");
+    EXPECT_EQ(refused.message,
+              bin + " is a link to " + home.file("elsewhere")
+                  + ", not a folder of its own: nothing is written through it. Replace the link by a folder.");
     EXPECT_TRUE(QDir(home.file("elsewhere")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     ASSERT_TRUE(QFile::remove(bin));
@@ -241,8 +241,10 @@ TEST(CompileForUpdate, RefusesABinLinkAndSaysTheOldSetIsKeptOnAFailure)
     ASSERT_EQ(mkfifo(QFile::encodeName(bin + "/pipe").constData(), 0600), 0); // cannot be kept in the new set
     const gw::FileResult failed = gw::compileForUpdate(context, nullptr, &written);
     EXPECT_FALSE(failed);
-    EXPECT_TRUE(failed.message.startsWith("Cannot keep " + bin + "/pipe with the new files: ")) << failed.message.toStdString();
-    EXPECT_TRUE(failed.message.endsWith(". The bank files in " + bin + " are unchanged.")) << failed.message.toStdString();
+    EXPECT_TRUE(failed.message.startsWith("Cannot keep " + bin + "/pipe with the new files: "))
+        << failed.message.toStdString();
+    EXPECT_TRUE(failed.message.endsWith(". The bank files in " + bin + " are unchanged."))
+        << failed.message.toStdString();
     EXPECT_EQ(home.read("P/bin/bank.bin"), "old bank");
     EXPECT_EQ(home.read("P/bin/bank2.bin"), "old bank2");
     EXPECT_TRUE(written.isEmpty());

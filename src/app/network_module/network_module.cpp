@@ -59,7 +59,7 @@ std::optional<QByteArray> acceptedBody(QNetworkReply *reply, qint64 maxBytes)
 } // namespace
 
 extern "C" Q_DECL_EXPORT QObject *gwHttpGet(QObject *owner, const QUrl &url, const QString &userAgent, qint64 maxBytes,
-                                             HttpGetDone done)
+                                            HttpGetDone done)
 {
     QNetworkReply *reply = managerOf(owner)->get(plainRequest(url, userAgent));
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64) {

@@ -20,8 +20,7 @@ class GridSnapshotCommand : public QUndoCommand {
 public:
     GridSnapshotCommand(EditGrid &view, GridTable before, GridTable after)
         : m_view(view), m_before(std::move(before)), m_after(std::move(after))
-    {
-    }
+    {}
     void undo() override { m_view.restore(m_before); }
     void redo() override
     {
@@ -73,20 +72,14 @@ void GridTableModel::refresh()
         emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
-int GridTableModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_grid.rowCount() - 1;
-}
+int GridTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_grid.rowCount() - 1; }
 
 int GridTableModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_grid.allColumnCount() - 1;
 }
 
-bool GridTableModel::isCheckCell(const QModelIndex &index) const
-{
-    return m_grid.isCheckColumn(index.column() + 1);
-}
+bool GridTableModel::isCheckCell(const QModelIndex &index) const { return m_grid.isCheckColumn(index.column() + 1); }
 
 QVariant GridTableModel::data(const QModelIndex &index, int role) const
 {
@@ -332,7 +325,8 @@ bool EditGrid::handleCellKey(QKeyEvent *event)
         return true;
     }
     const std::pair<QKeySequence::StandardKey, void (EditGrid::*)()> keys[] = {
-        {QKeySequence::Copy, &EditGrid::copyCells}, {QKeySequence::Cut, &EditGrid::cutCells},
+        {QKeySequence::Copy, &EditGrid::copyCells},
+        {QKeySequence::Cut, &EditGrid::cutCells},
         {QKeySequence::Paste, &EditGrid::pasteCells}};
     for (const auto &[key, slot] : keys)
         if (event->matches(key)) {

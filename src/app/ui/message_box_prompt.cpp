@@ -4,15 +4,9 @@
 
 namespace gw {
 
-void MessageBoxPrompt::error(const QString &text)
-{
-    QMessageBox::critical(m_parent, QStringLiteral("Error"), text);
-}
+void MessageBoxPrompt::error(const QString &text) { QMessageBox::critical(m_parent, QStringLiteral("Error"), text); }
 
-void MessageBoxPrompt::warning(const QString &text)
-{
-    QMessageBox::warning(m_parent, QStringLiteral("Warning"), text);
-}
+void MessageBoxPrompt::warning(const QString &text) { QMessageBox::warning(m_parent, QStringLiteral("Warning"), text); }
 
 void MessageBoxPrompt::information(const QString &text)
 {

@@ -26,8 +26,7 @@ OpenProjectDialog::OpenProjectDialog(const AppContext &context, UserPrompt &prom
 
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     m_okButton->setDefault(true);
-    connect(m_projectList, &QListWidget::currentTextChanged, this,
-            [this](const QString &name) { chosenProject = name; });
+    connect(m_projectList, &QListWidget::currentTextChanged, this, [this](const QString &name) { chosenProject = name; });
     applyTexts();
 }
 
@@ -57,8 +56,8 @@ void OpenProjectDialog::fillList()
         m_projectList->setCurrentRow(selected);
     // Without any project folder there is nothing OK could open.
     m_okButton->setEnabled(selected >= 0);
-    m_okButton->setToolTip(selected >= 0 ? QString()
-                                     : QStringLiteral("No configuration exists yet: create one with New Configuration."));
+    m_okButton->setToolTip(
+        selected >= 0 ? QString() : QStringLiteral("No configuration exists yet: create one with New Configuration."));
     m_projectList->setFocus();
 }
 

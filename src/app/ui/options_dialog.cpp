@@ -242,8 +242,7 @@ void OptionsDialog::setChecksFromFlags()
 void OptionsDialog::applyEnablingRule()
 {
     m_updateCheckBox->setEnabled(m_internetCheck->isChecked());
-    m_checkNowButton->setEnabled(m_internetCheck->isChecked() && m_updateCheckBox->isChecked() &&
-                                 !m_checker->isRunning());
+    m_checkNowButton->setEnabled(m_internetCheck->isChecked() && m_updateCheckBox->isChecked() && !m_checker->isRunning());
 }
 
 void OptionsDialog::fillPage()

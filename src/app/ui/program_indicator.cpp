@@ -68,9 +68,8 @@ void ProgramIndicator::showElapsed()
     if (!m_program->isRunning())
         return;
     const qint64 seconds = m_program->elapsedMs() / 1000;
-    m_label->setText(m_program->isCancelling()
-                         ? QStringLiteral("Cancelling %1 ... %2 s").arg(m_name).arg(seconds)
-                         : QStringLiteral("Running %1 ... %2 s").arg(m_name).arg(seconds));
+    m_label->setText(m_program->isCancelling() ? QStringLiteral("Cancelling %1 ... %2 s").arg(m_name).arg(seconds)
+                                               : QStringLiteral("Running %1 ... %2 s").arg(m_name).arg(seconds));
 }
 
 void ProgramIndicator::cancelClicked()

@@ -21,8 +21,8 @@ constexpr FileSizeLimit kTextFileLimit{kMebibyte, "a certificate or key file"};
 
 } // namespace
 
-TextEditDialog::TextEditDialog(const QString &title, const QString &text, const QString &fileFilter,
-                               UserPrompt &prompt, QWidget *parent)
+TextEditDialog::TextEditDialog(const QString &title, const QString &text, const QString &fileFilter, UserPrompt &prompt,
+                               QWidget *parent)
     : QDialog(parent), m_prompt(prompt), m_fileFilter(fileFilter), m_edit(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("textEditDialog"));
@@ -59,8 +59,9 @@ QString TextEditDialog::text() const { return m_edit->toPlainText(); }
 
 void TextEditDialog::loadFromFile()
 {
-    const QString path = m_chooseFile ? m_chooseFile()
-                                      : QFileDialog::getOpenFileName(this, m_loadButton->text(), QString(), m_fileFilter);
+    const QString path = m_chooseFile
+                             ? m_chooseFile()
+                             : QFileDialog::getOpenFileName(this, m_loadButton->text(), QString(), m_fileFilter);
     if (path.isEmpty())
         return;
     QByteArray bytes;

@@ -266,15 +266,16 @@ CommunicationDialog::CommunicationDialog(const AppContext &context, UserPrompt &
     }
     if (in(v, {2, 3})) {
         order << b.group(QStringLiteral("ethernetGroup"), 48);
-        QList<QLineEdit *> chain = b.addressBlock(QStringLiteral("ethernet"), QStringLiteral("ethernetGatewayCheck"), false);
+        QList<QLineEdit *> chain = b.addressBlock(QStringLiteral("ethernet"), QStringLiteral("ethernetGatewayCheck"),
+                                                  false);
         b.number(QStringLiteral("ethernetPortEdit"), 54, QStringLiteral("Eth_PORT"), 5);
         b.label(56);
         chain += b.octets(QStringLiteral("companionAddressEdit"), 57, QStringLiteral("Eth_IP"), QStringLiteral("_Dest"));
         b.link(chain);
         b.number(QStringLiteral("companionPortEdit"), 58, QStringLiteral("Eth_PORT_Dest"), 5);
         if (v == 3) {
-            const std::pair<const char *, const char *> counts[] = {
-                {"profibusInputBytesEdit", "Profi_NB_IN"}, {"profibusOutputBytesEdit", "Profi_NB_OUT"}};
+            const std::pair<const char *, const char *> counts[] = {{"profibusInputBytesEdit", "Profi_NB_IN"},
+                                                                    {"profibusOutputBytesEdit", "Profi_NB_OUT"}};
             const char *captions[] = {"PROFIBUS input bytes", "PROFIBUS output bytes"};
             for (int i = 0; i < 2; ++i) {
                 QLineEdit *edit = b.number(QLatin1String(counts[i].first), -1, QLatin1String(counts[i].second), 3);
@@ -310,7 +311,8 @@ CommunicationDialog::CommunicationDialog(const AppContext &context, UserPrompt &
         QGroupBox *type = b.group(QStringLiteral("bacnetTypeGroup"), -1);
         type->setTitle(QStringLiteral(" BACnet Type "));
         order << type;
-        QComboBox *typeBox = b.choice(QStringLiteral("bacnetTypeCombo"), -1, QStringLiteral("BACnet_Type"), ChoiceList::BacnetType);
+        QComboBox *typeBox = b.choice(QStringLiteral("bacnetTypeCombo"), -1, QStringLiteral("BACnet_Type"),
+                                      ChoiceList::BacnetType);
         static_cast<QLabel *>(b.form()->labelForField(typeBox))->setText(QStringLiteral("Type"));
         connect(typeBox, &QComboBox::activated, this, &CommunicationDialog::updateGroupVisibility);
 
@@ -351,7 +353,8 @@ CommunicationDialog::CommunicationDialog(const AppContext &context, UserPrompt &
         b.number(QStringLiteral("canopenNodeIdEdit"), 62, QStringLiteral("CANopen_ID"), 3);
         b.choice(QStringLiteral("canopenBaudCombo"), 63, QStringLiteral("CANopen_Baud"), ChoiceList::CanBaud);
         b.check(QStringLiteral("canopenSetOperationalCheck"), 402, QStringLiteral("CANopen_Set_Operational"));
-        QCheckBox *net = b.check(QStringLiteral("canopenNetworkStartCheck"), 403, QStringLiteral("CANopen_Net_Operational"), false);
+        QCheckBox *net = b.check(QStringLiteral("canopenNetworkStartCheck"), 403,
+                                 QStringLiteral("CANopen_Net_Operational"), false);
         b.number(QStringLiteral("canopenStartDelayEdit"), -1, QStringLiteral("CANopen_Delay"), 3, net);
         b.number(QStringLiteral("canopenSdoTimeoutEdit"), 404, QStringLiteral("CANopen_SDO_Timeout"), 6);
     }
@@ -363,7 +366,8 @@ CommunicationDialog::CommunicationDialog(const AppContext &context, UserPrompt &
         order << b.group(QStringLiteral("iec61850ServerGroup"), 1106);
         b.octets(QStringLiteral("iec61850AddressEdit"), 1117, QStringLiteral("IEC61850_Server_IP"));
         b.octets(QStringLiteral("iec61850MaskEdit"), 1118, QStringLiteral("IEC61850_Server_SM"));
-        QCheckBox *gateway = b.check(QStringLiteral("iec61850GatewayCheck"), 1119, QStringLiteral("IEC61850_Server_EN_GAT"), false);
+        QCheckBox *gateway = b.check(QStringLiteral("iec61850GatewayCheck"), 1119,
+                                     QStringLiteral("IEC61850_Server_EN_GAT"), false);
         b.octets(QStringLiteral("iec61850GatewayEdit"), -1, QStringLiteral("IEC61850_Server_GAT"), {}, gateway);
         b.number(QStringLiteral("iec61850PortEdit"), 1107, QStringLiteral("IEC61850_Server_Port"), 5);
         b.masked(QStringLiteral("iec61850PasswordEdit"), 1108, QStringLiteral("IEC61850_Server_Password"));
@@ -414,7 +418,8 @@ void CommunicationDialog::applyTexts()
             continue;
         const int code = b.combo->currentIndex();
         b.combo->clear();
-        b.combo->addItems(choiceEntries(static_cast<ChoiceList>(b.combo->property("choiceList").toInt()), m_context.language));
+        b.combo->addItems(
+            choiceEntries(static_cast<ChoiceList>(b.combo->property("choiceList").toInt()), m_context.language));
         b.combo->setCurrentIndex(code < 0 ? 0 : code);
     }
     m_filling = filling;

@@ -54,9 +54,9 @@ private:
     SecretStore m_secrets;
     CommParameters m_parameters;
     QList<Binding> m_bindings;
-    QList<std::pair<int, QWidget *>> m_texts;        // language text index → control
-    QMap<QLineEdit *, QLineEdit *> m_nextOctet;      // the "." key moves along these chains
-    QList<QLineEdit *> m_octets;                     // "." is never typed into these
+    QList<std::pair<int, QWidget *>> m_texts;   // language text index → control
+    QMap<QLineEdit *, QLineEdit *> m_nextOctet; // the "." key moves along these chains
+    QList<QLineEdit *> m_octets;                // "." is never typed into these
     QMap<QString, QGroupBox *> m_groups;
     QWidget *m_bacnetIpOnly = nullptr; // rows of the BACnet group shown only for BACnet/IP
     QWidget *m_tlsFields = nullptr;    // shown while TLS is enabled

@@ -105,14 +105,14 @@ void runGsdFileStep(QWidget *parent, const AppContext &context, UserPrompt &prom
     const QString chosen = askSaveFileName(parent, context.projectDir,
                                            QStringLiteral("Generic Station Description (*.gsd)"), QStringLiteral("gsd"));
     if (!chosen.isEmpty())
-        reportFailure(prompt, gsd_generator::write(context.files.commParameters, chosen,
-                                                   Variant::deviceDescriptionSettings()));
+        reportFailure(prompt,
+                      gsd_generator::write(context.files.commParameters, chosen, Variant::deviceDescriptionSettings()));
 }
 
 void runEdsFileStep(QWidget *parent, const AppContext &context, UserPrompt &prompt)
 {
-    const QString chosen = askSaveFileName(parent, context.projectDir,
-                                           QStringLiteral("Electronic Data Sheet (*.eds)"), QStringLiteral("eds"));
+    const QString chosen = askSaveFileName(parent, context.projectDir, QStringLiteral("Electronic Data Sheet (*.eds)"),
+                                           QStringLiteral("eds"));
     if (!chosen.isEmpty())
         reportFailure(prompt, eds_generator::write(context.files.pdoAccess, context.files.sdoServerAccess, chosen,
                                                    QDateTime::currentDateTime(), Variant::deviceDescriptionSettings()));
@@ -122,8 +122,8 @@ void runGsdmlStep(QWidget *parent, const AppContext &context, UserPrompt &prompt
 {
     // The project is read first: a network that cannot be described asks
     // for nothing.
-    const gsdml_generator::ProjectLoad load =
-        gsdml_generator::readProject(context.files.commParameters, context.files.network, context.variant);
+    const gsdml_generator::ProjectLoad load = gsdml_generator::readProject(context.files.commParameters,
+                                                                           context.files.network, context.variant);
     if (!load.result) {
         prompt.error(load.result.message);
         return;

@@ -27,8 +27,7 @@ class BacnetAccessDialog::Delegate : public QStyledItemDelegate {
 public:
     Delegate(BacnetAccessDialog &dialog, Side side, QObject *parent)
         : QStyledItemDelegate(parent), m_dialog(dialog), m_side(side)
-    {
-    }
+    {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -57,8 +56,7 @@ public:
             return QStyledItemDelegate::setModelData(editor, model, index);
         model->setData(index, combo->currentText());
         if (m_side == Side::Write && index.column() + 1 == ObjectTypeColumn) {
-            if (const QString writeLength = bacnet_access::writeLengthFor(combo->currentText());
-                !writeLength.isEmpty()) {
+            if (const QString writeLength = bacnet_access::writeLengthFor(combo->currentText()); !writeLength.isEmpty()) {
                 model->setData(index.siblingAtColumn(LengthColumn - 1), writeLength);
             }
         }
@@ -123,9 +121,8 @@ BacnetAccessDialog::BacnetAccessDialog(AppContext &context, UserPrompt &prompt, 
 
     m_deleteRowButton = addButton(QStringLiteral("deleteRowButton"), QStyle::SP_TrashIcon);
     addCsvButtons(m_exportCsvButton, m_importCsvButton);
-    connect(m_exportCsvButton, &QPushButton::clicked, this, [this] {
-        m_csv.exportList(activeList(), activeGrid() == m_readObjectsGrid ? m_readGrid : m_writeGrid);
-    });
+    connect(m_exportCsvButton, &QPushButton::clicked, this,
+            [this] { m_csv.exportList(activeList(), activeGrid() == m_readObjectsGrid ? m_readGrid : m_writeGrid); });
     connect(m_importCsvButton, &QPushButton::clicked, this, &BacnetAccessDialog::importCsv);
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_deleteRowButton, &QPushButton::clicked, this, [this] {
@@ -199,8 +196,8 @@ void BacnetAccessDialog::prepareMode()
         m_writePositions = numberTexts(m_outputBytes);
     }
     const auto triggers = m_viewOnly ? QAbstractItemView::NoEditTriggers
-                                    : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                                          QAbstractItemView::SelectedClicked;
+                                     : QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                                           | QAbstractItemView::SelectedClicked;
     for (EditGrid *g : {m_readObjectsGrid, m_writeObjectsGrid}) {
         g->setColumnHidden(SlaveAddressColumn - 1, !m_viewOnly);
         g->setEditTriggers(triggers);
@@ -277,7 +274,8 @@ bool BacnetAccessDialog::openView()
             ++row;
             for (int c = ObjectTypeColumn; c < ColumnCount; ++c) {
                 const QString attribute = bacnet_access::attributeOf(c);
-                grid->setText(row, c, c == SwapColumn ? e.attribute(attribute, QStringLiteral("N")) : e.attribute(attribute));
+                grid->setText(row, c,
+                              c == SwapColumn ? e.attribute(attribute, QStringLiteral("N")) : e.attribute(attribute));
             }
         }
     }
@@ -300,7 +298,8 @@ void BacnetAccessDialog::showEvent(QShowEvent *event)
 
 map_lists::MapList BacnetAccessDialog::activeList() const
 {
-    const QString name = activeGrid() == m_readObjectsGrid ? QStringLiteral("bacnet-read") : QStringLiteral("bacnet-write");
+    const QString name = activeGrid() == m_readObjectsGrid ? QStringLiteral("bacnet-read")
+                                                           : QStringLiteral("bacnet-write");
     return map_lists::find(m_context, name).value_or(map_lists::MapList{});
 }
 
@@ -309,8 +308,8 @@ map_lists::MapList BacnetAccessDialog::activeList() const
 void BacnetAccessDialog::importCsv()
 {
     EditGrid *grid = activeGrid();
-    const std::optional<QStringList> notes =
-        m_csv.importList(activeList(), grid == m_readObjectsGrid ? m_readGrid : m_writeGrid);
+    const std::optional<QStringList> notes = m_csv.importList(activeList(),
+                                                              grid == m_readObjectsGrid ? m_readGrid : m_writeGrid);
     if (!notes)
         return;
     grid->changedByDialog();
@@ -326,14 +325,15 @@ EditGrid *BacnetAccessDialog::activeGrid() const
 
 bool BacnetAccessDialog::validate()
 {
-    const QStringList failures = bacnet_access::checkFailures(bacnet_access::usedRows(m_readGrid), bacnet_access::usedRows(m_writeGrid), m_inputBytes,
+    const QStringList failures = bacnet_access::checkFailures(bacnet_access::usedRows(m_readGrid),
+                                                              bacnet_access::usedRows(m_writeGrid), m_inputBytes,
                                                               m_outputBytes, m_context.language);
     if (!failures.isEmpty()) {
         m_prompt.error(failures.first());
         return false;
     }
-    const int objects =
-        m_otherObjects + bacnet_access::objectCount(readRules()) + bacnet_access::objectCount(writeRules());
+    const int objects = m_otherObjects + bacnet_access::objectCount(readRules())
+                        + bacnet_access::objectCount(writeRules());
     const int capacity = bacnet_access::objectCapacity(bacnet_access::longDescriptions(m_context.files.commParameters));
     if (const std::optional<QString> failure = bacnet_access::capacityFailure(objects, capacity)) {
         m_prompt.error(*failure);

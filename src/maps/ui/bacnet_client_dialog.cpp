@@ -152,10 +152,7 @@ bool BacnetClientDialog::load()
     return true;
 }
 
-bool BacnetClientDialog::execute()
-{
-    return load() && exec() == QDialog::Accepted;
-}
+bool BacnetClientDialog::execute() { return load() && exec() == QDialog::Accepted; }
 
 EditGrid *BacnetClientDialog::activeGrid() const
 {
@@ -173,8 +170,8 @@ map_lists::MapList BacnetClientDialog::activeList() const
 void BacnetClientDialog::importCsv()
 {
     EditGrid *grid = activeGrid();
-    const std::optional<QStringList> notes =
-        m_csv.importList(activeList(), grid == m_readObjectsGrid ? m_readGrid : m_writeGrid);
+    const std::optional<QStringList> notes = m_csv.importList(activeList(),
+                                                              grid == m_readObjectsGrid ? m_readGrid : m_writeGrid);
     if (!notes)
         return;
     grid->changedByDialog();
@@ -189,8 +186,8 @@ void BacnetClientDialog::confirm()
         m_prompt.error(failed);
         return;
     }
-    if (const FileResult written =
-            write(m_context.files.bacnetClientMap, m_readGrid, m_writeGrid, m_bacnetType, m_context.variant);
+    if (const FileResult written = write(m_context.files.bacnetClientMap, m_readGrid, m_writeGrid, m_bacnetType,
+                                         m_context.variant);
         !written) {
         m_prompt.error(written.message);
         return;

@@ -34,7 +34,10 @@ struct InfoTexts {
 constexpr InfoTexts kReceiveInfoTexts{1014, 1015, 1016, 1018, 1019, 1020, 1028, 1036};
 constexpr InfoTexts kSendInfoTexts{1059, 1060, 1061, 1063, 1064, 1065, 1073, 1081};
 
-const char *name(Direction d, const char *receive, const char *send) { return d == Direction::Receive ? receive : send; }
+const char *name(Direction d, const char *receive, const char *send)
+{
+    return d == Direction::Receive ? receive : send;
+}
 
 } // namespace
 
@@ -109,8 +112,8 @@ void CanFramesDialog::applyTexts()
     const auto t = [this](int index) { return m_context.text(index); };
     setSubtitle(t(x.subtitle));
     setWindowTitle(t(x.title) + QString::number(m_address));
-    QPushButton *buttons[] = {m_okButton, m_cancelButton, m_deleteRowButton, m_insertRowButton, m_copyRowButton,
-                              m_pasteRowButton};
+    QPushButton *buttons[] = {m_okButton,        m_cancelButton,  m_deleteRowButton,
+                              m_insertRowButton, m_copyRowButton, m_pasteRowButton};
     for (int i = 0; i < 6; ++i)
         buttons[i]->setText(t(x.firstButton + i));
     for (int c = 0; c < can_frames::firstMappingColumn(m_direction); ++c)

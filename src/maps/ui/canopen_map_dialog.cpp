@@ -142,8 +142,7 @@ void CanopenMapDialog::confirm()
         m_prompt.error(failed);
         return;
     }
-    if (const FileResult written = canopen::write(m_kind, canopen::filePath(m_kind, m_context.files), m_grids);
-        !written) {
+    if (const FileResult written = canopen::write(m_kind, canopen::filePath(m_kind, m_context.files), m_grids); !written) {
         m_prompt.error(written.message);
         return;
     }

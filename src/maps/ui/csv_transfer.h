@@ -20,8 +20,7 @@ class CsvTransfer {
 public:
     CsvTransfer(QWidget &dialog, const AppContext &context, UserPrompt &prompt)
         : m_dialog(dialog), m_context(context), m_prompt(prompt)
-    {
-    }
+    {}
 
     // Names the CSV file to write (`save`) or read; empty when none.
     void setFileChooser(std::function<QString(bool save)> choose) { m_choose = std::move(choose); }

@@ -45,10 +45,7 @@ GridMapDialog::~GridMapDialog()
     delete m_gridView;
 }
 
-bool GridMapDialog::execute()
-{
-    return load() && exec() == QDialog::Accepted;
-}
+bool GridMapDialog::execute() { return load() && exec() == QDialog::Accepted; }
 
 QString GridMapDialog::blockText(int offset) const { return m_context.text(m_textBase + offset); }
 

@@ -25,10 +25,7 @@ namespace {
 enum ByteColumn { ByteNumberColumn, OffsetColumn, MnemonicColumn, ByteColumnCount };
 enum SlaveColumn { AddressColumn, InputCountColumn, OutputCountColumn, ModelColumn, SlaveColumnCount };
 
-QStringList positionChoices(int size)
-{
-    return QStringList{data_offsets::noPosition()} + numberTexts(size);
-}
+QStringList positionChoices(int size) { return QStringList{data_offsets::noPosition()} + numberTexts(size); }
 
 } // namespace
 
@@ -64,9 +61,12 @@ public:
             return {};
         const ByteOffset &b = m_bytes->at(index.row());
         switch (index.column()) {
-        case ByteNumberColumn: return index.row();
-        case OffsetColumn: return b.offset;
-        default: return b.mnemonic;
+        case ByteNumberColumn:
+            return index.row();
+        case OffsetColumn:
+            return b.offset;
+        default:
+            return b.mnemonic;
         }
     }
 
@@ -210,10 +210,7 @@ bool DataOffsetsDialog::load()
     return true;
 }
 
-bool DataOffsetsDialog::execute()
-{
-    return load() && exec() == QDialog::Accepted;
-}
+bool DataOffsetsDialog::execute() { return load() && exec() == QDialog::Accepted; }
 
 void DataOffsetsDialog::showArraySizes()
 {
@@ -258,13 +255,15 @@ void DataOffsetsDialog::showSlave(int index)
 // Offset and Mnemonic by byte.
 map_lists::MapList DataOffsetsDialog::csvList() const
 {
-    const QString name = m_bytePages->currentIndex() == 0 ? QStringLiteral("offsets-input") : QStringLiteral("offsets-output");
+    const QString name = m_bytePages->currentIndex() == 0 ? QStringLiteral("offsets-input")
+                                                          : QStringLiteral("offsets-output");
     return map_lists::find(m_context, name).value_or(map_lists::MapList{});
 }
 
 GridTable DataOffsetsDialog::shownBytes() const
 {
-    const QList<ByteOffset> &bytes = m_slaves[m_shownSlave].bytes(m_bytePages->currentIndex() == 0 ? Side::Input : Side::Output);
+    const QList<ByteOffset> &bytes = m_slaves[m_shownSlave].bytes(m_bytePages->currentIndex() == 0 ? Side::Input
+                                                                                                   : Side::Output);
     GridTable grid(static_cast<int>(bytes.size()) + 1, 3);
     for (int r = 1; r <= bytes.size(); ++r) {
         grid.setText(r, 1, bytes[r - 1].offset);

@@ -119,7 +119,8 @@ ManualParametersDialog::ManualParametersDialog(const AppContext &context, UserPr
     m_countLabel = new QLabel(this);
     m_countEdit = new QLineEdit(QStringLiteral("0"), this);
     m_countEdit->setObjectName(QStringLiteral("countEdit"));
-    m_countEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_countEdit));
+    m_countEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_countEdit));
     m_countEdit->setMaximumWidth(80);
     m_bytesLabel = new QLabel(this);
     m_bytesGrid = makeByteGrid(QStringLiteral("bytesGrid"), 1, true, this);
@@ -165,9 +166,8 @@ void ManualParametersDialog::resizeGrid()
 void ManualParametersDialog::confirm()
 {
     m_bytesGrid->setCurrentItem(nullptr); // commits the cell being typed
-    m_result = readUserPrm(m_countEdit->text(), [this](int j) {
-        return cellText(m_bytesGrid, j / kByteGridColumns, j % kByteGridColumns);
-    });
+    m_result = readUserPrm(m_countEdit->text(),
+                           [this](int j) { return cellText(m_bytesGrid, j / kByteGridColumns, j % kByteGridColumns); });
     if (!m_result.ok) {
         m_prompt.error(m_context.text(358));
         return;

@@ -21,13 +21,14 @@
 namespace gw {
 
 NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, SlaveDialog *slaveEditor,
-                                 MasterOptionsDialog *masterOptions, QWidget *parent)
-    : DialogFrame(context, QStringLiteral("networkDialog"), parent), m_prompt(prompt),
-      m_slaveEditor(slaveEditor), m_masterOptions(masterOptions)
+                             MasterOptionsDialog *masterOptions, QWidget *parent)
+    : DialogFrame(context, QStringLiteral("networkDialog"), parent),
+      m_prompt(prompt),
+      m_slaveEditor(slaveEditor),
+      m_masterOptions(masterOptions)
 {
     m_chooseGsd = [this](const QString &start) {
-        return QFileDialog::getOpenFileName(this, QString(), start,
-                                            QStringLiteral("GSD file (*.gsd);;Any file (*.*)"));
+        return QFileDialog::getOpenFileName(this, QString(), start, QStringLiteral("GSD file (*.gsd);;Any file (*.*)"));
     };
 
     auto *row = new QHBoxLayout;
@@ -45,7 +46,8 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     m_slavesGroup = new QGroupBox(this);
     auto *slaves = new QVBoxLayout(m_slavesGroup);
     m_addSlaveButton = makeButton(QStringLiteral("addSlaveButton"), QStyle::SP_FileDialogNewFolder, m_slavesGroup);
-    m_modifySlaveButton = makeButton(QStringLiteral("modifySlaveButton"), QStyle::SP_FileDialogDetailedView, m_slavesGroup);
+    m_modifySlaveButton = makeButton(QStringLiteral("modifySlaveButton"), QStyle::SP_FileDialogDetailedView,
+                                     m_slavesGroup);
     m_removeSlaveButton = makeButton(QStringLiteral("removeSlaveButton"), QStyle::SP_TrashIcon, m_slavesGroup);
     slaves->addWidget(m_addSlaveButton);
     slaves->addWidget(m_modifySlaveButton);
@@ -62,9 +64,10 @@ NetworkDialog::NetworkDialog(const AppContext &context, UserPrompt &prompt, Slav
     m_bacnetAccessButton->setVisible(context.variant.number() == 7);
     m_canopenLabel = new QLabel(m_interfacesGroup);
     interfaces->addWidget(m_canopenLabel);
-    const std::pair<QPushButton **, const char *> canopenButtons[] = {
-        {&m_sdoServerButton, "sdoServerButton"}, {&m_sdoClientButton, "sdoClientButton"}, {&m_pdoAccessButton, "pdoAccessButton"},
-        {&m_edsFileButton, "edsFileButton"}};
+    const std::pair<QPushButton **, const char *> canopenButtons[] = {{&m_sdoServerButton, "sdoServerButton"},
+                                                                      {&m_sdoClientButton, "sdoClientButton"},
+                                                                      {&m_pdoAccessButton, "pdoAccessButton"},
+                                                                      {&m_edsFileButton, "edsFileButton"}};
     for (const auto &[button, name] : canopenButtons) {
         *button = makeButton(QLatin1String(name), QStyle::SP_DriveNetIcon, m_interfacesGroup);
         interfaces->addWidget(*button);
@@ -126,7 +129,7 @@ void NetworkDialog::updateSlaveButtons()
     const bool slave = selectedSlave() >= 0;
     const QString why = slave ? QString() : QStringLiteral("Select a slave, or one of its lines, in the tree first.");
     QPushButton *buttons[] = {m_modifySlaveButton, m_removeSlaveButton, m_bacnetAccessButton, m_receiveFramesButton,
-                              m_receiveInfoButton, m_sendFramesButton, m_sendInfoButton};
+                              m_receiveInfoButton, m_sendFramesButton,  m_sendInfoButton};
     for (QPushButton *button : buttons) {
         button->setEnabled(slave);
         button->setToolTip(why);
@@ -345,8 +348,8 @@ void NetworkDialog::confirm()
     for (size_t k = 0; k < m_network.slaves.size(); ++k)
         if (m_loadedAddresses[k] >= 0 && m_loadedAddresses[k] != m_network.slaves[k].address)
             moves.insert(m_loadedAddresses[k], m_network.slaves[k].address);
-    const readdressing::OffsetsBefore offsets =
-        moves.isEmpty() ? readdressing::OffsetsBefore{} : readdressing::readOffsetsBefore(m_context);
+    const readdressing::OffsetsBefore offsets = moves.isEmpty() ? readdressing::OffsetsBefore{}
+                                                                : readdressing::readOffsetsBefore(m_context);
     if (!offsets.result) {
         m_prompt.error(offsets.result.message);
         return;

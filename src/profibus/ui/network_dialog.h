@@ -89,7 +89,7 @@ private:
     MasterOptionsDialog *m_masterOptions;
     ProfibusNetwork m_network;
     std::tuple<std::vector<Slave>, QString, QString> m_loaded; // the slaves and factors as loaded
-    std::vector<int> m_loadedAddresses; // of each slave as loaded, -1 for one added since
+    std::vector<int> m_loadedAddresses;                        // of each slave as loaded, -1 for one added since
     SlaveMapHook m_bacnetAccess;
     CanopenMapHook m_canopenMap;
     CanFramesHook m_canFrames;

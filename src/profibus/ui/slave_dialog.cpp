@@ -294,8 +294,7 @@ void SlaveDialog::buildModulePage()
         refreshModules();
     });
     connect(m_manualModuleButton, &QPushButton::clicked, this, &SlaveDialog::addManualModule);
-    connect(m_selectedModulesGrid, &QTableWidget::cellDoubleClicked, this,
-            [this](int row) { changeManualModule(row); });
+    connect(m_selectedModulesGrid, &QTableWidget::cellDoubleClicked, this, [this](int row) { changeManualModule(row); });
     const auto moveOver = [this] { selectSlot(m_editor.moveOver(selectedSlot())); };
     const auto moveBelow = [this] { selectSlot(m_editor.moveBelow(selectedSlot())); };
     connect(m_moveUpButton, &QPushButton::clicked, this, moveOver);
@@ -341,8 +340,7 @@ std::unique_ptr<SlaveDialog::ParamPage> SlaveDialog::buildParamPage(PrmPage kind
     p->valueGroup = new QGroupBox(page);
     m_texts << std::pair{user ? 266 : 288, static_cast<QWidget *>(p->valueGroup)};
     auto *valueLayout = new QGridLayout(p->valueGroup);
-    p->values = makeList(user ? QStringLiteral("valuesGridUser") : QStringLiteral("valuesGrid"), 2,
-                         p->valueGroup);
+    p->values = makeList(user ? QStringLiteral("valuesGridUser") : QStringLiteral("valuesGrid"), 2, p->valueGroup);
     fitColumns(p->values, 1);
     const auto label = [&](const QString &name) {
         auto *l = new QLabel(p->valueGroup);
@@ -828,7 +826,8 @@ void SlaveDialog::addManualModule()
 {
     if (!m_manualModule || !m_editor.hasModel())
         return;
-    const QString name = m_manualModule->moduleName() == u"E_Desc_Mod" ? m_context.text(345) : m_manualModule->moduleName();
+    const QString name = m_manualModule->moduleName() == u"E_Desc_Mod" ? m_context.text(345)
+                                                                       : m_manualModule->moduleName();
     m_manualModule->prepare(m_context.text(344), name, {});
     if (m_manualModule->exec() != QDialog::Accepted)
         return;

@@ -125,10 +125,7 @@ QString EthernetUpdateDialog::address() const
     return parts.join(u'.');
 }
 
-UpdateOptions EthernetUpdateDialog::options() const
-{
-    return m_optionBoxes.options();
-}
+UpdateOptions EthernetUpdateDialog::options() const { return m_optionBoxes.options(); }
 
 void EthernetUpdateDialog::pingClicked()
 {

@@ -24,7 +24,7 @@ class EthernetUpdateDialog : public UpdateDialog {
 public:
     // `runner` empty: the updater runs under the progress indicator.
     EthernetUpdateDialog(AppContext &context, UserPrompt &prompt, PingTools pingTools = {}, ProgramRunner runner = {},
-              QWidget *parent = nullptr);
+                         QWidget *parent = nullptr);
     void applyTexts();
 
     int bacnetType = 0; // set by the main window before showing (variant 7)

@@ -26,7 +26,7 @@ class CanUpdateDialog : public UpdateDialog {
     Q_OBJECT
 public:
     CanUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports = {}, ProgramRunner runner = {},
-              QWidget *parent = nullptr);
+                    QWidget *parent = nullptr);
     void applyTexts();
 
 protected:
@@ -57,7 +57,7 @@ class UsbUpdateDialog : public UpdateDialog {
     Q_OBJECT
 public:
     UsbUpdateDialog(const AppContext &context, UserPrompt &prompt, PortLister ports = {}, ProgramRunner runner = {},
-           QWidget *parent = nullptr);
+                    QWidget *parent = nullptr);
     void applyTexts();
 
     int formType = 2;

@@ -23,9 +23,8 @@ namespace {
 
 constexpr int kWaitMs = 20000; // only keeps a broken build from hanging
 
-const char *const kLink =
-    "<a href=\"https://www.veltra.example/Home/download/download.asp#GWM408\">"
-    "New Version Available. Click Here for more Details</a>";
+const char *const kLink = "<a href=\"https://www.veltra.example/Home/download/download.asp#GWM408\">"
+                          "New Version Available. Click Here for more Details</a>";
 
 // A German language file overriding a few of the options texts and the
 // main window's Options hint.
@@ -36,9 +35,9 @@ const QByteArray kDeutsch = "STR19 =Optionen\n"
 
 QByteArray settingsXml(bool internet, bool update)
 {
-    return "<Conf_Settings><Settings><INTERNET><ENABLE_INTERNET>" + QByteArray(internet ? "1" : "0") +
-           "</ENABLE_INTERNET><ENABLE_UPDATE>" + QByteArray(update ? "1" : "0") +
-           "</ENABLE_UPDATE></INTERNET></Settings></Conf_Settings>";
+    return "<Conf_Settings><Settings><INTERNET><ENABLE_INTERNET>" + QByteArray(internet ? "1" : "0")
+           + "</ENABLE_INTERNET><ENABLE_UPDATE>" + QByteArray(update ? "1" : "0")
+           + "</ENABLE_UPDATE></INTERNET></Settings></Conf_Settings>";
 }
 
 void writeFlag(const test::TempHome &home, const QString &name, Qt::GlobalColor colour)
@@ -49,10 +48,7 @@ void writeFlag(const test::TempHome &home, const QString &name, Qt::GlobalColor 
     image.save(home.file("LANGUAGE/" + name), "BMP");
 }
 
-QColor iconColour(const QToolButton *button)
-{
-    return button->icon().pixmap(QSize(32, 22)).toImage().pixelColor(4, 4);
-}
+QColor iconColour(const QToolButton *button) { return button->icon().pixmap(QSize(32, 22)).toImage().pixelColor(4, 4); }
 
 // The options dialog on its own, over a started-up home.
 struct Fixture {
@@ -65,10 +61,7 @@ struct Fixture {
         // The main window does this through applyLanguage.
         QObject::connect(dialog.get(), &OptionsDialog::languageChanged, dialog.get(), &OptionsDialog::applyTexts);
     }
-    template <typename T = QWidget> T *child(const QString &name) const
-    {
-        return test::child<T>(dialog.get(), name);
-    }
+    template <typename T = QWidget> T *child(const QString &name) const { return test::child<T>(dialog.get(), name); }
     void click(const QString &button) const { test::click(dialog.get(), button); }
     QString subtitle() const { return child<QLabel>("subtitleLabel")->text(); }
     QStringList shownSlots() const
@@ -160,11 +153,11 @@ private slots:
             bool checkEnabled;
         };
         const Step steps[] = {
-            {"updateCheckBox", false, false},   // disabled: the click does nothing
-            {"internetCheck", true, false},  // Internet on: the periodic box opens
-            {"updateCheckBox", true, true},     // both ticked: the manual check opens
-            {"internetCheck", false, false}, // Internet off closes both
-            {"internetCheck", true, true},   // and on again reopens both (the tick stayed)
+            {"updateCheckBox", false, false}, // disabled: the click does nothing
+            {"internetCheck", true, false},   // Internet on: the periodic box opens
+            {"updateCheckBox", true, true},   // both ticked: the manual check opens
+            {"internetCheck", false, false},  // Internet off closes both
+            {"internetCheck", true, true},    // and on again reopens both (the tick stayed)
             {"updateCheckBox", true, false},
         };
         for (const Step &step : steps) {
@@ -238,8 +231,7 @@ private slots:
         QVERIFY(!f.child("nextPageButton")->isVisible());
         QCOMPARE(f.dialog->size(), size);
         f.click("languageSlot0");
-        QCOMPARE(f.prompt.shown,
-                 QStringList({"question: Do you want to change the Language from English to English?"}));
+        QCOMPARE(f.prompt.shown, QStringList({"question: Do you want to change the Language from English to English?"}));
         QCOMPARE(f.context.settings.languageName, QString("English"));
         f.click("languageBackButton");
         f.click("connectionButton");
@@ -292,18 +284,18 @@ private slots:
         QTest::addColumn<bool>("internetAfter");
         QTest::addColumn<bool>("updateAfter");
         QTest::newRow("tick both, OK") << false << false
-                                       << QStringList{"connectionButton", "internetCheck", "updateCheckBox", "okButton"} << true
-                                       << true;
-        QTest::newRow("tick both, Cancel") << false << false
-                                           << QStringList{"connectionButton", "internetCheck", "updateCheckBox", "cancelButton"}
-                                           << false << false;
+                                       << QStringList{"connectionButton", "internetCheck", "updateCheckBox", "okButton"}
+                                       << true << true;
+        QTest::newRow("tick both, Cancel")
+            << false << false << QStringList{"connectionButton", "internetCheck", "updateCheckBox", "cancelButton"}
+            << false << false;
         QTest::newRow("untick Internet, OK: the disabled box keeps its tick")
             << true << true << QStringList{"connectionButton", "internetCheck", "okButton"} << false << true;
-        QTest::newRow("language only, OK") << true << false << QStringList{"languageButton", "languageSlot0", "okButton"}
-                                           << true << false;
+        QTest::newRow("language only, OK")
+            << true << false << QStringList{"languageButton", "languageSlot0", "okButton"} << true << false;
         QTest::newRow("back from the connection page, OK")
-            << false << false << QStringList{"connectionButton", "internetCheck", "connectionBackButton", "okButton"} << true
-            << false;
+            << false << false << QStringList{"connectionButton", "internetCheck", "connectionBackButton", "okButton"}
+            << true << false;
     }
 
     void okTakesTheFlagsCancelLeavesThem()
@@ -405,11 +397,12 @@ private slots:
         QTest::newRow("periodic check off by OK")
             << true << true << QStringList{"connectionButton", "updateCheckBox", "okButton"} << false
             << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>0");
-        QTest::newRow("Internet off by OK") << true << true << QStringList{"connectionButton", "internetCheck", "okButton"}
-                                            << false
-                                            << QByteArray("<ENABLE_INTERNET>0</ENABLE_INTERNET><ENABLE_UPDATE>1");
-        QTest::newRow("Internet alone at start, OK") << true << false << QStringList{"okButton"} << false
-                                                     << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>0");
+        QTest::newRow("Internet off by OK")
+            << true << true << QStringList{"connectionButton", "internetCheck", "okButton"} << false
+            << QByteArray("<ENABLE_INTERNET>0</ENABLE_INTERNET><ENABLE_UPDATE>1");
+        QTest::newRow("Internet alone at start, OK")
+            << true << false << QStringList{"okButton"} << false
+            << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>0");
         QTest::newRow("periodic check off, cancelled")
             << true << true << QStringList{"connectionButton", "updateCheckBox", "cancelButton"} << true
             << QByteArray("<ENABLE_INTERNET>1</ENABLE_INTERNET><ENABLE_UPDATE>1");

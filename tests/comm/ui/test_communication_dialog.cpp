@@ -74,7 +74,8 @@ private slots:
         QVERIFY(file.contains("<BACnet_Type>1</BACnet_Type>"));
         QVERIFY(file.contains("<BACnet_Ser_NAME_STA>boiler-room-one</BACnet_Ser_NAME_STA>"));
         QVERIFY(file.contains("<BACnet_Ser_ID>12</BACnet_Ser_ID>"));
-        QVERIFY(file.contains("<BACnet_Ser_Network>1</BACnet_Ser_Network><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>"));
+        QVERIFY(file.contains(
+            "<BACnet_Ser_Network>1</BACnet_Ser_Network><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>"));
     }
 
     // Variant 9: the BACnet type of the client map and the device's own
@@ -129,7 +130,8 @@ private slots:
         f.click("okButton");
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         QVERIFY(f.prompt.shown.isEmpty());
-        QVERIFY(f.home.read("PROJECTS/pargen.xml").contains("<Profi_NB_IN>244</Profi_NB_IN><Profi_NB_OUT>10</Profi_NB_OUT>"));
+        QVERIFY(
+            f.home.read("PROJECTS/pargen.xml").contains("<Profi_NB_IN>244</Profi_NB_IN><Profi_NB_OUT>10</Profi_NB_OUT>"));
     }
 
     void dotMovesAlongTheAddress()

@@ -14,7 +14,6 @@
 
 using namespace gw;
 
-
 class TestDescriptionFileSteps : public QObject {
     Q_OBJECT
 
@@ -38,22 +37,21 @@ private slots:
         int result = -1;
         test::whileModal([&] { result = dialog.ask(QDate(2024, 5, 9)); },
                          [&] {
-                             QCOMPARE(dialog.windowTitle(), QString("PROFINET XML File Name"));
-                             QCOMPARE(test::child<QLabel>(&dialog, "fixedPart1")->text(),
-                                      QString("GSDML-V2.35-Veltra-GWM407"));
-                             QCOMPARE(test::child<QLabel>(&dialog, "fixedPart2")->text(), QString("-20240509.xml"));
-                             QCOMPARE(edit->text(), QString()); // emptied at every opening
-                             const QList<std::pair<QString, int>> refused = {{"my part", 116}, {"my-part", 117}};
-                             for (const auto &[typed, text] : refused) {
-                                 edit->setText(typed);
-                                 test::click(&dialog, "okButton");
-                                 QCOMPARE(f.prompt.shown, QStringList({"error: " + f.context.text(text)}));
-                                 QVERIFY(dialog.isVisible());
-                                 f.prompt.shown.clear();
-                             }
-                             edit->setText("line_2");
-                             test::click(&dialog, "okButton");
-                         });
+            QCOMPARE(dialog.windowTitle(), QString("PROFINET XML File Name"));
+            QCOMPARE(test::child<QLabel>(&dialog, "fixedPart1")->text(), QString("GSDML-V2.35-Veltra-GWM407"));
+            QCOMPARE(test::child<QLabel>(&dialog, "fixedPart2")->text(), QString("-20240509.xml"));
+            QCOMPARE(edit->text(), QString()); // emptied at every opening
+            const QList<std::pair<QString, int>> refused = {{"my part", 116}, {"my-part", 117}};
+            for (const auto &[typed, text] : refused) {
+                edit->setText(typed);
+                test::click(&dialog, "okButton");
+                QCOMPARE(f.prompt.shown, QStringList({"error: " + f.context.text(text)}));
+                QVERIFY(dialog.isVisible());
+                f.prompt.shown.clear();
+            }
+            edit->setText("line_2");
+            test::click(&dialog, "okButton");
+        });
         QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(dialog.userPart(), QString("line_2"));
         QCOMPARE(f.context.text(116), QString("Error! Space (\" \") is not admitted"));
@@ -62,9 +60,9 @@ private slots:
         edit->setText("left over");
         test::whileModal([&] { result = dialog.ask(QDate(2024, 5, 9)); },
                          [&] {
-                             QCOMPARE(edit->text(), QString());
-                             test::click(&dialog, "cancelButton");
-                         });
+            QCOMPARE(edit->text(), QString());
+            test::click(&dialog, "cancelButton");
+        });
         QCOMPARE(result, int(QDialog::Rejected));
     }
 
@@ -74,25 +72,28 @@ private slots:
     {
         Fixture f(6);
         f.home.write("PROJECTS/P/Net_Profi.xml", test::offsetsNetwork({{5, 2, 4}, {3, 10, 0}}));
-        f.home.write("PROJECTS/P/pargen.xml", "<Par_Gen><PROFINET_ENABLE_DIAGNOSTIC>1</PROFINET_ENABLE_DIAGNOSTIC></Par_Gen>");
+        f.home.write("PROJECTS/P/pargen.xml",
+                     "<Par_Gen><PROFINET_ENABLE_DIAGNOSTIC>1</PROFINET_ENABLE_DIAGNOSTIC></Par_Gen>");
         QDir().mkpath(f.home.file("out"));
         ProfinetFileNameDialog nameDialog(f.context, f.prompt);
         QString startFolder;
         test::whileModal([&] { runGsdmlStep(nullptr, f.context, f.prompt, nameDialog); },
                          [&] {
-                             test::child<QLineEdit>(&nameDialog, "userPartEdit")->setText("A");
-                             QTimer::singleShot(0, [&] { startFolder = test::answerFileDialog(f.home.file("out/other.xml")); });
-                             test::click(&nameDialog, "okButton");
-                         });
+            test::child<QLineEdit>(&nameDialog, "userPartEdit")->setText("A");
+            QTimer::singleShot(0, [&] { startFolder = test::answerFileDialog(f.home.file("out/other.xml")); });
+            test::click(&nameDialog, "okButton");
+        });
         QCOMPARE(startFolder, f.context.projectDir);
         const QString name = gsdml_generator::fileName("A", QDate::currentDate());
-        const gsdml_generator::ProjectLoad load =
-            gsdml_generator::readProject(f.context.files.commParameters, f.context.files.network, f.context.variant);
+        const gsdml_generator::ProjectLoad load = gsdml_generator::readProject(
+            f.context.files.commParameters, f.context.files.network, f.context.variant);
         QVERIFY(load.result);
-        QCOMPARE(f.home.read("out/" + name), gsdml_generator::fileBytes(load.project, Variant::deviceDescriptionSettings()));
+        QCOMPARE(f.home.read("out/" + name),
+                 gsdml_generator::fileBytes(load.project, Variant::deviceDescriptionSettings()));
         QVERIFY(!QFile::exists(f.home.file("out/other.xml")));
         QCOMPARE(f.prompt.shown,
-                 QStringList({"information: " + gsdml_generator::createdMessage(name, QDir::toNativeSeparators(f.home.file("out")))}));
+                 QStringList({"information: "
+                              + gsdml_generator::createdMessage(name, QDir::toNativeSeparators(f.home.file("out")))}));
     }
 
     void gsdmlStepWithAnUnreadableNetworkAsksNothing()
@@ -102,7 +103,8 @@ private slots:
         ProfinetFileNameDialog nameDialog(f.context, f.prompt);
         runGsdmlStep(nullptr, f.context, f.prompt, nameDialog);
         QCOMPARE(f.prompt.shown.size(), 1);
-        QVERIFY2(f.prompt.shown[0].startsWith("error: ") && f.prompt.shown[0].contains("5"), qPrintable(f.prompt.shown[0]));
+        QVERIFY2(f.prompt.shown[0].startsWith("error: ") && f.prompt.shown[0].contains("5"),
+                 qPrintable(f.prompt.shown[0]));
         QVERIFY(!nameDialog.isVisible());
     }
 
@@ -116,15 +118,18 @@ private slots:
         QVERIFY(!QFile::exists(f.home.file("PROJECTS/P/gateway.gsd")));
 
         f.prompt.shown.clear();
-        f.home.write("PROJECTS/P/pargen.xml", "<Par_Gen><Profi_NB_IN>100</Profi_NB_IN><Profi_NB_OUT>10</Profi_NB_OUT></Par_Gen>");
+        f.home.write("PROJECTS/P/pargen.xml",
+                     "<Par_Gen><Profi_NB_IN>100</Profi_NB_IN><Profi_NB_OUT>10</Profi_NB_OUT></Par_Gen>");
         QString startFolder;
         test::whileModal([&] { runGsdFileStep(nullptr, f.context, f.prompt); },
                          [&] { startFolder = test::answerFileDialog(f.home.file("PROJECTS/P/gateway")); });
         QCOMPARE(startFolder, f.context.projectDir);
         QCOMPARE(f.prompt.shown, QStringList());
-        QCOMPARE(f.home.read("PROJECTS/P/gateway.gsd"), gsd_generator::fileBytes({100, 10}, Variant::deviceDescriptionSettings()));
+        QCOMPARE(f.home.read("PROJECTS/P/gateway.gsd"),
+                 gsd_generator::fileBytes({100, 10}, Variant::deviceDescriptionSettings()));
 
-        test::whileModal([&] { runGsdFileStep(nullptr, f.context, f.prompt); }, [&] { test::answerFileDialog(QString()); });
+        test::whileModal([&] { runGsdFileStep(nullptr, f.context, f.prompt); },
+                         [&] { test::answerFileDialog(QString()); });
         QCOMPARE(f.prompt.shown, QStringList());
     }
 

@@ -34,7 +34,10 @@ class TestBacnetAccessDialog : public QObject {
         {
             grid->model()->setData(at(grid, row, column), text);
         }
-        static QString cell(EditGrid *grid, int row, int column) { return at(grid, row, column).data(Qt::EditRole).toString(); }
+        static QString cell(EditGrid *grid, int row, int column)
+        {
+            return at(grid, row, column).data(Qt::EditRole).toString();
+        }
         QPushButton *button(const char *name) const { return dialog->findChild<QPushButton *>(name); }
 
         test::TempHome home;
@@ -87,7 +90,7 @@ private slots:
         QVERIFY(f.read->isColumnHidden(C::SlaveAddressColumn - 1));
         QVERIFY(f.button("cancelButton")->isVisible());
         QCOMPARE(f.cell(f.read, 1, C::MnemonicColumn), QString("Boiler"));
-        QCOMPARE(f.cell(f.read, 2, C::NumberColumn), QString());           // column 0 is the row heading
+        QCOMPARE(f.cell(f.read, 2, C::NumberColumn), QString()); // column 0 is the row heading
         QCOMPARE(f.read->model()->headerData(1, Qt::Vertical).toString(), QString("2"));
 
         f.dialog->findChild<QTabWidget *>()->setCurrentIndex(1);
@@ -265,7 +268,8 @@ private slots:
 
         chosen = f.home.file("out.csv");
         f.button("exportCsvButton")->click();
-        QVERIFY2(f.home.read("out.csv").contains("\r\nanalog input,62,2,,2,,Flow\r\n"), f.home.read("out.csv").constData());
+        QVERIFY2(f.home.read("out.csv").contains("\r\nanalog input,62,2,,2,,Flow\r\n"),
+                 f.home.read("out.csv").constData());
         f.read->undoStack()->undo();
         QCOMPARE(f.cell(f.read, 1, C::MnemonicColumn), QString("Boiler"));
         QVERIFY(!f.button("importCsvButton")->isHidden());

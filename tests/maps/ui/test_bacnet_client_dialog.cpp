@@ -21,8 +21,8 @@ class TestBacnetClientDialog : public QObject {
         {
             context.useProjectFolder(home.path());
             if (*bacnetType)
-                home.write("pargen.xml", QByteArray("<Par_Gen><BACnet_Master_Type>") + bacnetType
-                                             + "</BACnet_Master_Type></Par_Gen>");
+                home.write("pargen.xml",
+                           QByteArray("<Par_Gen><BACnet_Master_Type>") + bacnetType + "</BACnet_Master_Type></Par_Gen>");
             dialog = std::make_unique<BacnetClientDialog>(context, prompt);
             read = test::child<EditGrid>(dialog.get(), "readObjectsGrid");
             write = test::child<EditGrid>(dialog.get(), "writeObjectsGrid");
@@ -54,7 +54,8 @@ private slots:
         f.dialog->show();
         QVERIFY(f.prompt.shown.isEmpty());
         QCOMPARE(f.read->model()->headerData(0, Qt::Horizontal).toString(), QString("IP Address"));
-        Fixture::fill(f.read, 1, {"10.0.0.7", "Binary Input", "3", "Present Value (85)", "1", "500", "2", "10", "3", "Door"});
+        Fixture::fill(f.read, 1,
+                      {"10.0.0.7", "Binary Input", "3", "Present Value (85)", "1", "500", "2", "10", "3", "Door"});
         QCOMPARE(f.read->model()->index(0, ReadByteCountColumn - 1).data(Qt::ToolTipRole).toString(), QString("1"));
         Fixture::fill(f.write, 1,
                       {"10.0.0.8", "Binary Output", "Enumerated", "4", "Present Value (85)", "2", "1", "Y", "N", "",

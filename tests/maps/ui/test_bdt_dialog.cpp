@@ -123,7 +123,8 @@ private slots:
     void failedCheckKeepsTheDialogOpenAndTheFile()
     {
         Fixture f;
-        f.home.write("BACnet_BDT.xml", "<BACnet_BDT><row IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" Port=\"1\"/></BACnet_BDT>");
+        f.home.write("BACnet_BDT.xml",
+                     "<BACnet_BDT><row IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" Port=\"1\"/></BACnet_BDT>");
         QVERIFY(f.dialog->load());
         f.dialog->show();
         QCOMPARE(f.cell(1, 1), QString("Y")); // no Enable in the file
@@ -174,9 +175,9 @@ private slots:
 
     void unreadableOrOverfullFileKeepsTheDialogClosed()
     {
-        const QByteArray files[] = {"<BACnet_BDT><row", QByteArray("<BACnet_BDT>") +
-                                                          QByteArray("<row IP_Address=\"1.1.1.1\"/>").repeated(11) +
-                                                          "</BACnet_BDT>"};
+        const QByteArray files[] = {"<BACnet_BDT><row", QByteArray("<BACnet_BDT>")
+                                                            + QByteArray("<row IP_Address=\"1.1.1.1\"/>").repeated(11)
+                                                            + "</BACnet_BDT>"};
         for (const QByteArray &bytes : files) {
             Fixture f;
             f.home.write("BACnet_BDT.xml", bytes);

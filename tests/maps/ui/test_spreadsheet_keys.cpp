@@ -155,7 +155,8 @@ private slots:
         Fixture f;
         f.dialog->setSlaves({{5, 4, 4}});
         f.open();
-        f.home.write("in.csv", "\xEF\xBB\xBF" "Dimension,COB-ID,PROFIBUS ID,Add B1,Remark,timeout\r\n"
+        f.home.write("in.csv", "\xEF\xBB\xBF"
+                               "Dimension,COB-ID,PROFIBUS ID,Add B1,Remark,timeout\r\n"
                                "1,0x181,5,3,x,100\r\n2,0x182,5,0,y,100\r\n");
         QString chosen = f.home.file("in.csv");
         f.dialog->setCsvFileChooser([&chosen](bool) { return chosen; });
@@ -173,7 +174,8 @@ private slots:
         chosen = f.home.file("out.csv");
         test::click(f.dialog.get(), "exportCsvButton");
         QCOMPARE(f.home.read("out.csv"),
-                 QByteArray("\xEF\xBB\xBF" "COB-ID,Dimension,PROFIBUS ID,Add B1,Add B2,Add B3,Add B4,Add B5,Add B6,"
+                 QByteArray("\xEF\xBB\xBF"
+                            "COB-ID,Dimension,PROFIBUS ID,Add B1,Add B2,Add B3,Add B4,Add B5,Add B6,"
                             "Add B7,Add B8,TimeOut,Mnemonic\r\n0x181,1,5,3,,,,,,,,100,\r\n0x182,2,5,0,,,,,,,,100,\r\n"));
 
         f.receive->undoStack()->undo();

@@ -124,8 +124,8 @@ private slots:
     void aClashKeepsTheDialogOpenAndCancelWritesNothing()
     {
         Fixture f(5);
-        f.home.write("DefOffset.xml", test::offsetsFile({test::offsetsNode(3, {"4", "None"}, {}),
-                                                         test::offsetsNode(5, {"None"}, {})}));
+        f.home.write("DefOffset.xml",
+                     test::offsetsFile({test::offsetsNode(3, {"4", "None"}, {}), test::offsetsNode(5, {"None"}, {})}));
         QVERIFY(f.dialog->load());
         f.dialog->show();
         QCOMPARE(Fixture::cell(f.inputs, 0, 1), QString("4"));
@@ -151,7 +151,8 @@ private slots:
         QCOMPARE(f.offeredPositions(f.inputs).last(), QString("454"));
         QVERIFY(test::child<QLabel>(f.dialog.get(), "sizeHintLabel")->isHidden());
 
-        f.home.write("pargen.xml", "<Par_Gen><DN_Num_Byte_IN>30</DN_Num_Byte_IN><DN_Num_Byte_OUT>900</DN_Num_Byte_OUT></Par_Gen>");
+        f.home.write("pargen.xml",
+                     "<Par_Gen><DN_Num_Byte_IN>30</DN_Num_Byte_IN><DN_Num_Byte_OUT>900</DN_Num_Byte_OUT></Par_Gen>");
         QVERIFY(f.dialog->load());
         QCOMPARE(f.offeredPositions(f.inputs).last(), QString("29"));
         QCOMPARE(f.offeredPositions(f.outputs).last(), QString("454"));
@@ -164,7 +165,8 @@ private slots:
         f.home.write("Net_Profi.xml", "<NETWORK_PROFIBUS><Device><ID>3</ID></Device></NETWORK_PROFIBUS>");
         f.home.write("DefOffset.xml", "<Define_Offset/>");
         QVERIFY(!f.dialog->execute());
-        QCOMPARE(f.prompt.shown, QStringList({"error: Net_Profi.xml, slave 1 (address 3): the element Num_Inp is missing"}));
+        QCOMPARE(f.prompt.shown,
+                 QStringList({"error: Net_Profi.xml, slave 1 (address 3): the element Num_Inp is missing"}));
         QCOMPARE(f.home.read("DefOffset.xml"), QByteArray("<Define_Offset/>"));
     }
 };

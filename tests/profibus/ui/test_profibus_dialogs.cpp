@@ -80,7 +80,8 @@ class TestProfibusDialogs : public QObject {
         // Adds a slave from `chosenGsd` at `address` with the first catalogue module.
         void addSlave(const QString &address)
         {
-            whileModal([this] { click(network.get(), "addSlaveButton"); }, [this, address] {
+            whileModal([this] { click(network.get(), "addSlaveButton"); },
+                       [this, address] {
                 child<QLineEdit>(slave.get(), "addressEdit")->setText(address);
                 child<QTableWidget>(slave.get(), "availableModulesGrid")->setCurrentCell(0, 0);
                 click(slave.get(), "addModuleButton");
@@ -107,7 +108,8 @@ private slots:
             QSKIP(test::kNoSharedGsd);
         Fixture f;
         QVERIFY(f.network->load());
-        whileModal([&] { click(f.network.get(), "addSlaveButton"); }, [&] {
+        whileModal([&] { click(f.network.get(), "addSlaveButton"); },
+                   [&] {
             child<QLineEdit>(f.slave.get(), "addressEdit")->setText("7");
             auto *available = child<QTableWidget>(f.slave.get(), "availableModulesGrid");
             available->setCurrentCell(0, 0);
@@ -154,12 +156,14 @@ private slots:
         tree->setCurrentItem(property);
         emit tree->itemDoubleClicked(property, 0); // a double-click on a property line opens nothing
         // The button acts on the slave of the selected line.
-        whileModal([&] { click(f.network.get(), "modifySlaveButton"); }, [&] {
+        whileModal([&] { click(f.network.get(), "modifySlaveButton"); },
+                   [&] {
             QCOMPARE(child<QLineEdit>(f.slave.get(), "addressEdit")->text(), QString("7"));
             click(f.slave.get(), "cancelButton");
         });
         tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-        whileModal([&] { click(f.network.get(), "modifySlaveButton"); }, [&] {
+        whileModal([&] { click(f.network.get(), "modifySlaveButton"); },
+                   [&] {
             QCOMPARE(child<QLineEdit>(f.slave.get(), "addressEdit")->text(), QString("7"));
             QCOMPARE(child<QTableWidget>(f.slave.get(), "selectedModulesGrid")->rowCount(), 1);
             child<QLineEdit>(f.slave.get(), "addressEdit")->setText("8");
@@ -208,7 +212,8 @@ private slots:
         click(f.network.get(), "removeSlaveButton");
         QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
         QCOMPARE(f.prompt.shown.size(), 1);
-        QVERIFY2(f.prompt.shown[0].startsWith("question: Remove the slave at address 5 ("), qPrintable(f.prompt.shown[0]));
+        QVERIFY2(f.prompt.shown[0].startsWith("question: Remove the slave at address 5 ("),
+                 qPrintable(f.prompt.shown[0]));
         click(f.network.get(), "removeSlaveButton");
         QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
 
@@ -319,7 +324,8 @@ private slots:
     {
         Fixture f;
         QVERIFY(f.network->load());
-        whileModal([&] { click(f.network.get(), "masterOptionsButton"); }, [&] {
+        whileModal([&] { click(f.network.get(), "masterOptionsButton"); },
+                   [&] {
             auto *label = child<QLabel>(f.masterOptions.get(), "watchdogTimeLabel");
             QCOMPARE(label->text(), QString("3000 msec"));
             auto *f1 = child<QLineEdit>(f.masterOptions.get(), "factor1Edit");
@@ -348,7 +354,8 @@ private slots:
         QVERIFY(f.slave->prepare(input, fields));
         auto *selected = child<QTableWidget>(f.slave.get(), "selectedModulesGrid");
         for (const char *bytes : {"1G", "17"}) {
-            whileModal([&] { click(f.slave.get(), "manualModuleButton"); }, [&, bytes] {
+            whileModal([&] { click(f.slave.get(), "manualModuleButton"); },
+                       [&, bytes] {
                 auto *grid = child<QTableWidget>(f.manualModule.get(), "configGrid");
                 QCOMPARE(child<QLineEdit>(f.manualModule.get(), "nameEdit")->text(), f.context.text(345));
                 grid->setItem(0, 0, new QTableWidgetItem(bytes));
@@ -366,7 +373,8 @@ private slots:
         click(f.slave.get(), "addModuleButton");
         QCOMPARE(f.prompt.shown.filter(f.context.text(327)).size(), 1);
 
-        whileModal([&] { click(f.slave.get(), "manualModuleButton"); }, [&] {
+        whileModal([&] { click(f.slave.get(), "manualModuleButton"); },
+                   [&] {
             child<QLineEdit>(f.manualModule.get(), "nameEdit")->setText("Second");
             child<QTableWidget>(f.manualModule.get(), "configGrid")->setItem(0, 0, new QTableWidgetItem("20"));
             click(f.manualModule.get(), "okButton");
@@ -375,7 +383,8 @@ private slots:
         click(f.slave.get(), "moveUpButton");
         QCOMPARE(selected->item(0, 1)->text(), QString("Second"));
         QCOMPARE(selected->currentRow(), 0);
-        whileModal([&] { click(f.slave.get(), "moveToButton"); }, [&] {
+        whileModal([&] { click(f.slave.get(), "moveToButton"); },
+                   [&] {
             auto *pos = child<QComboBox>(f.moveModule.get(), "positionCombo");
             QCOMPARE(pos->count(), 2);
             QCOMPARE(pos->currentIndex(), 0);

@@ -24,8 +24,7 @@ class TestEthernetUpdateDialog : public QObject {
             home.write(context.variant.updaterProgram(), "#!/bin/sh\n"); // present; the runner stands in for it
             PingTools tools;
             tools.resolve = [](const QString &text) -> std::optional<gw::Ipv4Address> {
-                return text.startsWith(QStringLiteral("10.")) ? std::optional(gw::Ipv4Address::loopback())
-                                                               : std::nullopt;
+                return text.startsWith(QStringLiteral("10.")) ? std::optional(gw::Ipv4Address::loopback()) : std::nullopt;
             };
             tools.echo = [](const gw::Ipv4Address &, const QByteArray &data, int) {
                 const bool answer = data.mid(4).startsWith("10.0.0.5");
@@ -175,8 +174,9 @@ private slots:
         f.dialog = std::make_unique<EthernetUpdateDialog>(f.context, f.prompt, tools,
                                                           [](const ProgramCall &) { return ProgramOutcome{}; });
         f.context.settings.deviceIp = QStringLiteral("192.168.0.9"); // another plant's device
-        f.home.write("PROJECTS/plant/pargen.xml",
-                     "<Par_Gen><Eth_IP1>10</Eth_IP1><Eth_IP2>1</Eth_IP2><Eth_IP3>2</Eth_IP3><Eth_IP4>30</Eth_IP4></Par_Gen>");
+        f.home.write(
+            "PROJECTS/plant/pargen.xml",
+            "<Par_Gen><Eth_IP1>10</Eth_IP1><Eth_IP2>1</Eth_IP2><Eth_IP3>2</Eth_IP3><Eth_IP4>30</Eth_IP4></Par_Gen>");
         f.dialog->show();
         QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
         QStringList shown;

@@ -57,7 +57,8 @@ private slots:
             // Only the address ending in .1 answers.
             const bool answer = data.mid(4).startsWith("127.0.0.1");
             return EchoReply{answer ? EchoReply::Status::Reply : EchoReply::Status::NoReply,
-                             answer ? static_cast<int>(data.size()) : 0, {}};
+                             answer ? static_cast<int>(data.size()) : 0,
+                             {}};
         };
         PingResultDialog box;
         PingDialog dialog(context, box, tools);

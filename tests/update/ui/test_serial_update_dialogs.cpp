@@ -25,8 +25,8 @@ class TestSerialUpdateDialogs : public QObject {
             dialog = std::make_unique<Dialog>(
                 context, prompt, [this] { return ports; },
                 [this](const ProgramCall &call) {
-                    calls << call;
-                    return ProgramOutcome{ProgramOutcome::Kind::Exited, 0, {}};
+                calls << call;
+                return ProgramOutcome{ProgramOutcome::Kind::Exited, 0, {}};
                 });
         }
         template <typename T = QWidget> T *child(const QString &name) const
