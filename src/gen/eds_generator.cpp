@@ -235,6 +235,8 @@ TablesLoad readTables(const QString &pdoPath, const QString &sdoServerPath)
     return load;
 }
 
+QString fileName() { return QStringLiteral("CANopen_PROFIBUS_Master.eds"); }
+
 QString timeText(const QTime &time)
 {
     const int hour = time.hour() == 0 || time.hour() == 12 ? time.hour() : time.hour() % 12;
@@ -253,7 +255,7 @@ QByteArray fileBytes(const Tables &tables, const QDateTime &now, const DeviceDes
     const QString time = timeText(now.time());
     const QString date = dateText(now.date());
     TextLines out;
-    out << QStringLiteral("[FileInfo]") << QStringLiteral("FileName=CANopen_PROFIBUS_Master.eds");
+    out << QStringLiteral("[FileInfo]") << QStringLiteral("FileName=") + fileName();
     out.add({"FileVersion=1", "FileRevision=0", "EDSVersion=4.0"});
     out << QStringLiteral("Description=") + kDescription << QStringLiteral("CreationTime=") + time
         << QStringLiteral("CreationDate=") + date << QStringLiteral("CreatedBy=Veltra")

@@ -49,6 +49,9 @@ struct TablesLoad {
 // the file and the row.
 TablesLoad readTables(const QString &pdoPath, const QString &sdoServerPath);
 
+// The name the file gives itself (FileName of [FileInfo]).
+QString fileName();
+
 // "hh:mm" on the 12-hour clock with "AM" or "PM"; "MM-dd-yyyy".
 QString timeText(const QTime &time);
 QString dateText(const QDate &date);

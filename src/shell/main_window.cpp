@@ -619,6 +619,9 @@ void MainWindow::writeAndOpenReport()
     if (!m_openReport(QUrl::fromLocalFile(path)))
         m_prompt.information(QStringLiteral("The report is written to %1; no browser could be started to show it.")
                                  .arg(QDir::toNativeSeparators(path)));
+    else
+        m_prompt.information(
+            QStringLiteral("The report is written to %1 and opened in the browser.").arg(QDir::toNativeSeparators(path)));
 }
 
 // Update Device: the checks of the dialogs on the saved files, then compile,

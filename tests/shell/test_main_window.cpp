@@ -516,7 +516,8 @@ private slots:
         gateway.window->show();
         whileModal([&] { click(gateway.window.get(), "gsdFileButton"); },
                    [&] { save(gateway.home.file("PROJECTS/Plant/gw.gsd")); });
-        QCOMPARE(gateway.prompt.shown, QStringList());
+        QCOMPARE(gateway.prompt.shown.size(), 1); // where the file was written
+        QVERIFY(gateway.prompt.shown[0].startsWith("information: The file \"gw.gsd\" is created"));
         QVERIFY(gateway.home.read("PROJECTS/Plant/gw.gsd").contains("\r\nMax_Input_Len=8\r\n"));
 
         PlantWindow canopen(8);
@@ -526,7 +527,8 @@ private slots:
                        [&] { save(canopen.home.file("PROJECTS/Plant/gw.eds")); });
             click(canopen.network, "cancelButton");
         });
-        QCOMPARE(canopen.prompt.shown, QStringList());
+        QCOMPARE(canopen.prompt.shown.size(), 1);
+        QVERIFY(canopen.prompt.shown[0].startsWith("information: The file \"gw.eds\" is created"));
         QVERIFY(canopen.home.read("PROJECTS/Plant/gw.eds").startsWith("[FileInfo]\r\n"));
     }
 
@@ -542,7 +544,9 @@ private slots:
         });
         plant.home.copyExampleProject("PROJECTS/Plant");
         click(plant.window.get(), "reportButton");
-        QCOMPARE(plant.prompt.shown, QStringList());
+        QCOMPARE(plant.prompt.shown, QStringList{"information: The report is written to "
+                                                 + QDir::toNativeSeparators(plant.home.file("PROJECTS/Plant/Report.html"))
+                                                 + " and opened in the browser."});
         QCOMPARE(opened, QList<QUrl>({QUrl::fromLocalFile(plant.home.file("PROJECTS/Plant/Report.html"))}));
         const QByteArray page = plant.home.read("PROJECTS/Plant/Report.html");
         QVERIFY(page.contains(">Address 3<") && page.contains(">Address 5<"));

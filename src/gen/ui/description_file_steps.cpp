@@ -21,19 +21,24 @@ namespace {
 
 // A save dialog in the project folder that replaces a file without asking,
 // as the generators always have; empty for Cancel.
-QString askSaveFileName(QWidget *parent, const QString &folder, const QString &filter, const QString &suffix)
+QString askSaveFileName(QWidget *parent, const QString &folder, const QString &filter, const QString &suffix,
+                        const QString &proposedName = {})
 {
-    QFileDialog dialog(parent, QString(), folder, filter);
+    QFileDialog dialog(parent, QString(), proposedName.isEmpty() ? folder : QDir(folder).filePath(proposedName), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setDefaultSuffix(suffix);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-void reportFailure(UserPrompt &prompt, const FileResult &result)
+// Says what was written and where, or why nothing was.
+void reportWritten(UserPrompt &prompt, const FileResult &result, const QString &path)
 {
     if (!result)
         prompt.error(result.message);
+    else
+        prompt.information(gsdml_generator::createdMessage(QFileInfo(path).fileName(),
+                                                           QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
 }
 
 } // namespace
@@ -105,17 +110,21 @@ void runGsdFileStep(QWidget *parent, const AppContext &context, UserPrompt &prom
     const QString chosen = askSaveFileName(parent, context.projectDir,
                                            QStringLiteral("Generic Station Description (*.gsd)"), QStringLiteral("gsd"));
     if (!chosen.isEmpty())
-        reportFailure(prompt,
-                      gsd_generator::write(context.files.commParameters, chosen, Variant::deviceDescriptionSettings()));
+        reportWritten(prompt,
+                      gsd_generator::write(context.files.commParameters, chosen, Variant::deviceDescriptionSettings()),
+                      chosen);
 }
 
 void runEdsFileStep(QWidget *parent, const AppContext &context, UserPrompt &prompt)
 {
+    // Proposed under the name the file gives itself.
     const QString chosen = askSaveFileName(parent, context.projectDir, QStringLiteral("Electronic Data Sheet (*.eds)"),
-                                           QStringLiteral("eds"));
+                                           QStringLiteral("eds"), eds_generator::fileName());
     if (!chosen.isEmpty())
-        reportFailure(prompt, eds_generator::write(context.files.pdoAccess, context.files.sdoServerAccess, chosen,
-                                                   QDateTime::currentDateTime(), Variant::deviceDescriptionSettings()));
+        reportWritten(prompt,
+                      eds_generator::write(context.files.pdoAccess, context.files.sdoServerAccess, chosen,
+                                           QDateTime::currentDateTime(), Variant::deviceDescriptionSettings()),
+                      chosen);
 }
 
 void runGsdmlStep(QWidget *parent, const AppContext &context, UserPrompt &prompt, ProfinetFileNameDialog &nameDialog)

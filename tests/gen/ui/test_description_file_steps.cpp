@@ -124,10 +124,14 @@ private slots:
         test::whileModal([&] { runGsdFileStep(nullptr, f.context, f.prompt); },
                          [&] { startFolder = test::answerFileDialog(f.home.file("PROJECTS/P/gateway")); });
         QCOMPARE(startFolder, f.context.projectDir);
-        QCOMPARE(f.prompt.shown, QStringList());
+        // Says what it wrote and where.
+        QCOMPARE(f.prompt.shown, QStringList{"information: "
+                                             + gsdml_generator::createdMessage(
+                                                 "gateway.gsd", QDir::toNativeSeparators(f.context.projectDir))});
         QCOMPARE(f.home.read("PROJECTS/P/gateway.gsd"),
                  gsd_generator::fileBytes({100, 10}, Variant::deviceDescriptionSettings()));
 
+        f.prompt.shown.clear();
         test::whileModal([&] { runGsdFileStep(nullptr, f.context, f.prompt); },
                          [&] { test::answerFileDialog(QString()); });
         QCOMPARE(f.prompt.shown, QStringList());
@@ -136,9 +140,17 @@ private slots:
     void edsStepWritesTheFileOfTheMaps()
     {
         Fixture f(8);
+        QString proposed;
         test::whileModal([&] { runEdsFileStep(nullptr, f.context, f.prompt); },
-                         [&] { test::answerFileDialog(f.home.file("PROJECTS/P/gateway")); });
-        QCOMPARE(f.prompt.shown, QStringList());
+                         [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+                proposed = dialog->selectedFiles().value(0);
+            test::answerFileDialog(f.home.file("PROJECTS/P/gateway"));
+        });
+        QCOMPARE(QFileInfo(proposed).fileName(), QString("CANopen_PROFIBUS_Master.eds"));
+        QCOMPARE(f.prompt.shown.size(), 1);
+        QVERIFY2(f.prompt.shown[0].startsWith("information: The file \"gateway.eds\" is created in folder"),
+                 qPrintable(f.prompt.shown[0]));
         const QByteArray eds = f.home.read("PROJECTS/P/gateway.eds");
         QVERIFY(eds.startsWith("[FileInfo]\r\nFileName=CANopen_PROFIBUS_Master.eds\r\n"));
         QVERIFY(eds.contains("CreationDate=" + QDate::currentDate().toString("MM-dd-yyyy").toLatin1() + "\r\n"));
