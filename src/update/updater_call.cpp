@@ -125,9 +125,14 @@ UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, con
             return run;
         }
     }
-    // Said plainly rather than as the system's "execve" wording.
+    // Said plainly rather than as the system's "execve" wording: which
+    // program, where the tool looks for it and where it comes from.
     if (!QFileInfo(run.call.program).isFile()) {
-        run.outcome.reason = QStringLiteral("the file does not exist");
+        run.outcome.reason =
+            QStringLiteral("the updater %1 that Update Device needs is not in the tool's home folder %2; it comes "
+                           "with the gateway's software (see the device's documentation, %3): copy it into that folder")
+                .arg(QFileInfo(run.call.program).fileName(), QDir::toNativeSeparators(context.folders.home),
+                     context.variant.manualCode());
         return run;
     }
     run.outcome = runner ? runner(run.call) : startProgram(run.call);

@@ -186,7 +186,11 @@ TEST_F(FakeUpdater, FailuresAreReportedWithTheProgram)
     EXPECT_FALSE(missing.succeeded());
     EXPECT_EQ(missing.outcome.kind, ProgramOutcome::Kind::NotStarted);
     EXPECT_TRUE(missing.message().contains(program)) << missing.message().toStdString();
-    EXPECT_TRUE(missing.message().contains("does not exist"));
+    EXPECT_TRUE(missing.message().contains("the updater TCP_M401_Update.exe that Update Device needs is not in the "
+                                           "tool's home folder "
+                                           + QDir::toNativeSeparators(dirExe)))
+        << missing.message().toStdString();
+    EXPECT_TRUE(missing.message().contains(context.variant.manualCode()));
 
     installUpdater("TCP_M401_Update.exe", "exit 3\n");
     const gw::UpdateRun failed = gw::runUpdate(context, ethernet("10.1.2.3"));
