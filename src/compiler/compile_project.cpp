@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/app_context.h"
 #include "app/file_set.h"
@@ -98,6 +99,14 @@ void requireCheckedCommParameters(const AppContext &context, const CommParameter
     warnings << comm.missing;
 }
 
+// The BACnet client map of the BACnet client gateway has no place in its
+// bank files: it is kept with the project, and the user is told so.
+QString clientMapNotSent()
+{
+    return QStringLiteral("BACnet_Master_Access.xml: the BACnet client accesses are kept with the project and "
+                          "checked, but the bank files have no place for them: Update Device does not send them");
+}
+
 QFileDevice::Permissions permissions(BankFile::Access access)
 {
     if (access == BankFile::Access::OwnerOnly)
@@ -132,6 +141,9 @@ CompileResult compileProject(const AppContext &context, const SecretStore &secre
         case 10:
         case 13:
             result.files = compileStreamVariant(context, commFile, result.warnings);
+            if (context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)
+                && QFileInfo::exists(context.files.bacnetClientMap))
+                result.warnings << clientMapNotSent();
             break;
         case 11:
         case 12:

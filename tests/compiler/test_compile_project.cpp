@@ -96,4 +96,23 @@ TEST_F(WriteBankFiles, AnotherFileInBinStaysAndTheOldSetIsReplacedWhole)
               QStringList({"bin", "pargen.xml"}));
 }
 
+// The BACnet client accesses of variant 9 have no place in the bank files:
+// compiling says so, once, and only when there are some.
+TEST(CompileProject, TheClientMapOfVariantNineIsSaidNotToBeSent)
+{
+    test::TempHome home;
+    AppContext context(Variant::lookup(9), home.path());
+    context.useProjectFolder(home.file("P"));
+    home.write("P/pargen.xml", test::commParametersXml(9));
+    const CompileResult without = compileProject(context);
+    ASSERT_TRUE(without.ok) << without.message.toStdString();
+    EXPECT_TRUE(without.warnings.isEmpty());
+    home.write("P/BACnet_Master_Access.xml", "<BACnet_Master_Access/>");
+    const CompileResult with = compileProject(context);
+    ASSERT_TRUE(with.ok);
+    EXPECT_EQ(with.warnings, QStringList{"BACnet_Master_Access.xml: the BACnet client accesses are kept with the project "
+                                         "and checked, but the bank files have no place for them: Update Device does "
+                                         "not send them"});
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -32,6 +33,13 @@ BacnetClientDialog::BacnetClientDialog(AppContext &context, UserPrompt &prompt, 
     m_pages->addTab(m_readObjectsGrid, QString());
     m_pages->addTab(m_writeObjectsGrid, QString());
     body()->addWidget(m_pages);
+    // Said where the user works: this map never reaches the device.
+    auto *notSent = new QLabel(QStringLiteral("These accesses are kept with the project and checked, but the bank "
+                                              "files have no place for them: Update Device does not send them."),
+                               this);
+    notSent->setObjectName(QStringLiteral("notSentLabel"));
+    notSent->setWordWrap(true);
+    body()->addWidget(notSent);
 
     const QStringList positions = numberTexts(kPositions);
     addChoices(m_readObjectsGrid, ReadObjectTypeColumn, readObjectTypes(), true);
