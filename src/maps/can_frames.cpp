@@ -1,5 +1,7 @@
 #include "maps/can_frames.h"
 
+#include <QHash>
+
 #include "app/language_table.h"
 #include "app/value_text.h"
 
@@ -124,9 +126,19 @@ void storeGrid(const GridTable &grid, Slave &slave, Direction direction)
 QString checkFailure(const GridTable &grid, Direction direction, const LanguageTable &texts)
 {
     const int rowError = direction == Direction::Receive ? kReceiveTexts.rowError : kSendTexts.rowError;
-    for (int r = 1; r <= usedRowCount(grid, ReceiveCobIdColumn); ++r)
+    QHash<std::pair<qint64, bool>, int> frames; // the first row of each CobID and type
+    for (int r = 1; r <= usedRowCount(grid, ReceiveCobIdColumn); ++r) {
         if (const QString failed = rowFailure(grid, r, direction, texts); !failed.isEmpty())
             return texts.text(rowError) + QString::number(r) + failed;
+        const std::pair frame{decimalOrHexNumber(grid.text(r, ReceiveCobIdColumn)),
+                              isExtended(grid.text(r, ReceiveTypeColumn))};
+        if (const auto first = frames.constFind(frame); first != frames.cend())
+            return texts.text(rowError) + QString::number(r)
+                   + QStringLiteral("!! CobID %1 is also that of row %2")
+                         .arg(grid.text(r, ReceiveCobIdColumn).trimmed())
+                         .arg(*first);
+        frames.insert(frame, r);
+    }
     return {};
 }
 

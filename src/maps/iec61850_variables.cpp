@@ -1,5 +1,7 @@
 #include "maps/iec61850_variables.h"
 
+#include <QHash>
+
 #include <QDomElement>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -253,11 +255,21 @@ std::optional<char32_t> wideCharacterIn(const QString &name)
 QString checkFailure(const QList<VariableRow> &rows, const LanguageTable &texts, QChar decimalSeparator)
 {
     const QList<VariableRow> listed = listedRows(rows);
+    QHash<QString, int> named; // the first enabled row of each name
     for (int r = 0; r < listed.size(); ++r) {
         if (!isEnabled(listed[r]))
             continue;
         if (const QString failed = rowFailure(listed[r], texts, decimalSeparator); !failed.isEmpty())
             return texts.text(1429) + QString::number(r + 1) + failed;
+        // The names identify the data to the client: one name, one variable.
+        const QString name = listed[r].name.trimmed();
+        if (const auto first = named.constFind(name); first != named.cend())
+            return texts.text(1429) + QString::number(r + 1)
+                   + QStringLiteral("!! Name \"%1\" is also the name of row %2: a client tells the variables by "
+                                    "their names")
+                         .arg(name)
+                         .arg(*first + 1);
+        named.insert(name, r);
     }
     return {};
 }

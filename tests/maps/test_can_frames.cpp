@@ -50,6 +50,9 @@ constexpr Direction S = Direction::Send;
 
 INSTANTIATE_TEST_SUITE_P(Cases, FrameCheck,
                          ::testing::Values(FrameCase{"StandardHighest", R, "2047", "2.0A (11 bits)", "8", "10000000", ""},
+                                           FrameCase{"SameCobIdTwice", S, "0x5", "2.0A (11 bits)", "1", "0",
+                                                     "Error row 2!! CobID 0x5 is also that of row 1"},
+                                           FrameCase{"SameNumberOfTheOtherType", R, "5", "2.0B (29 bits)", "1", "0", ""},
                                            FrameCase{"StandardHexadecimal", R, "0x7FF", "2.0a (11 BITS)", "8", "0", ""},
                                            FrameCase{"StandardTooHigh", R, "2048", "2.0A (11 bits)", "8", "0",
                                                      "Error row 2!! CAN CobID must be between 0x000 and 0x7FF"},
