@@ -34,6 +34,8 @@ int compileCommand(CommandCall &call)
     // all the same, as Update Device writes them after showing the same list.
     for (const QString &warning : compiled.warnings)
         err << "warning: " << warning << '\n';
+    for (const QString &note : compiled.notes)
+        err << "note: " << note << '\n';
     for (const BankFile &file : compiled.files)
         call.out << file.name << ' ' << file.bytes.size() << '\n';
     return 0;

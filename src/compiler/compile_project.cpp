@@ -143,7 +143,7 @@ CompileResult compileProject(const AppContext &context, const SecretStore &secre
             result.files = compileStreamVariant(context, commFile, result.warnings);
             if (context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)
                 && QFileInfo::exists(context.files.bacnetClientMap))
-                result.warnings << clientMapNotSent();
+                result.notes << clientMapNotSent();
             break;
         case 11:
         case 12:

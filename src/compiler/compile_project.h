@@ -24,6 +24,7 @@ struct CompileResult {
     QString message; // why the compilation stopped: the file and the element
     QList<BankFile> files;
     QStringList warnings; // what compiled differently from the project files
+    QStringList notes;    // worth knowing, but nothing to correct (check says them its own way)
 };
 
 // Builds the bank images of the variant from the open project's files.

@@ -145,7 +145,7 @@ FileResult compileForUpdate(const AppContext &context, QStringList *warnings, QS
     if (!compiled.ok)
         return FileResult::failure(compiled.message);
     if (warnings)
-        *warnings << compiled.warnings;
+        *warnings << compiled.warnings << compiled.notes;
     const FileResult result = writeBankFiles(context.projectDir, compiled.files);
     if (result && written) {
         QStringList files;

@@ -8,6 +8,7 @@
 #include "compiler/compile_project.h"
 #include "support/comm_file.h"
 #include "support/temp_home.h"
+#include "update/project_checks.h"
 
 using namespace gw;
 
@@ -106,13 +107,17 @@ TEST(CompileProject, TheClientMapOfVariantNineIsSaidNotToBeSent)
     home.write("P/pargen.xml", test::commParametersXml(9));
     const CompileResult without = compileProject(context);
     ASSERT_TRUE(without.ok) << without.message.toStdString();
-    EXPECT_TRUE(without.warnings.isEmpty());
+    EXPECT_TRUE(without.warnings.isEmpty() && without.notes.isEmpty());
     home.write("P/BACnet_Master_Access.xml", "<BACnet_Master_Access/>");
     const CompileResult with = compileProject(context);
     ASSERT_TRUE(with.ok);
-    EXPECT_EQ(with.warnings, QStringList{"BACnet_Master_Access.xml: the BACnet client accesses are kept with the project "
-                                         "and checked, but the bank files have no place for them: Update Device does "
-                                         "not send them"});
+    EXPECT_TRUE(with.warnings.isEmpty()); // nothing to correct: check passes
+    EXPECT_EQ(with.notes, QStringList{"BACnet_Master_Access.xml: the BACnet client accesses are kept with the project "
+                                      "and checked, but the bank files have no place for them: Update Device does "
+                                      "not send them"});
+    const ProjectCheck check = checkProject(context, true);
+    EXPECT_TRUE(check.passed()) << check.failures.join('\n').toStdString();
+    EXPECT_EQ(check.notes.filter("BACnet_Master_Access.xml").size(), 1); // said once
 }
 
 } // namespace
