@@ -1,6 +1,9 @@
 #include "app/csv.h"
 
+#include <QDir>
 #include <QStringDecoder>
+
+#include "app/xml_file.h"
 
 namespace gw::csv {
 
@@ -88,6 +91,17 @@ FileRows readFileBytes(const QByteArray &bytes)
     if (parsed.openQuote)
         return {{}, QStringLiteral("a quoted field is not closed before the end of the file")};
     return {parsed.rows, {}};
+}
+
+FileRows readFile(const QString &path)
+{
+    QByteArray bytes;
+    if (const FileResult read = readWholeFile(path, bytes); !read)
+        return {{}, read.message};
+    FileRows rows = readFileBytes(bytes);
+    if (!rows.error.isEmpty())
+        rows.error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + rows.error;
+    return rows;
 }
 
 } // namespace gw::csv

@@ -27,5 +27,7 @@ struct FileRows {
     QString error;
 };
 FileRows readFileBytes(const QByteArray &bytes);
+// The rows of the CSV file at `path`; the error names the file.
+FileRows readFile(const QString &path);
 
 } // namespace gw::csv

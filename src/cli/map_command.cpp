@@ -38,14 +38,9 @@ int exportList(const AppContext &context, const map_lists::MapList &list, int sl
 int importList(const AppContext &context, const map_lists::MapList &list, int slave, const QString &input,
                QTextStream &out, QTextStream &err)
 {
-    QByteArray bytes;
-    if (const FileResult read = readWholeFile(input, bytes); !read) {
-        err << read.message << '\n';
-        return 1;
-    }
-    const csv::FileRows rows = csv::readFileBytes(bytes);
+    const csv::FileRows rows = csv::readFile(input);
     if (!rows.error.isEmpty()) {
-        err << QDir::toNativeSeparators(input) << ": " << rows.error << '\n';
+        err << rows.error << '\n';
         return 1;
     }
     std::vector<Slave> slaves;

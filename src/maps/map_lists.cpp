@@ -58,41 +58,32 @@ MapFile canopenFile(const AppContext &context, MapKind kind)
     return file;
 }
 
+// How a map module describes its columns: the heading's language text and
+// the file attribute of each.
+struct ColumnNames {
+    int (*headingText)(int column);
+    QString (*attributeOf)(int column);
+};
+
 // A list of one grid whose columns run from 1 to `columns`.
-template <typename Module>
-MapList singleList(const AppContext &context, const char *name, int titleText, const QString &file, int columns)
+MapList singleList(const AppContext &context, const char *name, int titleText, const QString &file, int columns,
+                   ColumnNames names, const QList<int> &checkBoxes)
 {
     MapList list;
     list.name = QLatin1String(name);
     list.title = context.text(titleText);
     list.file = file;
     for (int c = 1; c <= columns; ++c)
-        list.columns << ListColumn{context.text(Module::headingText(c)), Module::attributeOf(c), Module::isCheckBox(c),
-                                   c};
+        list.columns << ListColumn{context.text(names.headingText(c)), names.attributeOf(c), checkBoxes.contains(c), c};
     return list;
 }
-
-struct Bdt {
-    static int headingText(int c) { return bacnet_bdt::headingText(c); }
-    static QString attributeOf(int c) { return bacnet_bdt::attributeOf(c); }
-    static bool isCheckBox(int c) { return c == bacnet_bdt::EnableColumn; }
-};
-struct Variables {
-    static int headingText(int c) { return iec61850::headingText(c); }
-    static QString attributeOf(int c) { return iec61850::attributeOf(c); }
-    static bool isCheckBox(int c) { return c == iec61850::EnableColumn || c == iec61850::ReadOnlyColumn; }
-};
-struct Certificates {
-    static int headingText(int c) { return known_certificates::headingText(c); }
-    static QString attributeOf(int c) { return known_certificates::attributeOf(c); }
-    static bool isCheckBox(int c) { return c == known_certificates::EnableColumn; }
-};
 
 MapFile bdtFile(const AppContext &context)
 {
     const QString path = context.files.bacnetBdt;
     MapFile file;
-    MapList list = singleList<Bdt>(context, "bdt", 1300, path, bacnet_bdt::ColumnCount - 1);
+    MapList list = singleList(context, "bdt", 1300, path, bacnet_bdt::ColumnCount - 1,
+                              {bacnet_bdt::headingText, bacnet_bdt::attributeOf}, {bacnet_bdt::EnableColumn});
     list.keyColumn = bacnet_bdt::IpAddressColumn;
     list.rows = bacnet_bdt::kRows;
     list.clear = [](GridTable &grid) { bacnet_bdt::fillGrid(grid, {}); };
@@ -117,7 +108,9 @@ MapFile variablesFile(const AppContext &context)
 {
     const QString path = context.files.iec61850Variables;
     MapFile file;
-    MapList list = singleList<Variables>(context, "iec61850-variables", 1400, path, iec61850::MnemonicColumn);
+    MapList list = singleList(context, "iec61850-variables", 1400, path, iec61850::MnemonicColumn,
+                              {iec61850::headingText, iec61850::attributeOf},
+                              {iec61850::EnableColumn, iec61850::ReadOnlyColumn});
     list.keyColumn = iec61850::NameColumn;
     list.rows = iec61850::kRows;
     list.clear = [](GridTable &grid) { iec61850::fillGrid(grid, {}); };
@@ -140,8 +133,9 @@ MapFile certificatesFile(const AppContext &context)
 {
     const QString path = context.files.tlsKnownCertificates;
     MapFile file;
-    MapList list = singleList<Certificates>(context, "known-certificates", 1500, path,
-                                            known_certificates::MnemonicColumn);
+    MapList list = singleList(context, "known-certificates", 1500, path, known_certificates::MnemonicColumn,
+                              {known_certificates::headingText, known_certificates::attributeOf},
+                              {known_certificates::EnableColumn});
     list.keyColumn = known_certificates::CertificateColumn;
     list.rows = known_certificates::makeGrid().rowCount() - 1;
     list.checkStates = true;
@@ -161,6 +155,11 @@ MapFile certificatesFile(const AppContext &context)
     return file;
 }
 
+FileResult noSlaveAt(int address)
+{
+    return FileResult::failure(QStringLiteral("The network has no slave at address %1").arg(address));
+}
+
 // The network with one slave picked by its address.
 struct PickedSlave {
     std::vector<Slave> devices;
@@ -175,7 +174,7 @@ FileResult pickSlave(const AppContext &context, int address, PickedSlave &picked
     const auto device = std::find_if(picked.devices.begin(), picked.devices.end(),
                                      [&](const Slave &d) { return d.address == address; });
     if (device == picked.devices.end())
-        return FileResult::failure(QStringLiteral("The network has no slave at address %1").arg(address));
+        return noSlaveAt(address);
     picked.slave = static_cast<size_t>(device - picked.devices.begin());
     return {};
 }
@@ -373,11 +372,8 @@ MapFile dataOffsetsFile(const AppContext &context)
         QList<data_offsets::SlaveOffsets> withGrids(const Grids &grids) const
         {
             QList<data_offsets::SlaveOffsets> changed = slaves;
-            for (const auto &[grid, side] : {std::pair{&grids[0], Side::Input}, {&grids[1], Side::Output}}) {
-                QList<data_offsets::ByteOffset> &bytes = changed[slave].bytes(side);
-                for (int r = 1; r < grid->rowCount(); ++r)
-                    bytes[r - 1] = {grid->text(r, 1), grid->text(r, 2)};
-            }
+            storeOffsets(grids[0], changed[slave].bytes(Side::Input));
+            storeOffsets(grids[1], changed[slave].bytes(Side::Output));
             return changed;
         }
     };
@@ -389,18 +385,9 @@ MapFile dataOffsetsFile(const AppContext &context)
         const auto slave = std::find_if(load.slaves.begin(), load.slaves.end(),
                                         [&](const data_offsets::SlaveOffsets &s) { return s.address == address; });
         if (slave == load.slaves.end())
-            return FileResult::failure(QStringLiteral("The network has no slave at address %1").arg(address));
+            return noSlaveAt(address);
         offsets->slave = slave - load.slaves.begin();
-        grids.clear();
-        for (Side side : {Side::Input, Side::Output}) {
-            const QList<data_offsets::ByteOffset> &bytes = slave->bytes(side);
-            GridTable grid(static_cast<int>(bytes.size()) + 1, 3);
-            for (int r = 1; r <= bytes.size(); ++r) {
-                grid.setText(r, 1, bytes[r - 1].offset);
-                grid.setText(r, 2, bytes[r - 1].mnemonic);
-            }
-            grids.push_back(grid);
-        }
+        grids = {offsetsGrid(slave->bytes(Side::Input)), offsetsGrid(slave->bytes(Side::Output))};
         offsets->slaves = std::move(load.slaves);
         return FileResult{};
     };
@@ -408,12 +395,7 @@ MapFile dataOffsetsFile(const AppContext &context)
         return data_offsets::write(context.files.dataOffsets, offsets->withGrids(grids));
     };
     file.failures = [&context, offsets](const Grids &grids, const std::vector<Slave> &) {
-        const QList<data_offsets::SlaveOffsets> slaves = offsets->withGrids(grids);
-        QStringList failures = data_offsets::unusableOffsets(slaves, context.variant);
-        if (const QString duplicate = data_offsets::duplicateMessage(slaves, context.variant, context.language);
-            !duplicate.isEmpty())
-            failures << duplicate;
-        return failures;
+        return offsetFailures(offsets->withGrids(grids), context.variant, context.language);
     };
     return file;
 }
@@ -496,6 +478,31 @@ bool setCheckBox(const MapList &list, GridTable &grid, int row, int column, cons
 }
 
 } // namespace
+
+GridTable offsetsGrid(const QList<data_offsets::ByteOffset> &bytes)
+{
+    GridTable grid(static_cast<int>(bytes.size()) + 1, 3);
+    for (int r = 1; r <= bytes.size(); ++r) {
+        grid.setText(r, 1, bytes[r - 1].offset);
+        grid.setText(r, 2, bytes[r - 1].mnemonic);
+    }
+    return grid;
+}
+
+void storeOffsets(const GridTable &grid, QList<data_offsets::ByteOffset> &bytes)
+{
+    for (int r = 1; r < grid.rowCount() && r <= bytes.size(); ++r)
+        bytes[r - 1] = {grid.text(r, 1), grid.text(r, 2)};
+}
+
+QStringList offsetFailures(const QList<data_offsets::SlaveOffsets> &slaves, const Variant &variant,
+                           const LanguageTable &texts)
+{
+    QStringList failures = data_offsets::unusableOffsets(slaves, variant);
+    if (const QString duplicate = data_offsets::duplicateMessage(slaves, variant, texts); !duplicate.isEmpty())
+        failures << duplicate;
+    return failures;
+}
 
 MapList canopenList(const AppContext &context, int kind, int index)
 {

@@ -9,10 +9,13 @@
 
 #include "app/grid_ops.h"
 #include "app/xml_file.h"
+#include "profibus/data_offsets.h"
 
 namespace gw {
 
 class AppContext;
+class LanguageTable;
+class Variant;
 struct Slave;
 
 // The lists of the map files as they move in and out of a spreadsheet: each
@@ -68,6 +71,15 @@ Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &gri
 // in grid i) against `slaves`: every failing row, as the dialog says it.
 QStringList rowFailures(const AppContext &context, const MapList &list, const std::vector<GridTable> &grids,
                         const std::vector<Slave> &slaves);
+
+// One side of a slave's data offsets as a grid of the offsets lists: a row
+// per byte, Offset and Mnemonic; and back.
+GridTable offsetsGrid(const QList<data_offsets::ByteOffset> &bytes);
+void storeOffsets(const GridTable &grid, QList<data_offsets::ByteOffset> &bytes);
+// The checks of Define Offset over every slave: offsets the gateway would
+// not receive, then a position used twice.
+QStringList offsetFailures(const QList<data_offsets::SlaveOffsets> &slaves, const Variant &variant,
+                           const LanguageTable &texts);
 
 // The list as saved in the project.
 struct Saved {

@@ -308,14 +308,12 @@ map_lists::MapList BacnetAccessDialog::activeList() const
 void BacnetAccessDialog::importCsv()
 {
     EditGrid *grid = activeGrid();
-    const std::optional<QStringList> notes = m_csv.importList(activeList(),
-                                                              grid == m_readObjectsGrid ? m_readGrid : m_writeGrid);
-    if (!notes)
-        return;
-    grid->changedByDialog();
-    m_csv.reportImport(*notes, bacnet_access::checkFailures(bacnet_access::usedRows(m_readGrid),
-                                                            bacnet_access::usedRows(m_writeGrid), m_inputBytes,
-                                                            m_outputBytes, m_context.language));
+    m_csv.importList(
+        activeList(), grid == m_readObjectsGrid ? m_readGrid : m_writeGrid, [grid] { grid->changedByDialog(); },
+        [this] {
+        return bacnet_access::checkFailures(bacnet_access::usedRows(m_readGrid), bacnet_access::usedRows(m_writeGrid),
+                                            m_inputBytes, m_outputBytes, m_context.language);
+        });
 }
 
 EditGrid *BacnetAccessDialog::activeGrid() const

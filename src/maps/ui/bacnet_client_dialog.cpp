@@ -178,13 +178,12 @@ map_lists::MapList BacnetClientDialog::activeList() const
 void BacnetClientDialog::importCsv()
 {
     EditGrid *grid = activeGrid();
-    const std::optional<QStringList> notes = m_csv.importList(activeList(),
-                                                              grid == m_readObjectsGrid ? m_readGrid : m_writeGrid);
-    if (!notes)
-        return;
-    grid->changedByDialog();
-    const QString failed = checkFailure(m_readGrid, m_writeGrid, m_bacnetType, m_context.language);
-    m_csv.reportImport(*notes, failed.isEmpty() ? QStringList() : QStringList{failed});
+    m_csv.importList(
+        activeList(), grid == m_readObjectsGrid ? m_readGrid : m_writeGrid, [grid] { grid->changedByDialog(); },
+        [this] {
+        const QString failed = checkFailure(m_readGrid, m_writeGrid, m_bacnetType, m_context.language);
+        return failed.isEmpty() ? QStringList() : QStringList{failed};
+        });
 }
 
 void BacnetClientDialog::confirm()

@@ -75,12 +75,12 @@ CanFramesDialog::CanFramesDialog(AppContext &context, UserPrompt &prompt, Direct
     addCsvButtons(exportButton, importButton);
     connect(exportButton, &QPushButton::clicked, this, [this] { m_csv.exportList(csvList(), m_grid); });
     connect(importButton, &QPushButton::clicked, this, [this] {
-        const std::optional<QStringList> notes = m_csv.importList(csvList(), m_grid);
-        if (!notes)
-            return;
-        m_framesGrid->changedByDialog();
-        const QString failed = can_frames::checkFailure(m_grid, m_direction, m_context.language);
-        m_csv.reportImport(*notes, failed.isEmpty() ? QStringList() : QStringList{failed});
+        m_csv.importList(
+            csvList(), m_grid, [this] { m_framesGrid->changedByDialog(); },
+            [this] {
+            const QString failed = can_frames::checkFailure(m_grid, m_direction, m_context.language);
+            return failed.isEmpty() ? QStringList() : QStringList{failed};
+            });
     });
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     connect(m_deleteRowButton, &QPushButton::clicked, m_framesGrid, &EditGrid::deleteRow);

@@ -127,13 +127,11 @@ void CanopenMapDialog::exportCsv()
 // by OK; the rows that do not pass the checks yet are named.
 void CanopenMapDialog::importCsv()
 {
-    const int page = m_pages->currentIndex();
-    const std::optional<QStringList> notes = m_csv.importList(
-        map_lists::canopenList(m_context, static_cast<int>(m_kind), page), m_grids[static_cast<size_t>(page)]);
-    if (!notes)
-        return;
-    m_listGrids[static_cast<size_t>(page)]->changedByDialog();
-    m_csv.reportImport(*notes, canopen::rowFailures(m_kind, m_grids, m_slaves, m_context.language));
+    const auto page = static_cast<size_t>(m_pages->currentIndex());
+    m_csv.importList(
+        map_lists::canopenList(m_context, static_cast<int>(m_kind), static_cast<int>(page)), m_grids[page],
+        [this, page] { m_listGrids[page]->changedByDialog(); },
+        [this] { return canopen::rowFailures(m_kind, m_grids, m_slaves, m_context.language); });
 }
 
 void CanopenMapDialog::confirm()

@@ -30,36 +30,28 @@ void CsvTransfer::exportList(const map_lists::MapList &list, const GridTable &gr
         m_prompt.information(QStringLiteral("%1 was written to %2").arg(list.title, QDir::toNativeSeparators(path)));
 }
 
-std::optional<QStringList> CsvTransfer::importList(const map_lists::MapList &list, GridTable &grid)
+void CsvTransfer::importList(const map_lists::MapList &list, GridTable &grid, const std::function<void()> &filled,
+                             const std::function<QStringList()> &failingRows)
 {
     const QString path = chooseFile(false);
     if (path.isEmpty())
-        return std::nullopt;
-    QByteArray bytes;
-    if (const FileResult read = readWholeFile(path, bytes); !read) {
-        m_prompt.error(read.message);
-        return std::nullopt;
-    }
-    const csv::FileRows rows = csv::readFileBytes(bytes);
+        return;
+    const csv::FileRows rows = csv::readFile(path);
     if (!rows.error.isEmpty()) {
-        m_prompt.error(QDir::toNativeSeparators(path) + QStringLiteral(": ") + rows.error);
-        return std::nullopt;
+        m_prompt.error(rows.error);
+        return;
     }
-    GridTable filled = grid;
-    const map_lists::Filled result = map_lists::fill(list, rows.rows, filled);
-    if (!result.failures.isEmpty()) {
-        m_prompt.error(QStringLiteral("Nothing was imported:\n") + result.failures.join(u'\n'));
-        return std::nullopt;
+    GridTable result = grid;
+    const map_lists::Filled fill = map_lists::fill(list, rows.rows, result);
+    if (!fill.failures.isEmpty()) {
+        m_prompt.error(QStringLiteral("Nothing was imported:\n") + fill.failures.join(u'\n'));
+        return;
     }
-    grid = filled;
-    return result.notes;
-}
-
-void CsvTransfer::reportImport(const QStringList &notes, const QStringList &failingRows)
-{
-    QStringList said = notes;
-    if (!failingRows.isEmpty())
-        said << QStringLiteral("These rows do not pass the checks of OK yet:") << failingRows;
+    grid = result;
+    filled();
+    QStringList said = fill.notes;
+    if (const QStringList failing = failingRows(); !failing.isEmpty())
+        said << QStringLiteral("These rows do not pass the checks of OK yet:") << failing;
     if (!said.isEmpty())
         m_prompt.warning(said.join(u'\n'));
 }

@@ -27,12 +27,12 @@ public:
 
     // Writes the list as the grid shows it, unsaved edits included.
     void exportList(const map_lists::MapList &list, const GridTable &grid);
-    // Fills `grid` from a CSV file the user names; the notes on columns left
-    // out, or nothing when no file was chosen or it could not be taken (and
-    // then the grid is as it was).
-    std::optional<QStringList> importList(const map_lists::MapList &list, GridTable &grid);
-    // Says the notes of an import and the rows that do not pass the checks.
-    void reportImport(const QStringList &notes, const QStringList &failingRows);
+    // Fills `grid` from a CSV file the user names, then calls `filled` (the
+    // dialog shows the change) and says the columns left out and the rows
+    // `failingRows` names. Nothing changes when no file was chosen or it
+    // could not be taken (which is said).
+    void importList(const map_lists::MapList &list, GridTable &grid, const std::function<void()> &filled,
+                    const std::function<QStringList()> &failingRows);
 
 private:
     QString chooseFile(bool save);

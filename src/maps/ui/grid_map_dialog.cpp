@@ -93,11 +93,9 @@ void GridMapDialog::offerCsv(const QString &listName)
         const std::optional<map_lists::MapList> list = map_lists::find(m_context, m_csvList);
         if (!list)
             return;
-        const std::optional<QStringList> notes = m_csv.importList(*list, m_grid);
-        if (!notes)
-            return;
-        m_gridView->changedByDialog();
-        m_csv.reportImport(*notes, map_lists::rowFailures(m_context, *list, {m_grid}, {}));
+        m_csv.importList(
+            *list, m_grid, [this] { m_gridView->changedByDialog(); },
+            [this, &list] { return map_lists::rowFailures(m_context, *list, {m_grid}, {}); });
     });
 }
 

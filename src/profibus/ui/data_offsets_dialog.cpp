@@ -262,14 +262,8 @@ map_lists::MapList DataOffsetsDialog::csvList() const
 
 GridTable DataOffsetsDialog::shownBytes() const
 {
-    const QList<ByteOffset> &bytes = m_slaves[m_shownSlave].bytes(m_bytePages->currentIndex() == 0 ? Side::Input
-                                                                                                   : Side::Output);
-    GridTable grid(static_cast<int>(bytes.size()) + 1, 3);
-    for (int r = 1; r <= bytes.size(); ++r) {
-        grid.setText(r, 1, bytes[r - 1].offset);
-        grid.setText(r, 2, bytes[r - 1].mnemonic);
-    }
-    return grid;
+    return map_lists::offsetsGrid(
+        m_slaves[m_shownSlave].bytes(m_bytePages->currentIndex() == 0 ? Side::Input : Side::Output));
 }
 
 void DataOffsetsDialog::exportCsv()
@@ -283,20 +277,14 @@ void DataOffsetsDialog::importCsv()
     if (m_shownSlave < 0)
         return;
     GridTable grid = shownBytes();
-    const std::optional<QStringList> notes = m_csv.importList(csvList(), grid);
-    if (!notes)
-        return;
     const Side side = m_bytePages->currentIndex() == 0 ? Side::Input : Side::Output;
-    QList<ByteOffset> &bytes = m_slaves[m_shownSlave].bytes(side);
-    for (int r = 1; r < grid.rowCount(); ++r)
-        bytes[r - 1] = {grid.text(r, 1), grid.text(r, 2)};
-    showSlave(m_shownSlave);
-    markChanged();
-    QStringList failing = data_offsets::unusableOffsets(m_slaves, m_context.variant);
-    if (const QString clash = data_offsets::duplicateMessage(m_slaves, m_context.variant, m_context.language);
-        !clash.isEmpty())
-        failing << clash;
-    m_csv.reportImport(*notes, failing);
+    const auto filled = [this, &grid, side] {
+        map_lists::storeOffsets(grid, m_slaves[m_shownSlave].bytes(side));
+        showSlave(m_shownSlave);
+        markChanged();
+    };
+    m_csv.importList(csvList(), grid, filled,
+                     [this] { return map_lists::offsetFailures(m_slaves, m_context.variant, m_context.language); });
 }
 
 void DataOffsetsDialog::confirm()
