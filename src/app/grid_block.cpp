@@ -74,16 +74,22 @@ QString toText(const GridTable &grid, int top, int bottom, const QList<int> &col
 
 QList<QStringList> fromText(const QString &text) { return csv::parse(text, QLatin1Char('\t')); }
 
+qsizetype width(const QList<QStringList> &block)
+{
+    qsizetype columns = 0;
+    for (const QStringList &cells : block)
+        columns = std::max(columns, cells.size());
+    return columns;
+}
+
 QString paste(GridTable &grid, int row, const QList<int> &columns, const QList<QStringList> &block, bool checkStates,
               const ColumnRules &rules)
 {
-    qsizetype width = 0;
-    for (const QStringList &cells : block)
-        width = std::max(width, cells.size());
+    const qsizetype columnCount = width(block);
     const int lastRow = row + static_cast<int>(block.size()) - 1;
-    if (block.isEmpty() || width > columns.size() || !grid.isDataRow(lastRow))
+    if (block.isEmpty() || columnCount > columns.size() || !grid.isDataRow(lastRow))
         return QStringLiteral("The block of %1 and %2 does not fit from %3, where the grid has %4 and %5 left")
-            .arg(counted(block.size(), "row"), counted(width, "column"),
+            .arg(counted(block.size(), "row"), counted(columnCount, "column"),
                  columns.isEmpty() ? QStringLiteral("row %1").arg(row) : cellName(grid, row, columns.first()),
                  counted(grid.rowCount() - row, "row"), counted(columns.size(), "column"));
     QList<std::pair<std::pair<int, int>, CellValue>> writes;

@@ -34,6 +34,9 @@ QString toText(const GridTable &grid, int top, int bottom, const QList<int> &col
 // The cells of a clipboard text; a last line end ends the last row.
 QList<QStringList> fromText(const QString &text);
 
+// The number of columns of a block: those of its widest row.
+qsizetype width(const QList<QStringList> &block);
+
 // Writes `block` from data row `row` into `columns` (the grid columns from
 // the current one, in the order shown), either whole or not at all. On a
 // refusal the grid is unchanged and the text says which cell and why.

@@ -362,12 +362,7 @@ const SlaveSizes *findSlave(const QList<SlaveSizes> &slaves, qint64 address)
 
 QString checkFailure(MapKind kind, const MapGrids &grids, const QList<SlaveSizes> &slaves, const LanguageTable &texts)
 {
-    const MapLayout &l = layout(kind);
-    for (int i = 0; i < 2; ++i)
-        for (int r = 1; r <= usedRowCount(grids[i], l.lists[i].keyColumn); ++r)
-            if (const QString failed = rowFailure(kind, i, grids[i], r, slaves, texts); !failed.isEmpty())
-                return texts.text(l.rowErrorText) + QString::number(r) + failed;
-    return kind == MapKind::SdoServer ? serverObjectFailure(grids) : QString();
+    return rowFailures(kind, grids, slaves, texts).value(0);
 }
 
 QStringList rowFailures(MapKind kind, const MapGrids &grids, const QList<SlaveSizes> &slaves, const LanguageTable &texts)

@@ -524,11 +524,8 @@ void EditGrid::pasteCells()
     }
     m_grid = pasted;
     operationDone();
-    qsizetype width = 0;
-    for (const QStringList &cells : block)
-        width = std::max(width, cells.size());
     const QModelIndex last = m_model->index(current.row() + static_cast<int>(block.size()) - 1,
-                                            columns[static_cast<int>(width) - 1] - 1);
+                                            columns[static_cast<int>(grid_block::width(block)) - 1] - 1);
     selectionModel()->select(QItemSelection(current, last), QItemSelectionModel::ClearAndSelect);
 }
 
