@@ -52,16 +52,14 @@ OffsetsBefore readOffsetsBefore(const AppContext &context)
     return before;
 }
 
-FileResult carryMaps(const AppContext &context, const QHash<int, int> &moves, const OffsetsBefore &offsets)
+FileResult carryMaps(const AppContext &context, const QHash<int, int> &moves, const OffsetsBefore &offsets,
+                     const std::vector<Slave> &network)
 {
     if (moves.isEmpty())
         return {};
     if (offsets.slaves) {
         // The entries of slaves no longer in the network are left out: a new
         // slave at an address that a removed one had starts unmapped.
-        std::vector<Slave> network;
-        if (FileResult read = readNetProfi(context.files.network, context.variant, network); !read)
-            return read;
         QList<data_offsets::SlaveOffsets> slaves;
         for (data_offsets::SlaveOffsets slave : *offsets.slaves) {
             slave.address = moves.value(slave.address, slave.address);

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <optional>
+#include <vector>
 
 #include "app/xml_file.h"
 #include "profibus/data_offsets.h"
@@ -10,6 +11,7 @@
 namespace gw {
 
 class AppContext;
+struct Slave;
 
 // When slaves change their PROFIBUS address in the network editor, the
 // maps that name slaves by address follow them: the entries of
@@ -26,10 +28,12 @@ struct OffsetsBefore {
 };
 OffsetsBefore readOffsetsBefore(const AppContext &context);
 
-// Once the network is saved: rewrites the maps with every old address of
-// `moves` (old → new, applied at once, so two slaves may swap) replaced by
-// its new one. A file that cannot be read or written is a failure naming it.
-FileResult carryMaps(const AppContext &context, const QHash<int, int> &moves, const OffsetsBefore &offsets);
+// Once the network is saved as `network`: rewrites the maps with every old
+// address of `moves` (old → new, applied at once, so two slaves may swap)
+// replaced by its new one. A file that cannot be read or written is a
+// failure naming it.
+FileResult carryMaps(const AppContext &context, const QHash<int, int> &moves, const OffsetsBefore &offsets,
+                     const std::vector<Slave> &network);
 
 } // namespace readdressing
 

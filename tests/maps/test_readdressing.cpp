@@ -28,7 +28,9 @@ TEST(Readdressing, DataOffsetsFollowTheirSlaves)
     ASSERT_TRUE(before.result.ok);
     // Saved as the editor saves it: 3 and 4 swapped, 6 removed, a new 7.
     home.write("Net_Profi.xml", test::offsetsNetwork({{4, 1, 0}, {3, 1, 0}, {7, 1, 0}}));
-    ASSERT_TRUE(readdressing::carryMaps(context, {{3, 4}, {4, 3}}, before).ok);
+    std::vector<Slave> saved;
+    ASSERT_TRUE(readNetProfi(context.files.network, context.variant, saved).ok);
+    ASSERT_TRUE(readdressing::carryMaps(context, {{3, 4}, {4, 3}}, before, saved).ok);
 
     const data_offsets::OffsetsLoad after = data_offsets::load(context.files);
     ASSERT_TRUE(after.result.ok);
@@ -57,7 +59,7 @@ TEST(Readdressing, CanopenMapsNameTheNewAddress)
     client[1].setText(1, canopen::slaveColumn(MapKind::SdoClient, 1), "0x3");
     ASSERT_TRUE(canopen::write(MapKind::SdoClient, context.files.sdoClientAccess, client).ok);
 
-    ASSERT_TRUE(readdressing::carryMaps(context, {{3, 7}}, readdressing::readOffsetsBefore(context)).ok);
+    ASSERT_TRUE(readdressing::carryMaps(context, {{3, 7}}, readdressing::readOffsetsBefore(context), {}).ok);
     ASSERT_TRUE(canopen::read(MapKind::Pdo, context.files.pdoAccess, pdo).ok);
     EXPECT_EQ(pdo[0].text(1, canopen::PdoSlaveColumn), "7");
     EXPECT_EQ(pdo[1].text(1, canopen::PdoSlaveColumn), "5");

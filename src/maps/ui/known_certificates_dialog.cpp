@@ -1,5 +1,6 @@
 #include "maps/ui/known_certificates_dialog.h"
 
+#include <QHash>
 #include <QHeaderView>
 
 #include "app/app_context.h"
@@ -28,7 +29,13 @@ KnownCertificatesDialog::KnownCertificatesDialog(AppContext &context, UserPrompt
             return std::nullopt;
         return editor.text();
     });
-    view->gridModel()->setShownText(CertificateColumn, &known_certificates::summary);
+    // Reading a certificate is too slow for every paint: each text is read once.
+    view->gridModel()->setShownText(CertificateColumn, [read = QHash<QString, QString>()](const QString &text) mutable {
+        auto summary = read.constFind(text);
+        if (summary == read.cend())
+            summary = read.insert(text, known_certificates::summary(text));
+        return *summary;
+    });
     view->gridModel()->setCellHint([this](int row, int column) {
         return column == CertificateColumn ? hint(m_grid.text(row, column)) : QString();
     });

@@ -358,7 +358,7 @@ void NetworkDialog::confirm()
         m_prompt.error(saved.message);
         return;
     }
-    if (FileResult carried = readdressing::carryMaps(m_context, moves, offsets); !carried) {
+    if (FileResult carried = readdressing::carryMaps(m_context, moves, offsets, m_network.slaves); !carried) {
         m_prompt.error(QStringLiteral("The network is saved, but the maps could not follow the new addresses: ")
                        + carried.message);
         return;
