@@ -1,6 +1,7 @@
 #include "maps/bacnet_access.h"
 
 #include <QDomDocument>
+#include <array>
 
 #include "app/grid_ops.h"
 #include "app/language_table.h"
@@ -90,13 +91,38 @@ constexpr SideTexts kWriteTexts{437, 438, 439, 440, "Binary Out"};
 
 qint64 decimalOr(const QString &cell, qint64 fallback) { return decimalNumber(cell).value_or(fallback); }
 
+QString byteCount(qint64 n, const char *kind)
+{
+    return QStringLiteral("%1 %2 byte%3").arg(n).arg(QLatin1String(kind)).arg(n == 1 ? "" : "s");
+}
+
+QString sideBytes(Side side, qint64 n) { return byteCount(n, side == Side::Read ? "input" : "output"); }
+
+// Every object needs a unit, even one without any: an empty cell is
+// answered with the code that stands for none and where to pick one.
+QString unitHint(const QString &cell)
+{
+    if (!cell.trimmed().isEmpty())
+        return {};
+    return QStringLiteral(" (95 stands for no units; double-click the cell to pick a unit)");
+}
+
+QString tooManyNumbers(qint64 position, qint64 length, Side side, qint64 nBytes)
+{
+    return QStringLiteral(": position %1 and length %2 end at byte %3, the slave has %4")
+        .arg(position)
+        .arg(length)
+        .arg(position + length - 1)
+        .arg(sideBytes(side, nBytes));
+}
+
 // The first failure of one row, without the "Error row N" lead.
 std::optional<QString> rowFailure(const BacnetObjectRule &r, Side side, int nBytes, const LanguageTable &texts)
 {
     const SideTexts &t = side == Side::Read ? kReadTexts : kWriteTexts;
     const qint64 unit = decimalOr(r.engineeringUnit, -1);
     if (unit < 0 || unit > 65535)
-        return texts.text(t.unit);
+        return texts.text(t.unit) + unitHint(r.engineeringUnit);
     const qint64 p = decimalOr(r.position, -1);
     if (p < 0 || p > nBytes - 1)
         return texts.text(t.position) + QString::number(nBytes - 1);
@@ -117,7 +143,7 @@ std::optional<QString> rowFailure(const BacnetObjectRule &r, Side side, int nByt
         last = p + length - 1;
     }
     if (last >= nBytes)
-        return texts.text(t.tooMany);
+        return texts.text(t.tooMany) + tooManyNumbers(p, last - p + 1, side, nBytes);
     return std::nullopt;
 }
 
@@ -131,7 +157,62 @@ void checkSide(const QList<NumberedRule> &rules, Side side, int nBytes, const La
     }
 }
 
+// The bits of the slave's data one object uses: a byte range, all bits of
+// each byte or the one bit of a bit object.
+struct ObjectBits {
+    qint64 first = 0;
+    qint64 last = 0;
+    int bits = 0xFF;
+};
+
+ObjectBits objectBits(const BacnetObjectRule &r, Side side)
+{
+    const SideTexts &t = side == Side::Read ? kReadTexts : kWriteTexts;
+    const qint64 p = decimalOr(r.position, 0);
+    if (r.objectType == QLatin1String(t.bitType))
+        return {p, p, 1 << decimalOr(r.startBit, 0)};
+    return {p, p + std::max<qint64>(decimalOr(r.length, 1), 1) - 1, 0xFF};
+}
+
 } // namespace
+
+QStringList overlapWarnings(const QList<NumberedRule> &rules, Side side, int nBytes, const LanguageTable &texts)
+{
+    // The first row that uses each bit of each byte.
+    std::vector<std::array<int, 8>> users(static_cast<std::size_t>(std::max(nBytes, 0)), std::array<int, 8>{});
+    QStringList warnings;
+    const QString list = texts.text(side == Side::Read ? 412 : 413);
+    for (const NumberedRule &n : rules) {
+        if (n.rule.objectType.trimmed().isEmpty() || rowFailure(n.rule, side, nBytes, texts))
+            continue;
+        const ObjectBits used = objectBits(n.rule, side);
+        std::optional<std::pair<int, qint64>> shared; // the earlier row and the byte
+        for (qint64 byte = used.first; byte <= used.last; ++byte)
+            for (int bit = 0; bit < 8; ++bit) {
+                if (!(used.bits & (1 << bit)))
+                    continue;
+                int &user = users[static_cast<std::size_t>(byte)][static_cast<std::size_t>(bit)];
+                if (user == 0)
+                    user = n.row;
+                else if (!shared)
+                    shared = std::pair{user, byte};
+            }
+        if (shared)
+            warnings << QStringLiteral("Warning: %1 rows %2 and %3 use the same data (byte %4)")
+                            .arg(list)
+                            .arg(shared->first)
+                            .arg(n.row)
+                            .arg(shared->second);
+    }
+    return warnings;
+}
+
+QString slaveHeading(const Slave &slave)
+{
+    return QStringLiteral("Slave %1 – %2: %3, %4")
+        .arg(slave.address)
+        .arg(slave.modelName, sideBytes(Side::Read, slave.inputLength), sideBytes(Side::Write, slave.outputLength));
+}
 
 QStringList dataTypes(Side side)
 {

@@ -62,6 +62,16 @@ struct NumberedRule {
 QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedRule> &write, int inputBytes,
                           int outputBytes, const LanguageTable &texts);
 
+// The objects of one list that use data an earlier row of the list uses
+// too (bytes, or the same bit of a byte): one warning per such row, naming
+// the earlier row and the first shared byte. Rows that fail their checks
+// are left out.
+QStringList overlapWarnings(const QList<NumberedRule> &rules, Side side, int nBytes, const LanguageTable &texts);
+
+// What the dialog shows of the slave it edits: "Slave 5 – ET 200S: 2 input
+// bytes, 1 output byte".
+QString slaveHeading(const Slave &slave);
+
 // Numbers the rules of a list 1, 2, … as the dialog's rows.
 QList<NumberedRule> numbered(const QList<BacnetObjectRule> &rules);
 

@@ -13,6 +13,8 @@ namespace gw {
 
 namespace {
 
+using bacnet_access::Side;
+
 const QString kAccess = QStringLiteral("BACnet Access");
 
 // Rows of the map that name no slave of the network: the network editor
@@ -53,7 +55,14 @@ int compiledObjects(const QDomElement &root)
     return count;
 }
 
-void checkAccessMap(const AppContext &context, QStringList &failures)
+QStringList overlapWarnings(const Slave &d, const LanguageTable &texts)
+{
+    return bacnet_access::overlapWarnings(bacnet_access::numbered(d.bacnetReadRules), Side::Read, d.inputLength, texts)
+           + bacnet_access::overlapWarnings(bacnet_access::numbered(d.bacnetWriteRules), Side::Write, d.outputLength,
+                                            texts);
+}
+
+void checkAccessMap(const AppContext &context, QStringList &failures, QStringList &notes)
 {
     const QString &path = context.files.bacnetAccess;
     if (!QFileInfo::exists(path))
@@ -79,8 +88,11 @@ void checkAccessMap(const AppContext &context, QStringList &failures)
         const QStringList slave = bacnet_access::checkFailures(bacnet_access::numbered(d.bacnetReadRules),
                                                                bacnet_access::numbered(d.bacnetWriteRules),
                                                                d.inputLength, d.outputLength, context.language);
+        const QString lead = kAccess + QStringLiteral(", PROFIBUS slave %1: ").arg(d.address);
         for (const QString &failure : slave)
-            failures << kAccess + QStringLiteral(", PROFIBUS slave %1: ").arg(d.address) + failure;
+            failures << lead + failure;
+        for (const QString &warning : overlapWarnings(d, context.language))
+            notes << lead + warning;
     }
     orphanRows(doc.documentElement(), devices, failures);
     const int capacity = bacnet_access::objectCapacity(bacnet_access::longDescriptions(context.files.commParameters));
@@ -100,14 +112,16 @@ void checkBdt(const AppContext &context, QStringList &failures)
 
 } // namespace
 
-QStringList bacnetCheckFailures(const AppContext &context)
+BacnetCheck bacnetChecks(const AppContext &context)
 {
-    QStringList failures;
+    BacnetCheck check;
     if (!context.variant.stepsAfterStep3().contains(Step::SetBdtAccess))
-        return failures;
-    checkAccessMap(context, failures);
-    checkBdt(context, failures);
-    return failures;
+        return check;
+    checkAccessMap(context, check.failures, check.notes);
+    checkBdt(context, check.failures);
+    return check;
 }
+
+QStringList bacnetCheckFailures(const AppContext &context) { return bacnetChecks(context).failures; }
 
 } // namespace gw

@@ -93,7 +93,9 @@ ProjectCheck checkProject(const AppContext &context, bool compilation)
     checkCommunication(comm, context, check);
     for (const QString &failure : networkCheckFailures(context))
         check.failures << QStringLiteral("PROFIBUS Network: ") + failure;
-    check.failures << bacnetCheckFailures(context);
+    const BacnetCheck bacnet = bacnetChecks(context);
+    check.failures << bacnet.failures;
+    check.notes << bacnet.notes;
     if (context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
         for (const QString &failure : bacnet_client::checkFailures(context.files, context.language))
             check.failures << QStringLiteral("Set BACnet Access: ") + failure;

@@ -49,15 +49,19 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AccessRowChecks,
     ::testing::Values(RowCase{"LastInputByte", Side::Read, rule("Analog Input", "62", "11", "", "1"), ""},
                       RowCase{"PastLastInputByte", Side::Read, rule("Analog Input", "62", "11", "", "2"),
-                              kR + "Too many bytes to save starting from the Position indicate"},
+                              kR
+                                  + "Too many bytes to save starting from the Position indicate: position 11 and "
+                                    "length 2 end at byte 12, the slave has 12 input bytes"},
                       RowCase{"PositionBeyondInput", Side::Read, rule("Analog Input", "62", "12", "", "1"),
                               kR + "Position must be between 0 and 11"},
                       RowCase{"PositionNotANumber", Side::Read, rule("Analog Input", "62", "x", "", "1"),
                               kR + "Position must be between 0 and 11"},
                       RowCase{"UnitNotANumber", Side::Read, rule("Analog Input", "abc", "0", "", "1"),
                               kR + "Eng. Unit must be between 0 and 65535"},
-                      RowCase{"UnitEmpty", Side::Read, rule("Analog Input", "", "0", "", "1"),
-                              kR + "Eng. Unit must be between 0 and 65535"},
+                      RowCase{"UnitEmpty", Side::Read, rule("Binary Input", "", "0", "1", ""),
+                              kR
+                                  + "Eng. Unit must be between 0 and 65535 (95 stands for no units; double-click the "
+                                    "cell to pick a unit)"},
                       RowCase{"UnitBeforePosition", Side::Read, rule("Analog Input", "65536", "99", "", "1"),
                               kR + "Eng. Unit must be between 0 and 65535"},
                       RowCase{"UnitMax", Side::Read, rule("Analog Input", "65535", "0", "", "4"), ""},
@@ -79,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"BinaryValueAnyLength", Side::Read, rule("Binary Value", "62", "11", "", ""), ""},
                       RowCase{"IntegerValueLong", Side::Read, rule("Integer Value", "62", "0", "", "12"), ""},
                       RowCase{"IntegerValueTooLong", Side::Read, rule("Integer Value", "62", "1", "", "12"),
-                              kR + "Too many bytes to save starting from the Position indicate"},
+                              kR
+                                  + "Too many bytes to save starting from the Position indicate: position 1 and "
+                                    "length 12 end at byte 12, the slave has 12 input bytes"},
                       RowCase{"BinaryInputNoBit", Side::Read, rule("Binary Input", "62", "3", "", "4"),
                               kR + "Bit must be between 0 and 7"},
                       RowCase{"BinaryInputBit9", Side::Read, rule("Binary Input", "62", "3", "9", ""),
@@ -88,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"TypeNamesExact", Side::Read, rule("analog input", "62", "0", "", "9"), ""},
                       RowCase{"WriteAnyLength", Side::Write, rule("Analog Out", "62", "0", "", "6"), ""},
                       RowCase{"WritePastOutput", Side::Write, rule("Large Analog Value", "62", "0", "", "8"),
-                              kW + "Too many bytes to save starting from the Position indicate"},
+                              kW
+                                  + "Too many bytes to save starting from the Position indicate: position 0 and "
+                                    "length 8 end at byte 7, the slave has 6 output bytes"},
                       RowCase{"WritePosition", Side::Write, rule("Analog Out", "62", "6", "", "1"),
                               kW + "Position must be between 0 and 5"},
                       RowCase{"WriteUnit", Side::Write, rule("Analog Out", "-1", "0", "", "1"),
@@ -140,6 +148,38 @@ TEST(AccessChecks, ObjectCapacity)
     EXPECT_EQ(bacnet_access::capacityFailure(1024, 1023).value_or(""),
               QString("!! Too many BACnet objects: 1024 are mapped, the gateway holds at most 1023 with "
                       "descriptions of up to 32 characters"));
+}
+
+// Two objects on one byte, two bit objects on one bit, and the cases that
+// share nothing: the bits of one byte, the next byte, the other side.
+TEST(AccessChecks, ObjectsSharingDataAreWarnedAbout)
+{
+    const LanguageTable texts;
+    const QList<NumberedRule> read{
+        {1, rule("Analog Input", "62", "0", "", "4")}, // bytes 0..3
+        {2, rule("Binary Input", "62", "4", "0", "")},  {3, rule("Binary Input", "62", "4", "1", "")},
+        {4, rule("Binary Input", "62", "4", "1", "")},  // bit 1 of byte 4 again
+        {5, rule("Analog Input", "62", "3", "", "2")},  // bytes 3..4 meet rows 1 and 2
+        {6, rule("Analog Input", "62", "5", "", "2")},  // bytes 5..6: nothing shared
+        {7, rule("Analog Input", "62", "11", "", "2")}, // fails its checks: left out
+    };
+    EXPECT_EQ(bacnet_access::overlapWarnings(read, Side::Read, 12, texts),
+              QStringList({"Warning: BACnet in Read rows 3 and 4 use the same data (byte 4)",
+                           "Warning: BACnet in Read rows 1 and 5 use the same data (byte 3)"}));
+    const QList<NumberedRule> write{{1, rule("Analog Out", "62", "0", "", "4")},
+                                    {2, rule("Binary Out", "62", "2", "3", "1")}};
+    EXPECT_EQ(bacnet_access::overlapWarnings(write, Side::Write, 6, texts),
+              QStringList({"Warning: BACnet in Write rows 1 and 2 use the same data (byte 2)"}));
+}
+
+TEST(AccessChecks, SlaveHeadingCountsItsBytes)
+{
+    Slave slave;
+    slave.address = 5;
+    slave.modelName = "ET 200S";
+    slave.inputLength = 2;
+    slave.outputLength = 1;
+    EXPECT_EQ(bacnet_access::slaveHeading(slave), QString("Slave 5 – ET 200S: 2 input bytes, 1 output byte"));
 }
 
 } // namespace

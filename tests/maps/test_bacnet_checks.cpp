@@ -50,16 +50,22 @@ TEST(BacnetCheckFailures, EachSlaveJudgedWithItsOwnData)
     a.bacnetReadRules = {rule("Analog Input", "0", "4"), rule("Analog Input", "1", "4")};
     a.bacnetWriteRules = {rule("Analog Out", "0", "4")};
     Slave b = slave(9, 8, 0);
-    b.bacnetReadRules = {rule("Analog Input", "4", "4")};
+    b.bacnetReadRules = {rule("Analog Input", "4", "4"), rule("Analog Input", "5", "2")};
     p.save({a, b});
     p.home.write("BACnet_BDT.xml", "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"10.0.0.1\" SubNet_Mask=\"255.0.0.0\" "
                                    "Port=\"99999\"/><row Enable=\"N\" IP_Address=\"bad\"/></BACnet_BDT>");
-    EXPECT_EQ(bacnetCheckFailures(p.context),
+    const BacnetCheck check = bacnetChecks(p.context);
+    EXPECT_EQ(check.failures,
               QStringList({"BACnet Access, PROFIBUS slave 3: Error row 2!! [BACnet in Read] Too many bytes to save "
-                           "starting from the Position indicate",
+                           "starting from the Position indicate: position 1 and length 4 end at byte 4, the slave "
+                           "has 4 input bytes",
                            "BACnet Access, PROFIBUS slave 3: Error row 1!! [BACnet in Write] Too many bytes to save "
-                           "starting from the Position indicate",
+                           "starting from the Position indicate: position 0 and length 4 end at byte 3, the slave "
+                           "has 2 output bytes",
                            "Set BDT Access: Error row 1!! Port must be between 0 and 65535"}));
+    // Shared bytes are noted, not refused.
+    EXPECT_EQ(check.notes, QStringList({"BACnet Access, PROFIBUS slave 9: Warning: BACnet in Read rows 1 and 2 use "
+                                        "the same data (byte 5)"}));
 }
 
 TEST(BacnetCheckFailures, CleanProjectsAndOtherVariantsPass)

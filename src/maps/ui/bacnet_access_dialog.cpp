@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -97,6 +98,9 @@ BacnetAccessDialog::BacnetAccessDialog(AppContext &context, UserPrompt &prompt, 
       m_writeGrid(kDataRows + 1, ColumnCount),
       m_csv(*this, context, prompt)
 {
+    m_slaveLabel = new QLabel(this);
+    m_slaveLabel->setObjectName(QStringLiteral("slaveLabel"));
+    body()->addWidget(m_slaveLabel);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
     body()->addWidget(m_pages);
@@ -207,6 +211,7 @@ void BacnetAccessDialog::prepareMode()
     fitColumns(); // the slave address column comes and goes
     m_cancelButton->setVisible(!m_viewOnly);
     m_deleteRowButton->setVisible(!m_viewOnly);
+    m_slaveLabel->setVisible(!m_viewOnly);
     m_exportCsvButton->setVisible(!m_viewOnly);
     m_importCsvButton->setVisible(!m_viewOnly);
 }
@@ -223,6 +228,7 @@ bool BacnetAccessDialog::openEdit(const Slave &device, int otherObjects)
     }
     m_inputBytes = device.inputLength;
     m_outputBytes = device.outputLength;
+    m_slaveLabel->setText(bacnet_access::slaveHeading(device));
     m_viewOnly = false;
     m_otherObjects = otherObjects;
     clearGrids();
@@ -337,7 +343,23 @@ bool BacnetAccessDialog::validate()
         m_prompt.error(*failure);
         return false;
     }
-    return true;
+    return keepsSharedData();
+}
+
+// Objects that read or write the same bytes are allowed, but seldom meant.
+bool BacnetAccessDialog::keepsSharedData()
+{
+    const QStringList warnings = bacnet_access::overlapWarnings(bacnet_access::usedRows(m_readGrid), Side::Read,
+                                                                m_inputBytes, m_context.language)
+                                 + bacnet_access::overlapWarnings(bacnet_access::usedRows(m_writeGrid), Side::Write,
+                                                                  m_outputBytes, m_context.language);
+    if (warnings.isEmpty())
+        return true;
+    constexpr int kShown = 10;
+    QStringList lines = warnings.mid(0, kShown);
+    if (warnings.size() > kShown)
+        lines << QStringLiteral("… and %1 more").arg(warnings.size() - kShown);
+    return m_prompt.question(lines.join(u'\n') + QStringLiteral("\n\nKeep these objects as they are?"));
 }
 
 void BacnetAccessDialog::confirm()

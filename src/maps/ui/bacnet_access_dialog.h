@@ -8,6 +8,7 @@
 #include "maps/bacnet_access.h"
 #include "maps/ui/csv_transfer.h"
 
+class QLabel;
 class QTabWidget;
 
 namespace gw {
@@ -65,6 +66,7 @@ private:
     void fitColumns();
     void confirm();
     bool validate();
+    bool keepsSharedData();
     void cellDoubleClicked(EditGrid *grid, const QModelIndex &index);
     EditGrid *activeGrid() const;
     map_lists::MapList activeList() const;
@@ -81,6 +83,7 @@ private:
     QStringList m_readPositions;
     QStringList m_writePositions;
 
+    QLabel *m_slaveLabel = nullptr;
     QTabWidget *m_pages = nullptr;
     EditGrid *m_readObjectsGrid = nullptr;
     EditGrid *m_writeObjectsGrid = nullptr;

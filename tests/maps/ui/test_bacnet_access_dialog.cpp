@@ -164,6 +164,31 @@ private slots:
         QCOMPARE(f.dialog->readRules().size(), 2);
     }
 
+    void namesTheSlaveAndAsksAboutSharedBytes()
+    {
+        Fixture f;
+        Slave d = slave();
+        d.modelName = "ET 200S";
+        QVERIFY(f.dialog->openEdit(d));
+        f.dialog->show();
+        QCOMPARE(f.dialog->findChild<QLabel *>("slaveLabel")->text(),
+                 QString("Slave 5 – ET 200S: 12 input bytes, 4 output bytes"));
+        f.type(f.read, 2, C::ObjectTypeColumn, "Analog Input");
+        f.type(f.read, 2, C::EngineeringUnitColumn, "95");
+        f.type(f.read, 2, C::PositionColumn, "1");
+        f.type(f.read, 2, C::LengthColumn, "1");
+        const QString question = "question: Warning: BACnet in Read rows 1 and 2 use the same data (byte 1)\n\n"
+                                 "Keep these objects as they are?";
+        f.prompt.answers = {false};
+        f.button("okButton")->click();
+        QCOMPARE(f.prompt.shown, QStringList({question}));
+        QVERIFY(f.dialog->isVisible());
+        f.prompt.answers = {true};
+        f.button("okButton")->click();
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(f.dialog->readRules().size(), 2);
+    }
+
     void deleteRowAsksAndMovesTheRowsUp()
     {
         Fixture f;
