@@ -482,17 +482,26 @@ bool setCheckBox(const MapList &list, GridTable &grid, int row, int column, cons
 GridTable offsetsGrid(const QList<data_offsets::ByteOffset> &bytes)
 {
     GridTable grid(static_cast<int>(bytes.size()) + 1, 3);
-    for (int r = 1; r <= bytes.size(); ++r) {
+    storeOffsetsInGrid(bytes, grid);
+    return grid;
+}
+
+void storeOffsetsInGrid(const QList<data_offsets::ByteOffset> &bytes, GridTable &grid)
+{
+    for (int r = 1; r < grid.rowCount() && r <= bytes.size(); ++r) {
         grid.setText(r, 1, bytes[r - 1].offset);
         grid.setText(r, 2, bytes[r - 1].mnemonic);
     }
-    return grid;
 }
 
 void storeOffsets(const GridTable &grid, QList<data_offsets::ByteOffset> &bytes)
 {
-    for (int r = 1; r < grid.rowCount() && r <= bytes.size(); ++r)
-        bytes[r - 1] = {grid.text(r, 1), grid.text(r, 2)};
+    // A cleared Offset cell passes no byte on, as an empty Offset attribute
+    // of the file does.
+    for (int r = 1; r < grid.rowCount() && r <= bytes.size(); ++r) {
+        const QString offset = grid.text(r, 1);
+        bytes[r - 1] = {offset.isEmpty() ? data_offsets::noPosition() : offset, grid.text(r, 2)};
+    }
 }
 
 QStringList offsetFailures(const QList<data_offsets::SlaveOffsets> &slaves, const Variant &variant,

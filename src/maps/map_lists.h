@@ -76,6 +76,7 @@ QStringList rowFailures(const AppContext &context, const MapList &list, const st
 // per byte, Offset and Mnemonic; and back.
 GridTable offsetsGrid(const QList<data_offsets::ByteOffset> &bytes);
 void storeOffsets(const GridTable &grid, QList<data_offsets::ByteOffset> &bytes);
+void storeOffsetsInGrid(const QList<data_offsets::ByteOffset> &bytes, GridTable &grid);
 // The checks of Define Offset over every slave: offsets the gateway would
 // not receive, then a position used twice.
 QStringList offsetFailures(const QList<data_offsets::SlaveOffsets> &slaves, const Variant &variant,

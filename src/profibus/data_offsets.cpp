@@ -26,6 +26,8 @@ QString sideElement(Side side) { return side == Side::Input ? QStringLiteral("By
 
 QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
 
+QString sideName(Side side) { return side == Side::Input ? QStringLiteral("input") : QStringLiteral("output"); }
+
 // "Net_Profi.xml, slave 2 (address 3): <problem>"
 FileResult slaveFailure(const QString &path, int position, const XmlElement &slave, const QString &problem)
 {
@@ -125,8 +127,8 @@ QString duplicateOnSide(const QList<SlaveOffsets> &slaves, Side side, const QStr
             Holder &holder = taken[static_cast<size_t>(p)];
             if (holder.address >= 0)
                 return error + QStringLiteral("\n\r(") + texts.text(143) + QString::number(holder.address)
-                       + texts.text(144) + QString::number(holder.byte) + texts.text(145)
-                       + QString::number(slave.address) + texts.text(146) + QString::number(i) + u')';
+                       + texts.text(144) + QString::number(holder.byte) + texts.text(145) + QString::number(slave.address)
+                       + texts.text(146) + QString::number(i) + QStringLiteral(", position %1)").arg(p);
             holder = {slave.address, i};
         }
     }
@@ -264,7 +266,7 @@ QStringList unusableOffsets(const QList<SlaveOffsets> &slaves, const Variant &va
                 lines << QStringLiteral(
                              "slave %1, %2 byte %3: the offset \"%4\" is not a position 0..%5; the byte is not passed on")
                              .arg(slave.address)
-                             .arg(side == Side::Input ? QStringLiteral("input") : QStringLiteral("output"))
+                             .arg(sideName(side))
                              .arg(i)
                              .arg(bytes[i].offset)
                              .arg(range - 1);
@@ -273,17 +275,64 @@ QStringList unusableOffsets(const QList<SlaveOffsets> &slaves, const Variant &va
     return lines;
 }
 
+QStringList offsetsPastArrays(const QList<SlaveOffsets> &slaves, const ArraySizes &sizes, const Variant &variant)
+{
+    QStringList lines;
+    const int range = positionCount(variant);
+    for (const SlaveOffsets &slave : slaves)
+        for (Side side : {Side::Input, Side::Output}) {
+            const int size = side == Side::Input ? sizes.inputs : sizes.outputs;
+            const QList<ByteOffset> &bytes = slave.bytes(side);
+            for (int i = 0; i < bytes.size(); ++i) {
+                const int p = positionOf(bytes[i].offset);
+                if (p < size || p >= range)
+                    continue;
+                lines << QStringLiteral("slave %1, %2 byte %3: the offset %4 is past the %2 array of %5 bytes set in "
+                                        "Set Communication")
+                             .arg(slave.address)
+                             .arg(sideName(side))
+                             .arg(i)
+                             .arg(p)
+                             .arg(size);
+            }
+        }
+    return lines;
+}
+
+std::optional<QString> assignConsecutively(QList<ByteOffset> &bytes, int start, int arraySize)
+{
+    const qsizetype last = start + bytes.size() - 1;
+    if (start < 0 || last >= arraySize)
+        return QStringLiteral("%1 bytes from position %2 would end at position %3; the array has positions 0 to %4")
+            .arg(bytes.size())
+            .arg(start)
+            .arg(last)
+            .arg(arraySize - 1);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i].offset = QString::number(start + i);
+    return std::nullopt;
+}
+
+OffsetsCheck check(const ProjectFiles &files, const Variant &variant, const LanguageTable &texts)
+{
+    OffsetsCheck result;
+    const OffsetsLoad loaded = load(files);
+    if (!loaded.result) {
+        result.failures << loaded.result.message;
+        return result;
+    }
+    if (const QString clash = duplicateMessage(loaded.slaves, variant, texts); !clash.isEmpty())
+        result.failures << clash;
+    for (const QString &line : unusableOffsets(loaded.slaves, variant))
+        result.failures << fileName(files.dataOffsets) + QStringLiteral(", ") + line;
+    for (const QString &line : offsetsPastArrays(loaded.slaves, readArraySizes(files.commParameters, variant), variant))
+        result.notes << QStringLiteral("warning: ") + line;
+    return result;
+}
+
 QStringList checkFailures(const ProjectFiles &files, const Variant &variant, const LanguageTable &texts)
 {
-    const OffsetsLoad loaded = load(files);
-    if (!loaded.result)
-        return {loaded.result.message};
-    QStringList failures;
-    if (const QString clash = duplicateMessage(loaded.slaves, variant, texts); !clash.isEmpty())
-        failures << clash;
-    for (const QString &line : unusableOffsets(loaded.slaves, variant))
-        failures << fileName(files.dataOffsets) + QStringLiteral(", ") + line;
-    return failures;
+    return check(files, variant, texts).failures;
 }
 
 } // namespace gw::data_offsets

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 #include "app/xml_file.h"
 
@@ -101,8 +102,23 @@ QString duplicateMessage(const QList<SlaveOffsets> &slaves, const Variant &varia
 // nor a position of the variant's offset block. One line per byte.
 QStringList unusableOffsets(const QList<SlaveOffsets> &slaves, const Variant &variant);
 
+// Offsets the gateway maps but that lie past the array size stored in Set
+// Communication (an input array of 10 bytes and an offset of 12): compiled,
+// but never seen by the other side. One line per byte.
+QStringList offsetsPastArrays(const QList<SlaveOffsets> &slaves, const ArraySizes &sizes, const Variant &variant);
+
+// Gives the bytes the positions start, start + 1, ...; refused (and nothing
+// changed) when the last would lie past the array's `arraySize` positions.
+std::optional<QString> assignConsecutively(QList<ByteOffset> &bytes, int start, int arraySize);
+
 // Everything the saved files would fail in the dialog or lose in the
-// compiler, as `gwconfig check` prints it.
+// compiler, as `gwconfig check` prints it; offsets past the stored array
+// sizes are noted.
+struct OffsetsCheck {
+    QStringList failures;
+    QStringList notes;
+};
+OffsetsCheck check(const ProjectFiles &files, const Variant &variant, const LanguageTable &texts);
 QStringList checkFailures(const ProjectFiles &files, const Variant &variant, const LanguageTable &texts);
 
 } // namespace data_offsets

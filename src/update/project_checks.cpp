@@ -117,10 +117,14 @@ ProjectCheck checkProject(const AppContext &context, bool compilation)
         for (const QString &warning : known.warnings)
             check.notes << QStringLiteral("TLS Known Certificates: warning: ") + warning;
     }
-    if (context.variant.hasDataOffsets())
-        for (const QString &failure : data_offsets::checkFailures(context.files, context.variant, context.language))
+    if (context.variant.hasDataOffsets()) {
+        const data_offsets::OffsetsCheck offsets = data_offsets::check(context.files, context.variant, context.language);
+        for (const QString &failure : offsets.failures)
             check.failures << QStringLiteral("Define Offset: ")
                                   + QString(failure).replace(QStringLiteral("\n\r"), QStringLiteral(" "));
+        for (const QString &note : offsets.notes)
+            check.notes << QStringLiteral("Define Offset: ") + note;
+    }
     // The compiler reads pargen.xml too: when it cannot be read, compiling
     // would only fail on it a second time.
     if (compilation && check.unreadable.isEmpty())

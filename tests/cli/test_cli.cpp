@@ -449,7 +449,7 @@ TEST(CliCheck, ReportsOffsetClashesOnOneLine)
     const CliRun checked = run({"--home", home.path(), "check", project}, 5);
     EXPECT_EQ(checked.code, 1);
     EXPECT_TRUE(checked.out.contains("Define Offset: Error in ByteIN! The same byte of DeviceNet is used in two bytes "
-                                     "PROFIBUS. (First ID = 3 Byte = 0, Second ID = 5 Byte = 0)\n"))
+                                     "PROFIBUS. (First ID = 3 Byte = 0, Second ID = 5 Byte = 0, position 9)\n"))
         << checked.out.toStdString();
 }
 

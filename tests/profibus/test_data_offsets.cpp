@@ -63,16 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
     BothSidesBothWordings, DuplicatePositions,
     ::testing::Values(ClashCase{5, Side::Input,
                                 "Error in ByteIN! The same byte of DeviceNet is used in two bytes PROFIBUS.\n\r"
-                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"},
+                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3, position 7)"},
                       ClashCase{10, Side::Output,
                                 "Error in ByteOUT! The same byte of DeviceNet is used in two bytes PROFIBUS.\n\r"
-                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"},
+                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3, position 7)"},
                       ClashCase{4, Side::Input,
                                 "Error in ByteIN! The same byte of EtherNet/IP is used in two bytes PROFIBUS.\n\r"
-                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"},
+                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3, position 7)"},
                       ClashCase{4, Side::Output,
                                 "Error in ByteOUT! The same byte of EtherNet/IP is used in two bytes PROFIBUS.\n\r"
-                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3)"}));
+                                "(First ID = 3 Byte = 1, Second ID = 5 Byte = 3, position 7)"}));
 
 TEST_F(DataOffsets, SidesAreSeparateAndNoneNeverClashes)
 {
@@ -191,11 +191,37 @@ TEST_F(DataOffsets, CheckReportsClashesAndOffsetsTheGatewayNeverSees)
     load({{3, 2, 1}, {5, 1, 0}}, offsetsFile({offsetsNode(3, {"0", "500"}, {"abc"}), offsetsNode(5, {"0"}, {})}));
     EXPECT_EQ(checkFailures(context.files, context.variant, texts),
               QStringList({"Error in ByteIN! The same byte of EtherNet/IP is used in two bytes PROFIBUS.\n\r"
-                           "(First ID = 3 Byte = 0, Second ID = 5 Byte = 0)",
+                           "(First ID = 3 Byte = 0, Second ID = 5 Byte = 0, position 0)",
                            "DefOffset.xml, slave 3, input byte 1: the offset \"500\" is not a position 0..499; the "
                            "byte is not passed on",
                            "DefOffset.xml, slave 3, output byte 0: the offset \"abc\" is not a position 0..499; the "
                            "byte is not passed on"}));
+}
+
+// Set Communication stores arrays of 10 input and 4 output bytes: offsets
+// past them compile but are noted, offsets past the block stay failures.
+TEST_F(DataOffsets, OffsetsPastTheStoredArraysAreNoted)
+{
+    load({{3, 2, 1}}, offsetsFile({offsetsNode(3, {"9", "12"}, {"4"})}));
+    home.write("pargen.xml", "<Par_Gen><Num_Byte_IN>10</Num_Byte_IN><Num_Byte_OUT>4</Num_Byte_OUT></Par_Gen>");
+    const OffsetsCheck result = check(context.files, context.variant, texts);
+    EXPECT_TRUE(result.failures.isEmpty());
+    EXPECT_EQ(result.notes,
+              QStringList({"warning: slave 3, input byte 1: the offset 12 is past the input array of 10 bytes set in "
+                           "Set Communication",
+                           "warning: slave 3, output byte 0: the offset 4 is past the output array of 4 bytes set in "
+                           "Set Communication"}));
+}
+
+TEST_F(DataOffsets, AssignConsecutivelyFillsFromTheStartOrChangesNothing)
+{
+    SlaveOffsets slave = SlaveOffsets::unmapped(3, 3, 0);
+    EXPECT_FALSE(assignConsecutively(slave.inputs, 7, 10));
+    EXPECT_EQ(slave.inputs, (QList<ByteOffset>{{"7", ""}, {"8", ""}, {"9", ""}}));
+    EXPECT_EQ(assignConsecutively(slave.inputs, 8, 10).value_or(""),
+              QString("3 bytes from position 8 would end at position 10; the array has positions 0 to 9"));
+    EXPECT_TRUE(assignConsecutively(slave.inputs, -1, 10));
+    EXPECT_EQ(slave.inputs[0].offset, QString("7"));
 }
 
 } // namespace

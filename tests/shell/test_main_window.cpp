@@ -488,7 +488,7 @@ private slots:
         whileModal([&] { click(&window, "defineOffsetButton"); },
                    [&] {
             auto *inputs = child<QTableView>(offsets, "inputGrid");
-            inputs->model()->setData(inputs->model()->index(1, 1), "6");
+            inputs->model()->setData(inputs->model()->index(1, 0), "6");
             click(offsets, "okButton");
         });
         QCOMPARE(prompt.shown, QStringList());

@@ -1,7 +1,7 @@
 #include "profibus/ui/data_offsets_dialog.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -13,6 +13,7 @@
 #include "profibus/gsd_number.h"
 #include "app/grid_ops.h"
 #include "app/ui/choice_delegate.h"
+#include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
 
 namespace gw {
@@ -22,88 +23,32 @@ using data_offsets::Side;
 
 namespace {
 
-enum ByteColumn { ByteNumberColumn, OffsetColumn, MnemonicColumn, ByteColumnCount };
+// The grid columns of a side's bytes: the byte number as the row heading,
+// then Offset and Mnemonic.
+enum ByteColumn { ByteNumberColumn, OffsetColumn, MnemonicColumn };
 enum SlaveColumn { AddressColumn, InputCountColumn, OutputCountColumn, ModelColumn, SlaveColumnCount };
 
 QStringList positionChoices(int size) { return QStringList{data_offsets::noPosition()} + numberTexts(size); }
 
+// A slave's bytes of one side as the grid shows them: numbered from 0.
+GridTable bytesGrid(const QList<ByteOffset> &bytes, const QStringList &headings)
+{
+    GridTable grid = map_lists::offsetsGrid(bytes);
+    for (int r = 1; r < grid.rowCount(); ++r)
+        grid.setText(r, ByteNumberColumn, QString::number(r - 1));
+    for (int c = 0; c < headings.size(); ++c)
+        grid.setText(0, c, headings[c]);
+    return grid;
+}
+
 } // namespace
-
-// The bytes of one side of the slave shown: Byte (read-only), Offset and
-// Mnemonic. Edits go straight into the slave's list, so they survive a
-// change of the slave shown.
-class DataOffsetsDialog::ByteModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setBytes(QList<ByteOffset> *bytes)
-    {
-        beginResetModel();
-        m_bytes = bytes;
-        endResetModel();
-    }
-
-    void setHeadings(const QStringList &headings)
-    {
-        m_headings = headings;
-        emit headerDataChanged(Qt::Horizontal, 0, ByteColumnCount - 1);
-    }
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() || !m_bytes ? 0 : static_cast<int>(m_bytes->size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : ByteColumnCount; }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || !m_bytes || (role != Qt::DisplayRole && role != Qt::EditRole))
-            return {};
-        const ByteOffset &b = m_bytes->at(index.row());
-        switch (index.column()) {
-        case ByteNumberColumn:
-            return index.row();
-        case OffsetColumn:
-            return b.offset;
-        default:
-            return b.mnemonic;
-        }
-    }
-
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (!index.isValid() || !m_bytes || role != Qt::EditRole || index.column() == ByteNumberColumn)
-            return false;
-        ByteOffset &b = (*m_bytes)[index.row()];
-        (index.column() == OffsetColumn ? b.offset : b.mnemonic) = value.toString();
-        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
-        const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        return index.column() == ByteNumberColumn ? base : base | Qt::ItemIsEditable;
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return m_headings.value(section);
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-private:
-    QList<ByteOffset> *m_bytes = nullptr;
-    QStringList m_headings;
-};
 
 DataOffsetsDialog::DataOffsetsDialog(AppContext &context, UserPrompt &prompt, QWidget *parent)
     : DialogFrame(context, QStringLiteral("dataOffsetsDialog"), parent),
       m_context(context),
       m_prompt(prompt),
+      m_inputTable(1, 3),
+      m_outputTable(1, 3),
       m_csv(*this, context, prompt)
 {
     m_selectSlaveLabel = new QLabel(this);
@@ -130,8 +75,8 @@ DataOffsetsDialog::DataOffsetsDialog(AppContext &context, UserPrompt &prompt, QW
 
     m_bytePages = new QTabWidget(this);
     m_bytePages->setObjectName(QStringLiteral("bytePages"));
-    m_inputGrid = makeByteGrid(QStringLiteral("inputGrid"), m_inputModel, m_inputChoices);
-    m_outputGrid = makeByteGrid(QStringLiteral("outputGrid"), m_outputModel, m_outputChoices);
+    m_inputGrid = makeByteGrid(QStringLiteral("inputGrid"), m_inputTable, m_inputChoices);
+    m_outputGrid = makeByteGrid(QStringLiteral("outputGrid"), m_outputTable, m_outputChoices);
     m_bytePages->addTab(m_inputGrid, QString());
     m_bytePages->addTab(m_outputGrid, QString());
 
@@ -141,35 +86,37 @@ DataOffsetsDialog::DataOffsetsDialog(AppContext &context, UserPrompt &prompt, QW
     body()->setStretchFactor(m_bytePages, 1);
     QPushButton *exportButton = nullptr;
     QPushButton *importButton = nullptr;
+    QPushButton *assignButton = addButton(QStringLiteral("assignButton"), QStyle::SP_ArrowDown);
+    assignButton->setText(QStringLiteral("Assign Consecutively\u2026"));
+    assignButton->setToolTip(QStringLiteral("Gives the bytes shown the positions that follow a start position"));
+    connect(assignButton, &QPushButton::clicked, this, &DataOffsetsDialog::assignConsecutively);
     addCsvButtons(exportButton, importButton);
     connect(exportButton, &QPushButton::clicked, this, &DataOffsetsDialog::exportCsv);
     connect(importButton, &QPushButton::clicked, this, &DataOffsetsDialog::importCsv);
     addOkCancelButtons(m_okButton, m_cancelButton, [this] { confirm(); });
     resize(560, 620);
     applyTexts();
-    for (ByteModel *model : {m_inputModel, m_outputModel})
-        connect(model, &QAbstractItemModel::dataChanged, this, &DataOffsetsDialog::markChanged);
+    for (EditGrid *grid : {m_inputGrid, m_outputGrid})
+        connect(grid, &EditGrid::gridChanged, this, &DataOffsetsDialog::markChanged);
     guardChanges(prompt);
 }
 
 DataOffsetsDialog::~DataOffsetsDialog()
 {
-    // The byte models point into m_slaves: the views go first.
-    m_inputModel->setBytes(nullptr);
-    m_outputModel->setBytes(nullptr);
+    // The grids show tables that are members of this class: they go first.
+    delete m_inputGrid;
+    delete m_outputGrid;
 }
 
-QTableView *DataOffsetsDialog::makeByteGrid(const QString &objectName, ByteModel *&model, ChoiceDelegate *&delegate)
+EditGrid *DataOffsetsDialog::makeByteGrid(const QString &objectName, GridTable &table, ChoiceDelegate *&delegate)
 {
-    auto *grid = new QTableView(this);
+    auto *grid = new EditGrid(table, m_context.clipboard, m_context.language, m_prompt, this);
     grid->setObjectName(objectName);
-    model = new ByteModel(grid);
-    grid->setModel(model);
+    // The byte rows are the slave's: none is added, removed or moved.
+    grid->setActionTexts({}, {}, {}, {});
     delegate = new ChoiceDelegate(grid);
-    grid->setItemDelegateForColumn(OffsetColumn, delegate);
-    grid->verticalHeader()->hide();
+    grid->setItemDelegateForColumn(OffsetColumn - 1, delegate);
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
     return grid;
 }
 
@@ -182,8 +129,9 @@ void DataOffsetsDialog::applyTexts()
     m_slaveGrid->setHorizontalHeaderLabels({t(121), t(122), t(123), t(124)});
     m_bytePages->setTabText(0, t(125));
     m_bytePages->setTabText(1, t(126));
-    m_inputModel->setHeadings({t(127), t(128), t(129)});
-    m_outputModel->setHeadings({t(130), t(131), t(132)});
+    m_inputHeadings = {t(127), t(128), t(129)};
+    m_outputHeadings = {t(130), t(131), t(132)};
+    fillByteGrids();
     m_okButton->setText(t(133));
     m_cancelButton->setText(t(134));
     const bool deviceNet = m_context.variant.usesDeviceNet();
@@ -243,12 +191,60 @@ void DataOffsetsDialog::fillSlaveGrid()
 
 void DataOffsetsDialog::showSlave(int index)
 {
-    // A cell editor left open has written into the slave shown so far when
-    // it lost the focus to the slave grid.
+    // A cell editor left open has written into the grid when it lost the
+    // focus to the slave grid: the slave shown so far keeps it.
+    storeShownBytes();
     m_shownSlave = index >= 0 && index < m_slaves.size() ? index : -1;
-    data_offsets::SlaveOffsets *slave = m_shownSlave >= 0 ? &m_slaves[m_shownSlave] : nullptr;
-    m_inputModel->setBytes(slave ? &slave->bytes(Side::Input) : nullptr);
-    m_outputModel->setBytes(slave ? &slave->bytes(Side::Output) : nullptr);
+    fillByteGrids();
+}
+
+void DataOffsetsDialog::fillByteGrids()
+{
+    static const QList<ByteOffset> none;
+    const data_offsets::SlaveOffsets *slave = m_shownSlave >= 0 ? &m_slaves[m_shownSlave] : nullptr;
+    m_inputTable = bytesGrid(slave ? slave->inputs : none, m_inputHeadings);
+    m_outputTable = bytesGrid(slave ? slave->outputs : none, m_outputHeadings);
+    m_inputGrid->refresh();
+    m_outputGrid->refresh();
+}
+
+void DataOffsetsDialog::storeShownBytes()
+{
+    if (m_shownSlave < 0)
+        return;
+    map_lists::storeOffsets(m_inputTable, m_slaves[m_shownSlave].inputs);
+    map_lists::storeOffsets(m_outputTable, m_slaves[m_shownSlave].outputs);
+}
+
+Side DataOffsetsDialog::shownSide() const { return m_bytePages->currentIndex() == 0 ? Side::Input : Side::Output; }
+
+// The bytes shown get the positions that follow a start the user gives,
+// first proposed after the highest position any slave uses on that side.
+void DataOffsetsDialog::assignConsecutively()
+{
+    if (m_shownSlave < 0)
+        return;
+    storeShownBytes();
+    const Side side = shownSide();
+    const int size = side == Side::Input ? m_sizes.inputs : m_sizes.outputs;
+    int proposed = 0;
+    for (const data_offsets::SlaveOffsets &s : m_slaves)
+        for (const ByteOffset &b : s.bytes(side))
+            proposed = std::max(proposed, data_offsets::positionOf(b.offset) + 1);
+    bool ok = false;
+    const int start = QInputDialog::getInt(this, QStringLiteral("Assign Consecutively"),
+                                           QStringLiteral("First position of byte 0:"), std::min(proposed, size - 1), 0,
+                                           std::max(size - 1, 0), 1, &ok);
+    if (!ok)
+        return;
+    QList<ByteOffset> bytes = m_slaves[m_shownSlave].bytes(side);
+    if (const std::optional<QString> refused = data_offsets::assignConsecutively(bytes, start, size)) {
+        m_prompt.error(*refused);
+        return;
+    }
+    GridTable &table = side == Side::Input ? m_inputTable : m_outputTable;
+    map_lists::storeOffsetsInGrid(bytes, table);
+    (side == Side::Input ? m_inputGrid : m_outputGrid)->changedByDialog();
 }
 
 // The shown slave's bytes of the shown side as the list of a CSV file:
@@ -260,40 +256,53 @@ map_lists::MapList DataOffsetsDialog::csvList() const
     return map_lists::find(m_context, name).value_or(map_lists::MapList{});
 }
 
-GridTable DataOffsetsDialog::shownBytes() const
-{
-    return map_lists::offsetsGrid(
-        m_slaves[m_shownSlave].bytes(m_bytePages->currentIndex() == 0 ? Side::Input : Side::Output));
-}
-
 void DataOffsetsDialog::exportCsv()
 {
     if (m_shownSlave >= 0)
-        m_csv.exportList(csvList(), shownBytes());
+        m_csv.exportList(csvList(), shownSide() == Side::Input ? m_inputTable : m_outputTable);
 }
 
+// Fills the bytes shown from a CSV file: undoable, and kept only by OK.
 void DataOffsetsDialog::importCsv()
 {
     if (m_shownSlave < 0)
         return;
-    GridTable grid = shownBytes();
-    const Side side = m_bytePages->currentIndex() == 0 ? Side::Input : Side::Output;
-    const auto filled = [this, &grid, side] {
-        map_lists::storeOffsets(grid, m_slaves[m_shownSlave].bytes(side));
-        showSlave(m_shownSlave);
-        markChanged();
-    };
-    m_csv.importList(csvList(), grid, filled,
-                     [this] { return map_lists::offsetFailures(m_slaves, m_context.variant, m_context.language); });
+    const bool input = shownSide() == Side::Input;
+    EditGrid *grid = input ? m_inputGrid : m_outputGrid;
+    m_csv.importList(
+        csvList(), input ? m_inputTable : m_outputTable, [grid] { grid->changedByDialog(); },
+        [this] {
+        storeShownBytes();
+        return map_lists::offsetFailures(m_slaves, m_context.variant, m_context.language);
+        });
+}
+
+// Offsets past the arrays set in Set Communication are kept when the user
+// says so: the other side never sees those bytes.
+bool DataOffsetsDialog::keepsOffsetsPastArrays()
+{
+    const QStringList past = data_offsets::offsetsPastArrays(m_slaves, m_sizes, m_context.variant);
+    if (past.isEmpty())
+        return true;
+    constexpr int kShown = 10;
+    QStringList lines = past.mid(0, kShown);
+    if (past.size() > kShown)
+        lines << QStringLiteral("\u2026 and %1 more").arg(past.size() - kShown);
+    return m_prompt.question(QStringLiteral("These bytes lie past the arrays set in Set Communication, so the other "
+                                            "side never sees them:\n")
+                             + lines.join(u'\n') + QStringLiteral("\n\nSave the offsets as they are?"));
 }
 
 void DataOffsetsDialog::confirm()
 {
+    storeShownBytes();
     if (const QString clash = data_offsets::duplicateMessage(m_slaves, m_context.variant, m_context.language);
         !clash.isEmpty()) {
         m_prompt.error(clash);
         return;
     }
+    if (!keepsOffsetsPastArrays())
+        return;
     if (const FileResult written = data_offsets::write(m_context.files.dataOffsets, m_slaves); !written) {
         m_prompt.error(written.message);
         return;

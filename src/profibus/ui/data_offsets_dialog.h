@@ -3,18 +3,19 @@
 #include <QList>
 
 #include "app/ui/dialog_frame.h"
+#include "app/grid_ops.h"
 #include "maps/ui/csv_transfer.h"
 #include "profibus/data_offsets.h"
 
 class QLabel;
 class QTabWidget;
-class QTableView;
 class QTableWidget;
 
 namespace gw {
 
 class AppContext;
 class ChoiceDelegate;
+class EditGrid;
 class UserPrompt;
 
 // Define Offset: the position in the other side's data array of every input
@@ -42,15 +43,17 @@ public:
     void setCsvFileChooser(std::function<QString(bool save)> choose) { m_csv.setFileChooser(std::move(choose)); }
 
 private:
-    class ByteModel;
-
-    QTableView *makeByteGrid(const QString &objectName, ByteModel *&model, ChoiceDelegate *&delegate);
+    EditGrid *makeByteGrid(const QString &objectName, GridTable &table, ChoiceDelegate *&delegate);
     void fillSlaveGrid();
     void showSlave(int index);
+    void fillByteGrids();
+    void storeShownBytes();
+    data_offsets::Side shownSide() const;
+    void assignConsecutively();
+    bool keepsOffsetsPastArrays();
     void showArraySizes();
     void confirm();
     map_lists::MapList csvList() const;
-    GridTable shownBytes() const;
     void exportCsv();
     void importCsv();
 
@@ -59,6 +62,12 @@ private:
     QList<data_offsets::SlaveOffsets> m_slaves;
     data_offsets::ArraySizes m_sizes;
     int m_shownSlave = -1;
+    // The shown slave's bytes, as the grids edit them; written back into
+    // m_slaves when another slave is shown and on OK.
+    GridTable m_inputTable;
+    GridTable m_outputTable;
+    QStringList m_inputHeadings;
+    QStringList m_outputHeadings;
 
     QLabel *m_selectSlaveLabel = nullptr;
     QTableWidget *m_slaveGrid = nullptr;
@@ -66,10 +75,8 @@ private:
     QLabel *m_noneHintLabel = nullptr;
     QLabel *m_sizeHintLabel = nullptr;
     QTabWidget *m_bytePages = nullptr;
-    QTableView *m_inputGrid = nullptr;
-    QTableView *m_outputGrid = nullptr;
-    ByteModel *m_inputModel = nullptr;
-    ByteModel *m_outputModel = nullptr;
+    EditGrid *m_inputGrid = nullptr;
+    EditGrid *m_outputGrid = nullptr;
     ChoiceDelegate *m_inputChoices = nullptr;
     ChoiceDelegate *m_outputChoices = nullptr;
     QPushButton *m_okButton = nullptr;

@@ -1,3 +1,4 @@
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -28,17 +29,19 @@ class TestDataOffsetsDialog : public QObject {
             inputs = test::child<QTableView>(dialog.get(), "inputGrid");
             outputs = test::child<QTableView>(dialog.get(), "outputGrid");
         }
+        // Columns 1 (Offset) and 2 (Mnemonic) follow the byte number, which
+        // is the row heading.
         static void type(QTableView *grid, int row, int column, const QString &text)
         {
-            QVERIFY(grid->model()->setData(grid->model()->index(row, column), text));
+            QVERIFY(grid->model()->setData(grid->model()->index(row, column - 1), text));
         }
         static QString cell(QTableView *grid, int row, int column)
         {
-            return grid->model()->index(row, column).data().toString();
+            return grid->model()->index(row, column - 1).data().toString();
         }
         QStringList offeredPositions(QTableView *grid) const
         {
-            return static_cast<ChoiceDelegate *>(grid->itemDelegateForColumn(1))->choices();
+            return static_cast<ChoiceDelegate *>(grid->itemDelegateForColumn(0))->choices();
         }
 
         test::TempHome home;
@@ -91,7 +94,8 @@ private slots:
         QCOMPARE(f.slaves->horizontalHeaderItem(1)->text(), QString("Num Byte IN"));
         QCOMPARE(f.dialog->shownSlave(), 0);
         QCOMPARE(f.inputs->model()->rowCount(), 2);
-        QCOMPARE(f.inputs->model()->headerData(1, Qt::Horizontal).toString(), QString("Offset"));
+        QCOMPARE(f.inputs->model()->headerData(0, Qt::Horizontal).toString(), QString("Offset"));
+        QCOMPARE(f.inputs->model()->headerData(1, Qt::Vertical).toString(), QString("1")); // bytes count from 0
         QCOMPARE(test::child<QLabel>(f.dialog.get(), "positionHintLabel")->text(),
                  QString("Select the position in the EtherNet/IP array of the PROFIBUS bytes."));
 
@@ -102,7 +106,6 @@ private slots:
         Fixture::type(f.inputs, 0, 1, "7");
         Fixture::type(f.outputs, 1, 1, "7");
         Fixture::type(f.outputs, 1, 2, "Valve");
-        QVERIFY(!(f.inputs->model()->flags(f.inputs->model()->index(0, 0)) & Qt::ItemIsEditable));
 
         // The bytes of the second slave stay while the first one is edited.
         f.slaves->setCurrentCell(0, 0);
@@ -134,12 +137,83 @@ private slots:
         test::click(f.dialog.get(), "okButton");
         QCOMPARE(f.prompt.shown,
                  QStringList({"error: Error in ByteIN! The same byte of DeviceNet is used in two bytes PROFIBUS.\n\r"
-                              "(First ID = 3 Byte = 0, Second ID = 5 Byte = 0)"}));
+                              "(First ID = 3 Byte = 0, Second ID = 5 Byte = 0, position 4)"}));
         QVERIFY(f.dialog->isVisible());
         const QByteArray before = f.home.read("DefOffset.xml");
         Fixture::type(f.inputs, 0, 1, "5");
         test::click(f.dialog.get(), "cancelButton");
         QCOMPARE(f.home.read("DefOffset.xml"), before);
+    }
+
+    // Assign Consecutively, undone by Ctrl+Z; an offset past the array set
+    // in Set Communication is saved only when the user says so.
+    void assignedAndPastArrayOffsets()
+    {
+        Fixture f;
+        f.home.write("pargen.xml", "<Par_Gen><Num_Byte_IN>3</Num_Byte_IN><Num_Byte_OUT>3</Num_Byte_OUT></Par_Gen>");
+        f.home.write("DefOffset.xml",
+                     test::offsetsFile({test::offsetsNode(3, {"None", "None"}, {}), test::offsetsNode(5, {"5"}, {})}));
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        const auto assignFrom = [&f](int start) {
+            test::whileModal([&f] { test::click(f.dialog.get(), "assignButton"); },
+                             [start] {
+                auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+                QVERIFY(input);
+                input->setIntValue(start);
+                input->accept();
+            });
+        };
+        assignFrom(2);
+        QCOMPARE(f.prompt.shown,
+                 QStringList({"error: 2 bytes from position 2 would end at position 3; the array has positions 0 to 2"}));
+        QCOMPARE(Fixture::cell(f.inputs, 0, 1), QString("None"));
+        assignFrom(1);
+        QCOMPARE(Fixture::cell(f.inputs, 0, 1), QString("1"));
+        QCOMPARE(Fixture::cell(f.inputs, 1, 1), QString("2"));
+        f.inputs->setFocus();
+        QTest::keyClick(f.inputs, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Fixture::cell(f.inputs, 1, 1), QString("None"));
+        QTest::keyClick(f.inputs, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Fixture::cell(f.inputs, 1, 1), QString("2"));
+
+        f.prompt.shown.clear();
+        f.prompt.answers = {false};
+        test::click(f.dialog.get(), "okButton");
+        QCOMPARE(f.prompt.shown,
+                 QStringList({"question: These bytes lie past the arrays set in Set Communication, so the other side "
+                              "never sees them:\nslave 5, input byte 0: the offset 5 is past the input array of 3 "
+                              "bytes set in Set Communication\n\nSave the offsets as they are?"}));
+        QVERIFY(f.dialog->isVisible());
+        f.prompt.answers = {true};
+        test::click(f.dialog.get(), "okButton");
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(f.home.read("DefOffset.xml").contains("<row Offset=\"2\" Mnemonic=\"\"/>"));
+    }
+
+    // The byte grids take the keyboard as a spreadsheet does; a cleared
+    // Offset is "None".
+    void keyboardEditsTheBytes()
+    {
+        Fixture f;
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.dialog.get()));
+        f.inputs->setFocus();
+        f.inputs->setCurrentIndex(f.inputs->model()->index(0, 0));
+        QTest::keyClicks(f.inputs, "7");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(Fixture::cell(f.inputs, 0, 1), QString("7"));
+        QCOMPARE(f.inputs->currentIndex().row(), 1);
+        f.inputs->setCurrentIndex(f.inputs->model()->index(0, 0));
+        QTest::keyClick(f.inputs, Qt::Key_Delete);
+        QCOMPARE(Fixture::cell(f.inputs, 0, 1), QString());
+        test::click(f.dialog.get(), "okButton");
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(f.home.read("DefOffset.xml")
+                    .startsWith("<Define_Offset><Nodo_DNET ID=\"3\"><ByteIN><row "
+                                "Offset=\"None\" Mnemonic=\"\"/>"));
     }
 
     void choiceListsFollowTheArraySizes()
