@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QUndoStack>
 
 #include "app/language_table.h"
@@ -262,6 +263,14 @@ void EditGrid::restore(const GridTable &state)
     emit gridChanged();
 }
 
+int EditGrid::comboWidth(int textWidth) const
+{
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, fontMetrics().height()), this).width()
+           + 8;
+}
+
 void EditGrid::fitColumns(const QMap<int, QStringList> &samples, int stretched)
 {
     QHeaderView *header = horizontalHeader();
@@ -273,8 +282,12 @@ void EditGrid::fitColumns(const QMap<int, QStringList> &samples, int stretched)
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int gridColumn = c + 1;
         int width = std::max(header->sectionSizeHint(c), 40);
+        // A choice cell is edited in a drop-down list, which needs its arrow
+        // beside the text.
+        const bool choice = qobject_cast<const ChoiceDelegate *>(itemDelegateForColumn(c)) != nullptr;
         for (const QString &text : samples.value(gridColumn))
-            width = std::max(width, fm.horizontalAdvance(text) + margin);
+            width = std::max(width,
+                             choice ? comboWidth(fm.horizontalAdvance(text)) : fm.horizontalAdvance(text) + margin);
         if (m_grid.isCheckColumn(gridColumn))
             width = std::max(width, checkWidth + margin);
         header->setSectionResizeMode(c, gridColumn == stretched ? QHeaderView::Stretch : QHeaderView::Interactive);

@@ -162,6 +162,8 @@ protected:
 
 private:
     bool openCellDialog(const QModelIndex &index);
+    // The width a drop-down editor needs to show a text that wide.
+    int comboWidth(int textWidth) const;
     friend class GridSnapshotCommand;
     QAction *addRowAction(const QKeySequence &shortcut, void (EditGrid::*slot)());
     void commitEditor();

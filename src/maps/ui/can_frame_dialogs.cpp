@@ -62,8 +62,7 @@ CanFramesDialog::CanFramesDialog(AppContext &context, UserPrompt &prompt, Direct
         sendTypes->setChoices({can_frames::onDataChange(), can_frames::onTimer()});
         m_framesGrid->setItemDelegateForColumn(can_frames::SendFrameTypeColumn - 1, sendTypes);
     }
-    m_framesGrid->horizontalHeader()->setStretchLastSection(true);
-    m_framesGrid->setMinimumSize(720, 400);
+    m_framesGrid->setMinimumHeight(400);
     body()->addWidget(m_framesGrid);
 
     m_deleteRowButton = addButton(QStringLiteral("deleteRowButton"), QStyle::SP_TrashIcon);
@@ -121,6 +120,27 @@ void CanFramesDialog::applyTexts()
     m_framesGrid->setActionTexts(t(x.firstButton + 2), t(x.firstButton + 3), t(x.firstButton + 4), t(x.firstButton + 5));
     m_framesGrid->setDeleteQuestion(t(x.deleteQuestion));
     m_framesGrid->refresh();
+    fitColumns();
+}
+
+// Every column as wide as its heading and its longest text (the frame
+// types in full, in their drop-down lists); the Mnemonic takes the rest.
+void CanFramesDialog::fitColumns()
+{
+    const bool receive = m_direction == Direction::Receive;
+    QMap<int, QStringList> samples{
+        {can_frames::ReceiveCobIdColumn, {QStringLiteral("0x1FFFFFFF")}},
+        {can_frames::ReceiveTypeColumn, {can_frames::standardType(), can_frames::extendedType()}},
+        {can_frames::ReceiveDimensionColumn, {QStringLiteral("8")}},
+    };
+    if (receive)
+        samples.insert(can_frames::ReceiveTimeOutColumn, {QStringLiteral("65535")});
+    else {
+        samples.insert(can_frames::SendFrameTypeColumn, {can_frames::onDataChange(), can_frames::onTimer()});
+        samples.insert(can_frames::SendTimerColumn, {QStringLiteral("65535")});
+    }
+    m_framesGrid->fitColumns(samples,
+                             receive ? int(can_frames::ReceiveMnemonicColumn) : int(can_frames::SendMnemonicColumn));
 }
 
 void CanFramesDialog::prepare(const Slave &slave)

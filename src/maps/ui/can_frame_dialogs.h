@@ -37,6 +37,7 @@ public:
     const GridTable &grid() const { return m_grid; }
 
 private:
+    void fitColumns();
     void confirm();
     map_lists::MapList csvList() const;
 
