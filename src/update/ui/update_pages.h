@@ -52,7 +52,7 @@ struct UpdateOptionBoxes {
 };
 
 // The second page of the update dialogs, added to `pages`: a label, the
-// update options (ticked at first) and the Execute button.
+// update options (ticked at first), and Back, Close and Execute.
 inline void addOptionsPage(QStackedWidget *pages, QLabel *&label, UpdateOptionBoxes &boxes, QPushButton *&execute)
 {
     auto *page = new QWidget(pages);
@@ -70,8 +70,24 @@ inline void addOptionsPage(QStackedWidget *pages, QLabel *&label, UpdateOptionBo
         (*box)->setChecked(true);
         layout->addWidget(*box);
     }
+    // Back returns to the first page with everything as typed; Close ends
+    // the dialog as its Cancel does.
+    auto *row = new QHBoxLayout;
+    auto *back = makeButton(QStringLiteral("backButton"), QStyle::SP_ArrowLeft, page);
+    auto *close = makeButton(QStringLiteral("closeButton"), QStyle::SP_DialogCloseButton, page);
     execute = makeButton(QStringLiteral("executeButton"), QStyle::SP_DialogApplyButton, page);
-    layout->addWidget(execute);
+    back->setText(QStringLiteral("Back"));
+    close->setText(QStringLiteral("Close"));
+    QObject::connect(back, &QPushButton::clicked, pages, [pages] { pages->setCurrentIndex(0); });
+    QObject::connect(close, &QPushButton::clicked, pages, [pages] {
+        if (auto *dialog = qobject_cast<QDialog *>(pages->window()))
+            dialog->reject();
+    });
+    row->addWidget(back);
+    row->addStretch(1);
+    row->addWidget(close);
+    row->addWidget(execute);
+    layout->addLayout(row);
     pages->addWidget(page);
 }
 

@@ -79,6 +79,12 @@ private slots:
         f.click("nextButton");
         QCOMPARE(f.page(), QStringLiteral("optionsPage"));
         QCOMPARE(f.context.settings.deviceIp, QStringLiteral("10.0.0.5"));
+        // Back keeps what was typed and the ping's answer.
+        f.click("backButton");
+        QCOMPARE(f.page(), QStringLiteral("addressPage"));
+        QCOMPARE(f.child<QLineEdit>("addressEdit4")->text(), QStringLiteral("5"));
+        f.click("nextButton");
+        QCOMPARE(f.page(), QStringLiteral("optionsPage"));
 
         f.child<QCheckBox>("readFirmwareCheck")->setChecked(false);
         f.click("executeButton");
@@ -101,6 +107,12 @@ private slots:
         f.click("nextButton");
         QCOMPARE(f.prompt.shown.size(), 3);
         QVERIFY(!f.child<QCheckBox>("readFirmwareCheck")->isChecked()); // options kept
+        f.click("pingButton");
+        f.click("nextButton");
+        f.click("closeButton");
+        QVERIFY(!f.dialog->isVisible());
+        QCOMPARE(f.dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(f.calls.size(), 1);
     }
 
     void updaterFailureIsShownAndArgumentsAreAList()
