@@ -136,6 +136,24 @@ QStringList commFileFailures(const CommLoad &load, const LanguageTable &texts)
     return failures;
 }
 
+QStringList tlsWarnings(const CommParameters &parameters)
+{
+    if (parameters.value(QStringLiteral("TLS_Server_Enable")).trimmed() != QStringLiteral("1"))
+        return {};
+    const std::pair<const char *, const char *> fields[] = {
+        {"TLS_Server_Key", "the server key"},
+        {"TLS_Server_Server_Certificate", "the server certificate"},
+        {"TLS_Server_Root_Certificate", "the root certificate"},
+    };
+    QStringList warnings;
+    for (const auto &[element, what] : fields)
+        if (parameters.value(QLatin1String(element)).trimmed().isEmpty())
+            warnings << QStringLiteral("TLS is enabled but %1 is empty: the gateway cannot accept TLS connections "
+                                       "without it.")
+                            .arg(QLatin1String(what));
+    return warnings;
+}
+
 QString commCheckMessage(int failure, const LanguageTable &texts)
 {
     switch (failure) {

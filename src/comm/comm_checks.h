@@ -28,6 +28,11 @@ std::optional<int> validate(const CommParameters &parameters);
 // it, then the failures of the dialog's checks.
 QStringList commFileFailures(const CommLoad &load, const LanguageTable &texts);
 
+// TLS enabled without the server key or a certificate: saved as it is,
+// but the gateway cannot accept a TLS connection so. One line per empty
+// field; none when TLS is off or the variant has none.
+QStringList tlsWarnings(const CommParameters &parameters);
+
 // The message of a failure as the dialog shows it.
 QString commCheckMessage(int failure, const LanguageTable &texts);
 

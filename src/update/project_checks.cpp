@@ -30,6 +30,9 @@ void checkCommunication(const CommLoad &load, const AppContext &context, Project
         return;
     }
     check.failures << commFileFailures(load, context.language);
+    if (load.result)
+        for (const QString &warning : tlsWarnings(load.parameters))
+            check.notes << QStringLiteral("Set Communication: warning: ") + warning;
 }
 
 void noteCutDeviceName(const CommParameters &parameters, ProjectCheck &check)

@@ -684,14 +684,20 @@ TEST(CliCheck, VariantFourteenChecksCompilesAndDumpsWithoutSecrets)
     const QString warning = "TLS Known Certificates: warning: Row 1: the certificate is not a PEM certificate "
                             "(\"-----BEGIN CERTIFICATE-----\" ... \"-----END CERTIFICATE-----\"); the gateway would "
                             "reject it.\n";
+    // The key is there, the certificates are not.
+    const QString emptyCertificates =
+        "Set Communication: warning: TLS is enabled but the server certificate is empty: the gateway cannot accept "
+        "TLS connections without it.\nSet Communication: warning: TLS is enabled but the root certificate is empty: "
+        "the gateway cannot accept TLS connections without it.\n";
     CliRun checked = run({"--home", home.path(), "check", project}, 14);
     EXPECT_EQ(checked.code, 1);
-    EXPECT_EQ(checked.out, "IEC61850 Access: Error row 1!! Position must be between 0 and 1437\n" + warning);
+    EXPECT_EQ(checked.out,
+              "IEC61850 Access: Error row 1!! Position must be between 0 and 1437\n" + emptyCertificates + warning);
 
     home.write("PROJECTS/P/IEC61850_Variables.xml", QByteArray(variable).replace("%1", "1437"));
     checked = run({"--home", home.path(), "check", project}, 14);
-    EXPECT_EQ(checked.code, 0); // a warning only
-    EXPECT_EQ(checked.out, warning);
+    EXPECT_EQ(checked.code, 0); // warnings only
+    EXPECT_EQ(checked.out, emptyCertificates + warning);
 
     const CliRun compiled = run({"--home", home.path(), "compile", project}, 14);
     EXPECT_EQ(compiled.code, 0) << compiled.err.toStdString();

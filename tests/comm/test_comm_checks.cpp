@@ -91,4 +91,19 @@ TEST(CommChecks, AllFailuresInCheckOrder)
     EXPECT_EQ(gw::commCheckFailures(p), QList<int>({68, 78, 1102}));
 }
 
+TEST(CommChecks, TlsWithoutKeyOrCertificatesIsWarnedAbout)
+{
+    CommParameters p(Variant::lookup(14));
+    p.setValue("TLS_Server_Key", "");
+    EXPECT_TRUE(gw::tlsWarnings(p).isEmpty()); // TLS off
+    p.setValue("TLS_Server_Enable", "1");
+    p.setValue("TLS_Server_Server_Certificate", "-----BEGIN CERTIFICATE-----");
+    p.setValue("TLS_Server_Root_Certificate", " ");
+    const QStringList warnings = gw::tlsWarnings(p);
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_EQ(warnings[0], QString("TLS is enabled but the server key is empty: the gateway cannot accept TLS "
+                                   "connections without it."));
+    EXPECT_TRUE(warnings[1].contains("the root certificate is empty"));
+}
+
 } // namespace

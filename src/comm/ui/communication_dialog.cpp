@@ -524,6 +524,9 @@ void CommunicationDialog::confirm()
         m_prompt.error(commCheckMessage(*failure, m_context.language));
         return;
     }
+    if (const QStringList warnings = tlsWarnings(edited);
+        !warnings.isEmpty() && !m_prompt.question(warnings.join(u'\n') + QStringLiteral("\n\nSave anyway?")))
+        return;
     if (const FileResult saved = saveCommParameters(m_context.files.commParameters, edited, m_secrets); !saved) {
         m_prompt.error(saved.message);
         return;

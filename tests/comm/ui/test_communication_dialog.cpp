@@ -206,6 +206,15 @@ private slots:
         QCOMPARE(keyPassword->echoMode(), QLineEdit::Password);
         QCOMPARE(f.child<QLineEdit>("iec61850PasswordEdit")->echoMode(), QLineEdit::Password);
         keyPassword->setText("pw-123");
+        // Neither key nor certificates: asked before saving.
+        f.prompt.answers = {false};
+        f.click("okButton");
+        QCOMPARE(f.prompt.shown.size(), 1);
+        QVERIFY2(f.prompt.shown[0].startsWith("question: TLS is enabled but the server key is empty"),
+                 qPrintable(f.prompt.shown[0]));
+        QCOMPARE(f.prompt.shown[0].count("is empty"), 3);
+        QVERIFY(f.dialog->isVisible());
+        QVERIFY(!QFile::exists(f.home.file("PROJECTS/pargen.xml")));
         f.click("okButton");
         QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
         const QByteArray file = f.home.read("PROJECTS/pargen.xml");
