@@ -504,7 +504,6 @@ void MainWindow::applyTexts()
                                                                        : QLatin1String(info.fixedCaption));
     m_aboutButton->setToolTip(c.text(18));
     m_optionsButton->setToolTip(c.text(19));
-    m_reportButton->setToolTip(QStringLiteral("Report: write the project's hand-over report (Report.html) and open it"));
     m_exitButton->setToolTip(c.text(20));
     m_newVersionLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(c.variant.downloadLink(), c.text(388)));
     refreshProjectLabels();
@@ -525,6 +524,28 @@ void MainWindow::refreshProjectLabels()
                                 : readOnly   ? m_context.projectDisplayName() + QStringLiteral(" (read-only)")
                                              : m_context.projectDisplayName());
     m_projectNameLabel->setToolTip(readOnly ? m_projectAccess.readOnlyReason : QString());
+    refreshStepAvailability();
+}
+
+void MainWindow::showOpenedProject() { refreshProjectLabels(); }
+
+// The steps work on the open project: before New or Open there is none,
+// and they say so instead of working in the PROJECTS folder itself.
+void MainWindow::refreshStepAvailability()
+{
+    const bool open = m_context.hasProject();
+    const QString why = open ? QString()
+                             : QStringLiteral("No configuration is open: create one with New Configuration or open "
+                                              "one with Open Configuration first.");
+    QList<QPushButton *> steps{m_communicationButton, m_networkButton, m_reportButton};
+    steps << m_variantButtons.values();
+    for (QPushButton *step : steps) {
+        step->setEnabled(open);
+        step->setToolTip(why);
+    }
+    if (open)
+        m_reportButton->setToolTip(
+            QStringLiteral("Report: write the project's hand-over report (Report.html) and open it"));
 }
 
 QList<QList<QPushButton *>> MainWindow::visibleStepRows() const

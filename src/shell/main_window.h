@@ -67,6 +67,9 @@ public:
     // The step buttons in their rows as shown: row 1 New/Open, 2 Set
     // Communication/Ping Device, 3 PROFIBUS Network, then the variant's steps.
     QList<QList<QPushButton *>> visibleStepRows() const;
+    // Shows the project the context holds now, its name and the steps that
+    // need one; for callers that open a project in the context directly.
+    void showOpenedProject();
 
     // How the Report button shows the written report; the desktop's
     // browser by default.
@@ -88,6 +91,7 @@ private:
     void connectNetworkHooks(NetworkDialog &network);
     template <typename Action> void forEachDialog(Action action);
     void refreshProjectLabels();
+    void refreshStepAvailability();
     QPushButton *stepButton(const QString &objectName);
     void placeVariantSteps();
 

@@ -109,6 +109,7 @@ private:
             window = std::make_unique<MainWindow>(context, &prompt);
             window->makeEveryDialog(); // the dialogs are otherwise made on first use
             context.setProject("Plant", "Plant");
+            window->showOpenedProject();
             network = window->findChild<NetworkDialog *>();
             slave = window->findChild<SlaveDialog *>();
             network->setGsdFileChooser([this](const QString &) { return home.file("io.gsd"); });
@@ -256,6 +257,35 @@ private slots:
         QCOMPARE(context.settings.projectName, QString("Boiler House"));
     }
 
+    // Before New or Open the steps say why they wait; New opens them.
+    void stepsWaitForAProject()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(7), home.path());
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        window.makeEveryDialog(); // the dialogs are otherwise made on first use
+        const QStringList steps{"communicationButton", "networkButton", "bdtButton", "updateDeviceButton",
+                                "reportButton"};
+        for (const QString &name : steps) {
+            auto *step = child<QPushButton>(&window, name);
+            QVERIFY2(!step->isEnabled(), qPrintable(name));
+            QVERIFY2(step->toolTip().startsWith("No configuration is open"), qPrintable(name));
+        }
+        QVERIFY(child<QPushButton>(&window, "newProjectButton")->isEnabled());
+        whileModal([&] { click(&window, "newProjectButton"); },
+                   [&] {
+            auto *dialog = window.findChild<NewProjectDialog *>();
+            dialog->findChild<QLineEdit *>("nameEdit")->setText("Boiler House");
+            click(dialog, "okButton");
+        });
+        for (const QString &name : steps) {
+            auto *step = child<QPushButton>(&window, name);
+            QVERIFY2(step->isEnabled(), qPrintable(name));
+            QVERIFY2(!step->toolTip().startsWith("No configuration is open"), qPrintable(name));
+        }
+    }
+
     void openConfigurationNeverAcceptsWithoutAProject()
     {
         test::TempHome home;
@@ -308,6 +338,9 @@ private slots:
         AppContext context(Variant::lookup(7), home.path());
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
+        QDir().mkpath(home.file("PROJECTS/P"));
+        context.setProject("P", "P");
+        window.showOpenedProject();
         // Saved files that fail the checks of their dialog never reach the
         // compiler with its defaults: the failures are shown, each led by
         // the dialog to correct it in, and nothing is written.
@@ -318,34 +351,34 @@ private slots:
              "Set Communication: Error!! PROFIBUS Device ID must be between 1 and 125."},
         };
         for (const auto &[pargen, failure] : failing) {
-            home.write("PROJECTS/pargen.xml", pargen);
+            home.write("PROJECTS/P/pargen.xml", pargen);
             prompt.shown.clear();
             window.findChild<QPushButton *>("updateDeviceButton")->click(); // no dialog opens
             QCOMPARE(prompt.shown.size(), 1);
             QVERIFY2(prompt.shown[0].startsWith("error: Update Device stopped"), qPrintable(prompt.shown[0]));
             QVERIFY2(prompt.shown[0].contains(failure), qPrintable(prompt.shown[0]));
-            QVERIFY(!QFile::exists(home.file("PROJECTS/bin/bank.bin")));
+            QVERIFY(!QFile::exists(home.file("PROJECTS/P/bin/bank.bin")));
         }
 
         // Without communication parameters nothing compiles.
-        QFile::remove(home.file("PROJECTS/pargen.xml"));
+        QFile::remove(home.file("PROJECTS/P/pargen.xml"));
         prompt.shown.clear();
         window.findChild<QPushButton *>("updateDeviceButton")->click();
         QCOMPARE(prompt.shown.size(), 1);
         QVERIFY2(prompt.shown[0].contains("Set Communication: pargen.xml is missing: save Set Communication first."),
                  qPrintable(prompt.shown[0]));
 
-        home.write("PROJECTS/pargen.xml", test::commParametersXml(7));
+        home.write("PROJECTS/P/pargen.xml", test::commParametersXml(7));
         prompt.shown.clear();
         QCOMPARE(updateDevice(window), QString("ethernetUpdateDialog"));
         QVERIFY(prompt.shown.isEmpty());
-        QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560);
-        QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 67840);
+        QCOMPARE(home.read("PROJECTS/P/bin/bank.bin").size(), 2048 + 2560);
+        QCOMPARE(home.read("PROJECTS/P/bin/bank2.bin").size(), 67840);
         // The update dialog says what was compiled.
         auto *summary = child<QLabel>(window.findChild<EthernetUpdateDialog *>(), "compileSummaryLabel");
         QCOMPARE(summary->text(),
                  QStringLiteral("Bank files written to %1: bank.bin (4608 bytes), bank2.bin (67840 bytes).")
-                     .arg(home.file("PROJECTS/bin")));
+                     .arg(home.file("PROJECTS/P/bin")));
     }
 
     // The project label shows the name as the user typed it, after New,
@@ -408,6 +441,7 @@ private slots:
         MainWindow window(context, &prompt);
         window.makeEveryDialog(); // the dialogs are otherwise made on first use
         context.setProject("Plant", "Plant");
+        window.showOpenedProject();
         window.show();
         auto *network = window.findChild<NetworkDialog *>();
         auto *slave = window.findChild<SlaveDialog *>();
@@ -479,10 +513,13 @@ private slots:
         AppContext context(Variant::lookup(5), home.path());
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
+        QDir().mkpath(home.file("PROJECTS/P"));
+        context.setProject("P", "P");
+        window.showOpenedProject();
         window.makeEveryDialog(); // the dialogs are otherwise made on first use
-        home.write("PROJECTS/pargen.xml", test::commParametersXml(5));
-        home.write("PROJECTS/Net_Profi.xml", test::offsetsNetwork({{3, 2, 0}}));
-        home.write("PROJECTS/GSD_File/none.gsd", test::offsetsGsd());
+        home.write("PROJECTS/P/pargen.xml", test::commParametersXml(5));
+        home.write("PROJECTS/P/Net_Profi.xml", test::offsetsNetwork({{3, 2, 0}}));
+        home.write("PROJECTS/P/GSD_File/none.gsd", test::offsetsGsd());
         auto *offsets = window.findChild<DataOffsetsDialog *>();
         QVERIFY(offsets);
         whileModal([&] { click(&window, "defineOffsetButton"); },
@@ -492,15 +529,15 @@ private slots:
             click(offsets, "okButton");
         });
         QCOMPARE(prompt.shown, QStringList());
-        QVERIFY(home.read("PROJECTS/DefOffset.xml").contains("<row Offset=\"6\" Mnemonic=\"\"/>"));
+        QVERIFY(home.read("PROJECTS/P/DefOffset.xml").contains("<row Offset=\"6\" Mnemonic=\"\"/>"));
 
         updateDevice(window);
         QCOMPARE(prompt.shown, QStringList());
         QByteArray expected(2048, char(255));
         expected[12] = 3;
         expected[13] = 1;
-        QCOMPARE(home.read("PROJECTS/bin/bank2.bin"), expected);
-        QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048 + 2560 + 8 + 1 + 1);
+        QCOMPARE(home.read("PROJECTS/P/bin/bank2.bin"), expected);
+        QCOMPARE(home.read("PROJECTS/P/bin/bank.bin").size(), 2048 + 2560 + 8 + 1 + 1);
     }
 
     // Variant 3's step and the network editor's button of variant 8 save
@@ -654,7 +691,10 @@ private slots:
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
         window.makeEveryDialog(); // the dialogs are otherwise made on first use
-        home.write("PROJECTS/pargen.xml", "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type></Par_Gen>");
+        QDir().mkpath(home.file("PROJECTS/P"));
+        context.setProject("P", "P");
+        window.showOpenedProject();
+        home.write("PROJECTS/P/pargen.xml", "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type></Par_Gen>");
         auto *client = window.findChild<BacnetClientDialog *>();
         QVERIFY(client);
         bool opened = false;
@@ -676,7 +716,10 @@ private slots:
         test::ScriptedPrompt prompt;
         MainWindow window(context, &prompt);
         window.makeEveryDialog(); // the dialogs are otherwise made on first use
-        home.write("PROJECTS/pargen.xml", test::commParametersXml(14));
+        QDir().mkpath(home.file("PROJECTS/P"));
+        context.setProject("P", "P");
+        window.showOpenedProject();
+        home.write("PROJECTS/P/pargen.xml", test::commParametersXml(14));
         auto *variables = window.findChild<Iec61850VariablesDialog *>();
         auto *certificates = window.findChild<KnownCertificatesDialog *>();
         QVERIFY(variables && certificates);
@@ -697,15 +740,15 @@ private slots:
         QCOMPARE(prompt.shown, QStringList({"warning: Row 1: the certificate is not a PEM certificate "
                                             "(\"-----BEGIN CERTIFICATE-----\" ... \"-----END CERTIFICATE-----\"); "
                                             "the gateway would reject it."}));
-        QVERIFY(home.read("PROJECTS/IEC61850_Variables.xml").contains("Name=\"Level\""));
-        QVERIFY(home.read("PROJECTS/TLS_Known_Cert.xml").contains("Certificate=\"CERT\""));
+        QVERIFY(home.read("PROJECTS/P/IEC61850_Variables.xml").contains("Name=\"Level\""));
+        QVERIFY(home.read("PROJECTS/P/TLS_Known_Cert.xml").contains("Certificate=\"CERT\""));
 
         prompt.shown.clear();
         QCOMPARE(updateDevice(window), QString("ethernetUpdateDialog"));
         QCOMPARE(prompt.shown, QStringList());
-        QCOMPARE(home.read("PROJECTS/bin/bank.bin").size(), 2048);
-        QCOMPARE(home.read("PROJECTS/bin/bank1.bin").size(), 2560);
-        QCOMPARE(home.read("PROJECTS/bin/bank2.bin").size(), 54 + 32 + 1 + 6);
+        QCOMPARE(home.read("PROJECTS/P/bin/bank.bin").size(), 2048);
+        QCOMPARE(home.read("PROJECTS/P/bin/bank1.bin").size(), 2560);
+        QCOMPARE(home.read("PROJECTS/P/bin/bank2.bin").size(), 54 + 32 + 1 + 6);
     }
 
     // A project another program has open: the window asks, and opens it
