@@ -160,6 +160,7 @@ QPushButton *MainWindow::stepButton(const QString &objectName)
 {
     QPushButton *button = makeButton(objectName, QStyle::SP_ArrowRight, this);
     button->setFixedWidth(kStepButtonWidth);
+    m_stepButtons << button;
     return button;
 }
 
@@ -502,11 +503,25 @@ void MainWindow::applyTexts()
     for (const StepButtonInfo &info : kStepButtons)
         m_variantButtons.value(info.step)->setText(info.textIndex >= 0 ? c.text(info.textIndex)
                                                                        : QLatin1String(info.fixedCaption));
+    fitStepButtons();
     m_aboutButton->setToolTip(c.text(18));
     m_optionsButton->setToolTip(c.text(19));
     m_exitButton->setToolTip(c.text(20));
     m_newVersionLink->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(c.variant.downloadLink(), c.text(388)));
     refreshProjectLabels();
+}
+
+// The step buttons share one width, wide enough for the longest caption.
+void MainWindow::fitStepButtons()
+{
+    int width = kStepButtonWidth;
+    for (QPushButton *button : m_stepButtons) {
+        button->setMinimumWidth(0);
+        button->setMaximumWidth(QWIDGETSIZE_MAX);
+        width = std::max(width, button->sizeHint().width());
+    }
+    for (QPushButton *button : m_stepButtons)
+        button->setFixedWidth(width);
 }
 
 void MainWindow::applyLanguage()

@@ -93,6 +93,7 @@ private:
     void refreshProjectLabels();
     void refreshStepAvailability();
     QPushButton *stepButton(const QString &objectName);
+    void fitStepButtons();
     void placeVariantSteps();
 
     void newProject();
@@ -121,6 +122,7 @@ private:
     QGridLayout *m_stepGrid = nullptr;
     QList<QLabel *> m_stepLabels; // the "Step 1" .. "Step 7" labels, one per row
     QMap<Step, QPushButton *> m_variantButtons;
+    QList<QPushButton *> m_stepButtons;
     QLabel *m_productCodeLabel = nullptr;
     QLabel *m_subtitleLabel = nullptr;
     QLabel *m_projectCaptionLabel = nullptr;

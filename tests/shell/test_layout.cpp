@@ -1,3 +1,5 @@
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include "app/app_context.h"
 #include "app/ui/edit_grid.h"
 #include "app/ui/options_dialog.h"
+#include "comm/ui/communication_dialog.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bdt_dialog.h"
 #include "profibus/network.h"
@@ -45,6 +48,16 @@ QStringList shownAndClipped(QWidget *window, const QString &name)
     for (QString &line : clipped)
         line.prepend(name + QStringLiteral(": "));
     return clipped;
+}
+
+// Shown as above, and taller than 700 px or wider than 1366 px.
+QStringList fitProblems(QWidget *window, const QString &name)
+{
+    QStringList problems = shownAndClipped(window, name);
+    const QRect frame = window->frameGeometry();
+    if (frame.height() > 700 || frame.width() > 1366)
+        problems << QStringLiteral("%1: %2 × %3 px").arg(name).arg(frame.width()).arg(frame.height());
+    return problems;
 }
 
 } // namespace
@@ -228,6 +241,44 @@ private slots:
         clipped << shownAndClipped(update, "update_options_page");
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
         update->hide();
+    }
+
+    // Every dialog of every variant on a laptop screen less its taskbar
+    // (1366×700): no taller than 700 px, no wider than 1366, no text cut
+    // short. Set Communication also with the choices that show the most.
+    void everyDialogOfEveryVariantFitsALaptop()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (screen.height() > 700)
+            QSKIP("the screen is not the laptop screen of the layout test (QT_QPA_PLATFORM offscreen:configfile)");
+        QStringList problems;
+        for (int v = 0; v <= 14; ++v) {
+            test::TempHome home;
+            AppContext context(Variant::lookup(v), home.path());
+            QDir().mkpath(home.file("PROJECTS/Plant"));
+            test::ScriptedPrompt prompt;
+            MainWindow window(context, &prompt);
+            window.makeEveryDialog(); // the dialogs are otherwise made on first use
+            context.setProject("Plant", "Plant");
+            window.showOpenedProject();
+            const QString variant = QStringLiteral("v%1_").arg(v, 2, 10, QLatin1Char('0'));
+            problems << fitProblems(&window, variant + QStringLiteral("main_window"));
+            for (QDialog *dialog : window.findChildren<QDialog *>()) {
+                if (auto *communication = qobject_cast<CommunicationDialog *>(dialog)) {
+                    QVERIFY(communication->load());
+                    for (const char *choice : {"tlsEnableCheck"})
+                        if (auto *box = communication->findChild<QCheckBox *>(choice))
+                            box->click();
+                    if (auto *type = communication->findChild<QComboBox *>("bacnetTypeCombo")) {
+                        type->setCurrentIndex(type->count() - 1);
+                        emit type->activated(type->count() - 1);
+                    }
+                }
+                problems << fitProblems(dialog, variant + dialog->objectName());
+                dialog->hide();
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     void networkEditorAndOptionsShowWholeTexts()

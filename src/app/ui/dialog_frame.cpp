@@ -9,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/app_context.h"
@@ -94,6 +96,51 @@ private:
 
 } // namespace
 
+// The dialog's own controls: as large as they ask to be while the screen
+// has the room, scrolled once it has not (a laptop screen less its taskbar).
+class DialogFrame::BodyArea : public QScrollArea {
+public:
+    explicit BodyArea(QWidget *parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("bodyArea"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    // Room for the vertical scroll bar beside the controls, so that they
+    // keep their width when they scroll.
+    void setScrolls(bool scrolls)
+    {
+        if (m_scrolls == scrolls)
+            return;
+        m_scrolls = scrolls;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return withBar(widget()->sizeHint()); }
+    // The controls changed what they ask for: so does the area, and the
+    // dialog's layout asks again.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize controls = widget()->minimumSizeHint();
+        return withBar(QSize(controls.width(), std::min(controls.height(), 120)));
+    }
+
+private:
+    QSize withBar(QSize size) const
+    {
+        if (m_scrolls)
+            size.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return size;
+    }
+    bool m_scrolls = false;
+};
+
 QPushButton *makeButton(const QString &objectName, QStyle::StandardPixmap icon, QWidget *parent)
 {
     auto *button = new QPushButton(parent);
@@ -140,10 +187,13 @@ DialogFrame::DialogFrame(const AppContext &context, const QString &objectName, Q
         outer->addWidget(panel);
     }
 
-    auto *content = new QWidget(this);
+    m_bodyArea = new BodyArea(this);
+    auto *content = new QWidget(m_bodyArea);
+    content->setObjectName(QStringLiteral("bodyControls"));
     m_body = new QVBoxLayout(content);
     m_body->setContentsMargins(16, 12, 16, 12);
-    outer->addWidget(content, 1);
+    m_bodyArea->setWidget(content);
+    outer->addWidget(m_bodyArea, 1);
 
     auto *buttonPanel = new QWidget(this);
     buttonPanel->setObjectName(QStringLiteral("buttonPanel"));
@@ -195,9 +245,46 @@ void DialogFrame::addCsvButtons(QPushButton *&exportButton, QPushButton *&import
 
 void DialogFrame::showEvent(QShowEvent *event)
 {
+    fitScreen();
     QDialog::showEvent(event);
     centreOnScreen(*this);
     focusFirstGrid();
+}
+
+bool DialogFrame::event(QEvent *event)
+{
+    // Controls shown or hidden change what the dialog asks for: it still
+    // fits the screen, and stays on it when it grows.
+    if (event->type() == QEvent::LayoutRequest && isVisible())
+        fitScreen();
+    return QDialog::event(event);
+}
+
+void DialogFrame::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const QScreen *screen = this->screen();
+    if (isVisible() && screen && !screen->availableGeometry().contains(frameGeometry()))
+        centreOnScreen(*this);
+}
+
+// At most the height of the screen's free area less the window's frame;
+// the controls scroll when they ask for more.
+void DialogFrame::fitScreen()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const int frame = isVisible() ? frameGeometry().height() - height() : 0;
+    const int limit = screen->availableGeometry().height() - frame;
+    const int others = layout()->sizeHint().height() - m_bodyArea->sizeHint().height();
+    m_bodyArea->setScrolls(m_bodyArea->widget()->sizeHint().height() > limit - others);
+    setMaximumHeight(limit);
+    // Controls shown since the dialog was sized get the room they ask for,
+    // as far as the screen has it.
+    const int wanted = std::min(sizeHint().height(), limit);
+    if (height() < wanted)
+        resize(std::max(width(), sizeHint().width()), wanted);
 }
 
 void DialogFrame::focusFirstGrid()

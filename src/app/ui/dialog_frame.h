@@ -60,6 +60,8 @@ protected:
     void markChanged() { m_changed = true; }
     void markUnchanged() { m_changed = false; }
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void focusFirstGrid();
 
     const AppContext &m_context;
@@ -67,6 +69,10 @@ protected:
     QLabel *m_subtitleLabel = nullptr;
 
 private:
+    class BodyArea;
+    void fitScreen();
+
+    BodyArea *m_bodyArea = nullptr;
     UserPrompt *m_changePrompt = nullptr;
     bool m_changed = false;
     QVBoxLayout *m_body = nullptr;

@@ -91,6 +91,8 @@ void CanopenMapDialog::applyTexts()
         m_listGrids[i]->setActionTexts(t(l.deleteRowText), QString(), QString(), QString());
         m_listGrids[i]->setDeleteQuestion(t(l.deleteQuestionText));
         m_listGrids[i]->refresh();
+        // Every column as wide as its heading; the Mnemonic, last, takes the rest.
+        m_listGrids[i]->fitColumns({}, static_cast<int>(list.attributes.size()));
     }
 }
 

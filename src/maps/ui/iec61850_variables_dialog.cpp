@@ -52,6 +52,13 @@ void Iec61850VariablesDialog::applyTexts()
     }
     gridView()->gridModel()->setHeadingHints(hints);
     applyFrameTexts(31);
+    gridView()->fitColumns({{NameColumn, {QStringLiteral("Boiler_Level_01")}},
+                            {TypeColumn, types()},
+                            {PositionColumn, {QString::number(kLastPosition)}},
+                            {StartBitColumn, startBits()},
+                            {ConversionColumn, conversions()},
+                            {FactorColumn, factorChoices()}},
+                           MnemonicColumn);
 }
 
 bool Iec61850VariablesDialog::load()

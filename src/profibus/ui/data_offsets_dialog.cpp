@@ -59,6 +59,7 @@ DataOffsetsDialog::DataOffsetsDialog(AppContext &context, UserPrompt &prompt, QW
     m_slaveGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_slaveGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_slaveGrid->verticalHeader()->hide();
+    m_slaveGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_slaveGrid->horizontalHeader()->setStretchLastSection(true);
     m_slaveGrid->setMinimumHeight(150);
     m_selectSlaveLabel->setBuddy(m_slaveGrid);
