@@ -78,6 +78,16 @@ MapList singleList(const AppContext &context, const char *name, int titleText, c
     return list;
 }
 
+// Gives grid column `gridColumn` of the list its choices.
+void offer(MapList &list, int gridColumn, const QStringList &choices, bool otherText = false)
+{
+    for (ListColumn &column : list.columns)
+        if (column.gridColumn == gridColumn) {
+            column.choices = choices;
+            column.otherText = otherText;
+        }
+}
+
 MapFile bdtFile(const AppContext &context)
 {
     const QString path = context.files.bacnetBdt;
@@ -112,6 +122,10 @@ MapFile variablesFile(const AppContext &context)
                               {iec61850::headingText, iec61850::attributeOf},
                               {iec61850::EnableColumn, iec61850::ReadOnlyColumn});
     list.keyColumn = iec61850::NameColumn;
+    offer(list, iec61850::TypeColumn, iec61850::types());
+    offer(list, iec61850::StartBitColumn, iec61850::startBits());
+    offer(list, iec61850::ConversionColumn, iec61850::conversions());
+    offer(list, iec61850::FactorColumn, iec61850::factorChoices(), true);
     list.rows = iec61850::kRows;
     list.clear = [](GridTable &grid) { iec61850::fillGrid(grid, {}); };
     file.lists << list;
@@ -234,6 +248,8 @@ MapFile bacnetObjectsFile(const AppContext &context)
             if (c != bacnet_access::SlaveAddressColumn)
                 list.columns << ListColumn{context.text(bacnet_access::headingText(side, c)),
                                            bacnet_access::attributeOf(c), c == bacnet_access::SwapColumn, c};
+        offer(list, bacnet_access::ObjectTypeColumn, bacnet_access::dataTypes(side));
+        offer(list, bacnet_access::StartBitColumn, numberTexts(8));
         file.lists << list;
     }
     auto lists = std::make_shared<SlaveLists>();
@@ -253,6 +269,24 @@ MapFile bacnetObjectsFile(const AppContext &context)
         return failures;
     };
     return file;
+}
+
+void offerClientChoices(MapList &list, bool writeList)
+{
+    using namespace bacnet_client;
+    const QStringList positions = numberTexts(kPositions);
+    if (writeList) {
+        offer(list, WriteObjectTypeColumn, writeObjectTypes(), true);
+        offer(list, WriteDataTypeColumn, dataTypes());
+        offer(list, WritePropertyColumn, {presentValue()}, true);
+        offer(list, WritePositionColumn, positions);
+        offer(list, WriteStartBitColumn, numberTexts(8));
+    } else {
+        offer(list, ReadObjectTypeColumn, readObjectTypes(), true);
+        offer(list, ReadPropertyColumn, readProperties(), true);
+        offer(list, ReadPositionColumn, positions);
+        offer(list, ReadStartBitColumn, numberTexts(8));
+    }
 }
 
 // The accesses of the BACnet client gateway: its read and write lists, the
@@ -277,6 +311,7 @@ MapFile bacnetClientFile(const AppContext &context)
             list.columns << ListColumn{context.text(bacnet_client::headingText(writeList, c, type)),
                                        bacnet_client::attributeOf(writeList, c), checkBox, c};
         }
+        offerClientChoices(list, writeList);
         file.lists << list;
     }
     file.read = [path](Grids &grids, int) {
@@ -315,6 +350,9 @@ MapFile canFramesFile(const AppContext &context)
             const QString element = can_frames::elementOf(direction, c);
             list.columns << ListColumn{heading ? context.text(heading) : element, element, false, c};
         }
+        offer(list, can_frames::ReceiveTypeColumn, {can_frames::standardType(), can_frames::extendedType()});
+        if (!receive)
+            offer(list, can_frames::SendFrameTypeColumn, {can_frames::onDataChange(), can_frames::onTimer()});
         file.lists << list;
     }
     auto picked = std::make_shared<PickedSlave>();
@@ -364,6 +402,7 @@ MapFile dataOffsetsFile(const AppContext &context)
         };
         list.columns << ListColumn{context.text(input ? 128 : 131), QStringLiteral("Offset"), false, 1}
                      << ListColumn{context.text(input ? 129 : 132), QStringLiteral("Mnemonic"), false, 2};
+        offer(list, 1, {data_offsets::noPosition()}, true); // or a position
         file.lists << list;
     }
     struct Offsets {
@@ -563,6 +602,15 @@ QList<QStringList> table(const MapList &list, const GridTable &grid)
     return rows;
 }
 
+QString canonicalChoice(const ListColumn &column, const QString &text)
+{
+    const QString typed = text.trimmed();
+    for (const QString &choice : column.choices)
+        if (typed.compare(choice, Qt::CaseInsensitive) == 0)
+            return choice;
+    return text;
+}
+
 Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &grid)
 {
     Filled filled;
@@ -590,7 +638,7 @@ Filled fill(const MapList &list, const QList<QStringList> &table, GridTable &gri
                 continue;
             const ListColumn &described = list.columns[column - 1];
             if (!described.checkBox)
-                grid.setText(r, described.gridColumn, table[r][k]);
+                grid.setText(r, described.gridColumn, canonicalChoice(described, table[r][k]));
             else if (!setCheckBox(list, grid, r, described.gridColumn, table[r][k]))
                 filled.failures << QStringLiteral("Row %1, \u201C%2\u201D: \u201C%3\u201D is no check-box value "
                                                   "(Y or N, 1 or 0, x or blank)")

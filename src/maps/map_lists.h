@@ -29,7 +29,16 @@ struct ListColumn {
     QString attribute; // in the file
     bool checkBox = false;
     int gridColumn = 0; // the column of the dialog's grid
+    // What the dialog's cell offers in its drop-down list, in order; with
+    // `otherText` the cell takes any other text too. Imported and pasted
+    // texts that name a choice in another case become the choice.
+    QStringList choices = {};
+    bool otherText = false;
 };
+
+// The choice a text names (trimmed, without regard to case), or the text
+// as it stands when it names none.
+QString canonicalChoice(const ListColumn &column, const QString &text);
 
 struct MapList {
     QString name;              // as the command line names it: "pdo-receive"

@@ -4,6 +4,7 @@
 #include "app/csv.h"
 #include "maps/bacnet_bdt.h"
 #include "maps/bacnet_client.h"
+#include "maps/can_frames.h"
 #include "maps/canopen_maps.h"
 #include "maps/iec61850_variables.h"
 #include "maps/known_certificates.h"
@@ -259,6 +260,36 @@ TEST(MapLists, CanFramesOfOneSlave)
     EXPECT_EQ(refused.failures.size(), 1);
     EXPECT_TRUE(refused.failures.value(0).startsWith("Error row 1")) << refused.failures.value(0).toStdString();
     EXPECT_EQ(home.read("Net_Profi.xml"), before);
+}
+
+// Texts that name a choice in another case, or with blanks around, come in
+// as the choice; others stay as typed and are left to the list's checks.
+TEST(MapLists, ImportedChoicesTakeTheListsSpelling)
+{
+    test::TempHome home;
+    AppContext context(Variant::lookup(12), home.path());
+    context.useProjectFolder(home.path());
+    const map_lists::MapList send = *map_lists::find(context, "can-send");
+    const map_lists::ListColumn &type = send.columns[1];
+    const map_lists::ListColumn &frameType = send.columns[3];
+    ASSERT_EQ(type.attribute, QString("Type_Cob"));
+    ASSERT_EQ(frameType.attribute, QString("SendType"));
+    const std::tuple<const map_lists::ListColumn *, const char *, const char *> cases[] = {
+        {&type, "2.0a (11 BITS)", "2.0A (11 bits)"},
+        {&type, " 2.0B (29 bits) ", "2.0B (29 bits)"},
+        {&type, "2.0C", "2.0C"},
+        {&frameType, "on timer", "On Timer"},
+        {&frameType, "ON DATA CHANGE", "On Data Change"},
+    };
+    for (const auto &[column, typed, stored] : cases)
+        EXPECT_EQ(map_lists::canonicalChoice(*column, typed), QString(stored)) << typed;
+
+    GridTable grid = can_frames::makeGrid(can_frames::Direction::Send);
+    const map_lists::Filled filled = map_lists::fill(
+        send, {{"Cob_ID", "Type_Cob", "SendType"}, {"0x200", "2.0a (11 bits)", "on timer"}}, grid);
+    EXPECT_TRUE(filled.failures.isEmpty());
+    EXPECT_EQ(grid.text(1, type.gridColumn), QString("2.0A (11 bits)"));
+    EXPECT_EQ(grid.text(1, frameType.gridColumn), QString("On Timer"));
 }
 
 // The data offsets of a slave: a row per byte, back byte for byte; more

@@ -11,6 +11,7 @@
 #include "app/app_context.h"
 #include "app/ui/choice_delegate.h"
 #include "app/ui/edit_grid.h"
+#include "maps/ui/list_choices.h"
 #include "app/user_prompt.h"
 #include "maps/bacnet_client.h"
 
@@ -41,16 +42,10 @@ BacnetClientDialog::BacnetClientDialog(AppContext &context, UserPrompt &prompt, 
     notSent->setWordWrap(true);
     body()->addWidget(notSent);
 
-    const QStringList positions = numberTexts(kPositions);
-    addChoices(m_readObjectsGrid, ReadObjectTypeColumn, readObjectTypes(), true);
-    addChoices(m_readObjectsGrid, ReadPropertyColumn, readProperties(), true);
-    addChoices(m_readObjectsGrid, ReadPositionColumn, positions, false);
-    addChoices(m_readObjectsGrid, ReadStartBitColumn, numberTexts(8), false);
-    addChoices(m_writeObjectsGrid, WriteObjectTypeColumn, writeObjectTypes(), true);
-    addChoices(m_writeObjectsGrid, WriteDataTypeColumn, dataTypes(), false);
-    addChoices(m_writeObjectsGrid, WritePropertyColumn, {presentValue()}, true);
-    addChoices(m_writeObjectsGrid, WritePositionColumn, positions, false);
-    addChoices(m_writeObjectsGrid, WriteStartBitColumn, numberTexts(8), false);
+    for (const bool writeList : {false, true})
+        if (const auto list = map_lists::find(m_context, writeList ? QStringLiteral("bacnet-client-write")
+                                                                   : QStringLiteral("bacnet-client-read")))
+            offerListChoices(writeList ? *m_writeObjectsGrid : *m_readObjectsGrid, *list);
     // The read grid's NByte cells hint at the byte count the property has.
     m_readObjectsGrid->gridModel()->setCellHint([this](int row, int column) {
         if (column != ReadByteCountColumn)
@@ -96,15 +91,6 @@ EditGrid *BacnetClientDialog::makeGrid(GridTable &grid, const QString &objectNam
     view->setObjectName(objectName);
     view->horizontalHeader()->setStretchLastSection(true);
     return view;
-}
-
-ChoiceDelegate *BacnetClientDialog::addChoices(EditGrid *grid, int column, const QStringList &choices, bool editable)
-{
-    auto *delegate = new ChoiceDelegate(grid);
-    delegate->setChoices(choices);
-    delegate->setEditable(editable);
-    grid->setItemDelegateForColumn(column - 1, delegate);
-    return delegate;
 }
 
 void BacnetClientDialog::applyTexts()

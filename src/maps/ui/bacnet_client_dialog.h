@@ -37,7 +37,6 @@ public:
 
 private:
     EditGrid *makeGrid(GridTable &grid, const QString &objectName);
-    ChoiceDelegate *addChoices(EditGrid *grid, int column, const QStringList &choices, bool editable);
     void showAddressColumn();
     EditGrid *activeGrid() const;
     void confirm();

@@ -13,6 +13,7 @@
 #include "app/app_context.h"
 #include "app/ui/choice_delegate.h"
 #include "app/ui/edit_grid.h"
+#include "maps/ui/list_choices.h"
 #include "app/user_prompt.h"
 
 namespace gw {
@@ -54,14 +55,7 @@ CanFramesDialog::CanFramesDialog(AppContext &context, UserPrompt &prompt, Direct
     m_framesGrid->setRowOperations(EditGrid::RowOperations::PlainWholeRows);
     for (int k = 0; k < kCanFrameDefBytes; ++k)
         m_framesGrid->setColumnHidden(can_frames::firstMappingColumn(direction) - 1 + k, true);
-    auto *types = new ChoiceDelegate(m_framesGrid);
-    types->setChoices({can_frames::standardType(), can_frames::extendedType()});
-    m_framesGrid->setItemDelegateForColumn(can_frames::ReceiveTypeColumn - 1, types);
-    if (direction == Direction::Send) {
-        auto *sendTypes = new ChoiceDelegate(m_framesGrid);
-        sendTypes->setChoices({can_frames::onDataChange(), can_frames::onTimer()});
-        m_framesGrid->setItemDelegateForColumn(can_frames::SendFrameTypeColumn - 1, sendTypes);
-    }
+    offerListChoices(*m_framesGrid, csvList());
     m_framesGrid->setMinimumHeight(400);
     body()->addWidget(m_framesGrid);
 

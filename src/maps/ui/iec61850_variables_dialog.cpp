@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/ui/choice_delegate.h"
 #include "app/ui/edit_grid.h"
+#include "maps/ui/list_choices.h"
 #include "app/user_prompt.h"
 #include "app/value_text.h"
 #include "maps/iec61850_variables.h"
@@ -26,20 +27,10 @@ Iec61850VariablesDialog::Iec61850VariablesDialog(AppContext &context, UserPrompt
     fillGrid(m_grid, {});
     gridView()->setRowOperations(EditGrid::RowOperations::PlainInsertAllColumns, true);
     gridView()->setMinimumSize(900, 400);
-    addChoices(TypeColumn, types(), false);
-    addChoices(StartBitColumn, startBits(), false);
-    addChoices(ConversionColumn, conversions(), false);
-    addChoices(FactorColumn, factorChoices(), true);
+    if (const auto list = map_lists::find(context, QStringLiteral("iec61850-variables")))
+        offerListChoices(*gridView(), *list);
     offerCsv(QStringLiteral("iec61850-variables"));
     applyTexts();
-}
-
-void Iec61850VariablesDialog::addChoices(int column, const QStringList &choices, bool editable)
-{
-    auto *delegate = new ChoiceDelegate(gridView());
-    delegate->setChoices(choices);
-    delegate->setEditable(editable);
-    gridView()->setItemDelegateForColumn(column - 1, delegate);
 }
 
 void Iec61850VariablesDialog::applyTexts()

@@ -19,7 +19,6 @@ public:
     void applyTexts();
 
 private:
-    void addChoices(int column, const QStringList &choices, bool editable);
     void confirm() override;
 };
 

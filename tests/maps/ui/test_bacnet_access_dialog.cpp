@@ -293,7 +293,8 @@ private slots:
 
         chosen = f.home.file("out.csv");
         f.button("exportCsvButton")->click();
-        QVERIFY2(f.home.read("out.csv").contains("\r\nanalog input,62,2,,2,,Flow\r\n"),
+        // The type typed in another case became the type the list offers.
+        QVERIFY2(f.home.read("out.csv").contains("\r\nAnalog Input,62,2,,2,,Flow\r\n"),
                  f.home.read("out.csv").constData());
         f.read->undoStack()->undo();
         QCOMPARE(f.cell(f.read, 1, C::MnemonicColumn), QString("Boiler"));
