@@ -116,8 +116,8 @@ void addBacnetObjects(std::vector<Slave> &slaves, BacnetObjects objects)
     for (Slave &d : slaves)
         for (int row = 0; row < bacnet_access::kListRows; ++row) {
             d.bacnetReadRules << rule(QStringLiteral("Analog Input"), row % (d.inputLength - 1), 2, number++, true);
-            d.bacnetWriteRules << rule(QStringLiteral("Analog Out"), row % std::max(1, d.outputLength - 3), 4,
-                                       number++, true);
+            d.bacnetWriteRules << rule(QStringLiteral("Analog Out"), row % std::max(1, d.outputLength - 3), 4, number++,
+                                       true);
         }
 }
 

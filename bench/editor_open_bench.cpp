@@ -113,7 +113,10 @@ void print(const char *name, const Figure &f)
 // The network editor as the main window makes it, with its hooks' dialogs.
 struct NetworkEditor {
     explicit NetworkEditor(gw::AppContext &context)
-        : masterOptions(context), manualModule(context, prompt), manualParameters(context, prompt), moveModule(context),
+        : masterOptions(context),
+          manualModule(context, prompt),
+          manualParameters(context, prompt),
+          moveModule(context),
           slaveEditor(context, prompt, &manualModule, &manualParameters, &moveModule),
           dialog(context, prompt, &slaveEditor, &masterOptions)
     {}
@@ -140,11 +143,15 @@ Figure networkEditorOpening(GeneratedProject &project, int repeats)
     made.start();
     editor = std::make_unique<NetworkEditor>(project.context());
     const double making = double(made.nsecsElapsed()) / 1e6;
-    f.first = making + timeToFirstFrame(editor->dialog, treeViewport(editor->dialog), [&] { return editor->dialog.load(); });
+    f.first = making
+              + timeToFirstFrame(editor->dialog, treeViewport(editor->dialog), [&] { return editor->dialog.load(); });
     EmptyDialog floor(new QTreeWidget, editor->dialog.size());
     for (int i = 0; i < repeats; ++i)
-        f.again.run([&] { timeToFirstFrame(editor->dialog, treeViewport(editor->dialog), [&] { return editor->dialog.load(); }); },
-                    [&] { timeToFirstFrame(floor.dialog, floor.shown, [] { return true; }); });
+        f.again.run(
+            [&] {
+            timeToFirstFrame(editor->dialog, treeViewport(editor->dialog), [&] { return editor->dialog.load(); });
+            },
+            [&] { timeToFirstFrame(floor.dialog, floor.shown, [] { return true; }); });
     return f;
 }
 

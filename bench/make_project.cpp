@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     }
     QDir().mkpath(args[1]);
     const gw::bench::GeneratedProject project(args[2] == u"maximal" ? gw::bench::BacnetObjects::GatewayCapacity
-                                                                     : gw::bench::BacnetObjects::FullLists,
+                                                                    : gw::bench::BacnetObjects::FullLists,
                                               QDir(args[1]).absolutePath());
     std::printf("modules_per_slave=%d\n", project.modulesPerSlave());
     return 0;
