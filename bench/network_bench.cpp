@@ -1,15 +1,14 @@
 // Loading and saving a large PROFIBUS network (126 slaves of 30 modules each,
-// with BACnet rules) against the floor of streaming the same files: a
-// QXmlStreamReader read-through for the load (which includes the texts of
-// the editor's tree), a QXmlStreamWriter writing the same elements through
-// QSaveFile for the save.
+// with BACnet rules) against the floor of the same files: a QXmlStreamReader
+// read-through for the load (which includes the texts of the editor's tree),
+// the very bytes the save writes, written through QSaveFile into the same
+// files, for the save.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include "app/language_table.h"
 #include "paired_timing.h"
@@ -117,53 +116,26 @@ qsizetype readThrough(const BenchProject &p)
     return elements;
 }
 
-// The tokens of the saved files, so that the save floor writes the same
-// elements, attributes and texts without reading them.
-struct Token {
-    QXmlStreamReader::TokenType type;
-    QString name;
-    QString text;
-    QXmlStreamAttributes attributes;
-};
-
-std::vector<std::vector<Token>> savedTokens(const BenchProject &p)
+// The bytes of the saved files, so that the save floor writes exactly what
+// the save writes, file by file through QSaveFile, without building them.
+std::vector<QByteArray> savedBytes(const BenchProject &p)
 {
-    std::vector<std::vector<Token>> files;
+    std::vector<QByteArray> files;
     for (const QString &path : networkFiles(p)) {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        QXmlStreamReader reader(file.readAll());
-        std::vector<Token> tokens;
-        while (!reader.atEnd()) {
-            const auto type = reader.readNext();
-            tokens.push_back({type, reader.name().toString(), reader.text().toString(), reader.attributes()});
-        }
-        files.push_back(std::move(tokens));
+        files.push_back(file.readAll());
     }
     return files;
 }
 
-bool writeThrough(const BenchProject &p, const std::vector<std::vector<Token>> &files)
+bool writeThrough(const BenchProject &p, const std::vector<QByteArray> &files)
 {
     bool ok = true;
     const QStringList paths = networkFiles(p);
     for (size_t f = 0; f < files.size(); ++f) {
-        QByteArray bytes;
-        QXmlStreamWriter writer(&bytes);
-        for (const Token &t : files[f]) {
-            if (t.type == QXmlStreamReader::StartElement) {
-                writer.writeStartElement(t.name);
-                writer.writeAttributes(t.attributes);
-            } else if (t.type == QXmlStreamReader::EndElement) {
-                writer.writeEndElement();
-            } else if (t.type == QXmlStreamReader::Characters) {
-                writer.writeCharacters(t.text);
-            } else if (t.type == QXmlStreamReader::Comment) {
-                writer.writeComment(t.text);
-            }
-        }
-        QSaveFile out(paths[qsizetype(f)] + QStringLiteral(".floor"));
-        ok = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit() && ok;
+        QSaveFile out(paths[qsizetype(f)]);
+        ok = out.open(QIODevice::WriteOnly) && out.write(files[f]) == files[f].size() && out.commit() && ok;
     }
     return ok;
 }
@@ -208,15 +180,16 @@ void BM_NetworkLoadOverReadThrough(benchmark::State &state)
 BENCHMARK(BM_NetworkLoadOverReadThrough)->Unit(benchmark::kMillisecond);
 
 // Save and write-through as interleaved pairs; "ratio" is the median of
-// save time over write-through time.
+// save time over the time of writing the same bytes. The save writes the
+// files again after each floor, so both always replace files of one size.
 void BM_NetworkSaveOverWriteThrough(benchmark::State &state)
 {
     BenchProject &p = project();
-    const std::vector<std::vector<Token>> tokens = savedTokens(p);
+    const std::vector<QByteArray> bytes = savedBytes(p);
     gw::bench::PairedTiming timing;
     for (auto _ : state)
         timing.run([&] { benchmark::DoNotOptimize(p.network.save(p.files, kVariant).ok); },
-                   [&] { benchmark::DoNotOptimize(writeThrough(p, tokens)); });
+                   [&] { benchmark::DoNotOptimize(writeThrough(p, bytes)); });
     state.counters["write_ms"] = timing.medianFloorMs();
     state.counters["save_ms"] = timing.medianWorkMs();
     state.counters["ratio"] = timing.medianRatio();

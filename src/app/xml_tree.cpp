@@ -220,4 +220,24 @@ void XmlTree::appendAllText(int index, QString &out) const
         appendAllText(c, out);
 }
 
+const XmlTree &XmlFileCache::tree(const QString &path, FileResult &result)
+{
+    auto it = m_files.find(path);
+    if (it == m_files.end()) {
+        auto entry = std::make_unique<Entry>();
+        entry->result = entry->tree.load(path);
+        it = m_files.emplace(path, std::move(entry)).first;
+    }
+    result = it->second->result;
+    return it->second->tree;
+}
+
+const XmlTree &loadXmlTree(const QString &path, XmlFileCache *cache, XmlTree &own, FileResult &result)
+{
+    if (cache)
+        return cache->tree(path, result);
+    result = own.load(path);
+    return own;
+}
+
 } // namespace gw

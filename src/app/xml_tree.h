@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "app/xml_file.h"
@@ -106,5 +108,26 @@ private:
     int m_lastName = -1;                      // elements repeat their predecessor's name often
     QString m_text;                           // every element's own text and attribute values, one after the other
 };
+
+// The XML files of one piece of work that reads a project more than once
+// (the checks, then the compilation they run): each file read and parsed
+// once, on the first request, and handed to every later reader as it was
+// read then, its failure included. The readers that take one read the file
+// themselves when given none.
+class XmlFileCache {
+public:
+    // The parsed file; `result` says whether it could be read.
+    const XmlTree &tree(const QString &path, FileResult &result);
+
+private:
+    struct Entry {
+        XmlTree tree;
+        FileResult result;
+    };
+    std::map<QString, std::unique_ptr<Entry>> m_files;
+};
+
+// The parsed file from `cache`, or read into `own` without one.
+const XmlTree &loadXmlTree(const QString &path, XmlFileCache *cache, XmlTree &own, FileResult &result);
 
 } // namespace gw

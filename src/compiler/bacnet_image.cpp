@@ -166,13 +166,13 @@ void BacnetImage::warnOfMissingSlave(const XmlElement &row, const QString &secti
                           .arg(*id);
 }
 
-void BacnetImage::compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses)
+void BacnetImage::compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses, XmlFileCache *cache)
 {
     m_slaveAddresses = slaveAddresses;
     if (!QFile::exists(setAccessPath))
         return;
-    XmlTree doc;
-    loadOrRaise(doc, setAccessPath);
+    XmlTree own;
+    const XmlTree &doc = loadOrRaise(setAccessPath, cache, own);
     const QList<MapRow> readRows = mapRows(requiredSection(doc, QStringLiteral("BACnet_in_Read")));
     const QList<MapRow> writeRows = mapRows(requiredSection(doc, QStringLiteral("BACnet_in_Write")));
     for (int t = 0; t < kBacnetTypeCount; ++t) {
@@ -185,12 +185,12 @@ void BacnetImage::compileObjects(const QString &setAccessPath, const QList<int> 
     }
 }
 
-void BacnetImage::compileBdt(const QString &bdtPath)
+void BacnetImage::compileBdt(const QString &bdtPath, XmlFileCache *cache)
 {
     if (!QFile::exists(bdtPath))
         return;
-    XmlTree doc;
-    loadOrRaise(doc, bdtPath);
+    XmlTree own;
+    const XmlTree &doc = loadOrRaise(bdtPath, cache, own);
     int i = 0;
     for (XmlElement row = doc.documentElement().firstChildElement(); !row.isNull(); row = row.nextSiblingElement(), ++i) {
         if (i >= kBdtEntries)

@@ -12,6 +12,7 @@ namespace gw {
 
 class CommParametersReader;
 class XmlElement;
+class XmlFileCache;
 
 inline constexpr int kBacnetTypeCount = 18;
 inline constexpr qsizetype kBacnetImageSize = 67840;
@@ -44,11 +45,12 @@ public:
     // their field, or more objects than the gateway holds. Given the slave
     // addresses of the network, a row naming another address is compiled
     // as it stands and named in warnings().
-    void compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses = nullptr);
+    void compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses = nullptr,
+                        XmlFileCache *cache = nullptr);
     const QStringList &warnings() const { return m_warnings; }
     // Reads BACnet_BDT.xml into the ten table entries; a missing file leaves
     // them zero. More than ten rows raise CompileError.
-    void compileBdt(const QString &bdtPath);
+    void compileBdt(const QString &bdtPath, XmlFileCache *cache = nullptr);
     QByteArray serialise() const;
 
 private:

@@ -26,4 +26,15 @@ inline void loadOrRaise(XmlTree &tree, const QString &path)
         throw CompileError(loaded.message);
 }
 
+// The same through the reading the compilation shares with others, when
+// it has one (XmlFileCache); else into `own`.
+inline const XmlTree &loadOrRaise(const QString &path, XmlFileCache *cache, XmlTree &own)
+{
+    FileResult loaded;
+    const XmlTree &tree = loadXmlTree(path, cache, own, loaded);
+    if (!loaded)
+        throw CompileError(loaded.message);
+    return tree;
+}
+
 } // namespace gw

@@ -24,25 +24,26 @@ namespace gw {
 
 namespace {
 
-QList<BankFile> compileVariant7(const AppContext &context, const CommParametersFile &commFile, QStringList &warnings)
+QList<BankFile> compileVariant7(const AppContext &context, const CommParametersFile &commFile, QStringList &warnings,
+                                XmlFileCache *cache)
 {
     const ProjectFiles &f = context.files;
     ByteImage general = initialGeneralBlockV7();
     const CommParametersReader commParameters(commFile);
     const std::uint8_t master = buildGeneralBlockV7(general, commParameters);
 
-    const ProfibusImageResult profibus = buildProfibusImage(context.variant, f, context.projectDir, master);
+    const ProfibusImageResult profibus = buildProfibusImage(context.variant, f, context.projectDir, master, cache);
     warnings << profibus.warnings;
 
     BacnetImage bacnet(commParameters.isOne(QStringLiteral("BACnet_Desc_Chars_Limit")));
     QList<int> slaveAddresses;
     for (const SlaveData &slave : profibus.slaves)
         slaveAddresses << slave.address;
-    bacnet.compileObjects(f.bacnetAccess, &slaveAddresses);
+    bacnet.compileObjects(f.bacnetAccess, &slaveAddresses, cache);
     warnings << bacnet.warnings();
     storeBacnetCounts(general, bacnet.counts());
     if (general.u32At(v7::kBacnetFlags) & 1u)
-        bacnet.compileBdt(f.bacnetBdt);
+        bacnet.compileBdt(f.bacnetBdt, cache);
     general.u32(v7::kBank2LoadAddress, v7::kBank2Address);
     storeBlockChecksum(general);
     return {{QStringLiteral("bank.bin"), general.bytes() + profibus.image},
@@ -118,7 +119,7 @@ QFileDevice::Permissions permissions(BankFile::Access access)
 
 CompileResult compileProject(const AppContext &context) { return compileProject(context, SecretStore::user()); }
 
-CompileResult compileProject(const AppContext &context, const SecretStore &secrets)
+CompileResult compileProject(const AppContext &context, const SecretStore &secrets, XmlFileCache *cache)
 {
     CompileResult result;
     try {
@@ -127,7 +128,7 @@ CompileResult compileProject(const AppContext &context, const SecretStore &secre
         requireCheckedCommParameters(context, commFile, secrets, result.warnings);
         switch (context.variant.number()) {
         case 7:
-            result.files = compileVariant7(context, commFile, result.warnings);
+            result.files = compileVariant7(context, commFile, result.warnings, cache);
             break;
         case 0:
         case 1:

@@ -10,6 +10,7 @@ namespace gw {
 
 class AppContext;
 class SecretStore;
+class XmlFileCache;
 
 struct BankFile {
     // A file that holds secrets in clear is written readable by its owner only.
@@ -31,7 +32,9 @@ struct CompileResult {
 // Nothing is written; a failure names the file and the element. The secrets
 // of pargen.xml are decrypted with the user's key, or with `secrets`.
 CompileResult compileProject(const AppContext &context);
-CompileResult compileProject(const AppContext &context, const SecretStore &secrets);
+// `cache` shares the reading of the project's XML files with the caller's
+// other readers (the checks that run the compilation last).
+CompileResult compileProject(const AppContext &context, const SecretStore &secrets, XmlFileCache *cache = nullptr);
 
 // Writes the images into the project's bin folder as one set
 // (replaceFileSet): a crash or a failure at any moment leaves either every

@@ -360,7 +360,7 @@ void appendString(QByteArray &area, const QByteArray &bytes)
 } // namespace
 
 ProfibusImageResult buildProfibusImage(const Variant &variant, const ProjectFiles &files, const QString &projectDir,
-                                       std::uint8_t masterAddress)
+                                       std::uint8_t masterAddress, XmlFileCache *cache)
 {
     std::array<Station, kStationCount> stations{};
     if (masterAddress < kStationCount)
@@ -368,16 +368,16 @@ ProfibusImageResult buildProfibusImage(const Variant &variant, const ProjectFile
 
     std::uint8_t wd1 = 30, wd2 = 10;
     if (QFile::exists(files.masterOptions)) {
-        XmlTree options;
-        loadOrRaise(options, files.masterOptions);
+        XmlTree own;
+        const XmlTree &options = loadOrRaise(files.masterOptions, cache, own);
         wd1 = watchdogFactor(options, QStringLiteral("WD_Fact1"), 30);
         wd2 = watchdogFactor(options, QStringLiteral("WD_Fact2"), 10);
     }
 
     ProfibusImageResult result;
     if (QFile::exists(files.network)) {
-        XmlTree network;
-        loadOrRaise(network, files.network);
+        XmlTree own;
+        const XmlTree &network = loadOrRaise(files.network, cache, own);
         GsdCache gsdFiles;
         int position = 0;
         for (XmlElement slave = network.documentElement().firstChildElement(); !slave.isNull();

@@ -10,6 +10,7 @@
 namespace gw {
 
 struct ProjectFiles;
+class XmlFileCache;
 
 inline constexpr int kStationCount = 128;
 inline constexpr qsizetype kStationEntrySize = 20;
@@ -41,7 +42,8 @@ struct ProfibusImageResult {
 // parameter, configuration and output strings of every configured slave.
 // Reads Net_Profi.xml, Profi_Opt.xml and the GSD copies in `projectDir`/GSD_File.
 // Raises CompileError on a mandatory element missing or not a number.
+// `cache` shares the reading of the XML files with other readers.
 ProfibusImageResult buildProfibusImage(const Variant &variant, const ProjectFiles &files, const QString &projectDir,
-                                       std::uint8_t masterAddress);
+                                       std::uint8_t masterAddress, XmlFileCache *cache = nullptr);
 
 } // namespace gw

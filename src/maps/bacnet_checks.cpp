@@ -1,9 +1,9 @@
 #include "maps/bacnet_checks.h"
 
-#include <QDomDocument>
 #include <QFileInfo>
 
 #include "app/app_context.h"
+#include "app/xml_tree.h"
 #include "maps/bacnet_access.h"
 #include "maps/bacnet_bdt.h"
 #include "profibus/network.h"
@@ -19,15 +19,14 @@ const QString kAccess = QStringLiteral("BACnet Access");
 
 // Rows of the map that name no slave of the network: the network editor
 // drops them on its next load, the compiler would still store them.
-void orphanRows(const QDomElement &root, const std::vector<Slave> &devices, QStringList &failures)
+void orphanRows(const XmlElement &root, const std::vector<Slave> &devices, QStringList &failures)
 {
     for (const QString &section : {QStringLiteral("BACnet_in_Read"), QStringLiteral("BACnet_in_Write")}) {
         int n = 0;
-        const QDomElement s = root.firstChildElement(section);
-        for (QDomElement row = s.firstChildElement(QStringLiteral("row")); !row.isNull();
-             row = row.nextSiblingElement(QStringLiteral("row"))) {
+        const XmlElement s = root.firstChildElement(section);
+        for (XmlElement row = s.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row")) {
             ++n;
-            const QString id = row.attribute(QStringLiteral("ID_PROFIBUS"));
+            const QString id = row.attribute(u"ID_PROFIBUS").toString();
             const int address = decimalInt(id).value_or(-1);
             const bool found = address >= 0 && std::any_of(devices.begin(), devices.end(), [address](const Slave &d) {
                                    return d.address == address;
@@ -42,14 +41,13 @@ void orphanRows(const QDomElement &root, const std::vector<Slave> &devices, QStr
     }
 }
 
-int compiledObjects(const QDomElement &root)
+int compiledObjects(const XmlElement &root)
 {
     int count = 0;
     for (const QString &section : {QStringLiteral("BACnet_in_Read"), QStringLiteral("BACnet_in_Write")}) {
-        const QDomElement s = root.firstChildElement(section);
-        for (QDomElement row = s.firstChildElement(QStringLiteral("row")); !row.isNull();
-             row = row.nextSiblingElement(QStringLiteral("row")))
-            if (bacnet_access::objectTypeIndex(row.attribute(QStringLiteral("Data_Type"))) >= 0)
+        const XmlElement s = root.firstChildElement(section);
+        for (XmlElement row = s.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row"))
+            if (bacnet_access::objectTypeIndex(row.attribute(u"Data_Type").toString()) >= 0)
                 ++count;
     }
     return count;
@@ -62,28 +60,41 @@ QStringList overlapWarnings(const Slave &d, const LanguageTable &texts)
                                             texts);
 }
 
-void checkAccessMap(const AppContext &context, QStringList &failures, QStringList &notes)
+// Net_Profi.xml and the map as the network editor loads them: the slaves
+// and their lists. Empty, with the failure added, when one cannot be read.
+std::optional<std::vector<Slave>> slavesWithLists(const AppContext &context, XmlFileCache &cache, QStringList &failures)
+{
+    std::vector<Slave> devices;
+    if (QFileInfo::exists(context.files.network)) {
+        if (FileResult r = readNetProfi(context.files.network, context.variant, devices, &cache); !r) {
+            failures << kAccess + QStringLiteral(": ") + r.message;
+            return std::nullopt;
+        }
+    }
+    if (FileResult r = bacnet_set_access::read(context.files.bacnetAccess, devices, &cache); !r) {
+        failures << kAccess + QStringLiteral(": ") + r.message;
+        return std::nullopt;
+    }
+    return devices;
+}
+
+void checkAccessMap(const AppContext &context, XmlFileCache &cache, const std::vector<Slave> *savedSlaves,
+                    QStringList &failures, QStringList &notes)
 {
     const QString &path = context.files.bacnetAccess;
     if (!QFileInfo::exists(path))
         return;
-    QDomDocument doc;
-    if (FileResult r = loadXmlFile(path, doc); !r) {
-        failures << kAccess + QStringLiteral(": ") + r.message;
+    FileResult loaded;
+    const XmlTree &doc = cache.tree(path, loaded);
+    if (!loaded) {
+        failures << kAccess + QStringLiteral(": ") + loaded.message;
         return;
-    }
-    std::vector<Slave> devices;
-    if (QFileInfo::exists(context.files.network)) {
-        if (FileResult r = readNetProfi(context.files.network, context.variant, devices); !r) {
-            failures << kAccess + QStringLiteral(": ") + r.message;
-            return;
-        }
     }
     // The slaves' lists as the network editor hands them to the dialog.
-    if (FileResult r = bacnet_set_access::read(path, devices); !r) {
-        failures << kAccess + QStringLiteral(": ") + r.message;
+    std::optional<std::vector<Slave>> own;
+    if (!savedSlaves && !(own = slavesWithLists(context, cache, failures)))
         return;
-    }
+    const std::vector<Slave> &devices = savedSlaves ? *savedSlaves : *own;
     for (const Slave &d : devices) {
         const QStringList slave = bacnet_access::checkFailures(bacnet_access::numbered(d.bacnetReadRules),
                                                                bacnet_access::numbered(d.bacnetWriteRules),
@@ -112,16 +123,22 @@ void checkBdt(const AppContext &context, QStringList &failures)
 
 } // namespace
 
-BacnetCheck bacnetChecks(const AppContext &context)
+BacnetCheck bacnetChecks(const AppContext &context, XmlFileCache *cache, const std::vector<Slave> *savedSlaves)
 {
+    XmlFileCache own;
+    if (!cache)
+        cache = &own;
     BacnetCheck check;
     if (!context.variant.stepsAfterStep3().contains(Step::SetBdtAccess))
         return check;
-    checkAccessMap(context, check.failures, check.notes);
+    checkAccessMap(context, *cache, savedSlaves, check.failures, check.notes);
     checkBdt(context, check.failures);
     return check;
 }
 
-QStringList bacnetCheckFailures(const AppContext &context) { return bacnetChecks(context).failures; }
+QStringList bacnetCheckFailures(const AppContext &context, XmlFileCache *cache, const std::vector<Slave> *savedSlaves)
+{
+    return bacnetChecks(context, cache, savedSlaves).failures;
+}
 
 } // namespace gw

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QXmlStreamWriter>
+#include <array>
 
 #include "app/variant.h"
 #include "app/xml_tree.h"
@@ -38,9 +39,27 @@ void writeSection(QXmlStreamWriter &w, const QString &name, const std::vector<Sl
     w.writeEndElement();
 }
 
+// A cell's text, shared with the same column of the row before when it
+// holds the same text: the type, unit, bit, length and swap of a long list
+// repeat from row to row, and a map of full lists holds half a million rows.
+class SharedTexts {
+public:
+    const QString &text(int column, QStringView value)
+    {
+        QString &last = m_last[size_t(column)];
+        if (last != value)
+            last = value.toString();
+        return last;
+    }
+
+private:
+    std::array<QString, 7> m_last;
+};
+
 void readSection(const XmlElement &root, const QString &name, std::vector<Slave> &devices,
                  QList<BacnetObjectRule> Slave::*list)
 {
+    SharedTexts shared;
     const XmlElement section = root.firstChildElement(name);
     for (XmlElement row = section.firstChildElement(kRow); !row.isNull(); row = row.nextSiblingElement(kRow)) {
         if (!row.hasAttribute(u"ID_PROFIBUS"))
@@ -52,12 +71,13 @@ void readSection(const XmlElement &root, const QString &name, std::vector<Slave>
         if (slave == devices.end())
             continue;
         BacnetObjectRule r;
-        r.objectType = row.attribute(u"Data_Type").toString();
-        r.engineeringUnit = row.attribute(u"Eng_Unit").toString();
-        r.position = row.attribute(u"Position").toString();
-        r.startBit = row.attribute(u"Bit").toString();
-        r.length = row.attribute(u"Length").toString();
-        r.swapBytes = row.hasAttribute(u"Swap") ? row.attribute(u"Swap").toString() : QStringLiteral("N");
+        r.objectType = shared.text(0, row.attribute(u"Data_Type"));
+        r.engineeringUnit = shared.text(1, row.attribute(u"Eng_Unit"));
+        r.position = shared.text(2, row.attribute(u"Position"));
+        r.startBit = shared.text(3, row.attribute(u"Bit"));
+        r.length = shared.text(4, row.attribute(u"Length"));
+        if (row.hasAttribute(u"Swap"))
+            r.swapBytes = shared.text(5, row.attribute(u"Swap"));
         r.mnemonic = row.attribute(u"Mnemonic").toString();
         ((*slave).*list).append(std::move(r));
     }
@@ -78,12 +98,14 @@ FileResult write(const QString &path, const std::vector<Slave> &devices, const V
     return saveFileAtomically(path, bytes);
 }
 
-FileResult read(const QString &path, std::vector<Slave> &devices)
+FileResult read(const QString &path, std::vector<Slave> &devices, XmlFileCache *cache)
 {
     if (!QFileInfo::exists(path))
         return {};
-    XmlTree doc;
-    if (FileResult r = doc.load(path); !r)
+    XmlTree own;
+    FileResult r;
+    const XmlTree &doc = loadXmlTree(path, cache, own, r);
+    if (!r)
         return r;
     const XmlElement root = doc.documentElement();
     readSection(root, kRead, devices, &Slave::bacnetReadRules);

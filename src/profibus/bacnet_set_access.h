@@ -9,6 +9,7 @@
 namespace gw {
 
 struct Slave;
+class XmlFileCache;
 class Variant;
 
 // One BACnet object mapped onto a slave's input data (read list) or output
@@ -36,7 +37,7 @@ FileResult write(const QString &path, const std::vector<Slave> &devices, const V
 // name; rows naming no slave, or with a missing, non-numeric or negative
 // ID_PROFIBUS, are dropped. A missing file leaves the lists as they are; a
 // file that is not well-formed is a failure.
-FileResult read(const QString &path, std::vector<Slave> &devices);
+FileResult read(const QString &path, std::vector<Slave> &devices, XmlFileCache *cache = nullptr);
 
 } // namespace bacnet_set_access
 

@@ -236,7 +236,7 @@ FileResult loadFailure(const QString &path, const QString &problem)
 
 bool hasCanFrames(const Variant &variant) { return variant.number() == 11 || variant.number() == 12; }
 
-static bool hasBacnetRules(const Variant &variant) { return variant.number() == 7; }
+bool hasBacnetRules(const Variant &variant) { return variant.number() == 7; }
 
 // ---------------------------------------------------------------------------
 
@@ -435,10 +435,12 @@ QString Slave::outOfBounds() const
 
 // ---------------------------------------------------------------------------
 
-FileResult readNetProfi(const QString &path, const Variant &variant, std::vector<Slave> &devices)
+FileResult readNetProfi(const QString &path, const Variant &variant, std::vector<Slave> &devices, XmlFileCache *cache)
 {
-    XmlTree doc;
-    if (FileResult r = doc.load(path); !r)
+    XmlTree own;
+    FileResult r;
+    const XmlTree &doc = loadXmlTree(path, cache, own, r);
+    if (!r)
         return r;
     const XmlElement root = doc.documentElement();
     // A record is large (the CAN frames): each is read in its place.
@@ -470,10 +472,12 @@ FileResult writeNetProfi(const QString &path, const Variant &variant, const std:
 
 namespace {
 
-FileResult readProfiOpt(const QString &path, QString *fact1, QString *fact2)
+FileResult readProfiOpt(const QString &path, QString *fact1, QString *fact2, XmlFileCache *cache)
 {
-    XmlTree doc;
-    if (FileResult r = doc.load(path); !r)
+    XmlTree own;
+    FileResult r;
+    const XmlTree &doc = loadXmlTree(path, cache, own, r);
+    if (!r)
         return r;
     const XmlElement wd = doc.documentElement().firstChildElement(u"WD_Time");
     if (wd.isNull())
@@ -510,7 +514,7 @@ void ProfibusNetwork::clear()
     watchdogFactor2 = defaultWatchdogFactor2();
 }
 
-FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &variant)
+FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &variant, XmlFileCache *cache)
 {
     m_saveBlocked = false;
     m_loadError.clear();
@@ -520,17 +524,17 @@ FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &varia
         return r;
     };
     if (QFileInfo::exists(files.network))
-        if (FileResult r = readNetProfi(files.network, variant, slaves); !r)
+        if (FileResult r = readNetProfi(files.network, variant, slaves, cache); !r)
             return failed(r);
     if (QFileInfo::exists(files.masterOptions)) {
         QString fact1, fact2;
-        if (FileResult r = readProfiOpt(files.masterOptions, &fact1, &fact2); !r)
+        if (FileResult r = readProfiOpt(files.masterOptions, &fact1, &fact2, cache); !r)
             return failed(r);
         watchdogFactor1 = fact1;
         watchdogFactor2 = fact2;
     }
     if (hasBacnetRules(variant))
-        if (FileResult r = bacnet_set_access::read(files.bacnetAccess, slaves); !r)
+        if (FileResult r = bacnet_set_access::read(files.bacnetAccess, slaves, cache); !r)
             return failed(r);
     return {};
 }

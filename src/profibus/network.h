@@ -15,6 +15,7 @@
 namespace gw {
 
 class XmlElement;
+class XmlFileCache;
 class XmlWriter;
 
 inline constexpr int kCanFramesMax = 50;
@@ -113,6 +114,8 @@ private:
 
 // The CAN frame lists exist in the CAN variants only.
 bool hasCanFrames(const Variant &variant);
+// The BACnet rule lists (BACnet_SetAccess.xml) in variant 7 only.
+bool hasBacnetRules(const Variant &variant);
 
 // The PROFIBUS network of a project: the slaves in file order and the
 // master's watchdog factors, moved between memory and Net_Profi.xml,
@@ -133,7 +136,8 @@ public:
     // caller empties the model first (clear()). A missing file leaves its
     // part of the model as it was; a file that cannot be read stops the load
     // with a message naming the file, the slave and the element.
-    FileResult load(const ProjectFiles &files, const Variant &variant);
+    // `cache` shares the files' reading with other readers of one piece of work.
+    FileResult load(const ProjectFiles &files, const Variant &variant, XmlFileCache *cache = nullptr);
     // Rebuilds and overwrites the files load() reads. Refused, with nothing
     // written, after a failed load or when a count exceeds its array.
     FileResult save(const ProjectFiles &files, const Variant &variant) const;
@@ -154,7 +158,8 @@ private:
 
 // Net_Profi.xml alone, for the readers that need the slaves only. Reading
 // appends to `devices` and stops at the first slave that cannot be read.
-FileResult readNetProfi(const QString &path, const Variant &variant, std::vector<Slave> &devices);
+FileResult readNetProfi(const QString &path, const Variant &variant, std::vector<Slave> &devices,
+                        XmlFileCache *cache = nullptr);
 FileResult writeNetProfi(const QString &path, const Variant &variant, const std::vector<Slave> &devices);
 
 } // namespace gw

@@ -225,12 +225,16 @@ QStringList slaveCheckFailures(const Slave &device, const LanguageTable &texts)
     return failures;
 }
 
-QStringList networkCheckFailures(const AppContext &context)
+QStringList networkCheckFailures(const AppContext &context, XmlFileCache *cache, std::optional<ProfibusNetwork> *loaded)
 {
-    ProfibusNetwork network;
+    ProfibusNetwork own;
+    ProfibusNetwork &network = loaded ? loaded->emplace() : own;
     network.clear();
-    if (FileResult r = network.load(context.files, context.variant); !r)
+    if (FileResult r = network.load(context.files, context.variant, cache); !r) {
+        if (loaded)
+            loaded->reset();
         return {r.message};
+    }
     QStringList failures;
     if (auto failure = checkAddresses(network.slaves, context.variant, context.language,
                                       masterAddressOf(context.files.commParameters)))

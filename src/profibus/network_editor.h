@@ -10,6 +10,8 @@
 
 namespace gw {
 
+class XmlFileCache;
+
 class AppContext;
 class LanguageTable;
 class UserPrompt;
@@ -71,6 +73,9 @@ QStringList slaveCheckFailures(const Slave &device, const LanguageTable &texts);
 // does and returns every failure as the dialogs show it: a file that cannot
 // be read, the first checkAddresses failure, then the slave checks of every slave
 // (prefixed with the slave's node text).
-QStringList networkCheckFailures(const AppContext &context);
+// `loaded`, when given, receives the network as loaded when the load
+// succeeded, so that later checks need not read it again.
+QStringList networkCheckFailures(const AppContext &context, XmlFileCache *cache = nullptr,
+                                 std::optional<ProfibusNetwork> *loaded = nullptr);
 
 } // namespace gw

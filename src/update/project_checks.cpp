@@ -5,6 +5,7 @@
 
 #include "app/app_context.h"
 #include "app/value_text.h"
+#include "app/xml_tree.h"
 #include "comm/comm_checks.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
@@ -47,11 +48,12 @@ void noteCutDeviceName(const CommParameters &parameters, ProjectCheck &check)
 
 // What Update Device would do with the saved files: a compilation error, a
 // module left out; the cut device name is only reported.
-void checkCompilation(const AppContext &context, const CommParameters &parameters, ProjectCheck &check)
+void checkCompilation(const AppContext &context, const CommParameters &parameters, XmlFileCache &cache,
+                      ProjectCheck &check)
 {
     if (context.variant.number() == 7)
         noteCutDeviceName(parameters, check);
-    const CompileResult compiled = compileProject(context);
+    const CompileResult compiled = compileProject(context, SecretStore::user(), &cache);
     if (!compiled.ok) {
         // The compiler refuses a file the checks above could not read, or
         // refused, with the same message: listed once, under its dialog.
@@ -68,10 +70,10 @@ void checkCompilation(const AppContext &context, const CommParameters &parameter
 
 // The slaves of the saved network; none when there is no network or it
 // cannot be read (the network checks report that).
-std::vector<Slave> savedSlaves(const AppContext &context)
+std::vector<Slave> savedSlaves(const AppContext &context, XmlFileCache &cache)
 {
     std::vector<Slave> slaves;
-    if (QFileInfo::exists(context.files.network) && !readNetProfi(context.files.network, context.variant, slaves))
+    if (QFileInfo::exists(context.files.network) && !readNetProfi(context.files.network, context.variant, slaves, &cache))
         slaves.clear();
     return slaves;
 }
@@ -92,11 +94,17 @@ QString ProjectCheck::updateRefusal() const
 ProjectCheck checkProject(const AppContext &context, bool compilation)
 {
     ProjectCheck check;
+    // Each project file is read once, for every check and the compilation.
+    XmlFileCache cache;
     const CommLoad comm = loadCommParameters(context.files.commParameters, context.variant, SecretStore::user());
     checkCommunication(comm, context, check);
-    for (const QString &failure : networkCheckFailures(context))
+    // The network as the editor loads it serves the map checks too, when it
+    // holds their lists.
+    std::optional<ProfibusNetwork> network;
+    for (const QString &failure : networkCheckFailures(context, &cache, &network))
         check.failures << QStringLiteral("PROFIBUS Network: ") + failure;
-    const BacnetCheck bacnet = bacnetChecks(context);
+    const bool withLists = network && hasBacnetRules(context.variant);
+    const BacnetCheck bacnet = bacnetChecks(context, &cache, withLists ? &network->slaves : nullptr);
     check.failures << bacnet.failures;
     check.notes << bacnet.notes;
     if (context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
@@ -107,10 +115,10 @@ ProjectCheck checkProject(const AppContext &context, bool compilation)
                                           "project but is not part of the bank files.");
     }
     if (context.variant.hasCanopenFiles())
-        check.failures << canopen::checkFailures(context.files, canopen::slaveSizes(savedSlaves(context)),
+        check.failures << canopen::checkFailures(context.files, canopen::slaveSizes(savedSlaves(context, cache)),
                                                  context.language);
     if (hasCanFrames(context.variant))
-        check.failures << can_frames::checkFailures(savedSlaves(context), context.language);
+        check.failures << can_frames::checkFailures(savedSlaves(context, cache), context.language);
     if (context.variant.stepsAfterStep3().contains(Step::Iec61850Access)) {
         for (const QString &failure : iec61850::checkFailures(context.files, context.language))
             check.failures << QStringLiteral("IEC61850 Access: ") + failure;
@@ -131,7 +139,7 @@ ProjectCheck checkProject(const AppContext &context, bool compilation)
     // The compiler reads pargen.xml too: when it cannot be read, compiling
     // would only fail on it a second time.
     if (compilation && check.unreadable.isEmpty())
-        checkCompilation(context, comm.parameters, check);
+        checkCompilation(context, comm.parameters, cache, check);
     return check;
 }
 

@@ -1,7 +1,6 @@
 #include "maps/ui/bacnet_access_dialog.h"
 
 #include <QComboBox>
-#include <QDomDocument>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "app/ui/choice_delegate.h"
 #include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
+#include "app/xml_tree.h"
 #include "maps/ui/engineering_unit_dialog.h"
 #include "profibus/network.h"
 
@@ -264,24 +264,24 @@ bool BacnetAccessDialog::openView()
     const QString &path = m_context.files.bacnetAccess;
     if (!QFileInfo::exists(path))
         return true;
-    QDomDocument doc;
-    if (FileResult r = loadXmlFile(path, doc); !r) {
+    XmlTree doc;
+    if (FileResult r = doc.load(path); !r) {
         m_prompt.error(r.message);
         return false;
     }
-    const QDomElement root = doc.documentElement();
+    const XmlElement root = doc.documentElement();
     const std::pair<const char *, GridTable *> sections[] = {{"BACnet_in_Read", &m_readGrid},
                                                              {"BACnet_in_Write", &m_writeGrid}};
     for (const auto &[name, grid] : sections) {
         int row = 0;
-        const QDomElement section = root.firstChildElement(QLatin1String(name));
-        for (QDomElement e = section.firstChildElement(QStringLiteral("row")); !e.isNull() && row < kDataRows;
-             e = e.nextSiblingElement(QStringLiteral("row"))) {
+        const XmlElement section = root.firstChildElement(QString::fromLatin1(name));
+        for (XmlElement e = section.firstChildElement(u"row"); !e.isNull() && row < kDataRows;
+             e = e.nextSiblingElement(u"row")) {
             ++row;
             for (int c = ObjectTypeColumn; c < ColumnCount; ++c) {
                 const QString attribute = bacnet_access::attributeOf(c);
-                grid->setText(row, c,
-                              c == SwapColumn ? e.attribute(attribute, QStringLiteral("N")) : e.attribute(attribute));
+                const bool missingSwap = c == SwapColumn && !e.hasAttribute(attribute);
+                grid->setText(row, c, missingSwap ? QStringLiteral("N") : e.attribute(attribute).toString());
             }
         }
     }
