@@ -95,7 +95,8 @@ QList<CommField> inSection(QList<CommField> fields, const char *section, const F
 
 CommGroup bacnetTypeGroup(const char *element)
 {
-    CommGroup g = group("bacnetTypeGroup", -1, {withCaption(choice("bacnetTypeCombo", -1, element, ChoiceList::BacnetType), "Type")});
+    CommGroup g = group("bacnetTypeGroup", -1,
+                        {withCaption(choice("bacnetTypeCombo", -1, element, ChoiceList::BacnetType), "Type")});
     g.title = QStringLiteral(" BACnet Type ");
     return g;
 }
@@ -160,14 +161,13 @@ CommGroup canopenGroup()
 
 QList<CommGroup> iec61850Groups()
 {
-    CommGroup server = group(
-        "iec61850ServerGroup", 1106,
-        {address(QStringLiteral("iec61850AddressEdit"), 1117, "IEC61850_Server_IP"),
-         address(QStringLiteral("iec61850MaskEdit"), 1118, "IEC61850_Server_SM"),
-         gated(address(QStringLiteral("iec61850GatewayEdit"), -1, "IEC61850_Server_GAT"),
-               QStringLiteral("iec61850GatewayCheck"), 1119, "IEC61850_Server_EN_GAT"),
-         number("iec61850PortEdit", 1107, "IEC61850_Server_Port", 5),
-         field(K::Masked, "iec61850PasswordEdit", 1108, QStringLiteral("IEC61850_Server_Password"))});
+    CommGroup server = group("iec61850ServerGroup", 1106,
+                             {address(QStringLiteral("iec61850AddressEdit"), 1117, "IEC61850_Server_IP"),
+                              address(QStringLiteral("iec61850MaskEdit"), 1118, "IEC61850_Server_SM"),
+                              gated(address(QStringLiteral("iec61850GatewayEdit"), -1, "IEC61850_Server_GAT"),
+                                    QStringLiteral("iec61850GatewayCheck"), 1119, "IEC61850_Server_EN_GAT"),
+                              number("iec61850PortEdit", 1107, "IEC61850_Server_Port", 5),
+                              field(K::Masked, "iec61850PasswordEdit", 1108, QStringLiteral("IEC61850_Server_Password"))});
     CommGroup tls = group("tlsServerGroup", 1109, {check("tlsEnableCheck", 1110, QStringLiteral("TLS_Server_Enable"))});
     tls.fields += inSection(
         {field(K::MultiLine, "tlsKeyEdit", 1111, QStringLiteral("TLS_Server_Key")),
@@ -190,7 +190,8 @@ QList<CommGroup> secondSideGroups(int v)
                        number("answerDelayEdit", 46, "Modbus_Answer_Delay"),
                        check("modbusInputRegisterCheck", 1087, QStringLiteral("Modbus_Slave_READ_INPUT_REG"))})};
     case 1: {
-        CommGroup g = group("modbusTcpSlaveGroup", 397, addressBlock(QStringLiteral("modbusTcp"), "modbusTcpGatewayCheck"));
+        CommGroup g = group("modbusTcpSlaveGroup", 397,
+                            addressBlock(QStringLiteral("modbusTcp"), "modbusTcpGatewayCheck"));
         g.fields << number("modbusTcpPortEdit", 54, "Eth_PORT", 5)
                  << check("modbusTcpInputRegisterCheck", 1086, QStringLiteral("Modbus_TCP_Slave_READ_INPUT_REG"));
         return {g};
@@ -340,8 +341,8 @@ QList<ShownParameter> shownParameters(const Variant &variant, const LanguageTabl
             if (f.shownWhen && !f.shownWhen->holds(value))
                 continue;
             if (!f.gateElement.isEmpty() && !FieldCondition{f.gateElement, 1, false}.holds(value)) {
-                shown << ShownParameter{title, note, texts.text(f.gateCaptionText).trimmed(), QStringLiteral("No"),
-                                        {f.gateElement}};
+                shown << ShownParameter{
+                    title, note, texts.text(f.gateCaptionText).trimmed(), QStringLiteral("No"), {f.gateElement}};
                 continue;
             }
             const QString caption = (f.gateElement.isEmpty() ? fieldCaption(f, texts) : texts.text(f.gateCaptionText));

@@ -81,14 +81,10 @@ TEST(CommForm, ShownParametersFollowTheChosenOptions)
          {{"TLS_Server_Enable", "0"}, {"IEC61850_Server_Password", "secret"}},
          {"IEC61850 Server / Password = (set, not shown)", "TLS (Transport Layer Security) Server / Enable TLS = No"},
          {"TLS (Transport Layer Security) Server / Key PWD", "secret"}},
-        {14,
-         {{"TLS_Server_Enable", "1"}},
-         {"TLS (Transport Layer Security) Server / Key PWD = (not set)"},
-         {}},
+        {14, {{"TLS_Server_Enable", "1"}}, {"TLS (Transport Layer Security) Server / Key PWD = (not set)"}, {}},
         {3,
          {{"Eth_IP1", "1"}, {"Eth_IP2", "2"}, {"Eth_IP3", "3"}, {"Eth_IP4", "4"}, {"Profi_NB_IN", "8"}},
-         {"Ethernet / COMPANION BOARD / Port = ", "Ethernet / IP ADDRESS = 1.2.3.4",
-          "PROFIBUS / PROFIBUS input bytes = 8"},
+         {"Ethernet / COMPANION BOARD / Port = ", "Ethernet / IP ADDRESS = 1.2.3.4", "PROFIBUS / PROFIBUS input bytes = 8"},
          {}},
         {8,
          {{"CANopen_Net_Operational", "1"}, {"CANopen_Delay", "12"}, {"CANopen_Baud", "6"}},
@@ -102,7 +98,8 @@ TEST(CommForm, ShownParametersFollowTheChosenOptions)
                                               << lines.join('\n').toStdString();
         for (const QString &name : c.absent)
             for (const QString &line : lines)
-                EXPECT_FALSE(line.startsWith(name + " =") || line.contains(name)) << c.variant << " " << line.toStdString();
+                EXPECT_FALSE(line.startsWith(name + " =") || line.contains(name))
+                    << c.variant << " " << line.toStdString();
     }
 }
 
