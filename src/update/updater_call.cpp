@@ -7,7 +7,7 @@
 #include "app/value_text.h"
 #include "comm/comm_parameters.h"
 #include "compiler/compile_project.h"
-#include "update/sent_copy.h"
+#include "app/sent_copy.h"
 
 namespace gw {
 

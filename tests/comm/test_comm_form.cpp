@@ -23,8 +23,10 @@ TEST(CommForm, EveryElementOfEveryVariantHasOneField)
                 if (!f.gateElement.isEmpty())
                     ++edited[f.gateElement];
             }
-        if (v == 7) // the MS/TP box is kept under its own key and written as the element
+        // The MS/TP box is kept under its own key and written as the element.
+        if (v == 7) {
             EXPECT_EQ(edited.take(QLatin1String(CommParameters::kMstpDescLimit)), 1);
+        }
         QStringList inFile;
         for (const CommElement &e : commElements(variant))
             inFile << e.name;

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "app/app_context.h"
-#include "update/sent_copy.h"
+#include "app/sent_copy.h"
 #include "update/updater_call.h"
 #include "support/comm_file.h"
 #include "support/temp_home.h"

@@ -1,4 +1,4 @@
-#include "update/sent_copy.h"
+#include "app/sent_copy.h"
 
 #include <QDir>
 #include <QDirIterator>
