@@ -32,7 +32,8 @@ QStringList projectFiles(const QString &projectDir)
         const QString folder = QString::fromLatin1(sub);
         if (QFileInfo(dir.filePath(folder)).isSymLink())
             continue;
-        const QStringList filters = folder == QStringLiteral("bin") ? QStringList{QStringLiteral("*.bin")} : QStringList{};
+        const QStringList filters = folder == QStringLiteral("bin") ? QStringList{QStringLiteral("*.bin")}
+                                                                    : QStringList{};
         for (const QString &name : QDir(dir.filePath(folder)).entryList(filters, regular, QDir::Name))
             files << folder + u'/' + name;
     }
@@ -71,8 +72,8 @@ FileResult putInPlace(const QString &staging, const QString &sent)
     if (const FileResult real = requireRealFolder(sent); !real)
         return real;
     if (const std::error_code error = exchangeFolders(staging, sent))
-        return FileResult::failure(QStringLiteral("Cannot replace %1: %2")
-                                       .arg(native(sent), QString::fromLocal8Bit(error.message())));
+        return FileResult::failure(
+            QStringLiteral("Cannot replace %1: %2").arg(native(sent), QString::fromLocal8Bit(error.message())));
     return {};
 }
 
@@ -87,7 +88,8 @@ FileResult keep(const AppContext &context, const QString &device, const QDateTim
         return real;
     QTemporaryDir staging(bin + QStringLiteral("/sent.new-XXXXXX"));
     if (!staging.isValid())
-        return FileResult::failure(QStringLiteral("Cannot create a folder in %1: %2").arg(native(bin), staging.errorString()));
+        return FileResult::failure(
+            QStringLiteral("Cannot create a folder in %1: %2").arg(native(bin), staging.errorString()));
     if (FileResult copied = copyInto(context.projectDir, staging.path(), projectFiles(context.projectDir)); !copied)
         return copied;
     const QString version = context.variant.configuratorCode() + u' ' + context.variant.version();

@@ -2,6 +2,9 @@
 
 #include "app/language_table.h"
 #include "comm/comm_parameters.h"
+#include "comm/secret_store.h"
+
+#include <QMap>
 
 namespace gw {
 
@@ -360,6 +363,22 @@ QList<ShownParameter> shownParameters(const Variant &variant, const LanguageTabl
         }
     }
     return shown;
+}
+
+std::function<QString(const QString &)> commFileValues(const CommParametersFile &file, const Variant &variant,
+                                                       const SecretStore *secrets)
+{
+    QMap<QString, QString> values;
+    for (const CommElement &e : commElements(variant)) {
+        const std::optional<QString> text = file.text(e.name);
+        QString value = text ? editorValue(e, *text) : e.noFileValue;
+        if (e.kind == ValueKind::Secret && text && secrets)
+            if (const SecretStore::Result plain = secrets->reveal(*text); plain.ok)
+                value = plain.text;
+        values.insert(e.name, value);
+    }
+    values.insert(QLatin1String(CommParameters::kMstpDescLimit), values.value(QStringLiteral("BACnet_Desc_Chars_Limit")));
+    return [values](const QString &element) { return values.value(element); };
 }
 
 } // namespace gw

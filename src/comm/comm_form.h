@@ -10,7 +10,9 @@
 
 namespace gw {
 
+class CommParametersFile;
 class LanguageTable;
+class SecretStore;
 
 // How Set Communication lays out the parameters of a variant: its groups in
 // order, each field with its caption and the element it edits, and when a
@@ -102,5 +104,11 @@ struct ShownParameter {
 // with the MS/TP description box under CommParameters::kMstpDescLimit.
 QList<ShownParameter> shownParameters(const Variant &variant, const LanguageTable &texts,
                                       const std::function<QString(const QString &element)> &value);
+
+// The values of pargen.xml as the editor takes them, for shownParameters:
+// a missing element has its no-file value; a secret stays as stored unless
+// `secrets` is given and can reveal it.
+std::function<QString(const QString &element)> commFileValues(const CommParametersFile &file, const Variant &variant,
+                                                              const SecretStore *secrets = nullptr);
 
 } // namespace gw

@@ -39,23 +39,6 @@ struct Side {
 
 // ---- communication parameters ---------------------------------------------
 
-// The element's text as the editor takes it, a secret revealed where the
-// key allows (sealed texts differ at every save).
-std::function<QString(const QString &)> commValues(const CommParametersFile &file, const Variant &variant)
-{
-    QMap<QString, QString> values;
-    for (const CommElement &e : commElements(variant)) {
-        const std::optional<QString> text = file.text(e.name);
-        QString value = text ? editorValue(e, *text) : e.noFileValue;
-        if (e.kind == ValueKind::Secret && text)
-            if (const SecretStore::Result plain = SecretStore::user().reveal(*text); plain.ok)
-                value = plain.text;
-        values.insert(e.name, value);
-    }
-    values.insert(QLatin1String(CommParameters::kMstpDescLimit), values.value(QStringLiteral("BACnet_Desc_Chars_Limit")));
-    return [values](const QString &element) { return values.value(element); };
-}
-
 void compareParameters(const Side &older, const Side &newer, QStringList &lines, FileResult &result)
 {
     const CommParametersFile oldFile(older.context.files.commParameters), newFile(newer.context.files.commParameters);
@@ -63,7 +46,10 @@ void compareParameters(const Side &older, const Side &newer, QStringList &lines,
         if (f->exists() && !f->result() && result)
             result = f->result();
     const Variant &variant = older.context.variant;
-    const auto oldValue = commValues(oldFile, variant), newValue = commValues(newFile, variant);
+    // Secrets are compared revealed where the key allows: sealed texts differ at every save.
+    const SecretStore secrets = SecretStore::user();
+    const auto oldValue = commFileValues(oldFile, variant, &secrets);
+    const auto newValue = commFileValues(newFile, variant, &secrets);
     const LanguageTable &texts = older.context.language;
     QMap<QString, ShownParameter> before;
     QStringList order;
@@ -180,8 +166,8 @@ void compareBacnetObjects(const Side &older, const Side &newer, QStringList &lin
     if (!newer.context.variant.stepsAfterStep3().contains(Step::BacnetAccess))
         return;
     const auto table = [&](const Side &side) {
-        const object_map_export::EntryLoad load =
-            object_map_export::buildEntries(side.context.files.bacnetAccess, side.context.language);
+        const object_map_export::EntryLoad load = object_map_export::buildEntries(side.context.files.bacnetAccess,
+                                                                                  side.context.language);
         if (!load.result && result)
             result = load.result;
         KeyedTable t{{QStringLiteral("Object"), QStringLiteral("direction"), QStringLiteral("slave"),
@@ -190,8 +176,8 @@ void compareBacnetObjects(const Side &older, const Side &newer, QStringList &lin
                      {},
                      0};
         for (const object_map_export::Entry &e : load.entries)
-            t.rows << QStringList{e.objectType + u' ' + e.instance, e.direction, e.slave, e.position, e.length, e.unit,
-                                  e.mnemonic};
+            t.rows << QStringList{
+                e.objectType + u' ' + e.instance, e.direction, e.slave, e.position, e.length, e.unit, e.mnemonic};
         return t;
     };
     compareTables(QStringLiteral("BACnet objects"), table(older), table(newer), lines);
@@ -275,8 +261,10 @@ void compareSlave(const Side &older, const Side &newer, const Slave &was, const 
     if (was == now)
         return;
     const QString slave = QStringLiteral("Slave %1").arg(now.address);
-    const SlaveDetails before = readSlaveDetails(older.context.projectDir, was, older.context.language, older.context.variant);
-    const SlaveDetails after = readSlaveDetails(newer.context.projectDir, now, newer.context.language, newer.context.variant);
+    const SlaveDetails before = readSlaveDetails(older.context.projectDir, was, older.context.language,
+                                                 older.context.variant);
+    const SlaveDetails after = readSlaveDetails(newer.context.projectDir, now, newer.context.language,
+                                                newer.context.variant);
     if (was.gsdFileName != now.gsdFileName)
         lines << QStringLiteral("%1: GSD file %2%3%4").arg(slave, was.gsdFileName, kArrow, now.gsdFileName);
     const qsizetype linesBefore = lines.size();
@@ -314,7 +302,8 @@ void compareNetworks(const Side &older, const Side &newer, QStringList &lines, F
     }
     for (auto g = gone.begin(); g != gone.end();) {
         const Slave before = was.slave(*g);
-        const auto f = std::find_if(fresh.begin(), fresh.end(), [&](qsizetype n) { return readdressed(before, now.slave(n)); });
+        const auto f = std::find_if(fresh.begin(), fresh.end(),
+                                    [&](qsizetype n) { return readdressed(before, now.slave(n)); });
         if (f == fresh.end()) {
             ++g;
             continue;
@@ -359,12 +348,12 @@ void compareOffsets(const Side &older, const Side &newer, QStringList &lines, Fi
             for (const auto side : {data_offsets::Side::Input, data_offsets::Side::Output}) {
                 const QList<data_offsets::ByteOffset> &bytes = side == data_offsets::Side::Input ? s.inputs : s.outputs;
                 for (int b = 0; b < bytes.size(); ++b)
-                    t.rows << QStringList{QStringLiteral("slave %1 %2 %3")
-                                              .arg(s.address)
-                                              .arg(side == data_offsets::Side::Input ? QStringLiteral("input")
-                                                                                     : QStringLiteral("output"))
-                                              .arg(b),
-                                          bytes[b].offset.trimmed(), bytes[b].mnemonic};
+                    t.rows << QStringList{
+                        QStringLiteral("slave %1 %2 %3")
+                            .arg(s.address)
+                            .arg(side == data_offsets::Side::Input ? QStringLiteral("input") : QStringLiteral("output"))
+                            .arg(b),
+                        bytes[b].offset.trimmed(), bytes[b].mnemonic};
             }
         return t;
     };

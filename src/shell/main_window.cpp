@@ -612,7 +612,7 @@ void MainWindow::dispatchWritingStep(const std::function<void()> &openDialog)
 void MainWindow::writeAndOpenReport()
 {
     const QString path = m_context.projectDir + QStringLiteral("/Report.html");
-    if (const FileResult written = report::writeReport(m_context, path, QDate::currentDate()); !written) {
+    if (const FileResult written = report::writeReport(m_context, path, QDateTime::currentDateTime()); !written) {
         m_prompt.error(written.message);
         return;
     }

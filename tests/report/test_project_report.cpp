@@ -11,16 +11,17 @@
 namespace gw {
 namespace {
 
+const QDateTime kDate(QDate(2026, 3, 9), QTime(10, 42));
+
+QString pageOf(const AppContext &context) { return QString::fromUtf8(report::html(context, kDate)); }
+
 struct ReportedProject {
     ReportedProject()
     {
         home.copyExampleProject(QStringLiteral("PROJECTS/Boiler House"));
         context.useProjectFolder(home.file("PROJECTS/Boiler House"));
     }
-    QString page() const
-    {
-        return QString::fromUtf8(report::html(report::collect(context, QDate(2026, 3, 9)), context.language));
-    }
+    QString page() const { return QString::fromUtf8(report::html(context, kDate)); }
 
     test::TempHome home;
     AppContext context{Variant::lookup(7), home.path()};
@@ -61,7 +62,7 @@ TEST(ProjectReport, ExampleProjectHasEverySectionSlaveAndObject)
     for (const char *mnemonic :
          {"Burner running", "Flow temperature", "Return temperature", "Pump speed", "Burner enable", "Pump speed set"})
         EXPECT_TRUE(page.contains(QStringLiteral("<td>%1</td></tr>").arg(mnemonic))) << mnemonic;
-    EXPECT_TRUE(page.contains("<tr><td>Profi_Baud</td><td>1.5M</td></tr>"));
+    EXPECT_TRUE(page.contains("<tr><td>Baudrate</td><td>1.5M</td></tr>"));
     EXPECT_TRUE(page.contains("<tr><td>bank.bin</td><td class=\"number\">4646</td>"));
     // Slave 5 has its input bytes 2 and 3 mapped, the others free.
     const QString slave5 = page.mid(page.indexOf("<h3>Slave 5</h3>"));
@@ -100,11 +101,12 @@ TEST(ProjectReport, UnreadableFilesLeaveTheirReasonAndSecretsStayHidden)
                                "<TLS_Server_Key_Password>enc:c2VjcmV0</TLS_Server_Key_Password></Par_Gen>");
     AppContext context(Variant::lookup(14), home.path());
     context.useProjectFolder(home.file("P"));
-    const report::ProjectReport r = report::collect(context, QDate(2026, 3, 9));
-    EXPECT_TRUE(r.networkProblem.contains("Net_Profi.xml")) << r.networkProblem.toStdString();
-    EXPECT_FALSE(r.compileProblem.isEmpty());
-    const QString page = QString::fromUtf8(report::html(r, context.language));
-    EXPECT_TRUE(page.contains("<tr><td>TLS_Server_Key_Password</td><td>(set, not shown)</td></tr>"));
+    const QString page = pageOf(context);
+    const QString network = page.mid(page.indexOf("id=\"network\""));
+    EXPECT_TRUE(network.startsWith("id=\"network\">PROFIBUS Network</h2>\n<p class=\"problem\">"));
+    EXPECT_TRUE(network.left(300).contains("Net_Profi.xml")) << network.left(300).toStdString();
+    EXPECT_TRUE(page.mid(page.indexOf("id=\"banks\"")).contains("<p class=\"problem\">"));
+    EXPECT_TRUE(page.contains("<tr><td>Key PWD</td><td>(set, not shown)</td></tr>"));
     EXPECT_FALSE(page.contains("c2VjcmV0"));
     EXPECT_FALSE(page.contains("id=\"objects\"")); // variant 14 maps no BACnet objects
 }
@@ -117,22 +119,30 @@ TEST(ProjectReport, DataOffsetsOfVariantFiveAndTheirByteMap)
     home.write("P/DefOffset.xml", test::offsetsFile({test::offsetsNode(3, {"0", "None", "7", "1"}, {"None", "454"})}));
     AppContext context(Variant::lookup(5), home.path());
     context.useProjectFolder(home.file("P"));
-    const report::ProjectReport r = report::collect(context, QDate(2026, 3, 9));
+    const report::ProjectReport r = report::collect(context, kDate);
     ASSERT_EQ(r.dataOffsets.size(), 4);
     EXPECT_EQ(r.dataOffsets[2].byte, 3);
     EXPECT_EQ(r.dataOffsets[3].side, "Output");
     EXPECT_EQ(r.dataOffsets[3].offset, "454");
-    ASSERT_EQ(r.slaves.size(), 1);
-    EXPECT_EQ(r.slaves[0].mappedInputs, (QList<bool>{true, false, true, true}));
-    EXPECT_EQ(r.slaves[0].mappedOutputs, (QList<bool>{false, true}));
-    const QString page = QString::fromUtf8(report::html(r, context.language));
+    const QString page = pageOf(context);
+    // Input bytes 0, 2 and 3 and output byte 1 are placed, the others free.
+    const QString slave = page.mid(page.indexOf("<h3>Slave 3</h3>"));
+    for (const auto &[title, placed] : {std::pair{"Input 0", true},
+                                        {"Input 1", false},
+                                        {"Input 2", true},
+                                        {"Input 3", true},
+                                        {"Output 0", false},
+                                        {"Output 1", true}})
+        EXPECT_TRUE(slave.contains(
+            QStringLiteral("fill=\"%1\" stroke=\"#ffffff\"><title>%2</title>").arg(placed ? "#3fa7d6" : "#e3e7ec", title)))
+            << title;
     EXPECT_TRUE(page.contains("<tr><td class=\"number\">3</td><td>Output</td><td class=\"number\">1</td>"
                               "<td class=\"number\">454</td><td></td></tr>"));
     EXPECT_FALSE(page.contains("id=\"objects\""));
     EXPECT_EQ(svgProblems(page), QStringList());
 }
 
-TEST(ProjectReport, OtherVariantsShowTheirMapsAsStored)
+TEST(ProjectReport, OtherVariantsShowTheirMapsUnderTheDialogsCaptions)
 {
     struct Case {
         int variant;
@@ -146,19 +156,21 @@ TEST(ProjectReport, OtherVariantsShowTheirMapsAsStored)
          "PDO_Access.xml",
          "<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO><row COB-ID=\"0x181\" Dimension=\"2\" PROFIBUS_ID=\"3\" "
          "Mnemonic=\"In &amp; out\"/></Receive_PDO><Transmit_PDO/></PROFIBUS_Master_to_PDO_CANopen>",
-         {"<h3>PDO_Access.xml: Receive_PDO</h3>", "<th>COB-ID</th><th>Dimension</th><th>PROFIBUS_ID</th><th>Mnemonic</th>",
-          "<td>0x181</td><td>2</td><td>3</td><td>In &amp; out</td>"}},
+         {"<section class=\"wide\">\n<h3>Set PDO Access: Receive PDO</h3>",
+          "<thead><tr><th>COB-ID</th><th>Dimension</th><th>PROFIBUS ID</th><th>Add B1</th>",
+          "<th>Add B8</th><th>TimeOut</th><th>Mnemonic</th></tr></thead>",
+          "<tr><td>0x181</td><td>2</td><td>3</td><td></td>", "<td></td><td>In &amp; out</td></tr>"}},
         {9,
          "BACnet_Master_Access.xml",
-         "<BACnet_Master_Access><BACnet_Read><row Object_Type=\"Analog Input\" Instance=\"1\"/>"
-         "<row Instance=\"2\" Mnemonic=\"late\"/></BACnet_Read></BACnet_Master_Access>",
-         {"<h3>BACnet_Master_Access.xml: BACnet_Read</h3>", "<tr><td>Analog Input</td><td>1</td><td></td></tr>",
-          "<tr><td></td><td>2</td><td>late</td></tr>"}},
+         "<BACnet_Master_Access><BACnet_Read><row IP_Address_Slave_ID=\"10.0.0.7\" Object_Type=\"Analog Input\" "
+         "Instance=\"1\"/></BACnet_Read></BACnet_Master_Access>",
+         {"<h3>Set BACnet Access: BACnet Read</h3>", "<thead><tr><th>IP Address</th><th>Object Type</th><th>Instance</th>",
+          "<tr><td>10.0.0.7</td><td>Analog Input</td><td>1</td>"}},
         {14,
          "TLS_Known_Cert.xml",
          "<TLS_Server_Known_Cert><row Enable=\"Y\" Certificate=\"" + certificate
-             + "\" Description=\"Sensor\"/></TLS_Server_Known_Cert>",
-         {"<h3>TLS_Known_Cert.xml</h3>", "… (252 characters)</td><td>Sensor</td>"}},
+             + "\" Mnemonic=\"Sensor\"/></TLS_Server_Known_Cert>",
+         {"<th>Enable</th><th>Certificate</th><th>Mnemonic</th>", "… (252 characters)</td><td>Sensor</td>"}},
         {13,
          "SDO_Server_Access.xml",
          "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read><row",
@@ -169,10 +181,10 @@ TEST(ProjectReport, OtherVariantsShowTheirMapsAsStored)
         home.write(QStringLiteral("P/") + c.file, c.content);
         AppContext context(Variant::lookup(c.variant), home.path());
         context.useProjectFolder(home.file("P"));
-        const QString page = QString::fromUtf8(
-            report::html(report::collect(context, QDate(2026, 3, 9)), context.language));
+        const QString page = pageOf(context);
         for (const QString &part : c.expected)
-            EXPECT_TRUE(page.contains(part)) << c.variant << " " << part.toStdString();
+            EXPECT_TRUE(page.contains(part)) << c.variant << " " << part.toStdString() << "\n"
+                                             << page.mid(page.indexOf("id=\"maps\""), 1500).toStdString();
     }
 }
 
@@ -190,7 +202,7 @@ TEST(ProjectReport, CanFramesOfTheSlaves)
     ASSERT_TRUE(writeNetProfi(home.file("Net_Profi.xml"), variant, {slave}));
     AppContext context(variant, home.path());
     context.useProjectFolder(home.path());
-    const QString page = QString::fromUtf8(report::html(report::collect(context, QDate(2026, 3, 9)), context.language));
+    const QString page = pageOf(context);
     EXPECT_TRUE(page.contains("<h3>CAN frames</h3>"));
     EXPECT_TRUE(page.contains("<tr><td class=\"number\">4</td><td>Receive</td><td>0x181</td><td>2.0A (11 bits)</td>"
                               "<td class=\"number\">2</td><td>500</td><td>3, 0</td><td>Speed</td></tr>"))
