@@ -272,7 +272,7 @@ QString box(int x, int y, int width, int height, const QStringList &lines, bool 
                    .arg(l == 0 ? 12 : 10)
                    .arg(QLatin1String(dark ? "#ffffff" : "#1f2b3a"))
                    .arg(l == 0 ? QStringLiteral(" font-weight=\"bold\"") : QString())
-                   .arg(escaped(lines[l].left(26)));
+                   .arg(escaped(lines[l].left(int((width - 12) / 5.5))));
     return svg;
 }
 
@@ -305,17 +305,24 @@ QString svgStart(int height)
         .arg(height);
 }
 
+// "Address 2 · 1.5M": the gateway on its PROFIBUS side.
+QString profibusAddress(const Values &v, const LanguageTable &texts)
+{
+    return QStringLiteral("Address %1 \u00B7 %2")
+        .arg(v(QStringLiteral("Profi_ID")), choiceText(ChoiceList::ProfibusBaud, v, "Profi_Baud", texts));
+}
+
 // Variant 3: the gateway is a slave of another device's master; it offers
 // the master its input and output bytes.
 QString slaveGatewayDrawing(const Variant &variant, const Values &v, const LanguageTable &texts)
 {
     QString svg = svgStart(kTop + kRowHeight + 10);
-    svg += box(kGap, 8, kBoxWidth + 60, 40, {QStringLiteral("PROFIBUS-DP master")}, false);
+    svg += box(kGap, 8, kBoxWidth + 60, 40, {QStringLiteral("PROFIBUS-DP master"), QStringLiteral("(another device)")},
+               false);
     svg += busLine(kGap + 20, 48, kGap + 20, kTop - 16, 4) + busLine(kGap + 20, kTop - 16, kWidth - kGap, kTop - 16, 4);
     svg += busLine(kGap + 60, kTop - 16, kGap + 60, kTop, 2);
     const QStringList gateway{
-        QStringLiteral("Gateway: PROFIBUS-DP slave"), QStringLiteral("Address ") + v(QStringLiteral("Profi_ID")),
-        choiceText(ChoiceList::ProfibusBaud, v, "Profi_Baud", texts),
+        QStringLiteral("Gateway"), QStringLiteral("PROFIBUS-DP slave"), profibusAddress(v, texts),
         QStringLiteral("In %1 / Out %2 bytes").arg(v(QStringLiteral("Profi_NB_IN")), v(QStringLiteral("Profi_NB_OUT")))};
     return svg + gatewayAndOtherSide(gateway, otherSide(variant, v, texts), kTop) + QStringLiteral("</svg>\n");
 }
@@ -327,9 +334,7 @@ QString masterGatewayDrawing(const Variant &variant, const Values &v, const Lang
 {
     const int rows = std::max(1, int((slaves.size() + kPerRow - 1) / kPerRow));
     QString svg = svgStart(kTop + rows * kRowHeight);
-    const QStringList gateway{QStringLiteral("Gateway: PROFIBUS-DP master"),
-                              QStringLiteral("Address ") + v(QStringLiteral("Profi_ID")),
-                              choiceText(ChoiceList::ProfibusBaud, v, "Profi_Baud", texts)};
+    const QStringList gateway{QStringLiteral("Gateway"), QStringLiteral("PROFIBUS-DP master"), profibusAddress(v, texts)};
     svg += gatewayAndOtherSide(gateway, otherSide(variant, v, texts), 8);
     for (int r = 0; r < rows; ++r) {
         const int busY = kTop + r * kRowHeight - 16;

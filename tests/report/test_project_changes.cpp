@@ -102,10 +102,9 @@ CliRun runDiff(const QString &home, const QStringList &arguments)
 {
     QString out, err;
     QTextStream o(&out), e(&err);
-    const int code = cli::execute(Variant::lookup(7),
-                                  cli::parseInvocation(QStringList{"--home", home, "diff"} + arguments,
-                                                       cli::Program::window()),
-                                  "/nowhere", o, e);
+    const int code = cli::execute(
+        Variant::lookup(7),
+        cli::parseInvocation(QStringList{"--home", home, "diff"} + arguments, cli::Program::window()), "/nowhere", o, e);
     o.flush();
     e.flush();
     return {code, out, err};
