@@ -116,6 +116,23 @@ std::optional<SentRecord> lastSent(const QString &projectDir)
     return record;
 }
 
+bool sameFilesAsSent(const QString &projectDir)
+{
+    const QString sent = folder(projectDir);
+    QStringList copied = projectFiles(sent);
+    copied.removeOne(QLatin1String(kRecordFile));
+    const QStringList files = projectFiles(projectDir);
+    if (files != copied)
+        return false;
+    for (const QString &file : files) {
+        QFile now(projectDir + u'/' + file), then(sent + u'/' + file);
+        if (!now.open(QIODevice::ReadOnly) || !then.open(QIODevice::ReadOnly) || now.size() != then.size()
+            || now.readAll() != then.readAll())
+            return false;
+    }
+    return true;
+}
+
 QString shownDate(const QDateTime &date) { return date.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
 
 } // namespace gw::sent_copy

@@ -33,6 +33,10 @@ FileResult keep(const AppContext &context, const QString &device, const QDateTim
 // its sent.xml cannot be read).
 std::optional<SentRecord> lastSent(const QString &projectDir);
 
+// Whether the project's files are, byte for byte, those of its last copy:
+// the quick answer before a comparison by meaning.
+bool sameFilesAsSent(const QString &projectDir);
+
 // "2026-12-15 10:42"
 QString shownDate(const QDateTime &date);
 

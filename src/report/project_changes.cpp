@@ -392,4 +392,18 @@ ProjectChanges changesSinceSent(const AppContext &context, bool *sent)
     return compareProjects(context, sent_copy::folder(context.projectDir), context.projectDir);
 }
 
+QString sentStateText(const AppContext &context)
+{
+    const std::optional<sent_copy::SentRecord> sent = sent_copy::lastSent(context.projectDir);
+    if (!sent)
+        return {};
+    bool changed = false;
+    if (!sent_copy::sameFilesAsSent(context.projectDir)) {
+        const ProjectChanges changes = changesSinceSent(context);
+        changed = !changes.result || !changes.lines.isEmpty();
+    }
+    return (changed ? QStringLiteral("changed since the update of %1") : QStringLiteral("as sent in the update of %1"))
+        .arg(sent_copy::shownDate(sent->date));
+}
+
 } // namespace gw::report

@@ -29,6 +29,11 @@ ProjectChanges compareProjects(const AppContext &context, const QString &older, 
 // failure when it was never sent (`sent` then false).
 ProjectChanges changesSinceSent(const AppContext &context, bool *sent = nullptr);
 
+// What the main window says after the project's name: "changed since the
+// update of 2026-12-15 10:42", "as sent in the update of …", or nothing for
+// a project never sent.
+QString sentStateText(const AppContext &context);
+
 } // namespace report
 
 } // namespace gw
