@@ -89,8 +89,8 @@ const QList<Command> &commands()
          {"PROJECT_DIR", "OUTPUT.html"},
          {},
          {},
-         "The project's hand-over report, one self-contained HTML page: the communication parameters,"
-         " the PROFIBUS network, the protocol maps and the bank files.",
+         "The project's hand-over report, one self-contained HTML page that prints on A4: the communication parameters,"
+         " the PROFIBUS network, the protocol maps, the bank files, the changes since the last update and a sign-off block.",
          reportCommand},
         {"diff",
          {"OLD", "[NEW]"},
