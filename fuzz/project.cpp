@@ -72,7 +72,7 @@ void compileDumpAndReport(const Variant &variant)
     const CompileResult compiled = compileProject(context);
     for (const BankFile &bank : compiled.files)
         dumpBankFile(bank.bytes, variant);
-    report::html(report::collect(context, QDate(2026, 1, 1)), context.language);
+    report::html(context, QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
 }
 
 void check(const Variant &variant)

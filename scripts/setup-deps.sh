@@ -8,7 +8,7 @@
 #                                       (cmake -DGWCONFIG_BUILD_GUI=OFF)
 #   scripts/setup-deps.sh --fuzz        adds clang with its libFuzzer runtime (scripts/fuzz.sh)
 #   scripts/setup-deps.sh --package     adds what renders the icons (scripts/package.sh)
-#   scripts/setup-deps.sh --screenshot  adds the headless browser of scripts/report-screenshot.sh
+#   scripts/setup-deps.sh --screenshot  adds the headless browser and the PDF-to-picture tool of scripts/report-screenshot.sh
 set -euo pipefail
 
 # Real package names only: dpkg never reports a virtual name installed.
@@ -32,7 +32,7 @@ for option in "$@"; do
     --cli) packages=("${cli_packages[@]}") ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --package) packages+=(librsvg2-bin) ;;
-    --screenshot) packages+=(chromium) ;;
+    --screenshot) packages+=(chromium poppler-utils) ;;
     *) echo "usage: $0 [--cli] [--fuzz] [--package] [--screenshot]" >&2; exit 2 ;;
   esac
 done

@@ -261,8 +261,8 @@ public:
         const bool written = m_file.open(QIODevice::WriteOnly)
                              && (m_content.permissions == QFileDevice::Permissions()
                                  || m_file.setPermissions(m_content.permissions))
-                             && writeAll(m_file, m_content.bytes) && m_file.flush()
-                             && m_file.error() == QFileDevice::NoError;
+                             && (m_content.writer ? m_content.writer(m_file) : writeAll(m_file, m_content.bytes))
+                             && m_file.flush() && m_file.error() == QFileDevice::NoError;
         if (!written) {
             const FileResult failed = writeFailure(m_content.path, systemReason(m_file, errno));
             m_file.cancelWriting();
@@ -310,12 +310,26 @@ FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFil
     return saveFilesAtomically({FileToSave{path, bytes, permissions, atLink}});
 }
 
-FileResult saveNamedFile(const QString &path, const QByteArray &bytes, const QString &projectDir)
+namespace {
+
+AtLink namedFileAtLink(const QString &path, const QString &projectDir)
 {
     const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
     const QString project = QFileInfo(projectDir).canonicalFilePath();
     const bool inProject = !project.isEmpty() && (folder == project || folder.startsWith(project + u'/'));
-    return saveFileAtomically(path, bytes, {}, inProject ? AtLink::Replace : AtLink::Follow);
+    return inProject ? AtLink::Replace : AtLink::Follow;
+}
+
+} // namespace
+
+FileResult saveNamedFile(const QString &path, const QByteArray &bytes, const QString &projectDir)
+{
+    return saveFileAtomically(path, bytes, {}, namedFileAtLink(path, projectDir));
+}
+
+FileResult saveNamedFile(const QString &path, const std::function<bool(QIODevice &)> &write, const QString &projectDir)
+{
+    return saveFilesAtomically({FileToSave{path, {}, {}, namedFileAtLink(path, projectDir), write}});
 }
 
 FileResult saveFilesAtomically(const QList<FileToSave> &files)

@@ -96,6 +96,9 @@ FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFil
 // everywhere in a project; elsewhere it is followed, as the user may have
 // set it so (/dev/stdout, a file kept in another place).
 FileResult saveNamedFile(const QString &path, const QByteArray &bytes, const QString &projectDir);
+// The same for a file written as it is made: `write` writes the whole
+// content into the device and returns false when a write failed.
+FileResult saveNamedFile(const QString &path, const std::function<bool(QIODevice &)> &write, const QString &projectDir);
 
 // One file of a set written together.
 struct FileToSave {
@@ -103,6 +106,8 @@ struct FileToSave {
     QByteArray bytes;
     QFileDevice::Permissions permissions = {};
     AtLink atLink = AtLink::Replace;
+    // Writes the content in place of `bytes`, for a file made as it is written.
+    std::function<bool(QIODevice &)> writer = {};
 };
 // Each file is written to its temporary file first, and the old files are
 // replaced only when all were written: a failure while writing replaces

@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -102,7 +103,9 @@ bool parseCommandLine(const Program &program, const Command &command, const QStr
     if (help)
         return true;
     call.arguments = parser.positionalArguments();
-    if (call.arguments.size() != command.arguments.size()) {
+    const qsizetype optional = std::count_if(command.arguments.begin(), command.arguments.end(),
+                                             [](const QString &a) { return a.startsWith(u'['); });
+    if (call.arguments.size() < command.arguments.size() - optional || call.arguments.size() > command.arguments.size()) {
         call.err << prefix << "needs " << command.arguments.join(u' ') << ", got " << call.arguments.size()
                  << (call.arguments.size() == 1 ? " argument" : " arguments") << helpHint(program, command.name);
         return false;

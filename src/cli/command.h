@@ -45,7 +45,7 @@ private:
 // the words that follow the global options.
 struct Command {
     QString name;
-    QStringList arguments;             // the positional arguments, as the usage names them
+    QStringList arguments;             // the positional arguments, as the usage names them; "[NEW]" may be left out
     QList<QCommandLineOption> options; // the command's own options (--help is everyone's)
     QStringList requiredOptions;       // names of the options that must be given
     QString help;                      // what it does, sentences that the help wraps

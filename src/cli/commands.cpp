@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "cli/check_command.h"
 #include "cli/compile_command.h"
+#include "cli/diff_command.h"
 #include "cli/generate_command.h"
 #include "cli/gsd_command.h"
 #include "cli/map_command.h"
@@ -88,9 +89,18 @@ const QList<Command> &commands()
          {"PROJECT_DIR", "OUTPUT.html"},
          {},
          {},
-         "The project's hand-over report, one self-contained HTML page: the communication parameters,"
-         " the PROFIBUS network, the protocol maps and the bank files.",
+         "The project's hand-over report, one self-contained HTML page that prints on A4: the communication parameters,"
+         " the PROFIBUS network, the protocol maps, the bank files, the changes since the last update and a sign-off block.",
          reportCommand},
+        {"diff",
+         {"OLD", "[NEW]"},
+         {},
+         {},
+         "Compares two projects (project folders, or copies of what was sent in PROJECT_DIR/bin/sent) by meaning: "
+         "parameters changed, slaves added, removed or readdressed, their modules and user parameters, and the rows "
+         "of every map by key, one line each. With OLD alone, compares that project with its last sent copy. "
+         "Exit 0 when they are the same, 1 when they differ, 2 when a project cannot be read.",
+         diffCommand},
         {"map list", {"PROJECT_DIR"}, {}, {}, "Names the map lists of the project's variant.", mapListCommand},
         {"map export",
          {"PROJECT_DIR", "LIST", "OUT.csv"},

@@ -73,7 +73,7 @@ int exportObjectsCommand(CommandCall &call)
 int reportCommand(CommandCall &call)
 {
     return writeProjectFileCommand(call, [](AppContext &context, const QString &output) {
-        return report::writeReport(context, output, QDate::currentDate());
+        return report::writeReport(context, output, QDateTime::currentDateTime());
     });
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDate>
+#include <QDateTime>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "app/xml_file.h"
+#include "comm/comm_form.h"
 #include "maps/object_map_export.h"
-#include "profibus/network.h"
+#include "report/network_file.h"
+#include "report/slave_details.h"
 
 namespace gw {
 
@@ -16,34 +19,10 @@ class AppContext;
 class LanguageTable;
 
 // The hand-over documentation of a project: what was configured, read from
-// the saved files, as one self-contained HTML page.
+// the saved files, as one self-contained HTML page that prints on A4. The
+// page is written as it is made, slave by slave, so a large project never
+// sits in memory whole.
 namespace report {
-
-struct ModuleRow {
-    QString name;
-    int inputBytes = 0;
-    int outputBytes = 0;
-    QString identifier; // the identifier bytes, "0x13 0x21"
-};
-
-struct ParameterRow {
-    QString name;
-    QString value; // the text of its text list where there is one
-};
-
-struct SlaveSection {
-    Slave slave;
-    QList<ModuleRow> modules;              // in slot order
-    QList<ParameterRow> changedParameters; // user parameters away from their default
-    QString gsdProblem;                    // why the GSD file could not be read, or empty
-    QList<bool> mappedInputs;              // per input byte: mapped to the other side
-    QList<bool> mappedOutputs;
-};
-
-struct CommRow {
-    QString element;
-    QString value; // as the dialog shows it; secrets are never shown
-};
 
 // One byte of a slave placed in the other side's array (variants 4, 5, 10).
 struct OffsetRow {
@@ -54,9 +33,9 @@ struct OffsetRow {
     QString mnemonic;
 };
 
-// One list of a map file as it is stored: its rows with their attributes.
+// One list of a map file under the captions of its dialog.
 struct MapTable {
-    QString title; // "PDO_Access.xml: Receive_PDO"
+    QString title; // "Set PDO Access: Receive PDO"
     QStringList headings;
     QList<QStringList> rows;
 };
@@ -73,20 +52,22 @@ struct CanFrameRow {
     QString mnemonic;
 };
 
+// A bank file compiled for the report, and the file of that name in bin/.
 struct BankSummary {
+    enum class InBin { Missing, Same, Different };
     QString name;
     qsizetype size = 0;
     QString sha256;
+    InBin inBin = InBin::Missing;
 };
 
+// The parts of the page that are small whatever the project's size.
 struct ProjectReport {
     QString projectName;
     QString variantTitle;
-    QDate date;
-    QList<CommRow> commParameters;
+    QDateTime date;
+    QList<ShownParameter> commParameters;
     QString commProblem;
-    QList<SlaveSection> slaves; // by address
-    QString networkProblem;
     bool hasBacnetObjects = false; // the variant maps BACnet objects
     QList<object_map_export::Entry> bacnetObjects;
     QString bacnetProblem;
@@ -95,21 +76,21 @@ struct ProjectReport {
     QString offsetsProblem;
     QList<MapTable> mapTables;
     QStringList mapProblems;
-    QList<CanFrameRow> canFrames;
-    QList<BankSummary> banks;
-    QString compileProblem;
 };
 
-// Reads the open project of `context`. A file that cannot be read leaves
-// its section with the reason; the rest of the report stands.
-ProjectReport collect(const AppContext &context, const QDate &date);
+// Reads the small parts of the open project of `context`. A file that
+// cannot be read leaves its section with the reason; the rest stands.
+ProjectReport collect(const AppContext &context, const QDateTime &date);
 
-// The page: inline CSS and SVG, no scripts, no outside references; every
-// text from a file escaped.
-QByteArray html(const ProjectReport &report, const LanguageTable &texts);
+// Writes the page of the open project into `out`: inline CSS and SVG, no
+// scripts, no outside references; every text from a file escaped. False
+// when `out` refused a write.
+bool writePage(const AppContext &context, const QDateTime &date, QIODevice &out);
+// The page in memory.
+QByteArray html(const AppContext &context, const QDateTime &date);
 
-// Collects the project and writes its report to `path` (QSaveFile).
-FileResult writeReport(const AppContext &context, const QString &path, const QDate &date);
+// Writes the report to `path` (QSaveFile).
+FileResult writeReport(const AppContext &context, const QString &path, const QDateTime &date);
 
 } // namespace report
 

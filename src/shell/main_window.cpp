@@ -34,6 +34,7 @@
 #include "maps/ui/object_map_dialog.h"
 #include "profibus/ui/data_offsets_dialog.h"
 #include "profibus/ui/module_dialogs.h"
+#include "report/project_changes.h"
 #include "report/project_report.h"
 #include "update/ui/serial_update_dialogs.h"
 #include "update/ui/ethernet_update_dialog.h"
@@ -150,7 +151,11 @@ void MainWindow::buildTitle()
     m_projectNameLabel->setObjectName(QStringLiteral("projectNameLabel"));
     m_projectNameLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: rgb(0, 64, 128);"));
     box->addWidget(m_projectStateLabel);
+    m_projectSentLabel = new QLabel(projectBox);
+    m_projectSentLabel->setObjectName(QStringLiteral("projectSentLabel"));
+    m_projectSentLabel->setStyleSheet(QStringLiteral("color: rgb(82, 96, 109);"));
     box->addWidget(m_projectNameLabel);
+    box->addWidget(m_projectSentLabel);
     row->addWidget(m_projectCaptionLabel, 0, Qt::AlignVCenter);
     row->addWidget(projectBox, 0, Qt::AlignVCenter);
     static_cast<QVBoxLayout *>(layout())->addWidget(panel);
@@ -539,6 +544,9 @@ void MainWindow::refreshProjectLabels()
                                 : readOnly   ? m_context.projectDisplayName() + QStringLiteral(" (read-only)")
                                              : m_context.projectDisplayName());
     m_projectNameLabel->setToolTip(readOnly ? m_projectAccess.readOnlyReason : QString());
+    const QString sent = projectOpen ? report::sentStateText(m_context) : QString();
+    m_projectSentLabel->setText(sent);
+    m_projectSentLabel->setVisible(!sent.isEmpty());
     refreshStepAvailability();
 }
 
@@ -627,6 +635,8 @@ void MainWindow::dispatchStep(const std::function<void()> &openDialog)
         return;
     }
     openDialog();
+    // A step may have changed the project, or sent it.
+    refreshProjectLabels();
 }
 
 bool MainWindow::refusedWhileReadOnly()
@@ -648,7 +658,7 @@ void MainWindow::dispatchWritingStep(const std::function<void()> &openDialog)
 void MainWindow::writeAndOpenReport()
 {
     const QString path = m_context.projectDir + QStringLiteral("/Report.html");
-    if (const FileResult written = report::writeReport(m_context, path, QDate::currentDate()); !written) {
+    if (const FileResult written = report::writeReport(m_context, path, QDateTime::currentDateTime()); !written) {
         m_prompt.error(written.message);
         return;
     }
@@ -698,6 +708,7 @@ void MainWindow::updateDevice()
         m_ethernetUpdate->exec();
         break;
     }
+    refreshProjectLabels(); // the update may have sent the project
 }
 
 void MainWindow::editOptions()

@@ -128,6 +128,7 @@ private:
     QLabel *m_projectCaptionLabel = nullptr;
     QLabel *m_projectStateLabel = nullptr;
     QLabel *m_projectNameLabel = nullptr;
+    QLabel *m_projectSentLabel = nullptr; // whether the project differs from what was last sent
     QPushButton *m_newButton = nullptr;
     QPushButton *m_openButton = nullptr;
     QPushButton *m_communicationButton = nullptr;

@@ -7,6 +7,7 @@
 #include "app/value_text.h"
 #include "comm/comm_parameters.h"
 #include "compiler/compile_project.h"
+#include "app/sent_copy.h"
 
 namespace gw {
 
@@ -109,10 +110,24 @@ QString UpdateRun::message() const
 {
     if (!parameterFile.ok)
         return parameterFile.message;
+    if (!sentCopy.ok)
+        return outcome.describe(call.program) + QStringLiteral(" The copy of what was sent could not be kept: ")
+               + sentCopy.message;
     return outcome.describe(call.program);
 }
 
-UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, const ProgramRunner &runner)
+namespace {
+
+// Where the configuration went: the address, or the port of a serial update.
+QString sentDevice(const Variant &variant, const UpdateRequest &request)
+{
+    return variant.updateDialog() == UpdateDialogKind::Ethernet ? request.ip : request.port;
+}
+
+} // namespace
+
+UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, const ProgramRunner &runner,
+                    const QDateTime &now)
 {
     UpdateRun run;
     run.call = updaterCall(context, request);
@@ -136,6 +151,10 @@ UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, con
         return run;
     }
     run.outcome = runner ? runner(run.call) : startProgram(run.call);
+    // Only bank files that reached the device are kept as sent.
+    if (run.succeeded() && request.options.configuration)
+        run.sentCopy = sent_copy::keep(context, sentDevice(context.variant, request),
+                                       now.isValid() ? now : QDateTime::currentDateTime());
     return run;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -53,9 +54,13 @@ struct UpdateRun {
     FileResult parameterFile; // only written for the parameter-file variants
     ProgramCall call;
     ProgramOutcome outcome; // NotStarted when the parameter file failed
+    // The copy of what was sent (bin/sent), kept after an update that wrote
+    // the configuration; a failure to keep it does not undo the update.
+    FileResult sentCopy;
 
     bool succeeded() const { return parameterFile.ok && outcome.succeeded(); }
-    // One sentence for the user: the write failure, or the program's outcome.
+    // One sentence for the user: the write failure, or the program's outcome
+    // (and the copy of what was sent that could not be kept).
     QString message() const;
 };
 
@@ -67,8 +72,11 @@ using ProgramRunner = std::function<ProgramOutcome(const ProgramCall &)>;
 // uses it (a failure stops here, the updater is not started), then starts
 // the updater from the home folder through `runner` (empty: startProgram with its
 // 150 s wait). A missing updater, a failed start, a non-zero exit and a
-// program still running are all reported through the outcome.
-UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, const ProgramRunner &runner = {});
+// program still running are all reported through the outcome. After a
+// successful run that wrote the configuration, the project keeps a copy of
+// what was sent (update/sent_copy.h), dated `now` (empty: the current time).
+UpdateRun runUpdate(const AppContext &context, const UpdateRequest &request, const ProgramRunner &runner = {},
+                    const QDateTime &now = {});
 
 // The first half of Update Device: compiles the open project and writes its
 // bank files. A failure names the file and the element, or the bank file

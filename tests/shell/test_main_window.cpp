@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/app_context.h"
+#include "app/sent_copy.h"
 #include "app/project_lock.h"
 #include "app/projects.h"
 #include "app/ui/about_dialog.h"
@@ -407,6 +408,37 @@ private slots:
         test::ScriptedPrompt prompt;
         MainWindow window(restarted, &prompt);
         QCOMPARE(child<QLabel>(&window, "projectNameLabel")->text(), QString("Plant A"));
+    }
+
+    // After the project's name the window says whether the project differs
+    // from what was last sent, and says nothing for one never sent.
+    void projectLabelSaysWhetherTheProjectChangedSinceItWasSent()
+    {
+        test::TempHome home;
+        home.copyExampleProject("PROJECTS/Plant A");
+        const auto sentLabel = [&] {
+            AppContext context(Variant::lookup(7), home.path());
+            context.startUp();
+            context.setProject("Plant A", "Plant A");
+            context.saveSettings();
+            AppContext restarted(Variant::lookup(7), home.path());
+            test::ScriptedPrompt prompt;
+            MainWindow window(restarted, &prompt);
+            auto *label = child<QLabel>(&window, "projectSentLabel");
+            return label->isVisibleTo(&window) ? label->text() : QString();
+        };
+        QCOMPARE(sentLabel(), QString());
+        AppContext context(Variant::lookup(7), home.path());
+        context.useProjectFolder(home.file("PROJECTS/Plant A"));
+        QVERIFY(sent_copy::keep(context, "192.168.2.50", QDateTime(QDate(2026, 12, 15), QTime(10, 42))));
+        QCOMPARE(sentLabel(), QString("as sent in the update of 2026-12-15 10:42"));
+        // Saved again as it was: the same by meaning, though not byte for byte.
+        home.write("PROJECTS/Plant A/pargen.xml", home.read("PROJECTS/Plant A/pargen.xml") + " ");
+        QCOMPARE(sentLabel(), QString("as sent in the update of 2026-12-15 10:42"));
+        QByteArray pargen = home.read("PROJECTS/Plant A/pargen.xml");
+        pargen.replace("<Eth_PORT>47808</Eth_PORT>", "<Eth_PORT>47809</Eth_PORT>");
+        home.write("PROJECTS/Plant A/pargen.xml", pargen);
+        QCOMPARE(sentLabel(), QString("changed since the update of 2026-12-15 10:42"));
     }
 
     // Every window shows the title its texts give: no application name is

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
 #include <sys/stat.h>
 
 #include "app/app_context.h"
+#include "app/sent_copy.h"
 #include "update/updater_call.h"
 #include "support/comm_file.h"
 #include "support/temp_home.h"
@@ -218,6 +220,60 @@ TEST_F(FakeUpdater, ParameterFileFailureKeepsTheUpdaterFromStarting)
     EXPECT_EQ(run.outcome.kind, ProgramOutcome::Kind::NotStarted);
     EXPECT_TRUE(run.message().contains("Ethernet_Update.xml")) << run.message().toStdString();
     EXPECT_FALSE(QFile::exists(dirExe + "/started.txt"));
+}
+
+// The project keeps what reached the device: after a successful update that
+// wrote the configuration only, and a second one replaces the first copy.
+TEST_F(FakeUpdater, OnlyASuccessfulConfigurationUpdateLeavesTheSentCopy)
+{
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(projectDir + "/Net_Profi.xml", "<NETWORK_PROFIBUS/>");
+    write(projectDir + "/GSD_File/a.gsd", "#Profibus_DP");
+    write(projectDir + "/bin/bank.bin", "one");
+    write(projectDir + "/Report.html", "<html>");
+    AppContext context(Variant::lookup(1), dirExe);
+    context.useProjectFolder(projectDir);
+    const QString sent = projectDir + "/bin/sent";
+    const QDateTime when(QDate(2026, 12, 15), QTime(10, 42));
+
+    installUpdater("TCP_M402_Update.exe", "exit 3\n");
+    EXPECT_FALSE(gw::runUpdate(context, ethernet("10.1.2.3"), {}, when).succeeded());
+    EXPECT_FALSE(QFileInfo::exists(sent)) << "a failed update is no update";
+
+    installUpdater("TCP_M402_Update.exe", "exit 0\n");
+    ASSERT_TRUE(
+        gw::runUpdate(context, ethernet("10.1.2.3", UpdateOptions{true, true, false, false}), {}, when).succeeded());
+    EXPECT_FALSE(QFileInfo::exists(sent)) << "the firmware alone sends no bank file";
+
+    const gw::UpdateRun run = gw::runUpdate(context, ethernet("10.1.2.3"), {}, when);
+    ASSERT_TRUE(run.succeeded()) << run.message().toStdString();
+    EXPECT_TRUE(run.sentCopy.ok) << run.sentCopy.message.toStdString();
+    QStringList files;
+    for (QDirIterator it(sent, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(sent).relativeFilePath(it.next());
+    files.sort();
+    EXPECT_EQ(files, QStringList({"GSD_File/a.gsd", "Net_Profi.xml", "bin/bank.bin", "sent.xml"}));
+    const std::optional<gw::sent_copy::SentRecord> record = gw::sent_copy::lastSent(projectDir);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->date, when);
+    EXPECT_EQ(record->device, "10.1.2.3");
+    EXPECT_EQ(record->version, context.variant.configuratorCode() + " " + context.variant.version());
+
+    // The next update replaces the copy whole: a file gone from the project is gone from it.
+    QFile::remove(projectDir + "/GSD_File/a.gsd");
+    write(projectDir + "/bin/bank.bin", "two");
+    ASSERT_TRUE(gw::runUpdate(context, ethernet("10.1.2.4"), {}, when.addDays(1)).succeeded());
+    EXPECT_FALSE(QFileInfo::exists(sent + "/GSD_File/a.gsd"));
+    QFile bank(sent + "/bin/bank.bin");
+    ASSERT_TRUE(bank.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bank.readAll(), "two");
+    EXPECT_EQ(gw::sent_copy::lastSent(projectDir)->device, "10.1.2.4");
+    EXPECT_EQ(QDir(projectDir + "/bin").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"sent"});
 }
 
 // Update Device writes the bank files as compile does: a bin that is a

@@ -17,6 +17,7 @@
 #include "app/app_context.h"
 #include "app/user_prompt.h"
 #include "comm/comm_checks.h"
+#include "comm/comm_form.h"
 
 namespace gw {
 
@@ -29,42 +30,118 @@ struct CommunicationDialog::Binding {
     QPlainTextEdit *text = nullptr;
 };
 
-// Builds the groups of one variant into the dialog, row by row.
+// Builds the groups of the variant's table into the dialog, row by row.
 class CommunicationDialog::Builder {
 public:
     Builder(CommunicationDialog &dialog) : d(dialog) {}
 
-    QGroupBox *group(const QString &name, int captionText)
+    // The group and its fields; the address fields of a group form one
+    // chain along which "." moves.
+    QGroupBox *build(const CommGroup &g)
     {
         m_group = new QGroupBox(&d);
-        m_group->setObjectName(name);
+        m_group->setObjectName(g.objectName);
         m_form = new QFormLayout(m_group);
         m_form->setLabelAlignment(Qt::AlignRight);
-        d.m_groups.insert(name, m_group);
-        if (captionText >= 0)
-            d.m_texts << std::pair{captionText, static_cast<QWidget *>(m_group)};
+        d.m_groups.insert(g.objectName, m_group);
+        if (g.alternateWhen)
+            d.m_retitled << std::pair{m_group, g};
+        else if (g.titleText >= 0)
+            d.m_texts << std::pair{g.titleText, static_cast<QWidget *>(m_group)};
+        else
+            m_group->setTitle(g.title);
+        if (g.shownWhen)
+            d.m_conditional << std::pair{static_cast<QWidget *>(m_group), *g.shownWhen};
+        QList<QLineEdit *> chain;
+        QString section;
+        for (const CommField &f : g.fields) {
+            if (f.section != section)
+                enterSection(f, section);
+            chain += add(f);
+        }
+        if (!section.isEmpty())
+            m_form = m_outerForm;
+        for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+            d.m_nextOctet.insert(chain[i], chain[i + 1]);
         return m_group;
     }
 
-    // A field of decimal digits; `leading` replaces the label (a check box
-    // that the field belongs to).
-    QLineEdit *number(const QString &name, int labelText, const QString &element, int maxLength = 10,
-                      QWidget *leading = nullptr)
+private:
+    // The rows of a part of the group go into one widget that is hidden as
+    // a whole while its condition does not hold.
+    void enterSection(const CommField &f, QString &section)
     {
-        QLineEdit *edit = lineEdit(name, element);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
-        edit->setMaxLength(maxLength);
-        if (leading)
-            m_form->addRow(leading, edit);
+        if (!section.isEmpty())
+            m_form = m_outerForm;
+        section = f.section;
+        if (section.isEmpty())
+            return;
+        auto *part = new QWidget(m_group);
+        part->setObjectName(section);
+        m_outerForm = m_form;
+        m_outerForm->addRow(part);
+        m_form = new QFormLayout(part);
+        m_form->setContentsMargins(0, 0, 0, 0);
+        m_form->setLabelAlignment(Qt::AlignRight);
+        if (f.shownWhen)
+            d.m_conditional << std::pair{part, *f.shownWhen};
+    }
+
+    // One field; the octets of an address, for the chain.
+    QList<QLineEdit *> add(const CommField &f)
+    {
+        QCheckBox *gate = f.gateElement.isEmpty() ? nullptr : check(f.gateObjectName, f.gateCaptionText, f.gateElement);
+        QWidget *control = nullptr;
+        QList<QLineEdit *> octetEdits;
+        switch (f.kind) {
+        case FieldKind::Number:
+            control = number(f);
+            break;
+        case FieldKind::LowerCaseText:
+            control = lowerCaseText(f);
+            break;
+        case FieldKind::Masked:
+            control = lineEdit(f.objectName, f.element);
+            static_cast<QLineEdit *>(control)->setEchoMode(QLineEdit::Password);
+            break;
+        case FieldKind::MultiLine:
+            control = multiLine(f);
+            break;
+        case FieldKind::Choice:
+            control = choice(f);
+            break;
+        case FieldKind::Check:
+            m_form->addRow(QString(), check(f.objectName, f.captionText, f.element));
+            return {};
+        case FieldKind::Address:
+            control = octets(f, octetEdits);
+            break;
+        case FieldKind::Note:
+            auto *note = new QLabel(m_group);
+            d.m_texts << std::pair{f.captionText, static_cast<QWidget *>(note)};
+            m_form->addRow(note);
+            return {};
+        }
+        if (gate)
+            m_form->addRow(gate, control);
         else
-            row(labelText, edit);
+            row(f, control);
+        return octetEdits;
+    }
+
+    QLineEdit *number(const CommField &f)
+    {
+        QLineEdit *edit = lineEdit(f.objectName, f.element);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+        edit->setMaxLength(f.maxLength);
+        edit->setReadOnly(f.readOnly);
         return edit;
     }
 
-    QLineEdit *lowerCaseText(const QString &name, int labelText, const QString &element, int maxLength = 32767)
+    QLineEdit *lowerCaseText(const CommField &f)
     {
-        QLineEdit *edit = lineEdit(name, element);
-        edit->setMaxLength(maxLength);
+        QLineEdit *edit = lineEdit(f.objectName, f.element);
+        edit->setMaxLength(f.maxLength);
         QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
             if (text != text.toLower()) {
                 const int cursor = edit->cursorPosition();
@@ -72,63 +149,51 @@ public:
                 edit->setCursorPosition(cursor);
             }
         });
-        row(labelText, edit);
         return edit;
     }
 
-    QLineEdit *masked(const QString &name, int labelText, const QString &element)
-    {
-        QLineEdit *edit = lineEdit(name, element);
-        edit->setEchoMode(QLineEdit::Password);
-        row(labelText, edit);
-        return edit;
-    }
-
-    QPlainTextEdit *multiLine(const QString &name, int labelText, const QString &element)
+    QPlainTextEdit *multiLine(const CommField &f)
     {
         auto *text = new QPlainTextEdit(m_group);
-        text->setObjectName(name);
+        text->setObjectName(f.objectName);
         text->setTabChangesFocus(true);
         text->setMinimumHeight(70);
         QObject::connect(text, &QPlainTextEdit::textChanged, &d, &CommunicationDialog::markModified);
-        d.m_bindings << Binding{element, nullptr, nullptr, nullptr, text};
-        row(labelText, text);
+        d.m_bindings << Binding{f.element, nullptr, nullptr, nullptr, text};
         return text;
     }
 
-    QComboBox *choice(const QString &name, int labelText, const QString &element, ChoiceList list)
+    QComboBox *choice(const CommField &f)
     {
         auto *combo = new QComboBox(m_group);
-        combo->setObjectName(name);
-        combo->setProperty("choiceList", static_cast<int>(list));
+        combo->setObjectName(f.objectName);
+        combo->setProperty("choiceList", static_cast<int>(f.list));
         QObject::connect(combo, &QComboBox::activated, &d, &CommunicationDialog::markModified);
-        d.m_bindings << Binding{element, nullptr, combo};
-        row(labelText, combo);
+        QObject::connect(combo, &QComboBox::activated, &d, &CommunicationDialog::updateGroupVisibility);
+        d.m_bindings << Binding{f.element, nullptr, combo};
         return combo;
     }
 
-    QCheckBox *check(const QString &name, int captionText, const QString &element, bool ownRow = true)
+    QCheckBox *check(const QString &name, int captionText, const QString &element)
     {
         auto *box = new QCheckBox(m_group);
         box->setObjectName(name);
         QObject::connect(box, &QCheckBox::clicked, &d, &CommunicationDialog::markModified);
+        QObject::connect(box, &QCheckBox::clicked, &d, &CommunicationDialog::updateGroupVisibility);
         d.m_bindings << Binding{element, nullptr, nullptr, box};
         d.m_texts << std::pair{captionText, static_cast<QWidget *>(box)};
-        if (ownRow)
-            m_form->addRow(QString(), box);
         return box;
     }
 
-    // Four octet fields "<prefix>1".."<prefix>4" in one row.
-    QList<QLineEdit *> octets(const QString &prefix, int labelText, const QString &elementPrefix,
-                              const QString &elementSuffix = {}, QCheckBox *leading = nullptr)
+    // Four octet fields "<objectName>1".."<objectName>4" in one row.
+    QWidget *octets(const CommField &f, QList<QLineEdit *> &edits)
     {
         auto *holder = new QWidget(m_group);
         auto *line = new QHBoxLayout(holder);
         line->setContentsMargins(0, 0, 0, 0);
-        QList<QLineEdit *> edits;
-        for (int i = 1; i <= 4; ++i) {
-            QLineEdit *edit = lineEdit(prefix + QString::number(i), elementPrefix + QString::number(i) + elementSuffix);
+        const QStringList elements = f.elements();
+        for (int i = 0; i < elements.size(); ++i) {
+            QLineEdit *edit = lineEdit(f.objectName + QString::number(i + 1), elements[i]);
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), edit));
             edit->setMaxLength(3);
             edit->setFixedWidth(44);
@@ -140,57 +205,9 @@ public:
             edits << edit;
         }
         line->addStretch(1);
-        if (leading)
-            m_form->addRow(leading, holder);
-        else
-            row(labelText, holder);
-        return edits;
+        return holder;
     }
 
-    // IP address, mask, gateway box and gateway address of a group.
-    QList<QLineEdit *> addressBlock(const QString &prefix, const QString &gatewayBox, bool chained = true)
-    {
-        QList<QLineEdit *> chain = octets(prefix + QStringLiteral("AddressEdit"), 51, QStringLiteral("Eth_IP"));
-        chain += octets(prefix + QStringLiteral("MaskEdit"), 52, QStringLiteral("Eth_SM"));
-        QCheckBox *box = check(gatewayBox, 53, QStringLiteral("Eth_EN_GAT"), false);
-        chain += octets(prefix + QStringLiteral("GatewayEdit"), -1, QStringLiteral("Eth_GAT"), {}, box);
-        if (chained)
-            link(chain);
-        return chain;
-    }
-
-    void link(const QList<QLineEdit *> &chain)
-    {
-        for (qsizetype i = 0; i + 1 < chain.size(); ++i)
-            d.m_nextOctet.insert(chain[i], chain[i + 1]);
-    }
-
-    QLabel *label(int labelText)
-    {
-        auto *l = new QLabel(m_group);
-        d.m_texts << std::pair{labelText, static_cast<QWidget *>(l)};
-        m_form->addRow(l);
-        return l;
-    }
-
-    QFormLayout *form() const { return m_form; }
-
-    // The rows added until endSection() go into one widget that can be
-    // hidden as a whole.
-    QWidget *beginSection(const QString &name)
-    {
-        auto *section = new QWidget(m_group);
-        section->setObjectName(name);
-        m_outerForm = m_form;
-        m_outerForm->addRow(section);
-        m_form = new QFormLayout(section);
-        m_form->setContentsMargins(0, 0, 0, 0);
-        m_form->setLabelAlignment(Qt::AlignRight);
-        return section;
-    }
-    void endSection() { m_form = m_outerForm; }
-
-private:
     QLineEdit *lineEdit(const QString &name, const QString &element)
     {
         auto *edit = new QLineEdit(m_group);
@@ -200,12 +217,14 @@ private:
         return edit;
     }
 
-    void row(int labelText, QWidget *field)
+    void row(const CommField &f, QWidget *field)
     {
         auto *l = new QLabel(m_group);
         l->setBuddy(field);
-        if (labelText >= 0)
-            d.m_texts << std::pair{labelText, static_cast<QWidget *>(l)};
+        if (f.captionText >= 0)
+            d.m_texts << std::pair{f.captionText, static_cast<QWidget *>(l)};
+        else
+            l->setText(f.caption);
         m_form->addRow(l, field);
     }
 
@@ -216,11 +235,6 @@ private:
 };
 
 namespace {
-
-bool in(int variant, std::initializer_list<int> variants)
-{
-    return std::find(variants.begin(), variants.end(), variant) != variants.end();
-}
 
 void setCaption(QWidget *w, const QString &text)
 {
@@ -243,152 +257,10 @@ CommunicationDialog::CommunicationDialog(const AppContext &context, UserPrompt &
 {
     // No close box: OK and Cancel are the ways out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    const int v = context.variant.number();
     Builder b(*this);
     QList<QGroupBox *> order;
-
-    order << b.group(QStringLiteral("profibusMasterGroup"), 37);
-    b.number(QStringLiteral("profibusAddressEdit"), 38, QStringLiteral("Profi_ID"), 3);
-    b.choice(QStringLiteral("profibusBaudCombo"), 39, QStringLiteral("Profi_Baud"), ChoiceList::ProfibusBaud);
-
-    if (v == 0) {
-        order << b.group(QStringLiteral("modbusSlaveGroup"), 40);
-        b.choice(QStringLiteral("modbusBaudCombo"), 41, QStringLiteral("Modbus_Baud"), ChoiceList::SerialBaud);
-        b.choice(QStringLiteral("modbusParityCombo"), 42, QStringLiteral("Modbus_Parity"), ChoiceList::ModbusParity);
-        b.number(QStringLiteral("answerDelayEdit"), 46, QStringLiteral("Modbus_Answer_Delay"));
-        b.check(QStringLiteral("modbusInputRegisterCheck"), 1087, QStringLiteral("Modbus_Slave_READ_INPUT_REG"));
-    }
-    if (v == 1) {
-        order << b.group(QStringLiteral("modbusTcpSlaveGroup"), 397);
-        b.addressBlock(QStringLiteral("modbusTcp"), QStringLiteral("modbusTcpGatewayCheck"));
-        b.number(QStringLiteral("modbusTcpPortEdit"), 54, QStringLiteral("Eth_PORT"), 5);
-        b.check(QStringLiteral("modbusTcpInputRegisterCheck"), 1086, QStringLiteral("Modbus_TCP_Slave_READ_INPUT_REG"));
-    }
-    if (in(v, {2, 3})) {
-        order << b.group(QStringLiteral("ethernetGroup"), 48);
-        QList<QLineEdit *> chain = b.addressBlock(QStringLiteral("ethernet"), QStringLiteral("ethernetGatewayCheck"),
-                                                  false);
-        b.number(QStringLiteral("ethernetPortEdit"), 54, QStringLiteral("Eth_PORT"), 5);
-        b.label(56);
-        chain += b.octets(QStringLiteral("companionAddressEdit"), 57, QStringLiteral("Eth_IP"), QStringLiteral("_Dest"));
-        b.link(chain);
-        b.number(QStringLiteral("companionPortEdit"), 58, QStringLiteral("Eth_PORT_Dest"), 5);
-        if (v == 3) {
-            const std::pair<const char *, const char *> counts[] = {{"profibusInputBytesEdit", "Profi_NB_IN"},
-                                                                    {"profibusOutputBytesEdit", "Profi_NB_OUT"}};
-            const char *captions[] = {"PROFIBUS input bytes", "PROFIBUS output bytes"};
-            for (int i = 0; i < 2; ++i) {
-                QLineEdit *edit = b.number(QLatin1String(counts[i].first), -1, QLatin1String(counts[i].second), 3);
-                if (auto *caption = qobject_cast<QLabel *>(b.form()->labelForField(edit)))
-                    caption->setText(QLatin1String(captions[i]));
-            }
-        }
-    }
-    if (v == 4) {
-        order << b.group(QStringLiteral("etherNetIpGroup"), 49);
-        b.addressBlock(QStringLiteral("etherNetIp"), QStringLiteral("etherNetIpGatewayCheck"));
-        b.number(QStringLiteral("etherNetIpPortEdit"), 54, QStringLiteral("Eth_PORT"), 5)->setReadOnly(true);
-        b.number(QStringLiteral("etherNetIpInputBytesEdit"), 59, QStringLiteral("Num_Byte_IN"), 3);
-        b.number(QStringLiteral("etherNetIpOutputBytesEdit"), 60, QStringLiteral("Num_Byte_OUT"), 3);
-    }
-    if (in(v, {5, 10})) {
-        order << b.group(QStringLiteral("deviceNetSlaveGroup"), 61);
-        b.number(QStringLiteral("deviceNetAddressEdit"), 62, QStringLiteral("DN_ID_Device"), 2);
-        b.choice(QStringLiteral("deviceNetBaudCombo"), 63, QStringLiteral("DN_Baud"), ChoiceList::DeviceNetBaud);
-        b.number(QStringLiteral("deviceNetInputBytesEdit"), 59, QStringLiteral("DN_Num_Byte_IN"), 3);
-        b.number(QStringLiteral("deviceNetOutputBytesEdit"), 60, QStringLiteral("DN_Num_Byte_OUT"), 3);
-    }
-    if (v == 6) {
-        order << b.group(QStringLiteral("profinetGroup"), 50);
-        b.addressBlock(QStringLiteral("profinet"), QStringLiteral("profinetGatewayCheck"));
-        b.number(QStringLiteral("profinetPortEdit"), 54, QStringLiteral("Eth_PORT"), 5)->setReadOnly(true);
-        b.lowerCaseText(QStringLiteral("profinetStationNameEdit"), 55, QStringLiteral("Profinet_Name_Of_Station"));
-        b.check(QStringLiteral("profinetDiagnosticCheck"), 1088, QStringLiteral("PROFINET_ENABLE_DIAGNOSTIC"));
-        b.check(QStringLiteral("profinetExtendedDiagnosticCheck"), 1089,
-                QStringLiteral("PROFINET_ENABLE_EXTENDED_DIAGNOSTIC"));
-    }
-    if (v == 7) {
-        QGroupBox *type = b.group(QStringLiteral("bacnetTypeGroup"), -1);
-        type->setTitle(QStringLiteral(" BACnet Type "));
-        order << type;
-        QComboBox *typeBox = b.choice(QStringLiteral("bacnetTypeCombo"), -1, QStringLiteral("BACnet_Type"),
-                                      ChoiceList::BacnetType);
-        static_cast<QLabel *>(b.form()->labelForField(typeBox))->setText(QStringLiteral("Type"));
-        connect(typeBox, &QComboBox::activated, this, &CommunicationDialog::updateGroupVisibility);
-
-        order << b.group(QStringLiteral("bacnetMstpGroup"), 972);
-        b.lowerCaseText(QStringLiteral("mstpDeviceNameEdit"), 976, QStringLiteral("BACnet_Ser_NAME_STA"), 15);
-        b.choice(QStringLiteral("mstpBaudCombo"), 973, QStringLiteral("BACnet_Ser_Baudrate"), ChoiceList::SerialBaud);
-        b.choice(QStringLiteral("mstpParityCombo"), 974, QStringLiteral("BACnet_Ser_Parity"), ChoiceList::MstpParity);
-        b.number(QStringLiteral("mstpMacAddressEdit"), 975, QStringLiteral("BACnet_Ser_ID"), 3);
-        b.number(QStringLiteral("mstpMaxMasterEdit"), 1093, QStringLiteral("BACnet_Ser_Max_Master"), 3);
-        b.number(QStringLiteral("mstpMaxInfoFramesEdit"), 1094, QStringLiteral("BACnet_Ser_Max_Info_Frames"), 3);
-        b.number(QStringLiteral("mstpDeviceInstanceEdit"), 1095, QStringLiteral("BACnet_Ser_DEV_IDE"), 7);
-        b.number(QStringLiteral("mstpNetworkEdit"), 1096, QStringLiteral("BACnet_Ser_Network"), 5);
-        b.check(QStringLiteral("mstpLongDescriptionsCheck"), 1097, QLatin1String(CommParameters::kMstpDescLimit));
-
-        order << b.group(QStringLiteral("bacnetGroup"), -1);
-        b.addressBlock(QStringLiteral("bacnet"), QStringLiteral("bacnetGatewayCheck"));
-        m_bacnetIpOnly = b.beginSection(QStringLiteral("bacnetIpOnly"));
-        b.number(QStringLiteral("bacnetPortEdit"), 54, QStringLiteral("Eth_PORT"), 5);
-        b.lowerCaseText(QStringLiteral("bacnetDeviceNameEdit"), 400, QStringLiteral("BACnet_Device_Name"));
-        b.number(QStringLiteral("bacnetDeviceIdentifierEdit"), 401, QStringLiteral("BACnet_Device_Identifier"), 5);
-        b.check(QStringLiteral("bacnetLongDescriptionsCheck"), 1090, QStringLiteral("BACnet_Desc_Chars_Limit"));
-        b.check(QStringLiteral("bacnetBbmdCheck"), 1091, QStringLiteral("BACnet_EN_BBMD"));
-        b.check(QStringLiteral("bacnetFdrCheck"), 1092, QStringLiteral("BACnet_EN_FDR"));
-        b.endSection();
-    }
-    if (v == 9) {
-        QGroupBox *type = b.group(QStringLiteral("bacnetTypeGroup"), -1);
-        type->setTitle(QStringLiteral(" BACnet Type "));
-        order << type;
-        QComboBox *typeBox = b.choice(QStringLiteral("bacnetTypeCombo"), -1, QStringLiteral("BACnet_Master_Type"),
-                                      ChoiceList::BacnetType);
-        static_cast<QLabel *>(b.form()->labelForField(typeBox))->setText(QStringLiteral("Type"));
-        order << b.group(QStringLiteral("ethernetGroup"), 48);
-        b.addressBlock(QStringLiteral("ethernet"), QStringLiteral("ethernetGatewayCheck"));
-    }
-    if (in(v, {8, 13})) {
-        order << b.group(QStringLiteral("canopenGroup"), 399);
-        b.number(QStringLiteral("canopenNodeIdEdit"), 62, QStringLiteral("CANopen_ID"), 3);
-        b.choice(QStringLiteral("canopenBaudCombo"), 63, QStringLiteral("CANopen_Baud"), ChoiceList::CanBaud);
-        b.check(QStringLiteral("canopenSetOperationalCheck"), 402, QStringLiteral("CANopen_Set_Operational"));
-        QCheckBox *net = b.check(QStringLiteral("canopenNetworkStartCheck"), 403,
-                                 QStringLiteral("CANopen_Net_Operational"), false);
-        b.number(QStringLiteral("canopenStartDelayEdit"), -1, QStringLiteral("CANopen_Delay"), 3, net);
-        b.number(QStringLiteral("canopenSdoTimeoutEdit"), 404, QStringLiteral("CANopen_SDO_Timeout"), 6);
-    }
-    if (in(v, {11, 12})) {
-        order << b.group(QStringLiteral("canGroup"), 1084);
-        b.choice(QStringLiteral("canBaudCombo"), 1085, QStringLiteral("CAN_Baud"), ChoiceList::CanBaud);
-    }
-    if (v == 14) {
-        order << b.group(QStringLiteral("iec61850ServerGroup"), 1106);
-        b.octets(QStringLiteral("iec61850AddressEdit"), 1117, QStringLiteral("IEC61850_Server_IP"));
-        b.octets(QStringLiteral("iec61850MaskEdit"), 1118, QStringLiteral("IEC61850_Server_SM"));
-        QCheckBox *gateway = b.check(QStringLiteral("iec61850GatewayCheck"), 1119,
-                                     QStringLiteral("IEC61850_Server_EN_GAT"), false);
-        b.octets(QStringLiteral("iec61850GatewayEdit"), -1, QStringLiteral("IEC61850_Server_GAT"), {}, gateway);
-        b.number(QStringLiteral("iec61850PortEdit"), 1107, QStringLiteral("IEC61850_Server_Port"), 5);
-        b.masked(QStringLiteral("iec61850PasswordEdit"), 1108, QStringLiteral("IEC61850_Server_Password"));
-
-        order << b.group(QStringLiteral("tlsServerGroup"), 1109);
-        QCheckBox *tls = b.check(QStringLiteral("tlsEnableCheck"), 1110, QStringLiteral("TLS_Server_Enable"));
-        connect(tls, &QCheckBox::clicked, this, &CommunicationDialog::updateGroupVisibility);
-        m_tlsFields = b.beginSection(QStringLiteral("tlsFields"));
-        b.multiLine(QStringLiteral("tlsKeyEdit"), 1111, QStringLiteral("TLS_Server_Key"));
-        b.masked(QStringLiteral("tlsKeyPasswordEdit"), 1112, QStringLiteral("TLS_Server_Key_Password"));
-        b.multiLine(QStringLiteral("tlsServerCertificateEdit"), 1113, QStringLiteral("TLS_Server_Server_Certificate"));
-        b.multiLine(QStringLiteral("tlsRootCertificateEdit"), 1114, QStringLiteral("TLS_Server_Root_Certificate"));
-        b.check(QStringLiteral("tlsKnownCertificatesOnlyCheck"), 1115, QStringLiteral("TLS_Server_Enable_Known_Cert"));
-        b.endSection();
-    }
-    if (in(v, {0, 5, 8, 11})) {
-        order << b.group(QStringLiteral("programmingPortGroup"), 47);
-        QList<QLineEdit *> chain = b.octets(QStringLiteral("programmingAddressEdit"), 51, QStringLiteral("Eth_IP"));
-        chain += b.octets(QStringLiteral("programmingMaskEdit"), 52, QStringLiteral("Eth_SM"));
-        b.link(chain);
-    }
+    for (const CommGroup &group : commForm(context.variant))
+        order << b.build(group);
     for (QGroupBox *group : order)
         body()->addWidget(group);
     body()->addStretch(1);
@@ -481,23 +353,36 @@ void CommunicationDialog::markModified()
         m_modified = true;
 }
 
-// Variant 7 shows the group of the chosen BACnet type; variant 14 the TLS
-// fields while TLS is enabled.
+// The groups and parts of a group whose condition holds for the values
+// shown (the group of the chosen BACnet type, the TLS fields while TLS is
+// enabled), with their titles.
 void CommunicationDialog::updateGroupVisibility()
 {
-    if (QGroupBox *bacnet = m_groups.value(QStringLiteral("bacnetGroup"))) {
-        const bool mstp = findChild<QComboBox *>(QStringLiteral("bacnetTypeCombo"))->currentIndex() == kBacnetMstp;
-        m_groups.value(QStringLiteral("bacnetMstpGroup"))->setVisible(mstp);
-        bacnet->setTitle(m_context.text(mstp ? 48 : 398));
-        m_bacnetIpOnly->setVisible(!mstp);
-    }
-    if (m_tlsFields)
-        m_tlsFields->setVisible(findChild<QCheckBox *>(QStringLiteral("tlsEnableCheck"))->isChecked());
+    const auto shown = [this](const QString &element) { return shownValue(element); };
+    for (const auto &[widget, condition] : m_conditional)
+        widget->setVisible(condition.holds(shown));
+    for (const auto &[group, described] : m_retitled)
+        group->setTitle(groupTitle(described, m_context.language, shown));
     // The window follows the groups shown once the layouts have seen the change.
     QTimer::singleShot(0, this, [this] {
         setMinimumHeight(minimumSizeHint().height());
         resize(width(), sizeHint().height());
     });
+}
+
+// The value of an element as its control shows it now.
+QString CommunicationDialog::shownValue(const QString &element) const
+{
+    for (const Binding &b : m_bindings) {
+        if (b.element != element)
+            continue;
+        if (b.combo)
+            return QString::number(b.combo->currentIndex());
+        if (b.check)
+            return b.check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        return b.edit ? b.edit->text() : b.text->toPlainText();
+    }
+    return {};
 }
 
 bool CommunicationDialog::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ui/dialog_frame.h"
+#include "comm/comm_form.h"
 #include "comm/comm_parameters.h"
 #include "comm/secret_store.h"
 
@@ -46,6 +47,7 @@ private:
 
     void confirm();
     void updateGroupVisibility();
+    QString shownValue(const QString &element) const;
     void fillFields();
     void readFields(CommParameters &parameters) const;
     void markModified();
@@ -58,8 +60,8 @@ private:
     QMap<QLineEdit *, QLineEdit *> m_nextOctet; // the "." key moves along these chains
     QList<QLineEdit *> m_octets;                // "." is never typed into these
     QMap<QString, QGroupBox *> m_groups;
-    QWidget *m_bacnetIpOnly = nullptr; // rows of the BACnet group shown only for BACnet/IP
-    QWidget *m_tlsFields = nullptr;    // shown while TLS is enabled
+    QList<std::pair<QWidget *, FieldCondition>> m_conditional; // groups and parts shown while it holds
+    QList<std::pair<QGroupBox *, CommGroup>> m_retitled;       // groups whose title follows the values
     QLabel *m_descLabel = nullptr;
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "app/variant.h"
+#include "app/xml_file.h"
+#include "app/xml_tree.h"
+#include "profibus/network.h"
+
+namespace gw {
+
+namespace report {
+
+// What the drawing and the matching of slaves need of a slave.
+struct SlaveSummary {
+    int address = 0;
+    QString gsdFileName;
+    QString modelName; // as shown (GSD text escapes resolved)
+    QString vendorName;
+    int inputLength = 0;
+    int outputLength = 0;
+};
+
+// Net_Profi.xml read once, its slaves in address order. A slave's record is
+// large (its CAN frame arrays), so a reader of a large network makes one
+// record at a time instead of holding them all.
+class NetworkFile {
+public:
+    NetworkFile();
+    ~NetworkFile();
+    NetworkFile(const NetworkFile &) = delete;
+    NetworkFile &operator=(const NetworkFile &) = delete;
+
+    // A missing file is an empty network; a slave that cannot be read fails
+    // the load, naming the file and the slave.
+    FileResult load(const QString &path, const Variant &variant);
+    qsizetype size() const { return qsizetype(m_summaries.size()); }
+    const SlaveSummary &summary(qsizetype i) const { return m_summaries[size_t(i)]; }
+    // The record of the i-th slave by address (it was read once at load).
+    Slave slave(qsizetype i) const;
+
+private:
+    std::unique_ptr<XmlTree> m_tree;
+    Variant m_variant = Variant::lookup(0);
+    std::vector<XmlElement> m_elements; // the device elements, by address
+    std::vector<SlaveSummary> m_summaries;
+};
+
+} // namespace report
+
+} // namespace gw

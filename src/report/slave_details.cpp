@@ -1,0 +1,93 @@
+#include "report/slave_details.h"
+
+#include "app/user_prompt.h"
+#include "app/value_text.h"
+#include "profibus/gsd_number.h"
+#include "profibus/network_editor.h"
+#include "profibus/slave_editor.h"
+
+namespace gw::report {
+
+namespace {
+
+// Keeps the first message of the slave editor, which would show it in a box.
+class RecordingPrompt : public UserPrompt {
+public:
+    QString first;
+    void error(const QString &text) override { keep(text); }
+    void warning(const QString &text) override { keep(text); }
+    void information(const QString &) override {}
+    bool question(const QString &) override { return false; }
+
+private:
+    void keep(const QString &text)
+    {
+        if (first.isEmpty())
+            first = text;
+    }
+};
+
+ModuleRow moduleRow(const QString &name, const GsdConfigBytes &config, std::int32_t configLength)
+{
+    QStringList bytes;
+    for (const std::uint8_t b : countedConfigBytes(config, configLength))
+        bytes << QStringLiteral("0x") + QString::number(b, 16).toUpper().rightJustified(2, u'0');
+    const GsdIoCount io = countIoBytes(config, configLength);
+    return ModuleRow{shownGsdText(name), io.inputBytes, io.outputBytes, bytes.join(u' ')};
+}
+
+// Without the GSD file only the hand-made modules have names and bytes.
+QList<ModuleRow> storedModuleRows(const Slave &slave)
+{
+    QList<ModuleRow> rows;
+    for (const SelectedModule &m : slave.selectedModules)
+        rows << moduleRow(m.name, m.config, m.configLength);
+    return rows;
+}
+
+// The user parameters with the text of their value where the GSD file gives one.
+QList<ParameterRow> parameterRows(const SlaveEditor &editor)
+{
+    QList<ParameterRow> parameters;
+    const QList<PrmRow> rows = editor.parameterRows(PrmPage::User, 0);
+    for (int row = 0; row < rows.size(); ++row) {
+        const ParameterDefinition *definition = editor.definition(PrmPage::User, 0, row);
+        if (!definition)
+            continue;
+        const QString value = rows[row].valueText.isEmpty()
+                                  ? rows[row].value
+                                  : rows[row].valueText + QStringLiteral(" (") + rows[row].value + u')';
+        parameters << ParameterRow{rows[row].name.trimmed(), value,
+                                   rows[row].value == QString::number(definition->defaultValue)};
+    }
+    return parameters;
+}
+
+} // namespace
+
+SlaveDetails readSlaveDetails(const QString &projectDir, const Slave &slave, const LanguageTable &texts,
+                              const Variant &variant)
+{
+    SlaveDetails details;
+    const std::optional<QString> gsd = slaveGsdPath(projectDir, slave);
+    if (!gsd) {
+        details.modules = storedModuleRows(slave);
+        details.gsdProblem =
+            QStringLiteral("The GSD file %1 is not a file of the project.").arg(quotedValue(slave.gsdFileName));
+        return details;
+    }
+    RecordingPrompt prompt;
+    SlaveEditor editor(texts, variant, prompt);
+    SlaveFields fields;
+    if (!editor.open(slaveInputFor(slave, *gsd), fields)) {
+        details.modules = storedModuleRows(slave);
+        details.gsdProblem = prompt.first;
+        return details;
+    }
+    for (const GsdModule &m : editor.model().selectedModules)
+        details.modules << moduleRow(m.name, m.config, m.configLength);
+    details.parameters = parameterRows(editor);
+    return details;
+}
+
+} // namespace gw::report
