@@ -1,5 +1,7 @@
 #include "app/network_functions.h"
 
+#include <QDateTime>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +55,21 @@ const NetworkFunctions &NetworkFunctions::forThisProgram()
             ? load(QCoreApplication::applicationDirPath())
             : NetworkFunctions{{}, nullptr, nullptr, QStringLiteral("no application object to locate it")};
     return functions;
+}
+
+QString pemTextSummary(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    const NetworkFunctions &network = NetworkFunctions::forThisProgram();
+    QString subject;
+    QDateTime expiry;
+    if (network.readPemCertificates && network.readPemCertificates(text.toUtf8(), &subject, &expiry))
+        return QStringLiteral("%1, expires %2").arg(subject, expiry.toUTC().date().toString(Qt::ISODate));
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    return {};
 }
 
 } // namespace gw

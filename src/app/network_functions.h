@@ -24,4 +24,9 @@ struct NetworkFunctions {
     QString failure;
 };
 
+// The one line that stands for a PEM text: the subject and expiry date of a
+// certificate that the module reads, else the text's first line that is not
+// blank; empty for a blank text.
+QString pemTextSummary(const QString &text);
+
 } // namespace gw

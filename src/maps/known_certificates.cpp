@@ -140,17 +140,7 @@ QString hint(const QString &certificate)
     return QStringLiteral("Subject: %1\nExpires: %2").arg(info.subject, info.expiry.toUTC().toString(Qt::ISODate));
 }
 
-QString summary(const QString &certificate)
-{
-    if (certificate.trimmed().isEmpty())
-        return {};
-    if (const CertificateInfo info = inspect(certificate); info.valid)
-        return QStringLiteral("%1, expires %2").arg(info.subject, info.expiry.toUTC().date().toString(Qt::ISODate));
-    for (const QString &line : certificate.split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty())
-            return line.trimmed();
-    return {};
-}
+QString summary(const QString &certificate) { return pemTextSummary(certificate); }
 
 QStringList warnings(const QList<CertificateRow> &rows)
 {

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "app/user_prompt.h"
 #include "comm/comm_checks.h"
 #include "comm/comm_form.h"
+#include "app/ui/text_field.h"
 
 namespace gw {
 
@@ -27,7 +27,7 @@ struct CommunicationDialog::Binding {
     QLineEdit *edit = nullptr;
     QComboBox *combo = nullptr;
     QCheckBox *check = nullptr;
-    QPlainTextEdit *text = nullptr;
+    TextField *text = nullptr;
 };
 
 // Builds the groups of the variant's table into the dialog, row by row.
@@ -152,13 +152,13 @@ private:
         return edit;
     }
 
-    QPlainTextEdit *multiLine(const CommField &f)
+    // A key or certificate: one line with its summary, the whole text in an
+    // editor of its own.
+    TextField *multiLine(const CommField &f)
     {
-        auto *text = new QPlainTextEdit(m_group);
-        text->setObjectName(f.objectName);
-        text->setTabChangesFocus(true);
-        text->setMinimumHeight(70);
-        QObject::connect(text, &QPlainTextEdit::textChanged, &d, &CommunicationDialog::markModified);
+        const QString title = f.captionText >= 0 ? d.m_context.text(f.captionText).trimmed() : f.caption;
+        auto *text = new TextField(f.objectName, title, d.m_prompt, m_group);
+        QObject::connect(text, &TextField::textChanged, &d, &CommunicationDialog::markModified);
         d.m_bindings << Binding{f.element, nullptr, nullptr, nullptr, text};
         return text;
     }
@@ -328,7 +328,7 @@ void CommunicationDialog::fillFields()
         else if (b.check)
             b.check->setChecked(m_parameters.flag(b.element));
         else if (b.text)
-            b.text->setPlainText(value);
+            b.text->setText(value);
     }
     m_filling = false;
 }
@@ -343,7 +343,7 @@ void CommunicationDialog::readFields(CommParameters &parameters) const
         else if (b.check)
             parameters.setFlag(b.element, b.check->isChecked());
         else if (b.text)
-            parameters.setValue(b.element, b.text->toPlainText());
+            parameters.setValue(b.element, b.text->text());
     }
 }
 
@@ -380,7 +380,7 @@ QString CommunicationDialog::shownValue(const QString &element) const
             return QString::number(b.combo->currentIndex());
         if (b.check)
             return b.check->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-        return b.edit ? b.edit->text() : b.text->toPlainText();
+        return b.edit ? b.edit->text() : b.text->text();
     }
     return {};
 }

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "app/app_context.h"
+#include "app/ui/text_field.h"
 #include "comm/ui/communication_dialog.h"
 #include "support/scripted_prompt.h"
 #include "support/temp_home.h"
@@ -220,6 +221,36 @@ private slots:
         const QByteArray file = f.home.read("PROJECTS/pargen.xml");
         QVERIFY(file.contains("<TLS_Server_Enable>1</TLS_Server_Enable>"));
         QVERIFY(!file.contains("pw-123"));
+    }
+
+    // The key and certificates stand in one line each; F2 (or Enter, or
+    // Edit…) opens the whole text, typed or loaded from a file.
+    void keyAndCertificatesAreEditedInTheirOwnEditor()
+    {
+        Fixture f(14);
+        QVERIFY(f.dialog->load());
+        f.dialog->show();
+        f.child<QCheckBox>("tlsEnableCheck")->click();
+        auto *key = f.child<TextField>("tlsKeyEdit");
+        auto *summary = f.child<QLineEdit>("tlsKeyEditSummary");
+        QVERIFY(summary->isReadOnly());
+        f.home.write("server.key", "-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n");
+        key->setFileChooser([&f] { return f.home.file("server.key"); });
+        summary->setFocus();
+        test::whileModal([&] { QTest::keyClick(summary, Qt::Key_F2); },
+                         [&] {
+            auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(editor);
+            test::click(editor, "loadFromFileButton");
+            test::click(editor, "okButton");
+        });
+        QCOMPARE(key->text(), QString("-----BEGIN PRIVATE KEY-----\nMIIE\n-----END PRIVATE KEY-----\n"));
+        QCOMPARE(summary->text(), QString("-----BEGIN PRIVATE KEY-----"));
+        QVERIFY(f.dialog->frameGeometry().height() < 700);
+        f.prompt.answers = {true}; // the certificates are still empty
+        f.click("okButton");
+        QCOMPARE(f.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!f.home.read("PROJECTS/pargen.xml").contains("MIIE")); // the key is sealed
     }
 
     void everyVariantBuildsItsGroups()
