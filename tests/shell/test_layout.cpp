@@ -17,6 +17,8 @@
 #include "comm/ui/communication_dialog.h"
 #include "maps/ui/bacnet_access_dialog.h"
 #include "maps/ui/bdt_dialog.h"
+#include "maps/ui/can_frame_dialogs.h"
+#include "maps/can_frames.h"
 #include "profibus/network.h"
 #include "profibus/ui/module_dialogs.h"
 #include "profibus/ui/network_dialog.h"
@@ -279,6 +281,40 @@ private slots:
             }
         }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    }
+
+    // The drop-down editors of the CAN frame types show their texts whole.
+    void canFrameTypeEditorsShowWholeChoices()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(12), home.path());
+        test::ScriptedPrompt prompt;
+        for (const auto direction : {can_frames::Direction::Receive, can_frames::Direction::Send}) {
+            CanFramesDialog dialog(context, prompt, direction);
+            Slave slave;
+            slave.address = 3;
+            dialog.prepare(slave);
+            dialog.show();
+            QCoreApplication::processEvents();
+            auto *grid = child<EditGrid>(&dialog, "framesGrid");
+            const QList<int> columns = direction == can_frames::Direction::Receive
+                                           ? QList<int>{can_frames::ReceiveTypeColumn}
+                                           : QList<int>{can_frames::SendTypeColumn, can_frames::SendFrameTypeColumn};
+            for (int column : columns) {
+                const QModelIndex cell = grid->model()->index(0, column - 1);
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                auto *editor = grid->viewport()->findChild<QComboBox *>();
+                QVERIFY(editor);
+                QVERIFY2(editor->width() >= editor->sizeHint().width(),
+                         qPrintable(QStringLiteral("column %1: %2 px for %3 px")
+                                        .arg(column)
+                                        .arg(editor->width())
+                                        .arg(editor->sizeHint().width())));
+                QTest::keyClick(editor, Qt::Key_Escape);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
     }
 
     void networkEditorAndOptionsShowWholeTexts()

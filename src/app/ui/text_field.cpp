@@ -12,7 +12,10 @@
 namespace gw {
 
 TextField::TextField(const QString &objectName, const QString &title, UserPrompt &prompt, QWidget *parent)
-    : QWidget(parent), m_title(title), m_prompt(prompt), m_summary(new QLineEdit(this)),
+    : QWidget(parent),
+      m_title(title),
+      m_prompt(prompt),
+      m_summary(new QLineEdit(this)),
       m_editButton(new QPushButton(QStringLiteral("Edit\u2026"), this))
 {
     setObjectName(objectName);
@@ -42,8 +45,8 @@ void TextField::setText(const QString &text)
 
 void TextField::edit()
 {
-    TextEditDialog editor(m_title, m_text,
-                          QStringLiteral("PEM files (*.pem *.crt *.cer *.key);;All files (*)"), m_prompt, this);
+    TextEditDialog editor(m_title, m_text, QStringLiteral("PEM files (*.pem *.crt *.cer *.key);;All files (*)"),
+                          m_prompt, this);
     if (m_chooseFile)
         editor.setFileChooser(m_chooseFile);
     if (editor.exec() == QDialog::Accepted)
