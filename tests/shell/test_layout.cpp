@@ -283,6 +283,34 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
+    // Choosing MS/TP shows more controls: the dialog grows as far as the
+    // screen lets it, scrolls the rest, and stays on the screen.
+    void setCommunicationGrowsAndStaysOnTheScreen()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (screen.height() > 700)
+            QSKIP("the screen is not the laptop screen of the layout test (QT_QPA_PLATFORM offscreen:configfile)");
+        Road r;
+        auto *communication = r.dialog<CommunicationDialog>();
+        QVERIFY(communication->load());
+        communication->show();
+        QCoreApplication::processEvents();
+        const int before = communication->height();
+        auto *type = child<QComboBox>(communication, "bacnetTypeCombo");
+        type->setCurrentIndex(type->count() - 1);
+        emit type->activated(type->count() - 1);
+        QTRY_VERIFY(communication->height() > before);
+        QVERIFY2(screen.contains(communication->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(communication->frameGeometry().x())
+                                .arg(communication->frameGeometry().y())
+                                .arg(communication->frameGeometry().width())
+                                .arg(communication->frameGeometry().height())));
+        QVERIFY(communication->frameGeometry().height() <= 700);
+        QVERIFY(child<QPushButton>(communication, "okButton")->isVisible());
+        communication->hide();
+    }
+
     // The drop-down editors of the CAN frame types show their texts whole.
     void canFrameTypeEditorsShowWholeChoices()
     {
