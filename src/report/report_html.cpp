@@ -442,10 +442,10 @@ NetworkSummary writeNetwork(const AppContext &context, const Values &values, Pag
     for (qsizetype i = 0; i < network.size(); ++i)
         summary.slaves.push_back(network.summary(i));
     page << masterGatewayDrawing(context.variant, values, context.language, summary.slaves);
+    SlaveDetailsReader details(context.projectDir, context.language, context.variant);
     for (qsizetype i = 0; i < network.size() && page.ok(); ++i) {
         const Slave slave = network.slave(i);
-        page << slaveTables(slave, readSlaveDetails(context.projectDir, slave, context.language, context.variant),
-                            context.language);
+        page << slaveTables(slave, details.read(slave), context.language);
         addCanFrames(slave, summary.canFrames);
     }
     return summary;
