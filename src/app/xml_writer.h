@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QLatin1StringView>
 #include <QStringView>
+#include <string>
 #include <vector>
 
 namespace gw {
@@ -19,15 +20,27 @@ public:
     // <name>text</name>, or <name/> for an empty text.
     void textElement(QLatin1StringView name, QStringView text);
     void numberElement(QLatin1StringView name, qint64 value);
+    // An attribute of the element just started, escaped as QXmlStreamWriter
+    // escapes one (quotes, "<", ">", "&", tab, line feed and carriage return
+    // as references, characters XML cannot hold left out); in the order
+    // written.
+    void attribute(QLatin1StringView name, QStringView value);
+    // <!--text-->, the text as it stands.
+    void comment(QStringView text);
 
     // The document written so far; every element must be ended.
-    const QByteArray &bytes() const { return m_bytes; }
+    QByteArray bytes() const { return QByteArray(m_bytes.data(), qsizetype(m_bytes.size())); }
 
 private:
     void closeStartTag();
+    void closeElement(QLatin1StringView name); // </name>
     void appendEscapedText(QStringView text);
+    void appendEscapedAttribute(QStringView value);
+    void appendName(QLatin1StringView name) { m_bytes.append(name.data(), size_t(name.size())); }
 
-    QByteArray m_bytes;
+    // A plain buffer: a file is written in a few hundred thousand small
+    // pieces, and the appends of a std::string cost the least per piece.
+    std::string m_bytes;
     std::vector<QLatin1StringView> m_open;
     bool m_startTagOpen = false;
 };
