@@ -47,11 +47,39 @@ void XmlWriter::endElement()
     if (m_startTagOpen) {
         m_bytes += "/>";
         m_startTagOpen = false;
-        return;
+    } else {
+        closeElement(name);
     }
-    m_bytes += "</";
-    appendName(name);
-    m_bytes += '>';
+    writeFullPiece();
+}
+
+// Large enough that the writes cost little, small enough to stay in cache.
+constexpr size_t kSinkPiece = 256 * 1024;
+
+void XmlWriter::writeFullPiece()
+{
+    if (m_sink && m_bytes.size() >= kSinkPiece)
+        finish();
+}
+
+bool XmlWriter::finish()
+{
+    if (!m_sink)
+        return true;
+    if (!m_sinkFailed && !m_bytes.empty())
+        m_sinkFailed = !writeAll(*m_sink, QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())));
+    m_bytes.clear();
+    return !m_sinkFailed;
+}
+
+FileResult saveXmlAtomically(const QString &path, const std::function<void(XmlWriter &)> &write)
+{
+    const FileToSave file{path, {}, {}, AtLink::Replace, [&](QIODevice &out) {
+                              XmlWriter w(out);
+                              write(w);
+                              return w.finish();
+                          }};
+    return saveFilesAtomically({file});
 }
 
 // The two below write a whole element at once: the common case of a

@@ -88,13 +88,13 @@ void readSection(const XmlElement &root, const QString &name, std::vector<Slave>
 
 FileResult write(const QString &path, const std::vector<Slave> &devices, const Variant &variant)
 {
-    XmlWriter w;
-    w.startElement(QLatin1StringView("BACnet_to_Modbus"));
-    writeSection(w, QLatin1StringView("BACnet_in_Read"), devices, &Slave::bacnetReadRules);
-    writeSection(w, QLatin1StringView("BACnet_in_Write"), devices, &Slave::bacnetWriteRules);
-    w.endElement();
-    w.comment(QStringLiteral("SW_VERSION = ") + variant.version());
-    return saveFileAtomically(path, w.bytes());
+    return saveXmlAtomically(path, [&](XmlWriter &w) {
+        w.startElement(QLatin1StringView("BACnet_to_Modbus"));
+        writeSection(w, QLatin1StringView("BACnet_in_Read"), devices, &Slave::bacnetReadRules);
+        writeSection(w, QLatin1StringView("BACnet_in_Write"), devices, &Slave::bacnetWriteRules);
+        w.endElement();
+        w.comment(QStringLiteral("SW_VERSION = ") + variant.version());
+    });
 }
 
 FileResult read(const QString &path, std::vector<Slave> &devices, XmlFileCache *cache)

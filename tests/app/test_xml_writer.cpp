@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QXmlStreamWriter>
 
@@ -108,6 +109,42 @@ TEST(XmlWriter, WritesAttributesAndCommentsAsQXmlStreamWriter)
         w.comment(QStringLiteral("SW_VERSION = ") + value);
         EXPECT_EQ(w.bytes(), expected) << value.toStdString();
     }
+}
+
+// A writer with a sink hands over the document in pieces: the same bytes as
+// in memory, past the size of a piece too; a sink that refuses a write
+// makes finish() fail.
+TEST(XmlWriter, WritesIntoASinkInPieces)
+{
+    const auto document = [](gw::XmlWriter &w) {
+        w.startElement(L("Root"));
+        for (int i = 0; i < 40000; ++i) {
+            w.startElement(L("Item"));
+            w.numberElement(L("Number"), i);
+            w.textElement(L("Text"), u"a & b");
+            w.endElement();
+        }
+        w.endElement();
+        w.comment(u"end");
+    };
+    gw::XmlWriter inMemory;
+    document(inMemory);
+    ASSERT_GT(inMemory.bytes().size(), 1024 * 1024);
+
+    QByteArray written;
+    QBuffer buffer(&written);
+    buffer.open(QIODevice::WriteOnly);
+    gw::XmlWriter toSink(buffer);
+    document(toSink);
+    EXPECT_TRUE(toSink.finish());
+    EXPECT_EQ(written, inMemory.bytes());
+
+    QByteArray nothing;
+    QBuffer readOnly(&nothing);
+    readOnly.open(QIODevice::ReadOnly);
+    gw::XmlWriter refused(readOnly);
+    document(refused);
+    EXPECT_FALSE(refused.finish());
 }
 
 } // namespace
