@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -46,7 +46,8 @@ qsizetype check(GeneratedProject &p) { return gw::checkProject(p.context(), true
 
 qsizetype report(GeneratedProject &p, benchmark::State &state)
 {
-    const gw::FileResult r = gw::report::writeReport(p.context(), p.path("report.html"), QDate(2024, 5, 1));
+    const gw::FileResult r = gw::report::writeReport(p.context(), p.path("report.html"),
+                                                     QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
     if (!r)
         state.SkipWithError(r.message.toStdString().c_str());
     return 1;

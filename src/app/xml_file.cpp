@@ -219,20 +219,6 @@ FileResult writeFailure(const QString &path, const QString &reason)
     return FileResult::failure(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
-// Writes every byte. When the disk fills in the middle of the bytes, write()
-// returns a short count without an error; only the next write says why.
-bool writeAll(QFileDevice &file, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
 // One file of a set on its way to its place. QSaveFile writes a temporary
 // file beside the file and renames it over the file on commit, but it
 // follows a link at the path and replaces the link's target instead. So a
@@ -302,6 +288,18 @@ QString systemReason(const QFileDevice &file, int errorNumber)
     if (file.error() != QFileDevice::NoError && file.errorString() != unknown)
         return file.errorString();
     return errorNumber != 0 ? qt_error_string(errorNumber) : file.errorString();
+}
+
+bool writeAll(QIODevice &out, QByteArrayView bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = out.write(bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
 }
 
 FileResult saveFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions,

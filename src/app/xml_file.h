@@ -101,6 +101,10 @@ FileResult saveNamedFile(const QString &path, const QByteArray &bytes, const QSt
 FileResult saveNamedFile(const QString &path, const std::function<bool(QIODevice &)> &write, const QString &projectDir);
 
 // One file of a set written together.
+// Writes every byte. When the disk fills in the middle of the bytes, write()
+// returns a short count without an error; only the next write says why.
+bool writeAll(QIODevice &out, QByteArrayView bytes);
+
 struct FileToSave {
     QString path;
     QByteArray bytes;

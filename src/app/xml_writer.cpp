@@ -1,9 +1,28 @@
 #include "app/xml_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 
 namespace gw {
+
+namespace {
+
+// Most texts of a project are ASCII: those are copied as they are.
+void appendUtf8(std::string &out, QStringView text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        const QByteArray utf8 = text.toUtf8();
+        out.append(utf8.constData(), size_t(utf8.size()));
+        return;
+    }
+    const size_t start = out.size();
+    out.resize(start + size_t(text.size()));
+    std::transform(text.begin(), text.end(), out.begin() + qsizetype(start), [](QChar c) { return char(c.unicode()); });
+}
+
+} // namespace
 
 void XmlWriter::closeStartTag()
 {
@@ -16,7 +35,7 @@ void XmlWriter::startElement(QLatin1StringView name)
 {
     closeStartTag();
     m_bytes += '<';
-    m_bytes.append(name.data(), name.size());
+    appendName(name);
     m_open.push_back(name);
     m_startTagOpen = true;
 }
@@ -28,38 +47,139 @@ void XmlWriter::endElement()
     if (m_startTagOpen) {
         m_bytes += "/>";
         m_startTagOpen = false;
-        return;
+    } else {
+        closeElement(name);
     }
-    m_bytes += "</";
-    m_bytes.append(name.data(), name.size());
-    m_bytes += '>';
+    writeFullPiece();
 }
 
+// Large enough that the writes cost little, small enough to stay in cache.
+constexpr size_t kSinkPiece = 256 * 1024;
+
+void XmlWriter::writeFullPiece()
+{
+    if (m_sink && m_bytes.size() >= kSinkPiece)
+        finish();
+}
+
+bool XmlWriter::finish()
+{
+    if (!m_sink)
+        return true;
+    if (!m_sinkFailed && !m_bytes.empty())
+        m_sinkFailed = !writeAll(*m_sink, QByteArrayView(m_bytes.data(), qsizetype(m_bytes.size())));
+    m_bytes.clear();
+    return !m_sinkFailed;
+}
+
+FileResult saveXmlAtomically(const QString &path, const std::function<void(XmlWriter &)> &write)
+{
+    const FileToSave file{path, {}, {}, AtLink::Replace, [&](QIODevice &out) {
+                              XmlWriter w(out);
+                              write(w);
+                              return w.finish();
+                          }};
+    return saveFilesAtomically({file});
+}
+
+// The two below write a whole element at once: the common case of a
+// network file, without the bookkeeping of an open element.
 void XmlWriter::textElement(QLatin1StringView name, QStringView text)
 {
-    startElement(name);
-    if (!text.isEmpty()) {
-        closeStartTag();
-        appendEscapedText(text);
+    closeStartTag();
+    m_bytes += '<';
+    appendName(name);
+    if (text.isEmpty()) {
+        m_bytes += "/>";
+        return;
     }
-    endElement();
+    m_bytes += '>';
+    appendEscapedText(text);
+    closeElement(name);
 }
 
 void XmlWriter::numberElement(QLatin1StringView name, qint64 value)
 {
-    startElement(name);
     closeStartTag();
+    m_bytes += '<';
+    appendName(name);
+    m_bytes += '>';
     char digits[24];
     const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    m_bytes.append(digits, end - digits);
-    endElement();
+    m_bytes.append(digits, size_t(end - digits));
+    closeElement(name);
+}
+
+void XmlWriter::closeElement(QLatin1StringView name)
+{
+    m_bytes += "</";
+    appendName(name);
+    m_bytes += '>';
+}
+
+void XmlWriter::attribute(QLatin1StringView name, QStringView value)
+{
+    m_bytes += ' ';
+    appendName(name);
+    m_bytes += "=\"";
+    appendEscapedAttribute(value);
+    m_bytes += '"';
+}
+
+void XmlWriter::comment(QStringView text)
+{
+    closeStartTag();
+    m_bytes += "<!--";
+    appendUtf8(m_bytes, text);
+    m_bytes += "-->";
+}
+
+void XmlWriter::appendEscapedAttribute(QStringView value)
+{
+    qsizetype plain = 0; // start of the run not yet written
+    const auto replace = [&](qsizetype i, const char *reference) {
+        appendUtf8(m_bytes, value.sliced(plain, i - plain));
+        m_bytes += reference;
+        plain = i + 1;
+    };
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        switch (value[i].unicode()) {
+        case u'<':
+            replace(i, "&lt;");
+            break;
+        case u'>':
+            replace(i, "&gt;");
+            break;
+        case u'&':
+            replace(i, "&amp;");
+            break;
+        case u'"':
+            replace(i, "&quot;");
+            break;
+        case u'\t':
+            replace(i, "&#9;");
+            break;
+        case u'\n':
+            replace(i, "&#10;");
+            break;
+        case u'\r':
+            replace(i, "&#13;");
+            break;
+        default:
+            // Characters XML cannot hold are left out.
+            if (value[i].unicode() < 0x20 || value[i].unicode() >= 0xFFFE)
+                replace(i, "");
+            break;
+        }
+    }
+    appendUtf8(m_bytes, value.sliced(plain));
 }
 
 void XmlWriter::appendEscapedText(QStringView text)
 {
     qsizetype plain = 0; // start of the run not yet written
     const auto flush = [&](qsizetype end) {
-        m_bytes += text.sliced(plain, end - plain).toUtf8();
+        appendUtf8(m_bytes, text.sliced(plain, end - plain));
         plain = end + 1;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -1,6 +1,5 @@
 #include "maps/object_map_export.h"
 
-#include <QDomDocument>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -9,6 +8,7 @@
 #include "app/app_context.h"
 #include "app/text_codec.h"
 #include "app/user_prompt.h"
+#include "app/xml_tree.h"
 #include "maps/bacnet_access.h"
 #include "maps/bacnet_units.h"
 
@@ -18,45 +18,45 @@ namespace {
 
 constexpr int kNameLength = 16;
 
-void appendSection(const QDomElement &root, const QString &section, const QString &direction,
+void appendSection(const XmlElement &root, QStringView section, const QString &direction,
                    std::array<int, bacnet_access::kObjectTypeCount> &counters, const LanguageTable &texts,
                    QList<Entry> &entries)
 {
-    const QDomElement s = root.firstChildElement(section);
-    for (QDomElement row = s.firstChildElement(QStringLiteral("row")); !row.isNull();
-         row = row.nextSiblingElement(QStringLiteral("row"))) {
+    const XmlElement s = root.firstChildElement(section);
+    for (XmlElement row = s.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row")) {
         Entry e;
-        e.objectType = row.attribute(QStringLiteral("Data_Type"));
+        e.objectType = row.attribute(u"Data_Type").toString();
         if (const int type = bacnet_access::objectTypeIndex(e.objectType); type >= 0)
             e.instance = QString::number(counters[static_cast<std::size_t>(type)]++);
-        const int unit = unitNumberOf(row.attribute(QStringLiteral("Eng_Unit")));
+        const int unit = unitNumberOf(row.attribute(u"Eng_Unit").toString());
         e.unit = bacnet_units::unitText(unit) >= 0
                      ? unitDescription(texts, unit)
                      : unitDescription(texts, unit) + QStringLiteral(" (") + QString::number(unit) + QLatin1Char(')');
         e.direction = direction;
-        e.mnemonic = row.attribute(QStringLiteral("Mnemonic"));
+        e.mnemonic = row.attribute(u"Mnemonic").toString();
         e.name = e.mnemonic.left(kNameLength);
-        e.slave = row.attribute(QStringLiteral("ID_PROFIBUS"));
-        e.position = row.attribute(QStringLiteral("Position"));
-        e.length = row.attribute(QStringLiteral("Length"));
+        e.slave = row.attribute(u"ID_PROFIBUS").toString();
+        e.position = row.attribute(u"Position").toString();
+        e.length = row.attribute(u"Length").toString();
         entries << e;
     }
 }
 
 } // namespace
 
-EntryLoad buildEntries(const QString &setAccessPath, const LanguageTable &texts)
+EntryLoad buildEntries(const QString &setAccessPath, const LanguageTable &texts, XmlFileCache *cache)
 {
     EntryLoad load;
     if (!QFileInfo::exists(setAccessPath))
         return load;
-    QDomDocument doc;
-    if (load.result = loadXmlFile(setAccessPath, doc); !load.result)
+    XmlTree own;
+    const XmlTree &tree = loadXmlTree(setAccessPath, cache, own, load.result);
+    if (!load.result)
         return load;
     std::array<int, bacnet_access::kObjectTypeCount> counters{};
-    const QDomElement root = doc.documentElement();
-    appendSection(root, QStringLiteral("BACnet_in_Read"), QStringLiteral("Read"), counters, texts, load.entries);
-    appendSection(root, QStringLiteral("BACnet_in_Write"), QStringLiteral("Write"), counters, texts, load.entries);
+    const XmlElement root = tree.documentElement();
+    appendSection(root, u"BACnet_in_Read", QStringLiteral("Read"), counters, texts, load.entries);
+    appendSection(root, u"BACnet_in_Write", QStringLiteral("Write"), counters, texts, load.entries);
     return load;
 }
 

@@ -10,6 +10,7 @@ namespace gw {
 
 class AppContext;
 class LanguageTable;
+class XmlFileCache;
 
 // The BACnet object map of a saved project as a semicolon-separated table:
 // one line per row of BACnet_SetAccess.xml, read rows first, with the
@@ -36,8 +37,9 @@ struct EntryLoad {
 };
 
 // The entries of BACnet_SetAccess.xml; a missing file gives none, a file
-// that is not well-formed is a failure naming it.
-EntryLoad buildEntries(const QString &setAccessPath, const LanguageTable &texts);
+// that is not well-formed is a failure naming it. `cache` shares the parsed
+// file with the caller's other readers.
+EntryLoad buildEntries(const QString &setAccessPath, const LanguageTable &texts, XmlFileCache *cache = nullptr);
 // The file's bytes: heading and one line per entry, CR LF, Windows-1252.
 QByteArray csvBytes(const QList<Entry> &entries);
 

@@ -1,11 +1,11 @@
 #include "profibus/bacnet_set_access.h"
 
 #include <QFileInfo>
-#include <QXmlStreamWriter>
 #include <array>
 
 #include "app/variant.h"
 #include "app/xml_tree.h"
+#include "app/xml_writer.h"
 #include "profibus/network.h"
 #include "app/value_text.h"
 
@@ -13,30 +13,31 @@ namespace gw::bacnet_set_access {
 
 namespace {
 
-const QString kRoot = QStringLiteral("BACnet_to_Modbus");
 const QString kRead = QStringLiteral("BACnet_in_Read");
 const QString kWrite = QStringLiteral("BACnet_in_Write");
 const QString kRow = QStringLiteral("row");
 
-void writeSection(QXmlStreamWriter &w, const QString &name, const std::vector<Slave> &devices,
+void writeSection(XmlWriter &w, QLatin1StringView name, const std::vector<Slave> &devices,
                   QList<BacnetObjectRule> Slave::*list)
 {
-    w.writeStartElement(name);
+    using L = QLatin1StringView;
+    w.startElement(name);
     for (const Slave &d : devices) {
+        const QString address = QString::number(d.address);
         for (const BacnetObjectRule &r : d.*list) {
-            // QXmlStreamWriter keeps the attributes in the order written.
-            w.writeEmptyElement(kRow);
-            w.writeAttribute(QStringLiteral("Data_Type"), r.objectType);
-            w.writeAttribute(QStringLiteral("Eng_Unit"), r.engineeringUnit);
-            w.writeAttribute(QStringLiteral("ID_PROFIBUS"), QString::number(d.address));
-            w.writeAttribute(QStringLiteral("Position"), r.position);
-            w.writeAttribute(QStringLiteral("Bit"), r.startBit);
-            w.writeAttribute(QStringLiteral("Length"), r.length);
-            w.writeAttribute(QStringLiteral("Swap"), r.swapBytes);
-            w.writeAttribute(QStringLiteral("Mnemonic"), r.mnemonic);
+            w.startElement(L("row"));
+            w.attribute(L("Data_Type"), r.objectType);
+            w.attribute(L("Eng_Unit"), r.engineeringUnit);
+            w.attribute(L("ID_PROFIBUS"), address);
+            w.attribute(L("Position"), r.position);
+            w.attribute(L("Bit"), r.startBit);
+            w.attribute(L("Length"), r.length);
+            w.attribute(L("Swap"), r.swapBytes);
+            w.attribute(L("Mnemonic"), r.mnemonic);
+            w.endElement();
         }
     }
-    w.writeEndElement();
+    w.endElement();
 }
 
 // A cell's text, shared with the same column of the row before when it
@@ -87,15 +88,13 @@ void readSection(const XmlElement &root, const QString &name, std::vector<Slave>
 
 FileResult write(const QString &path, const std::vector<Slave> &devices, const Variant &variant)
 {
-    QByteArray bytes;
-    QXmlStreamWriter w(&bytes);
-    w.setAutoFormatting(false);
-    w.writeStartElement(kRoot);
-    writeSection(w, kRead, devices, &Slave::bacnetReadRules);
-    writeSection(w, kWrite, devices, &Slave::bacnetWriteRules);
-    w.writeEndElement();
-    w.writeComment(QStringLiteral("SW_VERSION = ") + variant.version());
-    return saveFileAtomically(path, bytes);
+    return saveXmlAtomically(path, [&](XmlWriter &w) {
+        w.startElement(QLatin1StringView("BACnet_to_Modbus"));
+        writeSection(w, QLatin1StringView("BACnet_in_Read"), devices, &Slave::bacnetReadRules);
+        writeSection(w, QLatin1StringView("BACnet_in_Write"), devices, &Slave::bacnetWriteRules);
+        w.endElement();
+        w.comment(QStringLiteral("SW_VERSION = ") + variant.version());
+    });
 }
 
 FileResult read(const QString &path, std::vector<Slave> &devices, XmlFileCache *cache)

@@ -1080,6 +1080,8 @@ bool GsdFile::parseData(QStringView text)
     return true;
 }
 
+std::unique_ptr<GsdFile> GsdFile::clone() const { return std::unique_ptr<GsdFile>(new GsdFile(*this)); }
+
 bool GsdFile::fail(Error error, const QString &message)
 {
     m_error = error;

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -166,8 +167,11 @@ public:
     enum class Error { NoError, FileNotFound, FileUnreadable, FileTooLarge };
 
     GsdFile() = default;
-    GsdFile(const GsdFile &) = delete;
     GsdFile &operator=(const GsdFile &) = delete;
+
+    // A copy of the whole model, for work that changes it (an editor's
+    // showing) while the parsed file serves others.
+    std::unique_ptr<GsdFile> clone() const;
 
     // Sets filePath and decodes that file. False when the file does not
     // exist, cannot be read or is larger than kGsdFileLimit; the model then
@@ -269,6 +273,8 @@ public:
 
 private:
     friend class GsdDecoder;
+    // Copies are made by clone() alone, never by accident.
+    GsdFile(const GsdFile &) = default;
 
     void resetDecoded();
     void decodeLines();

@@ -462,12 +462,12 @@ FileResult readNetProfi(const QString &path, const Variant &variant, std::vector
 
 FileResult writeNetProfi(const QString &path, const Variant &variant, const std::vector<Slave> &devices)
 {
-    XmlWriter w;
-    w.startElement(QLatin1StringView("NETWORK_PROFIBUS"));
-    for (const Slave &d : devices)
-        d.serialize(w, variant);
-    w.endElement();
-    return saveFileAtomically(path, w.bytes());
+    return saveXmlAtomically(path, [&](XmlWriter &w) {
+        w.startElement(QLatin1StringView("NETWORK_PROFIBUS"));
+        for (const Slave &d : devices)
+            d.serialize(w, variant);
+        w.endElement();
+    });
 }
 
 namespace {

@@ -80,11 +80,22 @@ SlaveEditor::SlaveEditor(const LanguageTable &texts, Variant variant, UserPrompt
 
 bool SlaveEditor::open(const SlaveInput &input, SlaveFields &fields)
 {
+    auto model = std::make_unique<GsdFile>();
+    model->parse(input.gsdPath);
+    return openModel(input, fields, std::move(model));
+}
+
+bool SlaveEditor::open(const SlaveInput &input, SlaveFields &fields, const GsdFile &parsed)
+{
+    return openModel(input, fields, parsed.clone());
+}
+
+bool SlaveEditor::openModel(const SlaveInput &input, SlaveFields &fields, std::unique_ptr<GsdFile> model)
+{
     m_model.reset();
     if (input.newSlave)
         fields.address = QStringLiteral("1");
-    auto model = std::make_unique<GsdFile>();
-    if (!model->parse(input.gsdPath)) {
+    if (model->error() != GsdFile::Error::NoError) {
         m_prompt.error(QStringLiteral("Cannot read the GSD file %1: %2")
                            .arg(QFileInfo(input.gsdPath).filePath(), model->errorString().isEmpty()
                                                                          ? QStringLiteral("the file does not exist")

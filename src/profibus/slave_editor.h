@@ -82,6 +82,9 @@ public:
     // slave, restores its stored configuration. A file that cannot be read
     // is reported and false returned; there is then no model.
     bool open(const SlaveInput &input, SlaveFields &fields);
+    // The same with input.gsdPath already parsed (successfully or not) into
+    // `parsed`; the editor works on a copy of it.
+    bool open(const SlaveInput &input, SlaveFields &fields, const GsdFile &parsed);
     bool hasModel() const { return m_model != nullptr; }
     GsdFile &model() { return *m_model; }
     const GsdFile &model() const { return *m_model; }
@@ -134,6 +137,7 @@ private:
     bool writeValue(PrmPage page, int slot, int row, std::int64_t value);
     const ParameterReference *reference(PrmPage page, int slot, int row) const;
     int insertCheck(const GsdModule &module) const;
+    bool openModel(const SlaveInput &input, SlaveFields &fields, std::unique_ptr<GsdFile> model);
     void restore(const SlaveInput &input);
     QString parameterColumn(const GsdModule &module) const;
 

@@ -9,17 +9,19 @@
 
 namespace gw::report {
 
-NetworkFile::NetworkFile() : m_tree(std::make_unique<XmlTree>()) {}
+NetworkFile::NetworkFile() : m_own(std::make_unique<XmlTree>()) {}
 NetworkFile::~NetworkFile() = default;
 
-FileResult NetworkFile::load(const QString &path, const Variant &variant)
+FileResult NetworkFile::load(const QString &path, const Variant &variant, XmlFileCache *cache)
 {
     m_variant = variant;
     m_elements.clear();
     m_summaries.clear();
     if (!QFileInfo::exists(path))
         return {};
-    if (FileResult loaded = m_tree->load(path); !loaded)
+    FileResult loaded;
+    m_tree = &loadXmlTree(path, cache, *m_own, loaded);
+    if (!loaded)
         return loaded;
     std::vector<std::pair<SlaveSummary, XmlElement>> found;
     int place = 0;

@@ -34,15 +34,17 @@ public:
     NetworkFile &operator=(const NetworkFile &) = delete;
 
     // A missing file is an empty network; a slave that cannot be read fails
-    // the load, naming the file and the slave.
-    FileResult load(const QString &path, const Variant &variant);
+    // the load, naming the file and the slave. With `cache` the parsed file
+    // is shared with the page's other readers (its compilation).
+    FileResult load(const QString &path, const Variant &variant, XmlFileCache *cache = nullptr);
     qsizetype size() const { return qsizetype(m_summaries.size()); }
     const SlaveSummary &summary(qsizetype i) const { return m_summaries[size_t(i)]; }
     // The record of the i-th slave by address (it was read once at load).
     Slave slave(qsizetype i) const;
 
 private:
-    std::unique_ptr<XmlTree> m_tree;
+    std::unique_ptr<XmlTree> m_own;
+    const XmlTree *m_tree = nullptr; // m_own or the cache's
     Variant m_variant = Variant::lookup(0);
     std::vector<XmlElement> m_elements; // the device elements, by address
     std::vector<SlaveSummary> m_summaries;

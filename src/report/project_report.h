@@ -17,6 +17,7 @@ namespace gw {
 
 class AppContext;
 class LanguageTable;
+class XmlFileCache;
 
 // The hand-over documentation of a project: what was configured, read from
 // the saved files, as one self-contained HTML page that prints on A4. The
@@ -80,7 +81,8 @@ struct ProjectReport {
 
 // Reads the small parts of the open project of `context`. A file that
 // cannot be read leaves its section with the reason; the rest stands.
-ProjectReport collect(const AppContext &context, const QDateTime &date);
+// `cache` shares the parsed files with the rest of the page.
+ProjectReport collect(const AppContext &context, const QDateTime &date, XmlFileCache *cache = nullptr);
 
 // Writes the page of the open project into `out`: inline CSS and SVG, no
 // scripts, no outside references; every text from a file escaped. False

@@ -9,8 +9,10 @@
 #include "app/language_table.h"
 #include "app/sent_copy.h"
 #include "app/value_text.h"
+#include "app/xml_tree.h"
 #include "comm/comm_parameters.h"
 #include "comm/comm_parameters_file.h"
+#include "comm/secret_store.h"
 #include "compiler/compile_project.h"
 #include "profibus/gsd_number.h"
 #include "report/project_changes.h"
@@ -103,18 +105,47 @@ QList<Column> columns(const QStringList &headings, const QList<int> &numbers = {
     return out;
 }
 
-QString cell(const Column &column, const QString &text)
+// escaped(text) appended to `out`: the large tables are built without a
+// string per cell.
+void appendEscaped(QString &out, const QString &text)
 {
-    const char *open = column.number ? "<td class=\"number\">" : column.hex ? "<td class=\"hex\">" : "<td>";
-    return QLatin1String(open) + escaped(text) + QStringLiteral("</td>");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+void appendRow(QString &out, const QList<Column> &cols, const QStringList &cells)
+{
+    out += QLatin1String("<tr>");
+    for (int c = 0; c < cells.size(); ++c) {
+        const Column column = cols.value(c);
+        out += QLatin1String(column.number ? "<td class=\"number\">" : column.hex ? "<td class=\"hex\">" : "<td>");
+        appendEscaped(out, cells[c]);
+        out += QLatin1String("</td>");
+    }
+    out += QLatin1String("</tr>\n");
 }
 
 QString row(const QList<Column> &cols, const QStringList &cells)
 {
-    QString out = QStringLiteral("<tr>");
-    for (int c = 0; c < cells.size(); ++c)
-        out += cell(cols.value(c), cells[c]);
-    return out + QStringLiteral("</tr>\n");
+    QString out;
+    appendRow(out, cols, cells);
+    return out;
 }
 
 QString tableHead(const QList<Column> &cols, const char *tableClass = nullptr)
@@ -133,7 +164,7 @@ QString table(const QList<Column> &cols, const QList<QStringList> &rows)
 {
     QString out = tableHead(cols);
     for (const QStringList &r : rows)
-        out += row(cols, r);
+        appendRow(out, cols, r);
     return out + kTableEnd;
 }
 
@@ -426,7 +457,7 @@ struct NetworkSummary {
 };
 
 // The drawing, then each slave's tables, one slave record at a time.
-NetworkSummary writeNetwork(const AppContext &context, const Values &values, Page &page)
+NetworkSummary writeNetwork(const AppContext &context, const Values &values, XmlFileCache &cache, Page &page)
 {
     NetworkSummary summary;
     page << sectionHeading("network", context.text(15));
@@ -435,17 +466,17 @@ NetworkSummary writeNetwork(const AppContext &context, const Values &values, Pag
         return summary;
     }
     NetworkFile network;
-    if (const FileResult loaded = network.load(context.files.network, context.variant); !loaded) {
+    if (const FileResult loaded = network.load(context.files.network, context.variant, &cache); !loaded) {
         page << problem(loaded.message);
         return summary;
     }
     for (qsizetype i = 0; i < network.size(); ++i)
         summary.slaves.push_back(network.summary(i));
     page << masterGatewayDrawing(context.variant, values, context.language, summary.slaves);
+    SlaveDetailsReader details(context.projectDir, context.language, context.variant);
     for (qsizetype i = 0; i < network.size() && page.ok(); ++i) {
         const Slave slave = network.slave(i);
-        page << slaveTables(slave, readSlaveDetails(context.projectDir, slave, context.language, context.variant),
-                            context.language);
+        page << slaveTables(slave, details.read(slave), context.language);
         addCanFrames(slave, summary.canFrames);
     }
     return summary;
@@ -622,10 +653,10 @@ QString binVerdict(const QList<BankSummary> &banks)
     return QStringLiteral("bin/ holds other bank files: the project was changed after its last compile.");
 }
 
-QString bankSection(const AppContext &context, const QDateTime &date)
+QString bankSection(const AppContext &context, const QDateTime &date, XmlFileCache &cache)
 {
     QString out = sectionHeading("banks", QStringLiteral("Bank files"));
-    const CompileResult compiled = compileProject(context);
+    const CompileResult compiled = compileProject(context, SecretStore::user(), &cache);
     if (!compiled.ok)
         return out + problem(compiled.message);
     const QList<BankSummary> banks = bankSummaries(context, compiled);
@@ -681,16 +712,19 @@ bool writePage(const AppContext &context, const QDateTime &date, QIODevice &out)
     Page page(out);
     const LanguageTable &texts = context.language;
     NetworkSummary network;
+    // The network and BACnet files are parsed once, for their tables and
+    // their compilation.
+    XmlFileCache cache;
     {
-        const ProjectReport report = collect(context, date);
+        const ProjectReport report = collect(context, date, &cache);
         const CommParametersFile comm(context.files.commParameters);
         page << pageStart(report) << commSection(report, texts);
-        network = writeNetwork(context, commFileValues(comm, context.variant), page);
+        network = writeNetwork(context, commFileValues(comm, context.variant), cache, page);
         page << bacnetSection(report, texts) << offsetsSection(report, texts)
              << mapsSection(report, network.canFrames, texts);
         writeByteMap(report, network.slaves, texts, page);
     }
-    page << bankSection(context, date) << changesSection(context) << signOffSection()
+    page << bankSection(context, date, cache) << changesSection(context) << signOffSection()
          << QStringLiteral("</body>\n</html>\n");
     return page.ok();
 }

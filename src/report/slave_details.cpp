@@ -68,8 +68,30 @@ QList<ParameterRow> parameterRows(const SlaveEditor &editor)
 SlaveDetails readSlaveDetails(const QString &projectDir, const Slave &slave, const LanguageTable &texts,
                               const Variant &variant)
 {
+    return SlaveDetailsReader(projectDir, texts, variant).read(slave);
+}
+
+SlaveDetailsReader::SlaveDetailsReader(const QString &projectDir, const LanguageTable &texts, const Variant &variant)
+    : m_projectDir(projectDir), m_texts(texts), m_variant(variant)
+{}
+
+SlaveDetailsReader::~SlaveDetailsReader() = default;
+
+const GsdFile &SlaveDetailsReader::parsed(const QString &path)
+{
+    auto it = m_parsed.find(path);
+    if (it == m_parsed.end()) {
+        auto gsd = std::make_unique<GsdFile>();
+        gsd->parse(path);
+        it = m_parsed.emplace(path, std::move(gsd)).first;
+    }
+    return *it->second;
+}
+
+SlaveDetails SlaveDetailsReader::read(const Slave &slave)
+{
     SlaveDetails details;
-    const std::optional<QString> gsd = slaveGsdPath(projectDir, slave);
+    const std::optional<QString> gsd = slaveGsdPath(m_projectDir, slave);
     if (!gsd) {
         details.modules = storedModuleRows(slave);
         details.gsdProblem =
@@ -77,9 +99,9 @@ SlaveDetails readSlaveDetails(const QString &projectDir, const Slave &slave, con
         return details;
     }
     RecordingPrompt prompt;
-    SlaveEditor editor(texts, variant, prompt);
+    SlaveEditor editor(m_texts, m_variant, prompt);
     SlaveFields fields;
-    if (!editor.open(slaveInputFor(slave, *gsd), fields)) {
+    if (!editor.open(slaveInputFor(slave, *gsd), fields, parsed(*gsd))) {
         details.modules = storedModuleRows(slave);
         details.gsdProblem = prompt.first;
         return details;

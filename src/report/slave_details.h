@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <map>
+#include <memory>
 
 namespace gw {
 
+class GsdFile;
 class LanguageTable;
 class Variant;
 struct Slave;
@@ -34,6 +37,26 @@ struct SlaveDetails {
 
 SlaveDetails readSlaveDetails(const QString &projectDir, const Slave &slave, const LanguageTable &texts,
                               const Variant &variant);
+
+// readSlaveDetails for the slaves of one project in turn: each GSD file is
+// parsed once, however many slaves use it.
+class SlaveDetailsReader {
+public:
+    SlaveDetailsReader(const QString &projectDir, const LanguageTable &texts, const Variant &variant);
+    ~SlaveDetailsReader();
+    SlaveDetailsReader(const SlaveDetailsReader &) = delete;
+    SlaveDetailsReader &operator=(const SlaveDetailsReader &) = delete;
+
+    SlaveDetails read(const Slave &slave);
+
+private:
+    const GsdFile &parsed(const QString &path);
+
+    const QString m_projectDir;
+    const LanguageTable &m_texts;
+    const Variant &m_variant;
+    std::map<QString, std::unique_ptr<GsdFile>> m_parsed;
+};
 
 } // namespace report
 

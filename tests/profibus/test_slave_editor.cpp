@@ -149,6 +149,41 @@ TEST(SlaveEditorOpen, RestoreDropsVanishedModulesAndResetsMismatchedParameters)
     EXPECT_TRUE(e.prompt.shown.isEmpty());
 }
 
+// Slaves that share one parsed GSD file (the report's reading): each editor
+// restores its own slave on a copy and leaves the parsed file as it was; a
+// file that could not be parsed gives the same message as opening by path.
+TEST(SlaveEditorOpen, FromAParsedFileEachSlaveGetsItsOwnCopy)
+{
+    Editor e;
+    GsdFile parsed;
+    ASSERT_TRUE(parsed.parse(e.input.gsdPath));
+    SelectedModule in8, out1;
+    in8.moduleReference = 1;
+    out1.moduleReference = 3;
+    e.input.newSlave = false;
+    e.input.selectedModules = {in8, out1};
+    e.input.modifiedPrmData = {0x0C};
+    ASSERT_TRUE(e.editor.open(e.input, e.fields, parsed));
+    EXPECT_EQ(e.selectedNames(), QStringList({"In 8", "Out 1"}));
+    EXPECT_EQ(e.editor.model().userPrmBytes[0], 0x0C);
+    EXPECT_TRUE(parsed.selectedModules.empty());
+    EXPECT_EQ(parsed.userPrmBytes[0], 0);
+
+    e.input.selectedModules = {out1};
+    e.input.modifiedPrmData = {};
+    ASSERT_TRUE(e.editor.open(e.input, e.fields, parsed));
+    EXPECT_EQ(e.selectedNames(), QStringList({"Out 1"}));
+
+    Editor byPath, byParsed;
+    byPath.input.gsdPath = byParsed.input.gsdPath = byPath.home.file("GSD_File/GONE.GSD");
+    GsdFile missing;
+    EXPECT_FALSE(missing.parse(byParsed.input.gsdPath));
+    EXPECT_FALSE(byPath.open());
+    EXPECT_FALSE(byParsed.editor.open(byParsed.input, byParsed.fields, missing));
+    EXPECT_FALSE(byParsed.editor.hasModel());
+    EXPECT_EQ(byParsed.prompt.shown, byPath.prompt.shown);
+}
+
 // ---------------------------------------------------------------------------
 // Limits of module insertion.
 
