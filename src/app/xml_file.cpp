@@ -1,5 +1,6 @@
 #include "app/xml_file.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -139,6 +140,8 @@ public:
         return true;
     }
 
+    int depth() const { return int(m_open.size()); }
+
     void leave()
     {
         m_childNames.resize(m_open.back().firstChildName);
@@ -174,6 +177,32 @@ FileResult checkXmlDepth(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
+
+FileResult streamXmlFile(const QString &path, const std::function<void(const QXmlStreamReader &, int)> &element)
+{
+    QByteArray bytes;
+    if (FileResult read = readWholeFile(path, bytes); !read)
+        return read;
+    // Given the bytes themselves, the reader would decode them all into one
+    // string of twice their size; from a device it decodes a block at a time.
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&buffer);
+    OpenElements open;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (!open.enter(reader))
+                break;
+            element(reader, open.depth());
+        } else if (token == QXmlStreamReader::EndElement) {
+            open.leave();
+        }
+    }
+    if (reader.hasError())
+        return invalidXmlFile(path, int(reader.lineNumber()), int(reader.columnNumber()), reader.errorString());
+    return {};
+}
 
 FileResult loadXmlFile(const QString &path, QDomDocument &doc)
 {

@@ -57,6 +57,13 @@ FileResult readWholeFile(const QString &path, QByteArray &bytes, const FileSizeL
 // line, column and message.
 FileResult invalidXmlFile(const QString &path, int line, int column, const QString &error);
 
+// Reads a file as loadXmlFile and XmlTree::load do, refusing what they
+// refuse with the same message, without building a tree: each start
+// element is handed to `element` with its depth (the root is 1) while the
+// reader stands on it. For the files too large to hold parsed, whose
+// readers keep only what they need of each row.
+FileResult streamXmlFile(const QString &path, const std::function<void(const QXmlStreamReader &, int)> &element);
+
 // Loads an XML file into `doc`. A file that does not exist, cannot be read,
 // is larger than kProjectFileLimit, is not well-formed or is nested deeper
 // than kXmlDepthMax gives a failure naming the file (and the parser's line

@@ -1,7 +1,9 @@
 #include "compiler/bacnet_image.h"
 
 #include <QFile>
+#include <QXmlStreamReader>
 #include <algorithm>
+#include <vector>
 
 #include "app/value_text.h"
 #include "app/xml_tree.h"
@@ -16,14 +18,6 @@ namespace {
 constexpr qsizetype kTableArea = 120;
 constexpr qsizetype kRecordsOffset = 256;
 
-XmlElement requiredSection(const XmlTree &tree, const QString &name)
-{
-    const XmlElement e = tree.documentElement().firstChildElement(name);
-    if (e.isNull())
-        throw CompileError(QStringLiteral("BACnet_SetAccess.xml: the element %1 is missing").arg(name));
-    return e;
-}
-
 QString rowPlace(const QString &section, int ordinal)
 {
     return QStringLiteral("BACnet_SetAccess.xml, %1 row %2").arg(section).arg(ordinal);
@@ -32,10 +26,9 @@ QString rowPlace(const QString &section, int ordinal)
 // An integer attribute of a map row that the record stores in a field of
 // range low..high; anything else stops the compilation rather than reach
 // the device changed.
-qint64 integerAttribute(const XmlElement &row, const QString &section, int ordinal, const QString &name, qint64 low,
+qint64 integerAttribute(QStringView text, const QString &section, int ordinal, const QString &name, qint64 low,
                         qint64 high)
 {
-    const QStringView text = row.attribute(name);
     const std::optional<qint64> n = decimalNumber(text);
     if (!n)
         throw CompileError(QStringLiteral("%1: the attribute %2 holds %3, which is not a number")
@@ -50,30 +43,18 @@ qint64 integerAttribute(const XmlElement &row, const QString &section, int ordin
 
 // The same for an attribute that may be left empty (the bit of an object
 // that is not a binary one) or that older files lack: 0 then.
-qint64 optionalAttribute(const XmlElement &row, const QString &section, int ordinal, const QString &name, qint64 low,
+qint64 optionalAttribute(QStringView text, const QString &section, int ordinal, const QString &name, qint64 low,
                          qint64 high)
 {
-    return row.attribute(name).trimmed().isEmpty() ? 0 : integerAttribute(row, section, ordinal, name, low, high);
+    return text.trimmed().isEmpty() ? 0 : integerAttribute(text, section, ordinal, name, low, high);
 }
 
-// The rows of one map section with the type number of each (-1 for a type
-// the gateway does not know).
-struct MapRow {
-    XmlElement element;
-    int type = -1;
-};
-
-QList<MapRow> mapRows(const XmlElement &section)
+int typeNumber(QStringView dataType)
 {
-    QList<MapRow> rows;
-    for (XmlElement row = section.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row")) {
-        const QString type = row.attribute(u"Data_Type").toString().toUpper();
-        const auto &names = bacnetTypeNames();
-        const auto found = std::find_if(names.begin(), names.end(),
-                                        [&](const char *n) { return type == QLatin1String(n); });
-        rows << MapRow{row, found == names.end() ? -1 : int(found - names.begin())};
-    }
-    return rows;
+    const QString type = dataType.toString().toUpper();
+    const auto &names = bacnetTypeNames();
+    const auto found = std::find_if(names.begin(), names.end(), [&](const char *n) { return type == QLatin1String(n); });
+    return found == names.end() ? -1 : int(found - names.begin());
 }
 
 // A dotted address as four decimal fields of 0..255 read like every other
@@ -120,31 +101,112 @@ std::uint32_t BacnetImage::textAreaAddress() const
     return kBank2LoadAddress + kRecordsOffset + static_cast<std::uint32_t>(m_capacity * kBacnetRecordSize);
 }
 
-void BacnetImage::addObject(const XmlElement &row, int type, bool write, int ordinal, int sectionRow)
+// One row of the map with the attributes the record is made of, as written.
+struct BacnetImage::MapRow {
+    QString position;
+    QString unit;
+    QString length;
+    QString bit;
+    QString id;
+    QString mnemonic;
+    bool swap = false;
+    int sectionRow = 0; // the row's place in its own section
+};
+
+// The rows the compiler may store, taken as the file is streamed: a map of
+// full lists holds half a million rows, of which the gateway stores at most
+// its capacity. The objects are stored by type, read rows before write
+// rows, so of each type and section only the first `capacity` rows can be
+// among them; the others are only counted.
+class BacnetImage::MapRows {
+public:
+    explicit MapRows(int capacity) : m_capacity(capacity) {}
+
+    void element(const QXmlStreamReader &reader, int depth)
+    {
+        if (depth == 2) {
+            const QStringView name = reader.qualifiedName();
+            m_section = name == kSections[0] ? 0 : name == kSections[1] ? 1 : -1;
+            if (m_section >= 0)
+                m_found[size_t(m_section)] = true;
+        } else if (depth == 3 && m_section >= 0 && reader.qualifiedName() == u"row") {
+            row(reader.attributes());
+        }
+    }
+
+    // Raises CompileError for a section the file lacks.
+    void requireSections() const
+    {
+        for (size_t s = 0; s < kSections.size(); ++s)
+            if (!m_found[s])
+                throw CompileError(QStringLiteral("BACnet_SetAccess.xml: the element %1 is missing").arg(kSections[s]));
+    }
+
+    const std::vector<MapRow> &kept(int section, int type) const { return m_kept[size_t(section)][size_t(type)]; }
+    qsizetype count(int section, int type) const { return m_counts[size_t(section)][size_t(type)]; }
+    int sectionRows(int section) const { return m_rows[size_t(section)]; }
+
+private:
+    void row(const QXmlStreamAttributes &attributes)
+    {
+        const size_t s = size_t(m_section);
+        const int sectionRow = ++m_rows[s];
+        const int type = typeNumber(attributes.value(QLatin1StringView("Data_Type")));
+        if (type < 0)
+            return;
+        std::vector<MapRow> &kept = m_kept[s][size_t(type)];
+        if (m_counts[s][size_t(type)]++ >= m_capacity)
+            return;
+        kept.push_back({attributes.value(QLatin1StringView("Position")).toString(),
+                        attributes.value(QLatin1StringView("Eng_Unit")).toString(),
+                        attributes.value(QLatin1StringView("Length")).toString(),
+                        attributes.value(QLatin1StringView("Bit")).toString(),
+                        attributes.value(QLatin1StringView("ID_PROFIBUS")).toString(),
+                        attributes.value(QLatin1StringView("Mnemonic")).toString(),
+                        attributes.value(QLatin1StringView("Swap")) == u"Y", sectionRow});
+    }
+
+    inline static const std::array<QString, 2> kSections{QStringLiteral("BACnet_in_Read"),
+                                                         QStringLiteral("BACnet_in_Write")};
+    int m_capacity;
+    int m_section = -1;
+    std::array<bool, 2> m_found{};
+    std::array<int, 2> m_rows{};
+    std::array<std::array<std::vector<MapRow>, kBacnetTypeCount>, 2> m_kept;
+    std::array<std::array<qsizetype, kBacnetTypeCount>, 2> m_counts{};
+};
+
+void BacnetImage::refuseObjectCount() const
+{
+    throw CompileError(QStringLiteral("BACnet_SetAccess.xml maps more objects than the gateway holds (%1 with "
+                                      "descriptions of %2 characters)")
+                           .arg(m_capacity)
+                           .arg(descriptionLimit()));
+}
+
+void BacnetImage::addObject(const MapRow &row, int type, bool write, int ordinal)
 {
     if (m_objects >= m_capacity)
-        throw CompileError(QStringLiteral("BACnet_SetAccess.xml maps more objects than the gateway holds (%1 with "
-                                          "descriptions of %2 characters)")
-                               .arg(m_capacity)
-                               .arg(descriptionLimit()));
+        refuseObjectCount();
     const QString section = write ? QStringLiteral("BACnet_in_Write") : QStringLiteral("BACnet_in_Read");
+    const int sectionRow = row.sectionRow;
     const qsizetype r = qsizetype(m_objects) * kBacnetRecordSize;
-    const auto field = [&](const QString &name, qint64 high) {
-        return static_cast<std::uint32_t>(integerAttribute(row, section, sectionRow, name, 0, high));
+    const auto field = [&](const QString &text, const QString &name, qint64 high) {
+        return static_cast<std::uint32_t>(integerAttribute(text, section, sectionRow, name, 0, high));
     };
-    const auto optionalField = [&](const QString &name, qint64 high) {
-        return static_cast<std::uint32_t>(optionalAttribute(row, section, sectionRow, name, 0, high));
+    const auto optionalField = [&](const QString &text, const QString &name, qint64 high) {
+        return static_cast<std::uint32_t>(optionalAttribute(text, section, sectionRow, name, 0, high));
     };
-    m_records.u32(r, field(QStringLiteral("Position"), 0xFFFFFFFFLL));
-    m_records.u16(r + 4, field(QStringLiteral("Eng_Unit"), 0xFFFF));
-    m_records.u8(r + 6, optionalField(QStringLiteral("Length"), 0xFF));
-    m_records.u8(r + 7, (write ? 1u : 0u) | (row.attribute(u"Swap") == u"Y" ? 2u : 0u));
+    m_records.u32(r, field(row.position, QStringLiteral("Position"), 0xFFFFFFFFLL));
+    m_records.u16(r + 4, field(row.unit, QStringLiteral("Eng_Unit"), 0xFFFF));
+    m_records.u8(r + 6, optionalField(row.length, QStringLiteral("Length"), 0xFF));
+    m_records.u8(r + 7, (write ? 1u : 0u) | (row.swap ? 2u : 0u));
     m_records.u16(r + 12, static_cast<std::uint32_t>(ordinal));
-    m_records.u8(r + 14, optionalField(QStringLiteral("Bit"), 0xFF));
-    m_records.u8(r + 15, field(QStringLiteral("ID_PROFIBUS"), 0xFF));
-    warnOfMissingSlave(row, section, sectionRow);
+    m_records.u8(r + 14, optionalField(row.bit, QStringLiteral("Bit"), 0xFF));
+    m_records.u8(r + 15, field(row.id, QStringLiteral("ID_PROFIBUS"), 0xFF));
+    warnOfMissingSlave(row, section);
 
-    const QString mnemonic = row.attribute(u"Mnemonic").left(descriptionLimit()).toString();
+    const QString mnemonic = row.mnemonic.left(descriptionLimit());
     if (mnemonic.isEmpty()) {
         m_records.u32(r + 8, textAreaAddress());
     } else {
@@ -156,32 +218,37 @@ void BacnetImage::addObject(const XmlElement &row, int type, bool write, int ord
     ++m_objects;
 }
 
-void BacnetImage::warnOfMissingSlave(const XmlElement &row, const QString &section, int sectionRow)
+void BacnetImage::warnOfMissingSlave(const MapRow &row, const QString &section)
 {
-    const std::optional<qint32> id = decimalInt(row.attribute(u"ID_PROFIBUS"));
+    const std::optional<qint32> id = decimalInt(row.id);
     if (m_slaveAddresses && id && !m_slaveAddresses->contains(*id))
         m_warnings << QStringLiteral("%1: the PROFIBUS ID %2 is not a slave of the network; the object is compiled "
                                      "but gets no data")
-                          .arg(rowPlace(section, sectionRow))
+                          .arg(rowPlace(section, row.sectionRow))
                           .arg(*id);
 }
 
-void BacnetImage::compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses, XmlFileCache *cache)
+void BacnetImage::compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses)
 {
     m_slaveAddresses = slaveAddresses;
     if (!QFile::exists(setAccessPath))
         return;
-    XmlTree own;
-    const XmlTree &doc = loadOrRaise(setAccessPath, cache, own);
-    const QList<MapRow> readRows = mapRows(requiredSection(doc, QStringLiteral("BACnet_in_Read")));
-    const QList<MapRow> writeRows = mapRows(requiredSection(doc, QStringLiteral("BACnet_in_Write")));
+    MapRows rows(m_capacity);
+    if (const FileResult read = streamXmlFile(
+            setAccessPath, [&rows](const QXmlStreamReader &reader, int depth) { rows.element(reader, depth); });
+        !read)
+        throw CompileError(read.message);
+    rows.requireSections();
     for (int t = 0; t < kBacnetTypeCount; ++t) {
-        for (int i = 0; i < readRows.size(); ++i)
-            if (readRows[i].type == t)
-                addObject(readRows[i].element, t, false, i + 1, i + 1);
-        for (int i = 0; i < writeRows.size(); ++i)
-            if (writeRows[i].type == t)
-                addObject(writeRows[i].element, t, true, i + 1 + static_cast<int>(readRows.size()), i + 1);
+        for (int s = 0; s < 2; ++s) {
+            const bool write = s == 1;
+            const int first = write ? rows.sectionRows(0) : 0;
+            for (const MapRow &row : rows.kept(s, t))
+                addObject(row, t, write, first + row.sectionRow);
+            // The rows not kept come after the capacity is reached.
+            if (rows.count(s, t) > qsizetype(rows.kept(s, t).size()))
+                refuseObjectCount();
+        }
     }
 }
 

@@ -11,7 +11,6 @@
 namespace gw {
 
 class CommParametersReader;
-class XmlElement;
 class XmlFileCache;
 
 inline constexpr int kBacnetTypeCount = 18;
@@ -45,8 +44,8 @@ public:
     // their field, or more objects than the gateway holds. Given the slave
     // addresses of the network, a row naming another address is compiled
     // as it stands and named in warnings().
-    void compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses = nullptr,
-                        XmlFileCache *cache = nullptr);
+    // The file is streamed, never held parsed.
+    void compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses = nullptr);
     const QStringList &warnings() const { return m_warnings; }
     // Reads BACnet_BDT.xml into the ten table entries; a missing file leaves
     // them zero. More than ten rows raise CompileError.
@@ -54,10 +53,12 @@ public:
     QByteArray serialise() const;
 
 private:
-    // `ordinal` counts read rows first, then write rows; `sectionRow` is the
-    // row's place in its own section (for messages).
-    void addObject(const XmlElement &row, int type, bool write, int ordinal, int sectionRow);
-    void warnOfMissingSlave(const XmlElement &row, const QString &section, int sectionRow);
+    struct MapRow;
+    class MapRows;
+    // `ordinal` counts read rows first, then write rows.
+    void addObject(const MapRow &row, int type, bool write, int ordinal);
+    void warnOfMissingSlave(const MapRow &row, const QString &section);
+    [[noreturn]] void refuseObjectCount() const;
 
     bool m_longDescriptions;
     int m_capacity;

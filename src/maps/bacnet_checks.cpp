@@ -1,6 +1,8 @@
 #include "maps/bacnet_checks.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <array>
 
 #include "app/app_context.h"
 #include "app/xml_tree.h"
@@ -17,41 +19,75 @@ using bacnet_access::Side;
 
 const QString kAccess = QStringLiteral("BACnet Access");
 
-// Rows of the map that name no slave of the network: the network editor
-// drops them on its next load, the compiler would still store them.
-void orphanRows(const XmlElement &root, const std::vector<Slave> &devices, QStringList &failures)
-{
-    for (const QString &section : {QStringLiteral("BACnet_in_Read"), QStringLiteral("BACnet_in_Write")}) {
-        int n = 0;
-        const XmlElement s = root.firstChildElement(section);
-        for (XmlElement row = s.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row")) {
-            ++n;
-            const QString id = row.attribute(u"ID_PROFIBUS").toString();
-            const int address = decimalInt(id).value_or(-1);
-            const bool found = address >= 0 && std::any_of(devices.begin(), devices.end(), [address](const Slave &d) {
-                                   return d.address == address;
-                               });
-            if (!found)
-                failures << kAccess
-                                + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS %3)")
-                                      .arg(section)
-                                      .arg(n)
-                                      .arg(quotedValue(id));
+// What the checks need of the map's rows, taken as the file is streamed:
+// a map of full lists holds half a million rows, and the checks keep only
+// the ID each row names (the few distinct texts once) and how many of them
+// the compiler stores.
+class MapRows {
+public:
+    void element(const QXmlStreamReader &reader, int depth)
+    {
+        if (depth == 2) {
+            const QStringView name = reader.qualifiedName();
+            m_section = name == kSections[0] ? 0 : name == kSections[1] ? 1 : -1;
+        } else if (depth == 3 && m_section >= 0 && reader.qualifiedName() == u"row") {
+            const QXmlStreamAttributes &row = reader.attributes();
+            m_ids[size_t(m_section)].push_back(idIndex(row.value(QLatin1StringView("ID_PROFIBUS"))));
+            if (bacnet_access::objectTypeIndex(row.value(QLatin1StringView("Data_Type")).toString()) >= 0)
+                ++m_compiledObjects;
         }
     }
-}
 
-int compiledObjects(const XmlElement &root)
-{
-    int count = 0;
-    for (const QString &section : {QStringLiteral("BACnet_in_Read"), QStringLiteral("BACnet_in_Write")}) {
-        const XmlElement s = root.firstChildElement(section);
-        for (XmlElement row = s.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row"))
-            if (bacnet_access::objectTypeIndex(row.attribute(u"Data_Type").toString()) >= 0)
-                ++count;
+    int compiledObjects() const { return m_compiledObjects; }
+
+    // Rows that name no slave of the network: the network editor drops them
+    // on its next load, the compiler would still store them.
+    void orphanRows(const std::vector<Slave> &devices, QStringList &failures) const
+    {
+        for (size_t s = 0; s < m_ids.size(); ++s) {
+            int n = 0;
+            for (const int index : m_ids[s]) {
+                ++n;
+                const QString &id = m_idTexts[size_t(index)];
+                const int address = decimalInt(id).value_or(-1);
+                const bool found = address >= 0 && std::any_of(devices.begin(), devices.end(), [address](const Slave &d) {
+                                       return d.address == address;
+                                   });
+                if (!found)
+                    failures << kAccess
+                                    + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS %3)")
+                                          .arg(kSections[s])
+                                          .arg(n)
+                                          .arg(quotedValue(id));
+            }
+        }
     }
-    return count;
-}
+
+private:
+    int idIndex(QStringView id)
+    {
+        // Rows of one slave follow each other: the ID repeats its predecessor's.
+        if (m_lastId >= 0 && m_idTexts[size_t(m_lastId)] == id)
+            return m_lastId;
+        const QString text = id.toString();
+        const auto known = m_idIndex.constFind(text);
+        if (known != m_idIndex.cend())
+            return m_lastId = *known;
+        m_idTexts.push_back(text);
+        m_lastId = int(m_idTexts.size() - 1);
+        m_idIndex.insert(text, m_lastId);
+        return m_lastId;
+    }
+
+    inline static const std::array<QString, 2> kSections{QStringLiteral("BACnet_in_Read"),
+                                                         QStringLiteral("BACnet_in_Write")};
+    int m_section = -1;
+    std::array<std::vector<int>, 2> m_ids;
+    std::vector<QString> m_idTexts;
+    QHash<QString, int> m_idIndex;
+    int m_lastId = -1;
+    int m_compiledObjects = 0;
+};
 
 QStringList overlapWarnings(const Slave &d, const LanguageTable &texts)
 {
@@ -71,7 +107,7 @@ std::optional<std::vector<Slave>> slavesWithLists(const AppContext &context, Xml
             return std::nullopt;
         }
     }
-    if (FileResult r = bacnet_set_access::read(context.files.bacnetAccess, devices, &cache); !r) {
+    if (FileResult r = bacnet_set_access::read(context.files.bacnetAccess, devices); !r) {
         failures << kAccess + QStringLiteral(": ") + r.message;
         return std::nullopt;
     }
@@ -84,8 +120,9 @@ void checkAccessMap(const AppContext &context, XmlFileCache &cache, const std::v
     const QString &path = context.files.bacnetAccess;
     if (!QFileInfo::exists(path))
         return;
-    FileResult loaded;
-    const XmlTree &doc = cache.tree(path, loaded);
+    MapRows rows;
+    const FileResult loaded = streamXmlFile(
+        path, [&rows](const QXmlStreamReader &reader, int depth) { rows.element(reader, depth); });
     if (!loaded) {
         failures << kAccess + QStringLiteral(": ") + loaded.message;
         return;
@@ -105,9 +142,9 @@ void checkAccessMap(const AppContext &context, XmlFileCache &cache, const std::v
         for (const QString &warning : overlapWarnings(d, context.language))
             notes << lead + warning;
     }
-    orphanRows(doc.documentElement(), devices, failures);
+    rows.orphanRows(devices, failures);
     const int capacity = bacnet_access::objectCapacity(bacnet_access::longDescriptions(context.files.commParameters));
-    if (const auto failure = bacnet_access::capacityFailure(compiledObjects(doc.documentElement()), capacity))
+    if (const auto failure = bacnet_access::capacityFailure(rows.compiledObjects(), capacity))
         failures << kAccess + QStringLiteral(": ") + *failure;
 }
 

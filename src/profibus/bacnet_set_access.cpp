@@ -4,7 +4,6 @@
 #include <array>
 
 #include "app/variant.h"
-#include "app/xml_tree.h"
 #include "app/xml_writer.h"
 #include "profibus/network.h"
 #include "app/value_text.h"
@@ -57,32 +56,53 @@ private:
     std::array<QString, 7> m_last;
 };
 
-void readSection(const XmlElement &root, const QString &name, std::vector<Slave> &devices,
-                 QList<BacnetObjectRule> Slave::*list)
-{
-    SharedTexts shared;
-    const XmlElement section = root.firstChildElement(name);
-    for (XmlElement row = section.firstChildElement(kRow); !row.isNull(); row = row.nextSiblingElement(kRow)) {
-        if (!row.hasAttribute(u"ID_PROFIBUS"))
-            continue;
-        const int id = decimalInt(row.attribute(u"ID_PROFIBUS")).value_or(-1);
-        if (id < 0)
-            continue;
-        const auto slave = std::find_if(devices.begin(), devices.end(), [id](const Slave &d) { return d.address == id; });
-        if (slave == devices.end())
-            continue;
-        BacnetObjectRule r;
-        r.objectType = shared.text(0, row.attribute(u"Data_Type"));
-        r.engineeringUnit = shared.text(1, row.attribute(u"Eng_Unit"));
-        r.position = shared.text(2, row.attribute(u"Position"));
-        r.startBit = shared.text(3, row.attribute(u"Bit"));
-        r.length = shared.text(4, row.attribute(u"Length"));
-        if (row.hasAttribute(u"Swap"))
-            r.swapBytes = shared.text(5, row.attribute(u"Swap"));
-        r.mnemonic = row.attribute(u"Mnemonic").toString();
-        ((*slave).*list).append(std::move(r));
+// The rows of the two sections as the file is streamed, each appended to
+// the list of the slave it names. The file holds a read and a write list
+// for every slave, up to half a million rows, so it is never held parsed.
+class RowReader {
+public:
+    explicit RowReader(std::vector<Slave> &devices) : m_devices(devices) {}
+
+    void element(const QXmlStreamReader &reader, int depth)
+    {
+        if (depth == 2) {
+            const QStringView name = reader.qualifiedName();
+            m_list = name == kRead ? &Slave::bacnetReadRules : name == kWrite ? &Slave::bacnetWriteRules : nullptr;
+            // Each section shares texts among its own rows only.
+            m_shared = SharedTexts();
+        } else if (depth == 3 && m_list && reader.qualifiedName() == kRow) {
+            row(reader.attributes());
+        }
     }
-}
+
+private:
+    void row(const QXmlStreamAttributes &row)
+    {
+        if (!row.hasAttribute(QLatin1StringView("ID_PROFIBUS")))
+            return;
+        const int id = decimalInt(row.value(QLatin1StringView("ID_PROFIBUS"))).value_or(-1);
+        if (id < 0)
+            return;
+        const auto slave = std::find_if(m_devices.begin(), m_devices.end(),
+                                        [id](const Slave &d) { return d.address == id; });
+        if (slave == m_devices.end())
+            return;
+        BacnetObjectRule r;
+        r.objectType = m_shared.text(0, row.value(QLatin1StringView("Data_Type")));
+        r.engineeringUnit = m_shared.text(1, row.value(QLatin1StringView("Eng_Unit")));
+        r.position = m_shared.text(2, row.value(QLatin1StringView("Position")));
+        r.startBit = m_shared.text(3, row.value(QLatin1StringView("Bit")));
+        r.length = m_shared.text(4, row.value(QLatin1StringView("Length")));
+        if (row.hasAttribute(QLatin1StringView("Swap")))
+            r.swapBytes = m_shared.text(5, row.value(QLatin1StringView("Swap")));
+        r.mnemonic = row.value(QLatin1StringView("Mnemonic")).toString();
+        ((*slave).*m_list).append(std::move(r));
+    }
+
+    std::vector<Slave> &m_devices;
+    QList<BacnetObjectRule> Slave::*m_list = nullptr;
+    SharedTexts m_shared;
+};
 
 } // namespace
 
@@ -97,19 +117,12 @@ FileResult write(const QString &path, const std::vector<Slave> &devices, const V
     });
 }
 
-FileResult read(const QString &path, std::vector<Slave> &devices, XmlFileCache *cache)
+FileResult read(const QString &path, std::vector<Slave> &devices)
 {
     if (!QFileInfo::exists(path))
         return {};
-    XmlTree own;
-    FileResult r;
-    const XmlTree &doc = loadXmlTree(path, cache, own, r);
-    if (!r)
-        return r;
-    const XmlElement root = doc.documentElement();
-    readSection(root, kRead, devices, &Slave::bacnetReadRules);
-    readSection(root, kWrite, devices, &Slave::bacnetWriteRules);
-    return {};
+    RowReader rows(devices);
+    return streamXmlFile(path, [&](const QXmlStreamReader &reader, int depth) { rows.element(reader, depth); });
 }
 
 } // namespace gw::bacnet_set_access

@@ -9,7 +9,6 @@
 namespace gw {
 
 struct Slave;
-class XmlFileCache;
 class Variant;
 
 // One BACnet object mapped onto a slave's input data (read list) or output
@@ -36,8 +35,9 @@ FileResult write(const QString &path, const std::vector<Slave> &devices, const V
 // Appends the rows of the file to the lists of the slaves whose ID they
 // name; rows naming no slave, or with a missing, non-numeric or negative
 // ID_PROFIBUS, are dropped. A missing file leaves the lists as they are; a
-// file that is not well-formed is a failure.
-FileResult read(const QString &path, std::vector<Slave> &devices, XmlFileCache *cache = nullptr);
+// file that is not well-formed is a failure. The file is streamed, never
+// held parsed: a map of full lists is larger than the lists it fills.
+FileResult read(const QString &path, std::vector<Slave> &devices);
 
 } // namespace bacnet_set_access
 

@@ -534,7 +534,7 @@ FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &varia
         watchdogFactor2 = fact2;
     }
     if (hasBacnetRules(variant))
-        if (FileResult r = bacnet_set_access::read(files.bacnetAccess, slaves, cache); !r)
+        if (FileResult r = bacnet_set_access::read(files.bacnetAccess, slaves); !r)
             return failed(r);
     return {};
 }

@@ -107,6 +107,10 @@ ProjectCheck checkProject(const AppContext &context, bool compilation)
     const BacnetCheck bacnet = bacnetChecks(context, &cache, withLists ? &network->slaves : nullptr);
     check.failures << bacnet.failures;
     check.notes << bacnet.notes;
+    // The lists of a large map take more memory than all the rest; only the
+    // map checks read them.
+    if (network)
+        network->slaves = std::vector<Slave>();
     if (context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
         for (const QString &failure : bacnet_client::checkFailures(context.files, context.language))
             check.failures << QStringLiteral("Set BACnet Access: ") + failure;

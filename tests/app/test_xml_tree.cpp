@@ -86,4 +86,44 @@ TEST(XmlTree, FailuresReadAsTheDomLoaderSaysThem)
     EXPECT_TRUE(missing.message.startsWith("Cannot read ")) << missing.message.toStdString();
 }
 
+TEST(XmlTree, StreamedFileFailsAsTheTreeDoes)
+{
+    gw::test::TempHome home;
+    const QByteArray deep = QByteArray("<a>").repeated(gw::kXmlDepthMax + 1)
+                            + QByteArray("</a>").repeated(gw::kXmlDepthMax + 1);
+    const QList<QByteArray> files = {"",
+                                     "<a><b></a>",
+                                     "<a/><b/>",
+                                     "<a x=\"1\" x=\"2\"/>",
+                                     "<a>&nope;</a>",
+                                     "no xml",
+                                     "<a><b/><b/></a>",
+                                     "<a><row/><row/></a>",
+                                     "<a><b><row x=\"1\"/><row x=\"2\"/></b><c/>",
+                                     deep,
+                                     "<a><b x=\"1\"/><c><d/></c></a><!--end-->"};
+    for (const QByteArray &bytes : files) {
+        home.write("f.xml", bytes);
+        XmlTree tree;
+        const gw::FileResult parsed = tree.load(home.file("f.xml"));
+        const gw::FileResult streamed = gw::streamXmlFile(home.file("f.xml"), [](const QXmlStreamReader &, int) {});
+        EXPECT_EQ(streamed.ok, parsed.ok) << bytes.constData();
+        EXPECT_EQ(streamed.message, parsed.message) << bytes.constData();
+    }
+    EXPECT_FALSE(gw::streamXmlFile(home.file("missing.xml"), [](const QXmlStreamReader &, int) {}).ok);
+}
+
+TEST(XmlTree, StreamedFileHandsEachElementWithItsDepth)
+{
+    gw::test::TempHome home;
+    home.write("f.xml", "<a><b x=\"1\">text<c/></b><row y=\"2\"/></a>");
+    QStringList seen;
+    const gw::FileResult streamed = gw::streamXmlFile(home.file("f.xml"),
+                                                      [&seen](const QXmlStreamReader &reader, int depth) {
+        seen << QStringLiteral("%1:%2%3").arg(depth).arg(
+            reader.qualifiedName(), reader.attributes().isEmpty() ? QString() : QStringLiteral("*"));
+    });
+    EXPECT_TRUE(streamed.ok) << streamed.message.toStdString();
+    EXPECT_EQ(seen, QStringList({"1:a", "2:b*", "3:c", "2:row*"}));
+}
 } // namespace

@@ -127,6 +127,16 @@ QByteArray manyRows(int count)
     return rows;
 }
 
+TEST_F(Bacnet, AMapAtTheCapacityIsStoredWhole)
+{
+    const ByteImage b = compile(setAccess(manyRows(2000), manyRows(47)));
+    EXPECT_EQ(image.objectCount(), 2047);
+    const qsizetype last = 256 + 16 * 2046;
+    EXPECT_EQ(b.u32At(last), 46u);
+    EXPECT_EQ(b.at(last + 7), 1); // write
+    EXPECT_EQ(b.u16At(last + 12), 2047);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BacnetErrors,
     ::testing::Values(
@@ -139,7 +149,26 @@ INSTANTIATE_TEST_SUITE_P(
             "BACnet_SetAccess.xml, BACnet_in_Write row 2: the attribute Position holds \"x\", which is not a number"},
         BacnetErrorCase{
             "TooManyObjects", setAccess(manyRows(2048), ""),
-            "BACnet_SetAccess.xml maps more objects than the gateway holds (2047 with descriptions of 16 characters)"}),
+            "BACnet_SetAccess.xml maps more objects than the gateway holds (2047 with descriptions of 16 characters)"},
+        // The objects past the capacity are counted, never read.
+        BacnetErrorCase{
+            "TooManyBeforeABadNumberPastThem",
+            setAccess(manyRows(2047) + "<row Data_Type=\"Binary Value\" Eng_Unit=\"1\" ID_PROFIBUS=\"3\" Position=\"x\"/>",
+                      ""),
+            "BACnet_SetAccess.xml maps more objects than the gateway holds (2047 with descriptions of 16 characters)"},
+        BacnetErrorCase{
+            "TooManyOfTwoTypes", setAccess(manyRows(1500), row("Binary Value", 0, "") + manyRows(600)),
+            "BACnet_SetAccess.xml maps more objects than the gateway holds (2047 with descriptions of 16 characters)"},
+        // An earlier type is stored first wherever it stands in the file.
+        BacnetErrorCase{
+            "BadNumberOfAnEarlierTypeAfterAFullSection",
+            "<BACnet_SetAccess><BACnet_in_Write>" + manyRows(2046)
+                + "<row Data_Type=\"Analog Input\" Eng_Unit=\"1\" ID_PROFIBUS=\"3\" Position=\"x\"/>"
+                + "</BACnet_in_Write><BACnet_in_Read>" + row("Analog Input", 0, "") + "</BACnet_in_Read></BACnet_SetAccess>",
+            "BACnet_SetAccess.xml, BACnet_in_Write row 2047: the attribute Position holds \"x\", which is not a number"},
+        BacnetErrorCase{"MissingReadSectionAfterRows",
+                        "<BACnet_SetAccess><BACnet_in_Write>" + manyRows(3) + "</BACnet_in_Write></BACnet_SetAccess>",
+                        "BACnet_SetAccess.xml: the element BACnet_in_Read is missing"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Bacnet, BroadcastDistributionTable)
