@@ -19,6 +19,19 @@ using bacnet_access::Side;
 
 const QString kAccess = QStringLiteral("BACnet Access");
 
+const std::array<QString, 2> kSections{QStringLiteral("BACnet_in_Read"), QStringLiteral("BACnet_in_Write")};
+
+// A row of the map that names no slave of the network: the network editor
+// drops it on its next load, the compiler would still store it.
+QString orphanRow(const QString &section, int row, const QString &id)
+{
+    return kAccess
+           + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS %3)")
+                 .arg(section)
+                 .arg(row)
+                 .arg(quotedValue(id));
+}
+
 // What the checks need of the map's rows, taken as the file is streamed:
 // a map of full lists holds half a million rows, and the checks keep only
 // the ID each row names (the few distinct texts once) and how many of them
@@ -40,8 +53,6 @@ public:
 
     int compiledObjects() const { return m_compiledObjects; }
 
-    // Rows that name no slave of the network: the network editor drops them
-    // on its next load, the compiler would still store them.
     void orphanRows(const std::vector<Slave> &devices, QStringList &failures) const
     {
         for (size_t s = 0; s < m_ids.size(); ++s) {
@@ -54,11 +65,7 @@ public:
                                        return d.address == address;
                                    });
                 if (!found)
-                    failures << kAccess
-                                    + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS %3)")
-                                          .arg(kSections[s])
-                                          .arg(n)
-                                          .arg(quotedValue(id));
+                    failures << orphanRow(kSections[s], n, id);
             }
         }
     }
@@ -79,8 +86,6 @@ private:
         return m_lastId;
     }
 
-    inline static const std::array<QString, 2> kSections{QStringLiteral("BACnet_in_Read"),
-                                                         QStringLiteral("BACnet_in_Write")};
     int m_section = -1;
     std::array<std::vector<int>, 2> m_ids;
     std::vector<QString> m_idTexts;
@@ -114,18 +119,48 @@ std::optional<std::vector<Slave>> slavesWithLists(const AppContext &context, Xml
     return devices;
 }
 
-void checkAccessMap(const AppContext &context, XmlFileCache &cache, const std::vector<Slave> *savedSlaves,
-                    QStringList &failures, QStringList &notes)
+// The rows of the map that the network's load left out name no slave; the
+// compiler stores those of a known type with the rows of the lists.
+void droppedRowFailures(const std::vector<bacnet_set_access::DroppedRow> &dropped, QStringList &failures)
+{
+    for (const bool write : {false, true})
+        for (const bacnet_set_access::DroppedRow &r : dropped)
+            if (r.write == write)
+                failures << orphanRow(kSections[write ? 1 : 0], r.row, r.id);
+}
+
+int storedObjects(const std::vector<Slave> &devices, const std::vector<bacnet_set_access::DroppedRow> &dropped)
+{
+    int count = 0;
+    for (const Slave &d : devices)
+        for (const auto *list : {&d.bacnetReadRules, &d.bacnetWriteRules})
+            for (const BacnetObjectRule &r : *list)
+                if (bacnet_access::objectTypeIndex(r.objectType) >= 0)
+                    ++count;
+    for (const bacnet_set_access::DroppedRow &r : dropped)
+        if (bacnet_access::objectTypeIndex(r.dataType) >= 0)
+            ++count;
+    return count;
+}
+
+void checkAccessMap(const AppContext &context, XmlFileCache &cache, const SavedNetwork &saved, QStringList &failures,
+                    QStringList &notes)
 {
     const QString &path = context.files.bacnetAccess;
     if (!QFileInfo::exists(path))
         return;
+    // The saved network's load has read the map already, and left out what
+    // names no slave.
+    const bool readWithNetwork = saved.slaves && saved.droppedRows;
+    const std::vector<Slave> *savedSlaves = saved.slaves;
     MapRows rows;
-    const FileResult loaded = streamXmlFile(
-        path, [&rows](const QXmlStreamReader &reader, int depth) { rows.element(reader, depth); });
-    if (!loaded) {
-        failures << kAccess + QStringLiteral(": ") + loaded.message;
-        return;
+    if (!readWithNetwork) {
+        const FileResult loaded = streamXmlFile(
+            path, [&rows](const QXmlStreamReader &reader, int depth) { rows.element(reader, depth); });
+        if (!loaded) {
+            failures << kAccess + QStringLiteral(": ") + loaded.message;
+            return;
+        }
     }
     // The slaves' lists as the network editor hands them to the dialog.
     std::optional<std::vector<Slave>> own;
@@ -142,9 +177,13 @@ void checkAccessMap(const AppContext &context, XmlFileCache &cache, const std::v
         for (const QString &warning : overlapWarnings(d, context.language))
             notes << lead + warning;
     }
-    rows.orphanRows(devices, failures);
+    if (readWithNetwork)
+        droppedRowFailures(*saved.droppedRows, failures);
+    else
+        rows.orphanRows(devices, failures);
+    const int objects = readWithNetwork ? storedObjects(devices, *saved.droppedRows) : rows.compiledObjects();
     const int capacity = bacnet_access::objectCapacity(bacnet_access::longDescriptions(context.files.commParameters));
-    if (const auto failure = bacnet_access::capacityFailure(rows.compiledObjects(), capacity))
+    if (const auto failure = bacnet_access::capacityFailure(objects, capacity))
         failures << kAccess + QStringLiteral(": ") + *failure;
 }
 
@@ -160,7 +199,7 @@ void checkBdt(const AppContext &context, QStringList &failures)
 
 } // namespace
 
-BacnetCheck bacnetChecks(const AppContext &context, XmlFileCache *cache, const std::vector<Slave> *savedSlaves)
+BacnetCheck bacnetChecks(const AppContext &context, XmlFileCache *cache, const SavedNetwork &saved)
 {
     XmlFileCache own;
     if (!cache)
@@ -168,14 +207,14 @@ BacnetCheck bacnetChecks(const AppContext &context, XmlFileCache *cache, const s
     BacnetCheck check;
     if (!context.variant.stepsAfterStep3().contains(Step::SetBdtAccess))
         return check;
-    checkAccessMap(context, *cache, savedSlaves, check.failures, check.notes);
+    checkAccessMap(context, *cache, saved, check.failures, check.notes);
     checkBdt(context, check.failures);
     return check;
 }
 
-QStringList bacnetCheckFailures(const AppContext &context, XmlFileCache *cache, const std::vector<Slave> *savedSlaves)
+QStringList bacnetCheckFailures(const AppContext &context, XmlFileCache *cache, const SavedNetwork &saved)
 {
-    return bacnetChecks(context, cache, savedSlaves).failures;
+    return bacnetChecks(context, cache, saved).failures;
 }
 
 } // namespace gw

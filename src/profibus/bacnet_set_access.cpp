@@ -61,7 +61,7 @@ private:
 // for every slave, up to half a million rows, so it is never held parsed.
 class RowReader {
 public:
-    explicit RowReader(std::vector<Slave> &devices) : m_devices(devices) {}
+    RowReader(std::vector<Slave> &devices, std::vector<DroppedRow> *dropped) : m_devices(devices), m_dropped(dropped) {}
 
     void element(const QXmlStreamReader &reader, int depth)
     {
@@ -70,6 +70,8 @@ public:
             m_list = name == kRead ? &Slave::bacnetReadRules : name == kWrite ? &Slave::bacnetWriteRules : nullptr;
             // Each section shares texts among its own rows only.
             m_shared = SharedTexts();
+            m_write = m_list == &Slave::bacnetWriteRules;
+            m_row = 0;
         } else if (depth == 3 && m_list && reader.qualifiedName() == kRow) {
             row(reader.attributes());
         }
@@ -78,15 +80,19 @@ public:
 private:
     void row(const QXmlStreamAttributes &row)
     {
-        if (!row.hasAttribute(QLatin1StringView("ID_PROFIBUS")))
+        ++m_row;
+        const int id = row.hasAttribute(QLatin1StringView("ID_PROFIBUS"))
+                           ? decimalInt(row.value(QLatin1StringView("ID_PROFIBUS"))).value_or(-1)
+                           : -1;
+        const auto slave = id < 0 ? m_devices.end()
+                                  : std::find_if(m_devices.begin(), m_devices.end(),
+                                                 [id](const Slave &d) { return d.address == id; });
+        if (slave == m_devices.end()) {
+            if (m_dropped)
+                m_dropped->push_back({m_write, m_row, row.value(QLatin1StringView("ID_PROFIBUS")).toString(),
+                                      row.value(QLatin1StringView("Data_Type")).toString()});
             return;
-        const int id = decimalInt(row.value(QLatin1StringView("ID_PROFIBUS"))).value_or(-1);
-        if (id < 0)
-            return;
-        const auto slave = std::find_if(m_devices.begin(), m_devices.end(),
-                                        [id](const Slave &d) { return d.address == id; });
-        if (slave == m_devices.end())
-            return;
+        }
         BacnetObjectRule r;
         r.objectType = m_shared.text(0, row.value(QLatin1StringView("Data_Type")));
         r.engineeringUnit = m_shared.text(1, row.value(QLatin1StringView("Eng_Unit")));
@@ -100,7 +106,10 @@ private:
     }
 
     std::vector<Slave> &m_devices;
+    std::vector<DroppedRow> *m_dropped;
     QList<BacnetObjectRule> Slave::*m_list = nullptr;
+    bool m_write = false;
+    int m_row = 0;
     SharedTexts m_shared;
 };
 
@@ -117,11 +126,11 @@ FileResult write(const QString &path, const std::vector<Slave> &devices, const V
     });
 }
 
-FileResult read(const QString &path, std::vector<Slave> &devices)
+FileResult read(const QString &path, std::vector<Slave> &devices, std::vector<DroppedRow> *dropped)
 {
     if (!QFileInfo::exists(path))
         return {};
-    RowReader rows(devices);
+    RowReader rows(devices, dropped);
     return streamXmlFile(path, [&](const QXmlStreamReader &reader, int depth) { rows.element(reader, depth); });
 }
 

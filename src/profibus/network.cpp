@@ -510,6 +510,7 @@ FileResult writeProfiOpt(const QString &path, const QString &fact1, const QStrin
 void ProfibusNetwork::clear()
 {
     slaves.clear();
+    droppedBacnetRows.clear();
     watchdogFactor1 = defaultWatchdogFactor1();
     watchdogFactor2 = defaultWatchdogFactor2();
 }
@@ -534,7 +535,7 @@ FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &varia
         watchdogFactor2 = fact2;
     }
     if (hasBacnetRules(variant))
-        if (FileResult r = bacnet_set_access::read(files.bacnetAccess, slaves); !r)
+        if (FileResult r = bacnet_set_access::read(files.bacnetAccess, slaves, &droppedBacnetRows); !r)
             return failed(r);
     return {};
 }

@@ -148,6 +148,8 @@ public:
     QString loadError() const { return m_loadError; }
 
     std::vector<Slave> slaves;
+    // The rows of BACnet_SetAccess.xml that load() left out: they name no slave.
+    std::vector<bacnet_set_access::DroppedRow> droppedBacnetRows;
     QString watchdogFactor1 = defaultWatchdogFactor1();
     QString watchdogFactor2 = defaultWatchdogFactor2();
 

@@ -104,13 +104,16 @@ ProjectCheck checkProject(const AppContext &context, bool compilation)
     for (const QString &failure : networkCheckFailures(context, &cache, &network))
         check.failures << QStringLiteral("PROFIBUS Network: ") + failure;
     const bool withLists = network && hasBacnetRules(context.variant);
-    const BacnetCheck bacnet = bacnetChecks(context, &cache, withLists ? &network->slaves : nullptr);
+    const BacnetCheck bacnet = bacnetChecks(
+        context, &cache, withLists ? SavedNetwork{&network->slaves, &network->droppedBacnetRows} : SavedNetwork{});
     check.failures << bacnet.failures;
     check.notes << bacnet.notes;
     // The lists of a large map take more memory than all the rest; only the
     // map checks read them.
-    if (network)
+    if (network) {
         network->slaves = std::vector<Slave>();
+        network->droppedBacnetRows = {};
+    }
     if (context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
         for (const QString &failure : bacnet_client::checkFailures(context.files, context.language))
             check.failures << QStringLiteral("Set BACnet Access: ") + failure;

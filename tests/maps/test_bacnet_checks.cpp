@@ -127,4 +127,34 @@ TEST(BacnetCheckFailures, UnreadableFilesAndOrphanRowsAreNamed)
     EXPECT_TRUE(failures[0].startsWith("BACnet Access: ") && failures[0].contains("BACnet_SetAccess.xml"));
 }
 
+// The checks of Update Device hand over the network as its load read the
+// map; the failures are those of a reading of the map itself.
+TEST(BacnetCheckFailures, TheNetworksReadingOfTheMapJudgesAsTheMapItself)
+{
+    Project p;
+    p.save({slave(3, 4, 4)});
+    p.home.write("pargen.xml", "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>");
+    QByteArray rows;
+    for (int i = 0; i < 1022; ++i)
+        rows += "<row Data_Type=\"Binary Value\" Eng_Unit=\"95\" ID_PROFIBUS=\"3\" Position=\"0\" Bit=\"0\" "
+                "Length=\"1\"/>";
+    const QList<QByteArray> maps = {
+        // Rows naming no slave in both sections, the write section first;
+        // the one of a known type is the object too many.
+        "<BACnet_to_Modbus><BACnet_in_Write><row Data_Type=\"Analog Out\" ID_PROFIBUS=\"\"/>"
+        "<row Data_Type=\"Nothing\" ID_PROFIBUS=\"x\"/></BACnet_in_Write><BACnet_in_Read>"
+            + rows + "<row Data_Type=\"Analog Input\"/></BACnet_in_Read></BACnet_to_Modbus>",
+        "<BACnet_to_Modbus><BACnet_in_Read>" + rows + "<row Data_Type=\"Analog Thing\" ID_PROFIBUS=\"-3\"/>"
+            + "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>",
+    };
+    for (const QByteArray &map : maps) {
+        p.home.write("BACnet_SetAccess.xml", map);
+        ProfibusNetwork network;
+        ASSERT_TRUE(network.load(p.context.files, p.context.variant));
+        const QStringList read = bacnetCheckFailures(p.context);
+        EXPECT_FALSE(read.isEmpty());
+        EXPECT_EQ(bacnetCheckFailures(p.context, nullptr, {&network.slaves, &network.droppedBacnetRows}), read);
+    }
+}
+
 } // namespace
