@@ -94,11 +94,27 @@ private:
     int m_compiledObjects = 0;
 };
 
+// The objects of one list that share data, at most the first ten of them
+// and how many more: a list of 2000 copies of one object is one point to
+// correct, not 2000 lines.
+QStringList firstOverlaps(const QList<BacnetObjectRule> &rules, Side side, int nBytes, const LanguageTable &texts)
+{
+    constexpr qsizetype kShown = 10;
+    QStringList warnings = bacnet_access::overlapWarnings(bacnet_access::numbered(rules), side, nBytes, texts);
+    if (warnings.size() > kShown) {
+        const qsizetype more = warnings.size() - kShown;
+        warnings.resize(kShown);
+        warnings << QStringLiteral("Warning: %1 more rows of %2 use the same data as an earlier row")
+                        .arg(more)
+                        .arg(texts.text(side == Side::Read ? 412 : 413));
+    }
+    return warnings;
+}
+
 QStringList overlapWarnings(const Slave &d, const LanguageTable &texts)
 {
-    return bacnet_access::overlapWarnings(bacnet_access::numbered(d.bacnetReadRules), Side::Read, d.inputLength, texts)
-           + bacnet_access::overlapWarnings(bacnet_access::numbered(d.bacnetWriteRules), Side::Write, d.outputLength,
-                                            texts);
+    return firstOverlaps(d.bacnetReadRules, Side::Read, d.inputLength, texts)
+           + firstOverlaps(d.bacnetWriteRules, Side::Write, d.outputLength, texts);
 }
 
 // Net_Profi.xml and the map as the network editor loads them: the slaves

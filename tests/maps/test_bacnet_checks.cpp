@@ -68,6 +68,23 @@ TEST(BacnetCheckFailures, EachSlaveJudgedWithItsOwnData)
                                         "the same data (byte 5)"}));
 }
 
+// A list of many copies of one object is noted in its first ten rows and
+// a count, not a line per row.
+TEST(BacnetCheckFailures, SharedDataIsNotedOnceAList)
+{
+    Project p;
+    Slave a = slave(3, 4, 0);
+    for (int i = 0; i < 25; ++i)
+        a.bacnetReadRules << rule("Analog Input", "0", "2");
+    p.save({a});
+    const QStringList notes = bacnetChecks(p.context).notes;
+    ASSERT_EQ(notes.size(), 11);
+    EXPECT_EQ(notes[0], QString("BACnet Access, PROFIBUS slave 3: Warning: BACnet in Read rows 1 and 2 use the same "
+                                "data (byte 0)"));
+    EXPECT_EQ(notes[10], QString("BACnet Access, PROFIBUS slave 3: Warning: 14 more rows of BACnet in Read use the "
+                                 "same data as an earlier row"));
+}
+
 TEST(BacnetCheckFailures, CleanProjectsAndOtherVariantsPass)
 {
     Project empty;
