@@ -12,19 +12,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-extern char **environ;
+#include "command_pair.h"
 
 namespace {
 
-using Command = std::vector<char *>;
+using gw::bench::Command;
 
 struct Run {
     double peakMiB = 0;
@@ -35,16 +31,10 @@ double ms(const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) 
 
 bool runQuietly(const Command &command, Run &run)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, command[0], &actions, nullptr, command.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = gw::bench::spawnQuietly(command);
     int status = 0;
     rusage usage{};
-    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
         return false;
     run.peakMiB = double(usage.ru_maxrss) / 1024.0; // kilobytes
     run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
@@ -64,19 +54,10 @@ int main(int argc, char **argv)
 {
     const int pairs = argc > 1 ? std::atoi(argv[1]) : 0;
     Command work, floor;
-    Command *into = &work;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0 && into == &work)
-            into = &floor;
-        else
-            into->push_back(argv[i]);
-    }
-    if (pairs < 1 || work.empty() || floor.empty()) {
+    if (!gw::bench::splitCommands(argc, argv, 2, work, floor) || pairs < 1) {
         std::fprintf(stderr, "usage: peak_memory PAIRS COMMAND... -- FLOOR_COMMAND...\n");
         return 2;
     }
-    work.push_back(nullptr);
-    floor.push_back(nullptr);
     std::vector<double> workPeak, floorPeak, workCpu, floorCpu, cpuRatios;
     for (int i = 0; i < pairs; ++i) {
         Run w, f;

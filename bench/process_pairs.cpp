@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
@@ -23,13 +21,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "command_pair.h"
 #include "paired_timing.h"
-
-extern char **environ;
 
 namespace {
 
-using Command = std::vector<char *>;
+using gw::bench::Command;
 
 // Processor time of this process and of its children that have ended, in
 // milliseconds; a child's time is added when it ends.
@@ -64,16 +61,10 @@ private:
 // processor time it used.
 bool runQuietly(const Command &command, const TaskClock &clock, double &cpu)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const double before = clock.ms();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, command[0], &actions, nullptr, command.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = gw::bench::spawnQuietly(command);
     int status = 0;
-    const bool ok = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool ok = pid >= 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     cpu = clock.ms() - before;
     return ok;
 }
@@ -88,19 +79,10 @@ int main(int argc, char **argv)
     }
     const int pairs = std::atoi(argv[1]);
     Command work, floor;
-    Command *into = &work;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0 && into == &work)
-            into = &floor;
-        else
-            into->push_back(argv[i]);
-    }
-    if (pairs < 1 || work.empty() || floor.empty()) {
+    if (!gw::bench::splitCommands(argc, argv, 2, work, floor) || pairs < 1) {
         std::fprintf(stderr, "process_pairs: give a number of pairs and two commands\n");
         return 2;
     }
-    work.push_back(nullptr);
-    floor.push_back(nullptr);
     const TaskClock clock;
     double workCpu = 0, floorCpu = 0;
     if (!runQuietly(work, clock, workCpu)
