@@ -144,4 +144,12 @@ qint64 decimalOrHexNumber(const QString &text)
     return -1;
 }
 
+QStringList firstLines(const QStringList &lines, qsizetype shown)
+{
+    QStringList first = lines.mid(0, shown);
+    if (lines.size() > shown)
+        first << QStringLiteral("\u2026 and %1 more").arg(lines.size() - shown);
+    return first;
+}
+
 } // namespace gw

@@ -63,6 +63,10 @@ std::optional<qint32> decimalInt(QStringView text);
 // "…" and its length, so that a huge value never floods a message.
 QString quotedValue(QStringView text);
 
+// The first `shown` lines, and "… and N more" for the rest: what a message
+// box lists of a long list.
+QStringList firstLines(const QStringList &lines, qsizetype shown = 10);
+
 // A number cell of the maps: decimal, or hexadecimal after "$" or "0x",
 // blanks around allowed; -1 for any other text.
 qint64 decimalOrHexNumber(const QString &text);

@@ -13,6 +13,7 @@
 #include "app/ui/choice_delegate.h"
 #include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
+#include "app/value_text.h"
 #include "app/xml_tree.h"
 #include "maps/ui/engineering_unit_dialog.h"
 #include "profibus/network.h"
@@ -355,11 +356,7 @@ bool BacnetAccessDialog::keepsSharedData()
                                                                   m_outputBytes, m_context.language);
     if (warnings.isEmpty())
         return true;
-    constexpr int kShown = 10;
-    QStringList lines = warnings.mid(0, kShown);
-    if (warnings.size() > kShown)
-        lines << QStringLiteral("… and %1 more").arg(warnings.size() - kShown);
-    return m_prompt.question(lines.join(u'\n') + QStringLiteral("\n\nKeep these objects as they are?"));
+    return m_prompt.question(firstLines(warnings).join(u'\n') + QStringLiteral("\n\nKeep these objects as they are?"));
 }
 
 void BacnetAccessDialog::confirm()

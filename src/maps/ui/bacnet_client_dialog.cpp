@@ -42,10 +42,13 @@ BacnetClientDialog::BacnetClientDialog(AppContext &context, UserPrompt &prompt, 
     notSent->setWordWrap(true);
     body()->addWidget(notSent);
 
-    for (const bool writeList : {false, true})
-        if (const auto list = map_lists::find(m_context, writeList ? QStringLiteral("bacnet-client-write")
-                                                                   : QStringLiteral("bacnet-client-read")))
-            offerListChoices(writeList ? *m_writeObjectsGrid : *m_readObjectsGrid, *list);
+    // The variant's lists, made once: both grids take their choices from them.
+    for (const map_lists::MapList &list : map_lists::lists(m_context)) {
+        if (list.name == QLatin1String("bacnet-client-read"))
+            offerListChoices(*m_readObjectsGrid, list);
+        else if (list.name == QLatin1String("bacnet-client-write"))
+            offerListChoices(*m_writeObjectsGrid, list);
+    }
     // The read grid's NByte cells hint at the byte count the property has.
     m_readObjectsGrid->gridModel()->setCellHint([this](int row, int column) {
         if (column != ReadByteCountColumn)

@@ -15,6 +15,7 @@
 #include "app/ui/choice_delegate.h"
 #include "app/ui/edit_grid.h"
 #include "app/user_prompt.h"
+#include "app/value_text.h"
 
 namespace gw {
 
@@ -285,13 +286,9 @@ bool DataOffsetsDialog::keepsOffsetsPastArrays()
     const QStringList past = data_offsets::offsetsPastArrays(m_slaves, m_sizes, m_context.variant);
     if (past.isEmpty())
         return true;
-    constexpr int kShown = 10;
-    QStringList lines = past.mid(0, kShown);
-    if (past.size() > kShown)
-        lines << QStringLiteral("\u2026 and %1 more").arg(past.size() - kShown);
     return m_prompt.question(QStringLiteral("These bytes lie past the arrays set in Set Communication, so the other "
                                             "side never sees them:\n")
-                             + lines.join(u'\n') + QStringLiteral("\n\nSave the offsets as they are?"));
+                             + firstLines(past).join(u'\n') + QStringLiteral("\n\nSave the offsets as they are?"));
 }
 
 void DataOffsetsDialog::confirm()
