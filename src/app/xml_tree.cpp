@@ -232,6 +232,40 @@ const XmlTree &XmlFileCache::tree(const QString &path, FileResult &result)
     return it->second->tree;
 }
 
+void XmlFileCache::addStreamReader(const QString &path, ElementReader reader)
+{
+    m_streams[path].readers.push_back(std::move(reader));
+}
+
+FileResult XmlFileCache::stream(const QString &path, const ElementReader &element)
+{
+    const auto added = m_streams.find(path);
+    if (added == m_streams.end() || added->second.result)
+        return streamXmlFile(path, element);
+    Stream &s = added->second;
+    s.result = streamXmlFile(path, [&](const QXmlStreamReader &reader, int depth) {
+        element(reader, depth);
+        for (const ElementReader &r : s.readers)
+            r(reader, depth);
+    });
+    return *s.result;
+}
+
+FileResult XmlFileCache::streamToAddedReaders(const QString &path)
+{
+    const auto added = m_streams.find(path);
+    if (added == m_streams.end())
+        return {};
+    if (!added->second.result)
+        stream(path, [](const QXmlStreamReader &, int) {});
+    return *added->second.result;
+}
+
+FileResult streamXmlFile(const QString &path, const XmlFileCache::ElementReader &element, XmlFileCache *cache)
+{
+    return cache ? cache->stream(path, element) : streamXmlFile(path, element);
+}
+
 const XmlTree &loadXmlTree(const QString &path, XmlFileCache *cache, XmlTree &own, FileResult &result)
 {
     if (cache)

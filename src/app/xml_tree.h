@@ -5,6 +5,7 @@
 #include <QStringView>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/xml_file.h"
@@ -119,13 +120,33 @@ public:
     // The parsed file; `result` says whether it could be read.
     const XmlTree &tree(const QString &path, FileResult &result);
 
+    // The files too large to hold parsed are streamed instead
+    // (streamXmlFile): a reader added here for a path is handed the
+    // elements of the next stream of that file through the cache, beside
+    // the reader that asked for it, so that one reading serves both.
+    using ElementReader = std::function<void(const QXmlStreamReader &, int)>;
+    void addStreamReader(const QString &path, ElementReader reader);
+    // Streams the file to `element` and to the readers added for it.
+    FileResult stream(const QString &path, const ElementReader &element);
+    // Whether the readers added for the file were handed a whole stream,
+    // its result, streaming the file to them now when nobody asked for it.
+    FileResult streamToAddedReaders(const QString &path);
+
 private:
     struct Entry {
         XmlTree tree;
         FileResult result;
     };
     std::map<QString, std::unique_ptr<Entry>> m_files;
+    struct Stream {
+        std::vector<ElementReader> readers;
+        std::optional<FileResult> result; // once the readers had their stream
+    };
+    std::map<QString, Stream> m_streams;
 };
+
+// streamXmlFile through `cache` when one is given.
+FileResult streamXmlFile(const QString &path, const XmlFileCache::ElementReader &element, XmlFileCache *cache);
 
 // The parsed file from `cache`, or read into `own` without one.
 const XmlTree &loadXmlTree(const QString &path, XmlFileCache *cache, XmlTree &own, FileResult &result);

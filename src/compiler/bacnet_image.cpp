@@ -228,14 +228,14 @@ void BacnetImage::warnOfMissingSlave(const MapRow &row, const QString &section)
                           .arg(*id);
 }
 
-void BacnetImage::compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses)
+void BacnetImage::compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses, XmlFileCache *cache)
 {
     m_slaveAddresses = slaveAddresses;
     if (!QFile::exists(setAccessPath))
         return;
     MapRows rows(m_capacity);
     if (const FileResult read = streamXmlFile(
-            setAccessPath, [&rows](const QXmlStreamReader &reader, int depth) { rows.element(reader, depth); });
+            setAccessPath, [&rows](const QXmlStreamReader &reader, int depth) { rows.element(reader, depth); }, cache);
         !read)
         throw CompileError(read.message);
     rows.requireSections();

@@ -44,8 +44,9 @@ public:
     // their field, or more objects than the gateway holds. Given the slave
     // addresses of the network, a row naming another address is compiled
     // as it stands and named in warnings().
-    // The file is streamed, never held parsed.
-    void compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses = nullptr);
+    // The file is streamed, never held parsed, through `cache` when given.
+    void compileObjects(const QString &setAccessPath, const QList<int> *slaveAddresses = nullptr,
+                        XmlFileCache *cache = nullptr);
     const QStringList &warnings() const { return m_warnings; }
     // Reads BACnet_BDT.xml into the ten table entries; a missing file leaves
     // them zero. More than ten rows raise CompileError.

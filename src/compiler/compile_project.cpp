@@ -39,7 +39,7 @@ QList<BankFile> compileVariant7(const AppContext &context, const CommParametersF
     QList<int> slaveAddresses;
     for (const SlaveData &slave : profibus.slaves)
         slaveAddresses << slave.address;
-    bacnet.compileObjects(f.bacnetAccess, &slaveAddresses);
+    bacnet.compileObjects(f.bacnetAccess, &slaveAddresses, cache);
     warnings << bacnet.warnings();
     storeBacnetCounts(general, bacnet.counts());
     if (general.u32At(v7::kBacnetFlags) & 1u)

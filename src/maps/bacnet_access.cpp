@@ -73,7 +73,7 @@ QString lengthMessage(const ReadType &type, const LanguageTable &texts)
         .arg(type.maxLength);
 }
 
-const ReadType *readType(const QString &name)
+const ReadType *readType(QStringView name)
 {
     for (const ReadType &t : kReadTypes)
         if (name == QLatin1String(t.name))
@@ -89,7 +89,7 @@ struct SideTexts {
 constexpr SideTexts kReadTexts{433, 434, 435, 436, "Binary Input"};
 constexpr SideTexts kWriteTexts{437, 438, 439, 440, "Binary Out"};
 
-qint64 decimalOr(const QString &cell, qint64 fallback) { return decimalNumber(cell).value_or(fallback); }
+qint64 decimalOr(QStringView cell, qint64 fallback) { return decimalNumber(cell).value_or(fallback); }
 
 QString byteCount(qint64 n, const char *kind)
 {
@@ -100,7 +100,7 @@ QString sideBytes(Side side, qint64 n) { return byteCount(n, side == Side::Read 
 
 // Every object needs a unit, even one without any: an empty cell is
 // answered with the code that stands for none and where to pick one.
-QString unitHint(const QString &cell)
+QString unitHint(QStringView cell)
 {
     if (!cell.trimmed().isEmpty())
         return {};
@@ -117,7 +117,7 @@ QString tooManyNumbers(qint64 position, qint64 length, Side side, qint64 nBytes)
 }
 
 // The first failure of one row, without the "Error row N" lead.
-std::optional<QString> rowFailure(const BacnetObjectRule &r, Side side, int nBytes, const LanguageTable &texts)
+std::optional<QString> rowFailure(const RuleText &r, Side side, int nBytes, const LanguageTable &texts)
 {
     const SideTexts &t = side == Side::Read ? kReadTexts : kWriteTexts;
     const qint64 unit = decimalOr(r.engineeringUnit, -1);
@@ -147,25 +147,7 @@ std::optional<QString> rowFailure(const BacnetObjectRule &r, Side side, int nByt
     return std::nullopt;
 }
 
-void checkSide(const QList<NumberedRule> &rules, Side side, int nBytes, const LanguageTable &texts, QStringList &failures)
-{
-    for (const NumberedRule &n : rules) {
-        if (n.rule.objectType.trimmed().isEmpty())
-            continue;
-        if (const std::optional<QString> failure = rowFailure(n.rule, side, nBytes, texts))
-            failures << texts.text(432) + QString::number(n.row) + *failure;
-    }
-}
-
-// The bits of the slave's data one object uses: a byte range, all bits of
-// each byte or the one bit of a bit object.
-struct ObjectBits {
-    qint64 first = 0;
-    qint64 last = 0;
-    int bits = 0xFF;
-};
-
-ObjectBits objectBits(const BacnetObjectRule &r, Side side)
+ObjectBits objectBits(const RuleText &r, Side side)
 {
     const SideTexts &t = side == Side::Read ? kReadTexts : kWriteTexts;
     const qint64 p = decimalOr(r.position, 0);
@@ -176,35 +158,59 @@ ObjectBits objectBits(const BacnetObjectRule &r, Side side)
 
 } // namespace
 
-QStringList overlapWarnings(const QList<NumberedRule> &rules, Side side, int nBytes, const LanguageTable &texts)
+ListCheck::ListCheck(Side side, int nBytes, const LanguageTable &texts, qsizetype keptWarnings)
+    : m_side(side), m_nBytes(nBytes), m_texts(texts), m_keptWarnings(keptWarnings)
+{}
+
+void ListCheck::add(int row, const RuleText &rule)
+{
+    if (rule.objectType.trimmed().isEmpty())
+        return;
+    if (const std::optional<QString> failure = rowFailure(rule, m_side, m_nBytes, m_texts)) {
+        m_failures << m_texts.text(432) + QString::number(row) + *failure;
+        return;
+    }
+    if (const std::optional<std::pair<int, qint64>> shared = sharedData(row, objectBits(rule, m_side));
+        shared && m_warnings.size() < m_keptWarnings)
+        m_warnings << QStringLiteral("Warning: %1 rows %2 and %3 use the same data (byte %4)")
+                          .arg(m_texts.text(m_side == Side::Read ? 412 : 413))
+                          .arg(shared->first)
+                          .arg(row)
+                          .arg(shared->second);
+}
+
+std::optional<std::pair<int, qint64>> ListCheck::sharedData(int row, const ObjectBits &used)
 {
     // The first row that uses each bit of each byte.
-    std::vector<std::array<int, 8>> users(static_cast<std::size_t>(std::max(nBytes, 0)), std::array<int, 8>{});
-    QStringList warnings;
-    const QString list = texts.text(side == Side::Read ? 412 : 413);
-    for (const NumberedRule &n : rules) {
-        if (n.rule.objectType.trimmed().isEmpty() || rowFailure(n.rule, side, nBytes, texts))
-            continue;
-        const ObjectBits used = objectBits(n.rule, side);
-        std::optional<std::pair<int, qint64>> shared; // the earlier row and the byte
-        for (qint64 byte = used.first; byte <= used.last; ++byte)
-            for (int bit = 0; bit < 8; ++bit) {
-                if (!(used.bits & (1 << bit)))
-                    continue;
-                int &user = users[static_cast<std::size_t>(byte)][static_cast<std::size_t>(bit)];
-                if (user == 0)
-                    user = n.row;
-                else if (!shared)
-                    shared = std::pair{user, byte};
-            }
-        if (shared)
-            warnings << QStringLiteral("Warning: %1 rows %2 and %3 use the same data (byte %4)")
-                            .arg(list)
-                            .arg(shared->first)
-                            .arg(n.row)
-                            .arg(shared->second);
-    }
-    return warnings;
+    if (m_users.empty())
+        m_users.resize(static_cast<std::size_t>(std::max(m_nBytes, 0)), std::array<int, 8>{});
+    std::optional<std::pair<int, qint64>> shared;
+    for (qint64 byte = used.first; byte <= used.last; ++byte)
+        for (int bit = 0; bit < 8; ++bit) {
+            if (!(used.bits & (1 << bit)))
+                continue;
+            int &user = m_users[static_cast<std::size_t>(byte)][static_cast<std::size_t>(bit)];
+            if (user == 0)
+                user = row;
+            else if (!shared)
+                shared = std::pair{user, byte};
+        }
+    if (shared)
+        ++m_overlaps;
+    return shared;
+}
+
+RuleText textOf(const BacnetObjectRule &r)
+{
+    return {r.objectType, r.engineeringUnit, r.position, r.startBit, r.length};
+}
+
+QStringList overlapWarnings(const QList<NumberedRule> &rules, Side side, int nBytes, const LanguageTable &texts)
+{
+    ListCheck check(side, nBytes, texts);
+    for (const NumberedRule &n : rules)
+        check.add(n.row, textOf(n.rule));
+    return check.overlapWarnings();
 }
 
 QString slaveHeading(const Slave &slave)
@@ -235,9 +241,9 @@ QString writeLengthFor(const QString &dataType)
     return {};
 }
 
-int objectTypeIndex(const QString &dataType)
+int objectTypeIndex(QStringView dataType)
 {
-    const QString upper = dataType.toUpper();
+    const QString upper = dataType.toString().toUpper();
     for (int i = 0; i < kObjectTypeCount; ++i)
         if (upper == QLatin1String(kObjectTypes[i]))
             return i;
@@ -289,8 +295,13 @@ QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedR
                           int outputBytes, const LanguageTable &texts)
 {
     QStringList failures;
-    checkSide(read, Side::Read, inputBytes, texts, failures);
-    checkSide(write, Side::Write, outputBytes, texts, failures);
+    for (const auto &[rules, side, nBytes] :
+         {std::tuple{&read, Side::Read, inputBytes}, {&write, Side::Write, outputBytes}}) {
+        ListCheck check(side, nBytes, texts);
+        for (const NumberedRule &n : *rules)
+            check.add(n.row, textOf(n.rule));
+        failures << check.failures();
+    }
     return failures;
 }
 

@@ -3,7 +3,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "profibus/bacnet_set_access.h"
@@ -29,7 +32,7 @@ QString writeLengthFor(const QString &dataType);
 
 // The 18 object types the gateway numbers and stores, in its order; a type
 // is matched on its upper-case form. -1 for a name that is not one of them.
-int objectTypeIndex(const QString &dataType);
+int objectTypeIndex(QStringView dataType);
 inline constexpr int kObjectTypeCount = 18;
 
 // Objects the gateway holds: 2047, or 1023 when descriptions may have 32
@@ -54,6 +57,52 @@ std::optional<QString> capacityFailure(int objects, int capacity);
 struct NumberedRule {
     int row = 0;
     BacnetObjectRule rule;
+};
+
+// The cells of a rule the checks read, as views: a map of full lists is
+// checked as it is streamed, without a copy of each cell.
+struct RuleText {
+    QStringView objectType;
+    QStringView engineeringUnit;
+    QStringView position;
+    QStringView startBit;
+    QStringView length;
+};
+RuleText textOf(const BacnetObjectRule &rule);
+
+// The bits of the slave's data one object uses: a byte range, all bits of
+// each byte or the one bit of a bit object.
+struct ObjectBits {
+    qint64 first = 0;
+    qint64 last = 0;
+    int bits = 0xFF;
+};
+
+// One list of one slave checked a row at a time, in the list's order: the
+// first failure of each row whose trimmed Data Type is not empty, and the
+// rows that use data an earlier row of the list uses too (bytes, or the
+// same bit of a byte), of which the first `keptWarnings` are kept as text.
+class ListCheck {
+public:
+    ListCheck(Side side, int nBytes, const LanguageTable &texts,
+              qsizetype keptWarnings = std::numeric_limits<qsizetype>::max());
+    // `row` is the rule's grid row, from 1.
+    void add(int row, const RuleText &rule);
+    const QStringList &failures() const { return m_failures; }
+    const QStringList &overlapWarnings() const { return m_warnings; }
+    qsizetype overlapCount() const { return m_overlaps; }
+
+private:
+    std::optional<std::pair<int, qint64>> sharedData(int row, const ObjectBits &used);
+
+    Side m_side;
+    int m_nBytes;
+    const LanguageTable &m_texts;
+    qsizetype m_keptWarnings;
+    std::vector<std::array<int, 8>> m_users; // the first row using each bit of each byte
+    QStringList m_failures;
+    QStringList m_warnings;
+    qsizetype m_overlaps = 0;
 };
 
 // The checks on OK for one slave: the read rules against `inputBytes`, then the

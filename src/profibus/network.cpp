@@ -515,7 +515,7 @@ void ProfibusNetwork::clear()
     watchdogFactor2 = defaultWatchdogFactor2();
 }
 
-FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &variant, XmlFileCache *cache)
+FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &variant, XmlFileCache *cache, BacnetLists lists)
 {
     m_saveBlocked = false;
     m_loadError.clear();
@@ -534,7 +534,7 @@ FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &varia
         watchdogFactor1 = fact1;
         watchdogFactor2 = fact2;
     }
-    if (hasBacnetRules(variant))
+    if (hasBacnetRules(variant) && lists == BacnetLists::Read)
         if (FileResult r = bacnet_set_access::read(files.bacnetAccess, slaves, &droppedBacnetRows); !r)
             return failed(r);
     return {};

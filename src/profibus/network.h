@@ -136,8 +136,11 @@ public:
     // caller empties the model first (clear()). A missing file leaves its
     // part of the model as it was; a file that cannot be read stops the load
     // with a message naming the file, the slave and the element.
-    // `cache` shares the files' reading with other readers of one piece of work.
-    FileResult load(const ProjectFiles &files, const Variant &variant, XmlFileCache *cache = nullptr);
+    // `cache` shares the files' reading with other readers of one piece of
+    // work; with `lists` Skipped, the map is left to the caller.
+    enum class BacnetLists { Read, Skipped };
+    FileResult load(const ProjectFiles &files, const Variant &variant, XmlFileCache *cache = nullptr,
+                    BacnetLists lists = BacnetLists::Read);
     // Rebuilds and overwrites the files load() reads. Refused, with nothing
     // written, after a failed load or when a count exceeds its array.
     FileResult save(const ProjectFiles &files, const Variant &variant) const;

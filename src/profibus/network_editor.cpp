@@ -225,12 +225,13 @@ QStringList slaveCheckFailures(const Slave &device, const LanguageTable &texts)
     return failures;
 }
 
-QStringList networkCheckFailures(const AppContext &context, XmlFileCache *cache, std::optional<ProfibusNetwork> *loaded)
+QStringList networkCheckFailures(const AppContext &context, XmlFileCache *cache, std::optional<ProfibusNetwork> *loaded,
+                                 ProfibusNetwork::BacnetLists lists)
 {
     ProfibusNetwork own;
     ProfibusNetwork &network = loaded ? loaded->emplace() : own;
     network.clear();
-    if (FileResult r = network.load(context.files, context.variant, cache); !r) {
+    if (FileResult r = network.load(context.files, context.variant, cache, lists); !r) {
         if (loaded)
             loaded->reset();
         return {r.message};

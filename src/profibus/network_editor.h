@@ -74,8 +74,10 @@ QStringList slaveCheckFailures(const Slave &device, const LanguageTable &texts);
 // be read, the first checkAddresses failure, then the slave checks of every slave
 // (prefixed with the slave's node text).
 // `loaded`, when given, receives the network as loaded when the load
-// succeeded, so that later checks need not read it again.
+// succeeded, so that later checks need not read it again; `lists` as for
+// ProfibusNetwork::load.
 QStringList networkCheckFailures(const AppContext &context, XmlFileCache *cache = nullptr,
-                                 std::optional<ProfibusNetwork> *loaded = nullptr);
+                                 std::optional<ProfibusNetwork> *loaded = nullptr,
+                                 ProfibusNetwork::BacnetLists lists = ProfibusNetwork::BacnetLists::Read);
 
 } // namespace gw

@@ -48,12 +48,11 @@ void noteCutDeviceName(const CommParameters &parameters, ProjectCheck &check)
 
 // What Update Device would do with the saved files: a compilation error, a
 // module left out; the cut device name is only reported.
-void checkCompilation(const AppContext &context, const CommParameters &parameters, XmlFileCache &cache,
-                      ProjectCheck &check)
+void recordCompilation(const AppContext &context, const CommParameters &parameters, const CompileResult &compiled,
+                       ProjectCheck &check)
 {
     if (context.variant.number() == 7)
         noteCutDeviceName(parameters, check);
-    const CompileResult compiled = compileProject(context, SecretStore::user(), &cache);
     if (!compiled.ok) {
         // The compiler refuses a file the checks above could not read, or
         // refused, with the same message: listed once, under its dialog.
@@ -66,6 +65,42 @@ void checkCompilation(const AppContext &context, const CommParameters &parameter
     }
     for (const QString &warning : compiled.warnings)
         check.failures << QStringLiteral("Update Device: ") + warning;
+}
+
+// The network as its editor loads it, with the map checked on the stream
+// the compilation reads too: a map of full lists is the largest file of a
+// project, read once. `map` is set once the network's files are read.
+struct SavedNetwork {
+    std::optional<ProfibusNetwork> network;
+    QStringList failures;
+    std::optional<BacnetMapCheck> map;
+};
+
+void loadNetworkBeforeItsMap(const AppContext &context, XmlFileCache &cache, SavedNetwork &saved)
+{
+    const bool lists = hasBacnetRules(context.variant);
+    saved.failures = networkCheckFailures(context, &cache, &saved.network,
+                                          lists ? ProfibusNetwork::BacnetLists::Skipped
+                                                : ProfibusNetwork::BacnetLists::Read);
+    if (!lists || !saved.network || !QFileInfo::exists(context.files.bacnetAccess))
+        return;
+    saved.map.emplace(saved.network->slaves, context.language);
+    cache.addStreamReader(context.files.bacnetAccess, [map = &*saved.map](const QXmlStreamReader &reader, int depth) {
+        map->element(reader, depth);
+    });
+}
+
+// The map's stream, when nobody read it yet: a map that cannot be read
+// stops the network's load, as it stops the editor's.
+void readNetworkMap(const AppContext &context, XmlFileCache &cache, SavedNetwork &saved)
+{
+    if (!saved.map)
+        return;
+    if (const FileResult read = cache.streamToAddedReaders(context.files.bacnetAccess); !read) {
+        saved.failures = QStringList{read.message};
+        saved.network.reset();
+        saved.map.reset();
+    }
 }
 
 // The slaves of the saved network; none when there is no network or it
@@ -98,22 +133,19 @@ ProjectCheck checkProject(const AppContext &context, bool compilation)
     XmlFileCache cache;
     const CommLoad comm = loadCommParameters(context.files.commParameters, context.variant, SecretStore::user());
     checkCommunication(comm, context, check);
-    // The network as the editor loads it serves the map checks too, when it
-    // holds their lists.
-    std::optional<ProfibusNetwork> network;
-    for (const QString &failure : networkCheckFailures(context, &cache, &network))
+    SavedNetwork saved;
+    loadNetworkBeforeItsMap(context, cache, saved);
+    // The compiler reads pargen.xml too: when it cannot be read, compiling
+    // would only fail on it a second time.
+    std::optional<CompileResult> compiled;
+    if (compilation && check.unreadable.isEmpty())
+        compiled = compileProject(context, SecretStore::user(), &cache);
+    readNetworkMap(context, cache, saved);
+    for (const QString &failure : saved.failures)
         check.failures << QStringLiteral("PROFIBUS Network: ") + failure;
-    const bool withLists = network && hasBacnetRules(context.variant);
-    const BacnetCheck bacnet = bacnetChecks(
-        context, &cache, withLists ? SavedNetwork{&network->slaves, &network->droppedBacnetRows} : SavedNetwork{});
+    const BacnetCheck bacnet = bacnetChecks(context, &cache, saved.map ? &*saved.map : nullptr);
     check.failures << bacnet.failures;
     check.notes << bacnet.notes;
-    // The lists of a large map take more memory than all the rest; only the
-    // map checks read them.
-    if (network) {
-        network->slaves = std::vector<Slave>();
-        network->droppedBacnetRows = {};
-    }
     if (context.variant.stepsAfterStep3().contains(Step::SetBacnetAccess)) {
         for (const QString &failure : bacnet_client::checkFailures(context.files, context.language))
             check.failures << QStringLiteral("Set BACnet Access: ") + failure;
@@ -143,10 +175,8 @@ ProjectCheck checkProject(const AppContext &context, bool compilation)
         for (const QString &note : offsets.notes)
             check.notes << QStringLiteral("Define Offset: ") + note;
     }
-    // The compiler reads pargen.xml too: when it cannot be read, compiling
-    // would only fail on it a second time.
-    if (compilation && check.unreadable.isEmpty())
-        checkCompilation(context, comm.parameters, cache, check);
+    if (compiled)
+        recordCompilation(context, comm.parameters, *compiled, check);
     return check;
 }
 

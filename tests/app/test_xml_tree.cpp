@@ -126,4 +126,30 @@ TEST(XmlTree, StreamedFileHandsEachElementWithItsDepth)
     EXPECT_TRUE(streamed.ok) << streamed.message.toStdString();
     EXPECT_EQ(seen, QStringList({"1:a", "2:b*", "3:c", "2:row*"}));
 }
+
+// A reader added to the cache shares the next stream of its file, once,
+// and learns how that stream ended; nobody streaming it, the cache does.
+TEST(XmlTree, CachedStreamServesTheAddedReadersOnce)
+{
+    gw::test::TempHome home;
+    home.write("good.xml", "<a><b/><c/></a>");
+    home.write("bad.xml", "<a><b/></c>");
+    gw::XmlFileCache cache;
+    int added = 0, own = 0;
+    const auto count = [](int &n) { return [&n](const QXmlStreamReader &, int) { ++n; }; };
+    cache.addStreamReader(home.file("good.xml"), count(added));
+    EXPECT_TRUE(gw::streamXmlFile(home.file("good.xml"), count(own), &cache));
+    EXPECT_TRUE(gw::streamXmlFile(home.file("good.xml"), count(own), &cache));
+    EXPECT_TRUE(cache.streamToAddedReaders(home.file("good.xml")));
+    EXPECT_EQ(added, 3);
+    EXPECT_EQ(own, 6);
+
+    int bad = 0;
+    cache.addStreamReader(home.file("bad.xml"), count(bad));
+    const gw::FileResult unread = cache.streamToAddedReaders(home.file("bad.xml"));
+    EXPECT_FALSE(unread);
+    EXPECT_TRUE(unread.message.contains("bad.xml")) << unread.message.toStdString();
+    EXPECT_EQ(cache.streamToAddedReaders(home.file("bad.xml")).message, unread.message);
+    EXPECT_EQ(bad, 2);
+}
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_context.h"
+#include "app/xml_tree.h"
 #include "maps/bacnet_checks.h"
 #include "profibus/network.h"
 #include "support/qt_printers.h"
@@ -144,8 +145,8 @@ TEST(BacnetCheckFailures, UnreadableFilesAndOrphanRowsAreNamed)
     EXPECT_TRUE(failures[0].startsWith("BACnet Access: ") && failures[0].contains("BACnet_SetAccess.xml"));
 }
 
-// The checks of Update Device hand over the network as its load read the
-// map; the failures are those of a reading of the map itself.
+// The checks of Update Device check the map on the stream the compiler
+// reads; the failures are those of a reading of the map itself.
 TEST(BacnetCheckFailures, TheNetworksReadingOfTheMapJudgesAsTheMapItself)
 {
     Project p;
@@ -167,10 +168,17 @@ TEST(BacnetCheckFailures, TheNetworksReadingOfTheMapJudgesAsTheMapItself)
     for (const QByteArray &map : maps) {
         p.home.write("BACnet_SetAccess.xml", map);
         ProfibusNetwork network;
-        ASSERT_TRUE(network.load(p.context.files, p.context.variant));
+        ASSERT_TRUE(network.load(p.context.files, p.context.variant, nullptr, ProfibusNetwork::BacnetLists::Skipped));
+        BacnetMapCheck streamed(network.slaves, p.context.language);
+        XmlFileCache cache;
+        cache.addStreamReader(p.context.files.bacnetAccess,
+                              [&](const QXmlStreamReader &reader, int depth) { streamed.element(reader, depth); });
+        int elements = 0;
+        ASSERT_TRUE(cache.stream(p.context.files.bacnetAccess, [&](const QXmlStreamReader &, int) { ++elements; }));
+        EXPECT_GT(elements, 1000);
         const QStringList read = bacnetCheckFailures(p.context);
         EXPECT_FALSE(read.isEmpty());
-        EXPECT_EQ(bacnetCheckFailures(p.context, nullptr, {&network.slaves, &network.droppedBacnetRows}), read);
+        EXPECT_EQ(bacnetCheckFailures(p.context, nullptr, &streamed), read);
     }
 }
 
