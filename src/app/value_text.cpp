@@ -111,10 +111,16 @@ std::optional<qint64> decimalNumber(QStringView text)
     QStringView digits = text;
     if (!digits.isEmpty() && (digits.front() == u'+' || digits.front() == u'-'))
         digits = digits.mid(1);
-    if (digits.isEmpty() || digits.size() > 18
-        || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (digits.isEmpty() || digits.size() > 18)
         return std::nullopt;
-    return text.toLongLong();
+    // At most 18 digits: the value fits before the sign is applied.
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return text.front() == u'-' ? -value : value;
 }
 
 std::optional<qint32> decimalInt(QStringView text)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <ostream>
+#include <utility>
 
 #include "app/value_text.h"
 
@@ -122,5 +125,36 @@ INSTANTIATE_TEST_SUITE_P(Float, StrToFloatTest,
                                          // Beyond single precision, or not a finite number.
                                          FloatCase{"1e60", '.', 1.0f, false}, FloatCase{"inf", '.', 1.0f, false},
                                          FloatCase{"nan", '.', 1.0f, false}));
+
+// Decimal cells: trimmed, an optional sign, ASCII digits only, and no more
+// than 18 of them (the value always fits); anything else is no number.
+TEST(DecimalNumber, ReadsSignedAsciiDigitsOnly)
+{
+    const std::pair<const char *, std::optional<qint64>> cases[] = {
+        {"0", 0},
+        {" 42 ", 42},
+        {"+7", 7},
+        {"-13", -13},
+        {"-0", 0},
+        {"007", 7},
+        {"999999999999999999", 999999999999999999LL},
+        {"-999999999999999999", -999999999999999999LL},
+        {"1234567890123456789", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {"1.5", std::nullopt},
+        {"12a", std::nullopt},
+        {"1 2", std::nullopt},
+        {"\u0661", std::nullopt}, // an Arabic-Indic one
+        {"0x1F", std::nullopt},
+    };
+    for (const auto &[text, value] : cases) {
+        EXPECT_EQ(gw::decimalNumber(QString::fromUtf8(text)), value) << text;
+    }
+    EXPECT_EQ(gw::decimalInt(u"2147483647"), 2147483647);
+    EXPECT_EQ(gw::decimalInt(u"-2147483648"), std::numeric_limits<qint32>::min());
+    EXPECT_EQ(gw::decimalInt(u"2147483648"), std::nullopt);
+}
 
 } // namespace
