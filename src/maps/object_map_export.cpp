@@ -18,45 +18,64 @@ namespace {
 
 constexpr int kNameLength = 16;
 
-void appendSection(const XmlElement &root, QStringView section, const QString &direction,
-                   std::array<int, bacnet_access::kObjectTypeCount> &counters, const LanguageTable &texts,
-                   QList<Entry> &entries)
+} // namespace
+
+EntryReader::EntryReader(const LanguageTable &texts) : m_texts(&texts) {}
+
+void EntryReader::element(const QXmlStreamReader &reader, int depth)
 {
-    const XmlElement s = root.firstChildElement(section);
-    for (XmlElement row = s.firstChildElement(u"row"); !row.isNull(); row = row.nextSiblingElement(u"row")) {
-        Entry e;
-        e.objectType = row.attribute(u"Data_Type").toString();
-        if (const int type = bacnet_access::objectTypeIndex(e.objectType); type >= 0)
-            e.instance = QString::number(counters[static_cast<std::size_t>(type)]++);
-        const int unit = unitNumberOf(row.attribute(u"Eng_Unit").toString());
-        e.unit = bacnet_units::unitText(unit) >= 0
-                     ? unitDescription(texts, unit)
-                     : unitDescription(texts, unit) + QStringLiteral(" (") + QString::number(unit) + QLatin1Char(')');
-        e.direction = direction;
-        e.mnemonic = row.attribute(u"Mnemonic").toString();
-        e.name = e.mnemonic.left(kNameLength);
-        e.slave = row.attribute(u"ID_PROFIBUS").toString();
-        e.position = row.attribute(u"Position").toString();
-        e.length = row.attribute(u"Length").toString();
-        entries << e;
+    if (depth == 2) {
+        // The first section of each name holds the rows; a later one is ignored.
+        const QStringView name = reader.qualifiedName();
+        const int section = name == u"BACnet_in_Read" ? 0 : name == u"BACnet_in_Write" ? 1 : -1;
+        m_section = section >= 0 && !m_seen[size_t(section)] ? section : -1;
+        if (section >= 0)
+            m_seen[size_t(section)] = true;
+    } else if (depth == 3 && m_section >= 0 && reader.qualifiedName() == u"row") {
+        m_sections[size_t(m_section)] << entry(reader.attributes(),
+                                               m_section == 0 ? QStringLiteral("Read") : QStringLiteral("Write"));
     }
 }
 
-} // namespace
+Entry EntryReader::entry(const QXmlStreamAttributes &row, const QString &direction) const
+{
+    using L = QLatin1StringView;
+    Entry e;
+    e.objectType = row.value(L("Data_Type")).toString();
+    const int unit = unitNumberOf(row.value(L("Eng_Unit")).toString());
+    e.unit = bacnet_units::unitText(unit) >= 0
+                 ? unitDescription(*m_texts, unit)
+                 : unitDescription(*m_texts, unit) + QStringLiteral(" (") + QString::number(unit) + QLatin1Char(')');
+    e.direction = direction;
+    e.mnemonic = row.value(L("Mnemonic")).toString();
+    e.name = e.mnemonic.left(kNameLength);
+    e.slave = row.value(L("ID_PROFIBUS")).toString();
+    e.position = row.value(L("Position")).toString();
+    e.length = row.value(L("Length")).toString();
+    return e;
+}
+
+QList<Entry> EntryReader::entries() const
+{
+    // The gateway numbers the objects of each type, read rows first.
+    std::array<int, bacnet_access::kObjectTypeCount> counters{};
+    QList<Entry> all = m_sections[0] + m_sections[1];
+    for (Entry &e : all)
+        if (const int type = bacnet_access::objectTypeIndex(e.objectType); type >= 0)
+            e.instance = QString::number(counters[static_cast<std::size_t>(type)]++);
+    return all;
+}
 
 EntryLoad buildEntries(const QString &setAccessPath, const LanguageTable &texts, XmlFileCache *cache)
 {
     EntryLoad load;
     if (!QFileInfo::exists(setAccessPath))
         return load;
-    XmlTree own;
-    const XmlTree &tree = loadXmlTree(setAccessPath, cache, own, load.result);
-    if (!load.result)
-        return load;
-    std::array<int, bacnet_access::kObjectTypeCount> counters{};
-    const XmlElement root = tree.documentElement();
-    appendSection(root, u"BACnet_in_Read", QStringLiteral("Read"), counters, texts, load.entries);
-    appendSection(root, u"BACnet_in_Write", QStringLiteral("Write"), counters, texts, load.entries);
+    EntryReader reader(texts);
+    load.result = streamXmlFile(
+        setAccessPath, [&reader](const QXmlStreamReader &xml, int depth) { reader.element(xml, depth); }, cache);
+    if (load.result)
+        load.entries = reader.entries();
     return load;
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QXmlStreamReader>
+#include <array>
 
 #include "app/xml_file.h"
 
@@ -36,9 +38,28 @@ struct EntryLoad {
     QList<Entry> entries;
 };
 
+// The entries taken from BACnet_SetAccess.xml as it is streamed: the rows
+// of its first read section and of its first write section.
+class EntryReader {
+public:
+    explicit EntryReader(const LanguageTable &texts);
+    // Each start element of the file, with its depth (the root is 1).
+    void element(const QXmlStreamReader &reader, int depth);
+    // The entries of the rows seen, read rows first, with their instances.
+    QList<Entry> entries() const;
+
+private:
+    Entry entry(const QXmlStreamAttributes &row, const QString &direction) const;
+
+    const LanguageTable *m_texts;
+    int m_section = -1; // 0 read, 1 write, -1 none
+    std::array<bool, 2> m_seen{};
+    std::array<QList<Entry>, 2> m_sections;
+};
+
 // The entries of BACnet_SetAccess.xml; a missing file gives none, a file
-// that is not well-formed is a failure naming it. `cache` shares the parsed
-// file with the caller's other readers.
+// that is not well-formed is a failure naming it. The file is streamed,
+// through `cache` when given.
 EntryLoad buildEntries(const QString &setAccessPath, const LanguageTable &texts, XmlFileCache *cache = nullptr);
 // The file's bytes: heading and one line per entry, CR LF, Windows-1252.
 QByteArray csvBytes(const QList<Entry> &entries);

@@ -327,10 +327,15 @@ QString SlaveEditor::currentValue(PrmPage page, int slot, int row) const
     const ParameterDefinition *def = definition(page, slot, row);
     if (!ref || !def)
         return {};
-    const std::int64_t v = page == PrmPage::User
-                               ? m_model->userPrmValue(*ref, *def)
-                               : m_model->modulePrmValue(m_model->selectedModules[static_cast<size_t>(slot)], *ref, *def);
-    return QString::number(v);
+    return QString::number(parameterValue(page, slot, *ref, *def));
+}
+
+std::int64_t SlaveEditor::parameterValue(PrmPage page, int slot, const ParameterReference &ref,
+                                         const ParameterDefinition &def) const
+{
+    return page == PrmPage::User
+               ? m_model->userPrmValue(ref, def)
+               : m_model->modulePrmValue(m_model->selectedModules[static_cast<size_t>(slot)], ref, def);
 }
 
 QList<PrmRow> SlaveEditor::parameterRows(PrmPage page, int slot) const
@@ -342,14 +347,15 @@ QList<PrmRow> SlaveEditor::parameterRows(PrmPage page, int slot) const
             break;
         PrmRow r;
         r.byteStart = ref->byteStart;
-        if (const ParameterDefinition *def = definition(page, slot, row)) {
+        if (const ParameterDefinition *def = m_model->findDefinition(ref->definitionNumber)) {
             r.defined = true;
             switch (def->dataType) {
             case GsdBit:
-                r.type = m_texts.text(336) + QStringLiteral("(%1)").arg(def->startBit);
+                r.type = m_texts.text(336) + u'(' + QString::number(def->startBit) + u')';
                 break;
             case GsdBitArea:
-                r.type = m_texts.text(337) + QStringLiteral("(%1-%2)").arg(def->startBit).arg(def->stopBit);
+                r.type = m_texts.text(337) + u'(' + QString::number(def->startBit) + u'-'
+                         + QString::number(def->stopBit) + u')';
                 break;
             case GsdSigned8:
             case GsdUnsigned8:
@@ -363,7 +369,9 @@ QList<PrmRow> SlaveEditor::parameterRows(PrmPage page, int slot) const
                 break;
             }
             r.name = def->name;
-            r.value = currentValue(page, slot, row);
+            const std::int64_t value = parameterValue(page, slot, *ref, *def);
+            r.value = QString::number(value);
+            r.isDefault = value == def->defaultValue;
             if (def->textListNumber != 0)
                 r.valueText = m_model->valueText(def->textListNumber, r.value.toInt());
         }

@@ -69,6 +69,7 @@ struct PrmRow {
     QString value;
     QString valueText;
     bool defined = false;
+    bool isDefault = false; // the value is the definition's default
 };
 
 // The rules of the slave editor (SlaveDialog): the GSD model of the showing,
@@ -137,6 +138,8 @@ private:
     bool writeValue(PrmPage page, int slot, int row, std::int64_t value);
     const ParameterReference *reference(PrmPage page, int slot, int row) const;
     int insertCheck(const GsdModule &module) const;
+    std::int64_t parameterValue(PrmPage page, int slot, const ParameterReference &ref,
+                                const ParameterDefinition &def) const;
     bool openModel(const SlaveInput &input, SlaveFields &fields, std::unique_ptr<GsdFile> model);
     void restore(const SlaveInput &input);
     QString parameterColumn(const GsdModule &module) const;

@@ -23,9 +23,8 @@ struct SlaveSummary {
     int outputLength = 0;
 };
 
-// Net_Profi.xml read once, its slaves in address order. A slave's record is
-// large (its CAN frame arrays), so a reader of a large network makes one
-// record at a time instead of holding them all.
+// Net_Profi.xml read once, its slaves in address order. A record is read
+// once, at load; a network has 126 slaves at most.
 class NetworkFile {
 public:
     NetworkFile();
@@ -39,14 +38,11 @@ public:
     FileResult load(const QString &path, const Variant &variant, XmlFileCache *cache = nullptr);
     qsizetype size() const { return qsizetype(m_summaries.size()); }
     const SlaveSummary &summary(qsizetype i) const { return m_summaries[size_t(i)]; }
-    // The record of the i-th slave by address (it was read once at load).
-    Slave slave(qsizetype i) const;
+    // The record of the i-th slave by address.
+    const Slave &slave(qsizetype i) const { return m_slaves[size_t(i)]; }
 
 private:
-    std::unique_ptr<XmlTree> m_own;
-    const XmlTree *m_tree = nullptr; // m_own or the cache's
-    Variant m_variant = Variant::lookup(0);
-    std::vector<XmlElement> m_elements; // the device elements, by address
+    std::vector<Slave> m_slaves; // by address
     std::vector<SlaveSummary> m_summaries;
 };
 

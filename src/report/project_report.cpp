@@ -39,13 +39,15 @@ void collectCommParameters(const AppContext &context, ProjectReport &report)
         p.value = shownCell(p.value);
 }
 
-void collectBacnetObjects(const AppContext &context, XmlFileCache *cache, ProjectReport &report)
+void collectBacnetObjects(const AppContext &context, XmlFileCache *cache, const object_map_export::EntryLoad *read,
+                          ProjectReport &report)
 {
     report.hasBacnetObjects = context.variant.stepsAfterStep3().contains(Step::BacnetAccess);
     if (!report.hasBacnetObjects)
         return;
-    const object_map_export::EntryLoad load = object_map_export::buildEntries(context.files.bacnetAccess,
-                                                                              context.language, cache);
+    const object_map_export::EntryLoad load = read ? *read
+                                                   : object_map_export::buildEntries(context.files.bacnetAccess,
+                                                                                     context.language, cache);
     if (!load.result)
         report.bacnetProblem = load.result.message;
     report.bacnetObjects = load.entries;
@@ -100,14 +102,15 @@ void collectMapTables(const AppContext &context, ProjectReport &report)
 
 } // namespace
 
-ProjectReport collect(const AppContext &context, const QDateTime &date, XmlFileCache *cache)
+ProjectReport collect(const AppContext &context, const QDateTime &date, XmlFileCache *cache,
+                      const object_map_export::EntryLoad *bacnetObjects)
 {
     ProjectReport report;
     report.projectName = QFileInfo(context.projectDir).fileName();
     report.variantTitle = context.variant.title();
     report.date = date;
     collectCommParameters(context, report);
-    collectBacnetObjects(context, cache, report);
+    collectBacnetObjects(context, cache, bacnetObjects, report);
     collectDataOffsets(context, report);
     collectMapTables(context, report);
     return report;

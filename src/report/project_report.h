@@ -81,8 +81,11 @@ struct ProjectReport {
 
 // Reads the small parts of the open project of `context`. A file that
 // cannot be read leaves its section with the reason; the rest stands.
-// `cache` shares the parsed files with the rest of the page.
-ProjectReport collect(const AppContext &context, const QDateTime &date, XmlFileCache *cache = nullptr);
+// `cache` shares the parsed files with the rest of the page;
+// `bacnetObjects`, when given, are the entries of the BACnet map as the
+// caller read them.
+ProjectReport collect(const AppContext &context, const QDateTime &date, XmlFileCache *cache = nullptr,
+                      const object_map_export::EntryLoad *bacnetObjects = nullptr);
 
 // Writes the page of the open project into `out`: inline CSS and SVG, no
 // scripts, no outside references; every text from a file escaped. False

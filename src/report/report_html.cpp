@@ -109,24 +109,31 @@ QList<Column> columns(const QStringList &headings, const QList<int> &numbers = {
 // string per cell.
 void appendEscaped(QString &out, const QString &text)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    // The runs between the characters HTML reserves go in whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char *entity = nullptr;
+        switch (text[i].unicode()) {
         case u'<':
-            out += QLatin1String("&lt;");
+            entity = "&lt;";
             break;
         case u'>':
-            out += QLatin1String("&gt;");
+            entity = "&gt;";
             break;
         case u'&':
-            out += QLatin1String("&amp;");
+            entity = "&amp;";
             break;
         case u'"':
-            out += QLatin1String("&quot;");
+            entity = "&quot;";
             break;
         default:
-            out += c;
+            continue;
         }
+        out += QStringView(text).mid(run, i - run);
+        out += QLatin1String(entity);
+        run = i + 1;
     }
+    out += QStringView(text).mid(run);
 }
 
 void appendRow(QString &out, const QList<Column> &cols, const QStringList &cells)
@@ -475,7 +482,7 @@ NetworkSummary writeNetwork(const AppContext &context, const Values &values, Xml
     page << masterGatewayDrawing(context.variant, values, context.language, summary.slaves);
     SlaveDetailsReader details(context.projectDir, context.language, context.variant);
     for (qsizetype i = 0; i < network.size() && page.ok(); ++i) {
-        const Slave slave = network.slave(i);
+        const Slave &slave = network.slave(i);
         page << slaveTables(slave, details.read(slave), context.language);
         addCanFrames(slave, summary.canFrames);
     }
@@ -589,19 +596,20 @@ QString byteGrid(const QString &caption, const QList<bool> &bytes)
 {
     constexpr int cell = 14, perLine = 32, left = 70;
     const int lines = std::max(1, int((bytes.size() + perLine - 1) / perLine));
+    const QString title = escaped(caption);
     QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" role=\"img\">")
                       .arg(left + perLine * cell)
                       .arg(lines * cell + 2);
-    svg += QStringLiteral("<text x=\"0\" y=\"11\" font-size=\"10\">%1</text>").arg(escaped(caption));
-    for (int i = 0; i < bytes.size(); ++i)
-        svg += QStringLiteral(
-                   "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%3\" fill=\"%4\" stroke=\"#ffffff\"><title>%5 %6</title></rect>")
-                   .arg(left + (i % perLine) * cell)
-                   .arg((i / perLine) * cell)
-                   .arg(cell)
-                   .arg(QLatin1String(bytes[i] ? kMappedColour : kFreeColour))
-                   .arg(escaped(caption))
-                   .arg(i);
+    svg += QStringLiteral("<text x=\"0\" y=\"11\" font-size=\"10\">%1</text>").arg(title);
+    // A square per byte: a long slave has hundreds, made without a format.
+    const QString size = QString::number(cell);
+    for (int i = 0; i < bytes.size(); ++i) {
+        svg += QLatin1String("<rect x=\"") + QString::number(left + (i % perLine) * cell) + QLatin1String("\" y=\"")
+               + QString::number((i / perLine) * cell) + QLatin1String("\" width=\"") + size
+               + QLatin1String("\" height=\"") + size + QLatin1String("\" fill=\"")
+               + QLatin1String(bytes[i] ? kMappedColour : kFreeColour) + QLatin1String("\" stroke=\"#ffffff\"><title>")
+               + title + u' ' + QString::number(i) + QLatin1String("</title></rect>");
+    }
     return svg + QStringLiteral("</svg>\n");
 }
 
@@ -653,10 +661,9 @@ QString binVerdict(const QList<BankSummary> &banks)
     return QStringLiteral("bin/ holds other bank files: the project was changed after its last compile.");
 }
 
-QString bankSection(const AppContext &context, const QDateTime &date, XmlFileCache &cache)
+QString bankSection(const AppContext &context, const QDateTime &date, const CompileResult &compiled)
 {
     QString out = sectionHeading("banks", QStringLiteral("Bank files"));
-    const CompileResult compiled = compileProject(context, SecretStore::user(), &cache);
     if (!compiled.ok)
         return out + problem(compiled.message);
     const QList<BankSummary> banks = bankSummaries(context, compiled);
@@ -712,11 +719,22 @@ bool writePage(const AppContext &context, const QDateTime &date, QIODevice &out)
     Page page(out);
     const LanguageTable &texts = context.language;
     NetworkSummary network;
-    // The network and BACnet files are parsed once, for their tables and
-    // their compilation.
+    // The network and BACnet files are read once, for their tables and
+    // their compilation: the object list is taken from the map as the
+    // compiler streams it.
     XmlFileCache cache;
+    object_map_export::EntryReader objects(texts);
+    const QString &map = context.files.bacnetAccess;
+    const bool objectsStreamed = context.variant.stepsAfterStep3().contains(Step::BacnetAccess) && QFileInfo::exists(map);
+    if (objectsStreamed)
+        cache.addStreamReader(map,
+                              [&objects](const QXmlStreamReader &reader, int depth) { objects.element(reader, depth); });
+    const CompileResult compiled = compileProject(context, SecretStore::user(), &cache);
     {
-        const ProjectReport report = collect(context, date, &cache);
+        object_map_export::EntryLoad read;
+        if (objectsStreamed && (read.result = cache.streamToAddedReaders(map)))
+            read.entries = objects.entries();
+        const ProjectReport report = collect(context, date, &cache, objectsStreamed ? &read : nullptr);
         const CommParametersFile comm(context.files.commParameters);
         page << pageStart(report) << commSection(report, texts);
         network = writeNetwork(context, commFileValues(comm, context.variant), cache, page);
@@ -724,7 +742,7 @@ bool writePage(const AppContext &context, const QDateTime &date, QIODevice &out)
              << mapsSection(report, network.canFrames, texts);
         writeByteMap(report, network.slaves, texts, page);
     }
-    page << bankSection(context, date, cache) << changesSection(context) << signOffSection()
+    page << bankSection(context, date, compiled) << changesSection(context) << signOffSection()
          << QStringLiteral("</body>\n</html>\n");
     return page.ok();
 }

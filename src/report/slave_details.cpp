@@ -50,15 +50,12 @@ QList<ParameterRow> parameterRows(const SlaveEditor &editor)
 {
     QList<ParameterRow> parameters;
     const QList<PrmRow> rows = editor.parameterRows(PrmPage::User, 0);
-    for (int row = 0; row < rows.size(); ++row) {
-        const ParameterDefinition *definition = editor.definition(PrmPage::User, 0, row);
-        if (!definition)
+    for (const PrmRow &row : rows) {
+        if (!row.defined)
             continue;
-        const QString value = rows[row].valueText.isEmpty()
-                                  ? rows[row].value
-                                  : rows[row].valueText + QStringLiteral(" (") + rows[row].value + u')';
-        parameters << ParameterRow{rows[row].name.trimmed(), value,
-                                   rows[row].value == QString::number(definition->defaultValue)};
+        const QString value = row.valueText.isEmpty() ? row.value
+                                                      : row.valueText + QStringLiteral(" (") + row.value + u')';
+        parameters << ParameterRow{row.name.trimmed(), value, row.isDefault};
     }
     return parameters;
 }
