@@ -145,13 +145,18 @@ Figure networkEditorOpening(GeneratedProject &project, int repeats)
     const double making = double(made.nsecsElapsed()) / 1e6;
     f.first = making
               + timeToFirstFrame(editor->dialog, treeViewport(editor->dialog), [&] { return editor->dialog.load(); });
+    // The BACnet lists an opening reads in the background are in before
+    // the next opening, as when the editor is used: untimed.
+    editor->dialog.finishBacnetLists();
     EmptyDialog floor(new QTreeWidget, editor->dialog.size());
-    for (int i = 0; i < repeats; ++i)
+    for (int i = 0; i < repeats; ++i) {
         f.again.run(
             [&] {
             timeToFirstFrame(editor->dialog, treeViewport(editor->dialog), [&] { return editor->dialog.load(); });
             },
             [&] { timeToFirstFrame(floor.dialog, floor.shown, [] { return true; }); });
+        editor->dialog.finishBacnetLists();
+    }
     return f;
 }
 

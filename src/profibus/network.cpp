@@ -519,11 +519,7 @@ FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &varia
 {
     m_saveBlocked = false;
     m_loadError.clear();
-    const auto failed = [this](FileResult r) {
-        m_saveBlocked = true;
-        m_loadError = r.message;
-        return r;
-    };
+    const auto failed = [this](FileResult r) { return blockSave(std::move(r)); };
     if (QFileInfo::exists(files.network))
         if (FileResult r = readNetProfi(files.network, variant, slaves, cache); !r)
             return failed(r);
@@ -535,9 +531,46 @@ FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &varia
         watchdogFactor2 = fact2;
     }
     if (hasBacnetRules(variant) && lists == BacnetLists::Read)
-        if (FileResult r = bacnet_set_access::read(files.bacnetAccess, slaves, &droppedBacnetRows); !r)
-            return failed(r);
+        return attachBacnetLists(readBacnetLists(files.bacnetAccess, slaveAddresses(slaves)));
     return {};
+}
+
+FileResult ProfibusNetwork::attachBacnetLists(BacnetListsRead &&read)
+{
+    if (!read.result)
+        return blockSave(read.result);
+    for (size_t i = 0; i < slaves.size() && i < read.slaves.size(); ++i) {
+        slaves[i].bacnetReadRules = std::move(read.slaves[i].bacnetReadRules);
+        slaves[i].bacnetWriteRules = std::move(read.slaves[i].bacnetWriteRules);
+    }
+    droppedBacnetRows = std::move(read.dropped);
+    return {};
+}
+
+FileResult ProfibusNetwork::blockSave(FileResult failure)
+{
+    m_saveBlocked = true;
+    m_loadError = failure.message;
+    return failure;
+}
+
+ProfibusNetwork::BacnetListsRead readBacnetLists(const QString &path, const std::vector<std::int32_t> &addresses)
+{
+    ProfibusNetwork::BacnetListsRead read;
+    read.slaves.resize(addresses.size());
+    for (size_t i = 0; i < addresses.size(); ++i)
+        read.slaves[i].address = addresses[i];
+    read.result = bacnet_set_access::read(path, read.slaves, &read.dropped);
+    return read;
+}
+
+std::vector<std::int32_t> slaveAddresses(const std::vector<Slave> &slaves)
+{
+    std::vector<std::int32_t> addresses;
+    addresses.reserve(slaves.size());
+    for (const Slave &s : slaves)
+        addresses.push_back(s.address);
+    return addresses;
 }
 
 FileResult ProfibusNetwork::save(const ProjectFiles &files, const Variant &variant) const

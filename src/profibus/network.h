@@ -146,6 +146,12 @@ public:
     FileResult save(const ProjectFiles &files, const Variant &variant) const;
     int indexOfSlave(std::int32_t address) const;
 
+    // Takes the BACnet lists of a load that left them out, read apart:
+    // each slave's lists as read for the slave of the same place; a map
+    // that could not be read blocks the save, as a failed load does.
+    struct BacnetListsRead;
+    FileResult attachBacnetLists(BacnetListsRead &&read);
+
     // True after a load that failed; the reason is loadError().
     bool saveBlocked() const { return m_saveBlocked; }
     QString loadError() const { return m_loadError; }
@@ -157,9 +163,23 @@ public:
     QString watchdogFactor2 = defaultWatchdogFactor2();
 
 private:
+    FileResult blockSave(FileResult failure);
+
     bool m_saveBlocked = false;
     QString m_loadError;
 };
+
+// The BACnet lists of BACnet_SetAccess.xml for slaves of these addresses,
+// in their order: what a load reads of the map. The map of full lists is
+// most of a load, so an editor shows the network while they are read on
+// another thread: the reading uses nothing but its arguments.
+struct ProfibusNetwork::BacnetListsRead {
+    FileResult result;
+    std::vector<Slave> slaves; // the address and the two lists of each
+    std::vector<bacnet_set_access::DroppedRow> dropped;
+};
+ProfibusNetwork::BacnetListsRead readBacnetLists(const QString &path, const std::vector<std::int32_t> &addresses);
+std::vector<std::int32_t> slaveAddresses(const std::vector<Slave> &slaves);
 
 // Net_Profi.xml alone, for the readers that need the slaves only. Reading
 // appends to `devices` and stops at the first slave that cannot be read.

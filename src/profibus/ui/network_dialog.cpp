@@ -164,10 +164,25 @@ void NetworkDialog::applyTexts()
         rebuildTree(selectedSlaveNode());
 }
 
+NetworkDialog::~NetworkDialog()
+{
+    if (m_listsReading)
+        m_listsReading->wait();
+}
+
 bool NetworkDialog::load()
 {
+    // A reading left from an earlier load ends before the model is cleared.
+    if (m_listsReading) {
+        m_listsReading->wait();
+        m_listsReading.reset();
+    }
+    m_listsFailed = false;
     m_network.clear();
-    const FileResult loaded = m_network.load(m_context.files, m_context.variant);
+    const bool lists = hasBacnetRules(m_context.variant);
+    const FileResult loaded = m_network.load(m_context.files, m_context.variant, nullptr,
+                                             lists ? ProfibusNetwork::BacnetLists::Skipped
+                                                   : ProfibusNetwork::BacnetLists::Read);
     m_loaded = {m_network.slaves, m_network.watchdogFactor1, m_network.watchdogFactor2};
     m_loadedAddresses.clear();
     for (const Slave &d : m_network.slaves)
@@ -178,7 +193,49 @@ bool NetworkDialog::load()
         m_prompt.error(loaded.message);
         return false;
     }
+    if (lists)
+        startBacnetLists();
     return true;
+}
+
+void NetworkDialog::startBacnetLists()
+{
+    m_listsRead = {};
+    m_listsReading.reset(
+        QThread::create([this, path = m_context.files.bacnetAccess, addresses = slaveAddresses(m_network.slaves)] {
+            m_listsRead = readBacnetLists(path, addresses);
+        }));
+    // A reading that an earlier load waited for still reports its end.
+    connect(m_listsReading.get(), &QThread::finished, this, [this, reading = ++m_listsReadings] {
+        if (reading == m_listsReadings && !finishBacnetLists())
+            done(QDialog::Rejected);
+    });
+    m_listsReading->start();
+}
+
+bool NetworkDialog::finishBacnetLists()
+{
+    if (!m_listsReading)
+        return !m_listsFailed;
+    m_listsReading->wait();
+    m_listsReading.reset();
+    if (const FileResult attached = m_network.attachBacnetLists(std::move(m_listsRead)); !attached) {
+        m_listsFailed = true;
+        m_prompt.error(attached.message);
+        return false;
+    }
+    // Nothing could change before the lists were in: they are part of the
+    // network as loaded.
+    m_loaded = {m_network.slaves, m_network.watchdogFactor1, m_network.watchdogFactor2};
+    return true;
+}
+
+bool NetworkDialog::networkReady()
+{
+    if (finishBacnetLists())
+        return true;
+    done(QDialog::Rejected);
+    return false;
 }
 
 void NetworkDialog::addSlaveNodes()
@@ -223,7 +280,7 @@ int NetworkDialog::selectedSlave() const
 
 void NetworkDialog::addSlave()
 {
-    if (!m_slaveEditor)
+    if (!m_slaveEditor || !networkReady())
         return;
     const QString folder = gsdFolder(m_context.projectDir);
     QDir().mkpath(folder);
@@ -256,7 +313,7 @@ void NetworkDialog::addSlave()
 
 void NetworkDialog::modifySlave(int k)
 {
-    if (k < 0 || !m_slaveEditor)
+    if (k < 0 || !m_slaveEditor || !networkReady())
         return;
     Slave &d = m_network.slaves[static_cast<size_t>(k)];
     const auto path = slaveGsdPath(m_context.projectDir, d);
@@ -277,7 +334,7 @@ void NetworkDialog::modifySlave(int k)
 void NetworkDialog::removeSlave()
 {
     const int k = selectedSlave();
-    if (k < 0 || !m_prompt.question(removalQuestion(m_network.slaves[static_cast<size_t>(k)])))
+    if (k < 0 || !networkReady() || !m_prompt.question(removalQuestion(m_network.slaves[static_cast<size_t>(k)])))
         return;
     m_network.slaves.erase(m_network.slaves.begin() + k);
     m_loadedAddresses.erase(m_loadedAddresses.begin() + k);
@@ -286,7 +343,7 @@ void NetworkDialog::removeSlave()
 
 void NetworkDialog::editMasterOptions()
 {
-    if (!m_masterOptions)
+    if (!m_masterOptions || !networkReady())
         return;
     m_masterOptions->setFactors(m_network.watchdogFactor1, m_network.watchdogFactor2);
     if (m_masterOptions->exec() != QDialog::Accepted)
@@ -298,7 +355,7 @@ void NetworkDialog::editMasterOptions()
 void NetworkDialog::editBacnetAccess()
 {
     const int k = selectedSlave();
-    if (k < 0 || !m_bacnetAccess)
+    if (k < 0 || !m_bacnetAccess || !networkReady())
         return;
     m_bacnetAccess(m_network.slaves[static_cast<size_t>(k)]);
 }
@@ -307,6 +364,8 @@ void NetworkDialog::editBacnetAccess()
 // against the slaves shown here, saved or not.
 void NetworkDialog::editCanopenMap(CanopenMap map)
 {
+    if (!networkReady())
+        return;
     if (m_network.slaves.empty()) {
         m_prompt.error(m_context.text(396));
         return;
@@ -319,7 +378,7 @@ void NetworkDialog::editCanopenMap(CanopenMap map)
 void NetworkDialog::editCanFrames(CanFrames dialog)
 {
     const int k = selectedSlave();
-    if (k < 0 || !m_canFrames)
+    if (k < 0 || !m_canFrames || !networkReady())
         return;
     m_canFrames(dialog, m_network.slaves[static_cast<size_t>(k)]);
 }
@@ -328,6 +387,11 @@ void NetworkDialog::editCanFrames(CanFrames dialog)
 // added, changed or removed, their maps and the master's options.
 void NetworkDialog::reject()
 {
+    // A map that cannot be read leaves nothing to ask about.
+    if (!finishBacnetLists()) {
+        DialogFrame::done(QDialog::Rejected);
+        return;
+    }
     if (m_loaded != std::tuple{m_network.slaves, m_network.watchdogFactor1, m_network.watchdogFactor2})
         markChanged();
     DialogFrame::reject();
@@ -335,6 +399,8 @@ void NetworkDialog::reject()
 
 void NetworkDialog::confirm()
 {
+    if (!networkReady())
+        return;
     int clash = -1;
     if (const auto failure = checkAddresses(m_network.slaves, m_context.variant, m_context.language,
                                             masterAddressOf(m_context.files.commParameters), &clash)) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QThread>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "app/ui/dialog_frame.h"
@@ -43,12 +45,20 @@ public:
 
     NetworkDialog(const AppContext &context, UserPrompt &prompt, SlaveDialog *slaveEditor,
                   MasterOptionsDialog *masterOptions, QWidget *parent = nullptr);
+    ~NetworkDialog() override;
 
     void applyTexts();
     // Loads the project's network files into the model and the tree. A file
     // that cannot be read is reported and false returned: the editor must
-    // not open, so that nothing is written over the file.
+    // not open, so that nothing is written over the file. The slaves'
+    // BACnet lists (variant 7) are read on another thread meanwhile: the
+    // tree shows at once, and every action on the network waits for them.
+    // A map that cannot be read is reported when it is found, and the
+    // editor closes with nothing written.
     bool load();
+    // Waits for the BACnet lists and puts them into the model; false when
+    // they could not be read.
+    bool finishBacnetLists();
 
     void setBacnetAccessHook(SlaveMapHook hook) { m_bacnetAccess = std::move(hook); }
     void setCanopenMapHook(CanopenMapHook hook) { m_canopenMap = std::move(hook); }
@@ -83,6 +93,9 @@ private:
     void editCanopenMap(CanopenMap map);
     void editCanFrames(CanFrames dialog);
     void confirm();
+    void startBacnetLists();
+    // The model's actions: each first waits for the BACnet lists.
+    bool networkReady();
 
     UserPrompt &m_prompt;
     SlaveDialog *m_slaveEditor;
@@ -90,6 +103,10 @@ private:
     ProfibusNetwork m_network;
     std::tuple<std::vector<Slave>, QString, QString> m_loaded; // the slaves and factors as loaded
     std::vector<int> m_loadedAddresses;                        // of each slave as loaded, -1 for one added since
+    std::unique_ptr<QThread> m_listsReading;                   // reads m_listsRead
+    ProfibusNetwork::BacnetListsRead m_listsRead;
+    int m_listsReadings = 0; // readings started
+    bool m_listsFailed = false;
     SlaveMapHook m_bacnetAccess;
     CanopenMapHook m_canopenMap;
     CanFramesHook m_canFrames;

@@ -292,6 +292,60 @@ private slots:
         f.slave->hide();
     }
 
+    // The slaves' BACnet lists are read while the tree shows: an action
+    // right after the load waits for them, so OK keeps every row and a
+    // removed slave takes its own rows only; a map that cannot be read is
+    // reported when it is found, and the editor closes with nothing written.
+    void bacnetListsReadBehindTheTreeAreNeverLost()
+    {
+        Fixture f;
+        ProfibusNetwork saved;
+        for (const int address : {3, 5}) {
+            Slave d;
+            d.address = address;
+            d.inputLength = d.outputLength = 4;
+            for (int row = 0; row < 300; ++row)
+                d.bacnetReadRules << BacnetObjectRule{"Analog Input",
+                                                      "62",
+                                                      QString::number(row % 3),
+                                                      "0",
+                                                      "2",
+                                                      "N",
+                                                      QStringLiteral("slave %1 row %2").arg(address).arg(row)};
+            d.bacnetWriteRules << BacnetObjectRule{"Binary Out", "95", "1", "2", "1", "N", "valve"};
+            saved.slaves.push_back(d);
+        }
+        QVERIFY(saved.save(f.context.files, f.context.variant));
+        const QByteArray map = f.home.read("PROJECTS/Plant/BACnet_SetAccess.xml");
+
+        QVERIFY(f.network->load());
+        click(f.network.get(), "okButton");
+        QCOMPARE(f.home.read("PROJECTS/Plant/BACnet_SetAccess.xml"), map);
+
+        QVERIFY(f.network->load());
+        auto *tree = child<QTreeWidget>(f.network.get(), "networkTree");
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        click(f.network.get(), "removeSlaveButton");
+        click(f.network.get(), "okButton");
+        ProfibusNetwork after;
+        QVERIFY(after.load(f.context.files, f.context.variant));
+        QCOMPARE(after.slaves.size(), size_t(1));
+        QCOMPARE(after.slaves[0].bacnetReadRules, saved.slaves[1].bacnetReadRules);
+        QCOMPARE(after.slaves[0].bacnetWriteRules, saved.slaves[1].bacnetWriteRules);
+        QVERIFY(f.prompt.shown.size() == 1 && f.prompt.shown[0].startsWith("question: ")); // the removal
+
+        const QByteArray net = f.netFile();
+        f.home.write("PROJECTS/Plant/BACnet_SetAccess.xml", "<BACnet_to_Modbus><BACnet_in_Read>");
+        f.network->show();
+        QVERIFY(f.network->load());
+        QTRY_VERIFY(!f.network->isVisible());
+        QCOMPARE(f.prompt.shown.size(), 2);
+        QVERIFY(f.prompt.shown[1].startsWith("error: ") && f.prompt.shown[1].contains("BACnet_SetAccess.xml"));
+        click(f.network.get(), "okButton");
+        QCOMPARE(f.netFile(), net);
+        QCOMPARE(f.prompt.shown.size(), 2);
+    }
+
     void unreadableNetworkFileRefusesToOpen()
     {
         Fixture f;
