@@ -24,6 +24,13 @@ struct BacnetObjectRule {
     bool operator==(const BacnetObjectRule &) const = default;
 };
 
+} // namespace gw
+
+// Texts only: a list of half a million rules grows by moving its memory.
+Q_DECLARE_TYPEINFO(gw::BacnetObjectRule, Q_RELOCATABLE_TYPE);
+
+namespace gw {
+
 // BACnet_SetAccess.xml: the read rules of every slave, then the write rules
 // of every slave, in network order, each row carrying its slave's address.
 namespace bacnet_set_access {
