@@ -110,22 +110,35 @@ void print(const char *name, const Figure &f)
     std::fflush(stdout);
 }
 
-// The network editor as the main window makes it, with its hooks' dialogs.
-struct NetworkEditor {
-    explicit NetworkEditor(gw::AppContext &context)
-        : masterOptions(context),
-          manualModule(context, prompt),
+// The slave editor and the small dialogs it opens.
+struct SlaveEditor {
+    SlaveEditor(gw::AppContext &context, gw::UserPrompt &prompt)
+        : manualModule(context, prompt),
           manualParameters(context, prompt),
           moveModule(context),
-          slaveEditor(context, prompt, &manualModule, &manualParameters, &moveModule),
-          dialog(context, prompt, &slaveEditor, &masterOptions)
+          dialog(context, prompt, &manualModule, &manualParameters, &moveModule)
     {}
-    StderrPrompt prompt;
-    gw::MasterOptionsDialog masterOptions;
     gw::ManualModuleDialog manualModule;
     gw::ManualParametersDialog manualParameters;
     gw::MoveModuleDialog moveModule;
-    gw::SlaveDialog slaveEditor;
+    gw::SlaveDialog dialog;
+};
+
+// The network editor as the main window makes it, with its hooks' dialogs:
+// the slave editor is made when Add or Modify first needs it.
+struct NetworkEditor {
+    explicit NetworkEditor(gw::AppContext &context)
+        : masterOptions(context), dialog(context, prompt, nullptr, &masterOptions)
+    {
+        dialog.setSlaveEditorMaker([this, &context] {
+            if (!slaveEditor)
+                slaveEditor = std::make_unique<SlaveEditor>(context, prompt);
+            return &slaveEditor->dialog;
+        });
+    }
+    StderrPrompt prompt;
+    gw::MasterOptionsDialog masterOptions;
+    std::unique_ptr<SlaveEditor> slaveEditor;
     gw::NetworkDialog dialog;
 };
 

@@ -304,8 +304,9 @@ void MainWindow::prepareDialogs()
     m_about.setMaker([this] { return new AboutDialog(m_context, this); });
     m_communication.setMaker([this] { return new CommunicationDialog(m_context, m_prompt, SecretStore::user(), this); });
     m_ethernetUpdate.setMaker([this] { return new EthernetUpdateDialog(m_context, m_prompt, {}, {}, this); });
-    // The editors of the network: the network editor makes the slave editor
-    // and the master options, the slave editor its small dialogs.
+    // The editors of the network: the network editor makes the master
+    // options, and the slave editor when it first adds or modifies a slave;
+    // the slave editor makes its small dialogs.
     m_masterOptions.setMaker([this] { return new MasterOptionsDialog(m_context, this); });
     m_manualModule.setMaker([this] { return new ManualModuleDialog(m_context, m_prompt, this); });
     m_manualParameters.setMaker([this] { return new ManualParametersDialog(m_context, m_prompt, this); });
@@ -315,7 +316,8 @@ void MainWindow::prepareDialogs()
                                this);
     });
     m_network.setMaker([this] {
-        auto *network = new NetworkDialog(m_context, m_prompt, m_slaveEditor.get(), m_masterOptions.get(), this);
+        auto *network = new NetworkDialog(m_context, m_prompt, nullptr, m_masterOptions.get(), this);
+        network->setSlaveEditorMaker([this] { return m_slaveEditor.get(); });
         connectNetworkHooks(*network);
         return network;
     });

@@ -188,6 +188,40 @@ private slots:
         QCOMPARE(window.findChildren<QDialog *>().size(), 1);
     }
 
+    // The network editor opens without the slave editor, which is made when
+    // Add Slave first needs it and then adds the slave as always.
+    void slaveEditorIsMadeWhenTheNetworkEditorFirstNeedsIt()
+    {
+        test::TempHome home;
+        AppContext context(Variant::lookup(7), home.path());
+        QDir().mkpath(home.file("PROJECTS/Plant"));
+        home.write("io.gsd", "#Profibus_DP\nGSD_Revision = 1\nVendor_Name = \"Test\"\nModel_Name = \"IO\"\n"
+                             "Ident_Number = 0x1234\nModule = \"Out 4 bytes\" 0x23\n1\nEndModule\n");
+        test::ScriptedPrompt prompt;
+        MainWindow window(context, &prompt);
+        context.setProject("Plant", "Plant");
+        window.showOpenedProject();
+        bool madeAtOpening = true;
+        whileModal([&] { click(&window, "networkButton"); },
+                   [&] {
+            auto *network = window.findChild<NetworkDialog *>();
+            madeAtOpening = window.findChild<SlaveDialog *>() != nullptr;
+            network->setGsdFileChooser([&](const QString &) { return home.file("io.gsd"); });
+            whileModal([&] { click(network, "addSlaveButton"); },
+                       [&] {
+                auto *slave = window.findChild<SlaveDialog *>();
+                child<QLineEdit>(slave, "addressEdit")->setText("5");
+                child<QTableWidget>(slave, "availableModulesGrid")->setCurrentCell(0, 0);
+                click(slave, "addModuleButton");
+                click(slave, "okButton");
+            });
+            click(network, "okButton");
+        });
+        QVERIFY(!madeAtOpening);
+        QCOMPARE(window.findChildren<SlaveDialog *>().size(), 1);
+        QVERIFY(home.read("PROJECTS/Plant/Net_Profi.xml").contains("<ID>5</ID>"));
+    }
+
     // The buttons' icons are looked up when first drawn and then draw the
     // style's pictures.
     void buttonsDrawTheStylesIcons()

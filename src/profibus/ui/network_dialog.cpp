@@ -278,9 +278,16 @@ int NetworkDialog::selectedSlave() const
     return k < int(m_network.slaves.size()) ? k : -1;
 }
 
+SlaveDialog *NetworkDialog::slaveEditor()
+{
+    if (!m_slaveEditor && m_makeSlaveEditor)
+        m_slaveEditor = m_makeSlaveEditor();
+    return m_slaveEditor;
+}
+
 void NetworkDialog::addSlave()
 {
-    if (!m_slaveEditor || !networkReady())
+    if (!slaveEditor() || !networkReady())
         return;
     const QString folder = gsdFolder(m_context.projectDir);
     QDir().mkpath(folder);
@@ -313,7 +320,7 @@ void NetworkDialog::addSlave()
 
 void NetworkDialog::modifySlave(int k)
 {
-    if (k < 0 || !m_slaveEditor || !networkReady())
+    if (k < 0 || !slaveEditor() || !networkReady())
         return;
     Slave &d = m_network.slaves[static_cast<size_t>(k)];
     const auto path = slaveGsdPath(m_context.projectDir, d);

@@ -65,6 +65,10 @@ public:
     void setCanFramesHook(CanFramesHook hook) { m_canFrames = std::move(hook); }
     void setEdsFileHook(EdsFileHook hook) { m_edsFile = std::move(hook); }
     void setGsdFileChooser(GsdFileChooser chooser) { m_chooseGsd = std::move(chooser); }
+    // Makes the slave editor when Add or Modify first needs it, in place of
+    // one given when the editor is made: most openings of the network
+    // editor change no slave.
+    void setSlaveEditorMaker(std::function<SlaveDialog *()> make) { m_makeSlaveEditor = std::move(make); }
 
     const ProfibusNetwork &network() const { return m_network; }
 
@@ -84,6 +88,8 @@ private:
     // say why in their tool tip.
     void updateSlaveButtons();
 
+    // The slave editor, made now when it is made on first use; null for none.
+    SlaveDialog *slaveEditor();
     void addSlave();
     // `k`: the slave to modify; -1 for none (nothing happens).
     void modifySlave(int k);
@@ -99,6 +105,7 @@ private:
 
     UserPrompt &m_prompt;
     SlaveDialog *m_slaveEditor;
+    std::function<SlaveDialog *()> m_makeSlaveEditor;
     MasterOptionsDialog *m_masterOptions;
     ProfibusNetwork m_network;
     std::tuple<std::vector<Slave>, QString, QString> m_loaded; // the slaves and factors as loaded
