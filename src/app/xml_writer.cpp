@@ -14,12 +14,14 @@ XmlWriter::XmlWriter(QIODevice &sink) : m_sink(&sink) { grow(kSinkPiece + kSinkP
 
 void XmlWriter::grow(size_t count)
 {
-    const size_t capacity = std::max(2 * m_capacity, m_used + std::max<size_t>(count, 4096));
+    const size_t used = size_t(m_end - m_buffer.get());
+    const size_t capacity = std::max(2 * size_t(m_limit - m_buffer.get()), used + std::max<size_t>(count, 4096));
     std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(capacity);
-    if (m_used > 0)
-        std::memcpy(buffer.get(), m_buffer.get(), m_used);
+    if (used > 0)
+        std::memcpy(buffer.get(), m_buffer.get(), used);
     m_buffer = std::move(buffer);
-    m_capacity = capacity;
+    m_end = m_buffer.get() + used;
+    m_limit = m_buffer.get() + capacity;
 }
 
 // Most texts of a project are ASCII: those are copied as they are.
@@ -50,7 +52,7 @@ void XmlWriter::endElement()
 
 void XmlWriter::writeFullPiece()
 {
-    if (m_sink && m_used >= kSinkPiece)
+    if (m_sink && size_t(m_end - m_buffer.get()) >= kSinkPiece)
         finish();
 }
 
@@ -58,9 +60,9 @@ bool XmlWriter::finish()
 {
     if (!m_sink)
         return true;
-    if (!m_sinkFailed && m_used > 0)
-        m_sinkFailed = !writeAll(*m_sink, QByteArrayView(m_buffer.get(), qsizetype(m_used)));
-    m_used = 0;
+    if (!m_sinkFailed && m_end != m_buffer.get())
+        m_sinkFailed = !writeAll(*m_sink, QByteArrayView(m_buffer.get(), m_end));
+    m_end = m_buffer.get();
     return !m_sinkFailed;
 }
 

@@ -80,7 +80,7 @@ public:
     explicit XmlWriter(QIODevice &sink);
 
     // The document written so far; every element must be ended.
-    QByteArray bytes() const { return QByteArray(m_buffer.get(), qsizetype(m_used)); }
+    QByteArray bytes() const { return QByteArray(m_buffer.get(), qsizetype(m_end - m_buffer.get())); }
     // With a sink: writes what is left. False when a write into the sink
     // failed; the device then says why.
     bool finish();
@@ -94,18 +94,18 @@ private:
     // pointer, and then says where it ended.
     char *room(size_t count)
     {
-        if (m_capacity - m_used < count)
+        if (size_t(m_limit - m_end) < count)
             grow(count);
-        return m_buffer.get() + m_used;
+        return m_end;
     }
     void grow(size_t count);
-    void setEnd(const char *end) { m_used = size_t(end - m_buffer.get()); }
+    void setEnd(char *end) { m_end = end; }
     void append(const char *bytes, size_t count)
     {
         if (count == 0)
             return;
         std::memcpy(room(count), bytes, count);
-        m_used += count;
+        m_end += count;
     }
     // Room for <name>, its plain content of `contentBytes` and </name>.
     static size_t elementBytes(QLatin1StringView name, qsizetype contentBytes)
@@ -162,11 +162,11 @@ private:
     void appendUtf8(QStringView text);
     void writeFullPiece();
 
-    // The document's bytes are the first m_used of the buffer; the rest is
-    // room for the pieces to come.
+    // The document's bytes run from the start of the buffer to m_end; from
+    // there to m_limit is room for the pieces to come.
     std::unique_ptr<char[]> m_buffer;
-    size_t m_capacity = 0;
-    size_t m_used = 0;
+    char *m_end = nullptr;
+    char *m_limit = nullptr;
     QIODevice *m_sink = nullptr;
     bool m_sinkFailed = false;
     std::vector<QLatin1StringView> m_open;
