@@ -183,7 +183,9 @@ int runHeadless(const Variant &variant, const Invocation &invocation, int argc, 
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int code = execute(variant, invocation, executableDir(argv[0]), out, err);
+    // Only a command reads the folder of the executable (the default home).
+    const QString dir = invocation.runsCommand() ? executableDir(argv[0]) : QString();
+    const int code = execute(variant, invocation, dir, out, err);
     return outputWritten(out, err, invocation.program.name) ? code : 1;
 }
 

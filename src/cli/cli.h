@@ -28,6 +28,9 @@ struct Invocation {
     QStringList arguments; // the command and its arguments
     QString error;         // a malformed or unknown global option
 
+    // A command is run: no error, no --help or --version, a command named.
+    bool runsCommand() const { return error.isEmpty() && !help && !version && !arguments.isEmpty(); }
+
     // Nothing but --home given: gwconfig opens its window.
     bool opensWindow() const
     {

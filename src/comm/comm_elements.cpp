@@ -2,6 +2,8 @@
 
 #include "app/language_table.h"
 
+#include <array>
+
 namespace gw {
 
 namespace {
@@ -19,17 +21,19 @@ CommElement choice(const char *name, ChoiceList list, int code)
 CommElement flag(const char *name, const char *noFile = "0") { return {name, K::Flag, L::None, "0", noFile}; }
 CommElement numericFlag(const char *name) { return {name, K::NumericFlag, L::None, "0", "0"}; }
 
-void octets(QList<CommElement> &out, const QString &prefix, const QString &suffix, const QStringList &values)
+using Octets = std::array<const char *, 4>;
+
+void octets(QList<CommElement> &out, const QString &prefix, const QString &suffix, const Octets &values)
 {
     for (int i = 0; i < 4; ++i) {
-        const QString v = values[i];
+        const QString v = QString::fromLatin1(values[size_t(i)]);
         out << CommElement{prefix + QString::number(i + 1) + suffix, K::Number, L::None, v, v};
     }
 }
 
-const QStringList kIp{"192", "168", "0", "5"};
-const QStringList kMask{"255", "255", "255", "0"};
-const QStringList kGateway{"192", "168", "0", "1"};
+constexpr Octets kIp{"192", "168", "0", "5"};
+constexpr Octets kMask{"255", "255", "255", "0"};
+constexpr Octets kGateway{"192", "168", "0", "1"};
 
 // IP address, mask, gateway box and gateway of the second side's Ethernet port.
 void addressBlock(QList<CommElement> &out)

@@ -21,31 +21,40 @@ const QString kRoot = QStringLiteral("BACnet_Master_Access");
 const QString kReadList = QStringLiteral("BACnet_Read");
 const QString kWriteList = QStringLiteral("BACnet_Write");
 
-// File attribute of each grid column, from column 1.
-const QStringList kReadAttributes{"IP_Address_Slave_ID",
-                                  "Object_Type",
-                                  "Instance",
-                                  "Property",
-                                  "NumByte",
-                                  "PollTime",
-                                  "MaxError",
-                                  "Position",
-                                  "StartBit",
-                                  "Mnemonic"};
-const QStringList kWriteAttributes{"IP_Address_Slave_ID",
-                                   "Object_Type",
-                                   "Data_Type",
-                                   "Instance",
-                                   "Property",
-                                   "Priority",
-                                   "NumByte",
-                                   "OnChange",
-                                   "OnTimer",
-                                   "PollTime",
-                                   "MaxError",
-                                   "Position",
-                                   "StartBit",
-                                   "Mnemonic"};
+// File attribute of each grid column, from column 1; made on first use.
+const QStringList &readAttributes()
+{
+    static const QStringList attributes{"IP_Address_Slave_ID",
+                                        "Object_Type",
+                                        "Instance",
+                                        "Property",
+                                        "NumByte",
+                                        "PollTime",
+                                        "MaxError",
+                                        "Position",
+                                        "StartBit",
+                                        "Mnemonic"};
+    return attributes;
+}
+
+const QStringList &writeAttributes()
+{
+    static const QStringList attributes{"IP_Address_Slave_ID",
+                                        "Object_Type",
+                                        "Data_Type",
+                                        "Instance",
+                                        "Property",
+                                        "Priority",
+                                        "NumByte",
+                                        "OnChange",
+                                        "OnTimer",
+                                        "PollTime",
+                                        "MaxError",
+                                        "Position",
+                                        "StartBit",
+                                        "Mnemonic"};
+    return attributes;
+}
 
 enum ObjectType {
     Accumulator = 1,
@@ -372,7 +381,7 @@ int headingText(bool writeList, int column, int bacnetType)
 
 QString attributeOf(bool writeList, int column)
 {
-    const QStringList &attributes = writeList ? kWriteAttributes : kReadAttributes;
+    const QStringList &attributes = writeList ? writeAttributes() : readAttributes();
     return column >= 1 && column <= attributes.size() ? attributes[column - 1] : QString();
 }
 
@@ -396,11 +405,11 @@ FileResult read(const QString &path, GridTable &readGrid, GridTable &writeGrid)
     if (FileResult loaded = loadXmlFile(path, doc); !loaded)
         return loaded;
     const QDomElement root = doc.documentElement();
-    if (FileResult r = readGridRows(path, root.firstChildElement(kReadList), readGrid, kReadAttributes); !r)
+    if (FileResult r = readGridRows(path, root.firstChildElement(kReadList), readGrid, readAttributes()); !r)
         return r;
     const QHash<QString, QString> unchecked{{QStringLiteral("OnChange"), QStringLiteral("N")},
                                             {QStringLiteral("OnTimer"), QStringLiteral("N")}};
-    return readGridRows(path, root.firstChildElement(kWriteList), writeGrid, kWriteAttributes, unchecked);
+    return readGridRows(path, root.firstChildElement(kWriteList), writeGrid, writeAttributes(), unchecked);
 }
 
 QByteArray serialize(const GridTable &readGrid, const GridTable &writeGrid, int bacnetType, const Variant &variant)
@@ -409,8 +418,8 @@ QByteArray serialize(const GridTable &readGrid, const GridTable &writeGrid, int 
     QXmlStreamWriter w(&bytes);
     w.setAutoFormatting(false);
     w.writeStartElement(kRoot);
-    writeGridRows(w, kReadList, readGrid, usedRowCount(readGrid, readKeyColumn(bacnetType)), kReadAttributes);
-    writeGridRows(w, kWriteList, writeGrid, usedRowCount(writeGrid, writeKeyColumn(bacnetType)), kWriteAttributes);
+    writeGridRows(w, kReadList, readGrid, usedRowCount(readGrid, readKeyColumn(bacnetType)), readAttributes());
+    writeGridRows(w, kWriteList, writeGrid, usedRowCount(writeGrid, writeKeyColumn(bacnetType)), writeAttributes());
     w.writeEndElement();
     w.writeComment(QStringLiteral("SW_VERSION = ") + variant.version());
     return bytes;

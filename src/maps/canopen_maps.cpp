@@ -25,54 +25,67 @@ QStringList addresses(int count)
     return names;
 }
 
-const QStringList kPdoStart{"COB-ID", "Dimension", "PROFIBUS_ID"};
-const QStringList kServerAttributes = QStringList{"Index", "SubIndex", "NByte", "PROFIBUS_ID"} + addresses(4)
-                                      + QStringList{"Mnemonic"};
+// The layouts are made on first use: a program that never opens a CANopen
+// map does not build them when it starts.
+const MapLayout &pdoLayout()
+{
+    static const QStringList start{"COB-ID", "Dimension", "PROFIBUS_ID"};
+    static const MapLayout layout{
+        QStringLiteral("PDO_Access.xml"),
+        QStringLiteral("PROFIBUS_Master_to_PDO_CANopen"),
+        {{{"Receive_PDO", 30, start + addresses(8) + QStringList{"TimeOut", "Mnemonic"}, PdoCobIdColumn, 0, 715, 717},
+          {"Transmit_PDO", 30, start + addresses(8) + QStringList{"Send_Time", "On_Change", "Mnemonic"}, PdoCobIdColumn,
+           PdoOnChangeColumn, 716, 731}}},
+        713,
+        714,
+        746,
+        747,
+        748,
+        749,
+        750};
+    return layout;
+}
 
-const MapLayout kPdo{
-    QStringLiteral("PDO_Access.xml"),
-    QStringLiteral("PROFIBUS_Master_to_PDO_CANopen"),
-    {{{"Receive_PDO", 30, kPdoStart + addresses(8) + QStringList{"TimeOut", "Mnemonic"}, PdoCobIdColumn, 0, 715, 717},
-      {"Transmit_PDO", 30, kPdoStart + addresses(8) + QStringList{"Send_Time", "On_Change", "Mnemonic"}, PdoCobIdColumn,
-       PdoOnChangeColumn, 716, 731}}},
-    713,
-    714,
-    746,
-    747,
-    748,
-    749,
-    750};
+const MapLayout &sdoClientLayout()
+{
+    static const MapLayout layout{
+        QStringLiteral("SDO_Client_Access.xml"),
+        QStringLiteral("PROFIBUS_Master_to_SDO_Client_CANopen"),
+        {{{"SDO_Read", 256,
+           QStringList{"Device_ID", "Index", "SubIndex", "NByte", "Poll_Time", "PROFIBUS_ID"} + addresses(4)
+               + QStringList{"Mnemonic"},
+           ClientDeviceColumn, 0, 777, 779},
+          {"SDO_Write", 256,
+           QStringList{"Device_ID", "Index", "SubIndex", "NByte", "Poll_Time", "On_Change", "PROFIBUS_ID"}
+               + addresses(4) + QStringList{"Mnemonic"},
+           ClientDeviceColumn, ClientOnChangeColumn, 778, 791}}},
+        775,
+        776,
+        804,
+        805,
+        806,
+        807,
+        808};
+    return layout;
+}
 
-const MapLayout kSdoClient{
-    QStringLiteral("SDO_Client_Access.xml"),
-    QStringLiteral("PROFIBUS_Master_to_SDO_Client_CANopen"),
-    {{{"SDO_Read", 256,
-       QStringList{"Device_ID", "Index", "SubIndex", "NByte", "Poll_Time", "PROFIBUS_ID"} + addresses(4)
-           + QStringList{"Mnemonic"},
-       ClientDeviceColumn, 0, 777, 779},
-      {"SDO_Write", 256,
-       QStringList{"Device_ID", "Index", "SubIndex", "NByte", "Poll_Time", "On_Change", "PROFIBUS_ID"} + addresses(4)
-           + QStringList{"Mnemonic"},
-       ClientDeviceColumn, ClientOnChangeColumn, 778, 791}}},
-    775,
-    776,
-    804,
-    805,
-    806,
-    807,
-    808};
-
-const MapLayout kSdoServer{QStringLiteral("SDO_Server_Access.xml"),
-                           QStringLiteral("PROFIBUS_Master_to_SDO_Server_CANopen"),
-                           {{{"SDO_Read", 500, kServerAttributes, ServerIndexColumn, 0, 831, 833},
-                             {"SDO_Write", 500, kServerAttributes, ServerIndexColumn, 0, 832, 843}}},
-                           829,
-                           830,
-                           853,
-                           854,
-                           855,
-                           856,
-                           857};
+const MapLayout &sdoServerLayout()
+{
+    static const QStringList attributes = QStringList{"Index", "SubIndex", "NByte", "PROFIBUS_ID"} + addresses(4)
+                                          + QStringList{"Mnemonic"};
+    static const MapLayout layout{QStringLiteral("SDO_Server_Access.xml"),
+                                  QStringLiteral("PROFIBUS_Master_to_SDO_Server_CANopen"),
+                                  {{{"SDO_Read", 500, attributes, ServerIndexColumn, 0, 831, 833},
+                                    {"SDO_Write", 500, attributes, ServerIndexColumn, 0, 832, 843}}},
+                                  829,
+                                  830,
+                                  853,
+                                  854,
+                                  855,
+                                  856,
+                                  857};
+    return layout;
+}
 
 constexpr qint64 kLongestTime = 100000000;
 
@@ -210,7 +223,7 @@ QList<ServerRow> serverRows(const MapGrids &grids)
 {
     QList<ServerRow> rows;
     for (int list = 0; list < 2; ++list) {
-        const ListLayout &l = kSdoServer.lists[static_cast<size_t>(list)];
+        const ListLayout &l = sdoServerLayout().lists[static_cast<size_t>(list)];
         const GridTable &grid = grids[static_cast<size_t>(list)];
         for (int r = 1; r <= usedRowCount(grid, l.keyColumn); ++r) {
             const qint64 index = decimalOrHexNumber(grid.text(r, ServerIndexColumn));
@@ -253,13 +266,13 @@ const MapLayout &layout(MapKind kind)
 {
     switch (kind) {
     case MapKind::Pdo:
-        return kPdo;
+        return pdoLayout();
     case MapKind::SdoClient:
-        return kSdoClient;
+        return sdoClientLayout();
     case MapKind::SdoServer:
         break;
     }
-    return kSdoServer;
+    return sdoServerLayout();
 }
 
 int slaveColumn(MapKind kind, int list)

@@ -232,6 +232,14 @@ FileResult loadFailure(const QString &path, const QString &problem)
     return FileResult::failure(QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), problem));
 }
 
+// The bytes configBytes() gives, read in place.
+void writeConfigBytes(XmlWriter &w, const SelectedModule &m)
+{
+    const size_t count = size_t(std::clamp<int32_t>(m.configLength, 0, kConfigBytesMax));
+    for (size_t i = 0; i < count; ++i)
+        w.numberElement(QLatin1StringView("Byte_Conf"), i < m.config.size() ? m.config[i] : 0);
+}
+
 } // namespace
 
 bool hasCanFrames(const Variant &variant) { return variant.number() == 11 || variant.number() == 12; }
@@ -336,8 +344,7 @@ void Slave::serialize(XmlWriter &w, const Variant &variant) const
         w.numberElement(L("Len_Conf_Mod"), manualModule ? m.configLength : 0);
         w.startElement(L("Data_Conf_Mod"));
         if (manualModule)
-            for (const std::uint8_t b : m.configBytes())
-                w.numberElement(L("Byte_Conf"), b);
+            writeConfigBytes(w, m);
         w.endElement();
         w.endElement();
     }

@@ -57,6 +57,15 @@ TEST(XmlWriter, WritesTheBytesOfTheDom)
         QStringLiteral(u"M\u00FCller \u20AC \U0001F600"),
         QStringLiteral("  blanks kept  "),
         QStringLiteral("&amp; already escaped"),
+        // Plain ASCII is copied as it stands; a character that needs its
+        // escape, first, last or right beside the plain range, is not.
+        QStringLiteral(" !~\x7F"),
+        QStringLiteral("<"),
+        QStringLiteral("ends with &"),
+        QStringLiteral(u"\u0080 after the plain range"),
+        QStringLiteral("before the plain range \x1F"),
+        QStringLiteral("a quote \" in a text stays"),
+        QString(300, u'x') + u'&' + QString(300, u'y'),
     };
     for (const QString &text : texts)
         EXPECT_EQ(writerBytes(text), domBytes(text)) << text.toStdString();
@@ -75,6 +84,11 @@ TEST(XmlWriter, WritesAttributesAndCommentsAsQXmlStreamWriter)
         QStringLiteral(u"M\u00FCller \u20AC \U0001F600 \u00A0\u0085"),
         QStringLiteral("&amp; already escaped"),
         QStringLiteral(u"control \u0001\u001F end \uFFFE\uFFFF"),
+        QStringLiteral(" !~\x7F"),
+        QStringLiteral("\""),
+        QStringLiteral("ends with a quote\""),
+        QStringLiteral(u"\u0080 after the plain range"),
+        QString(300, u'x') + u'<' + QString(300, u'y'),
     };
     for (const QString &value : values) {
         QByteArray expected;
