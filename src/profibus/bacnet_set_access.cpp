@@ -61,7 +61,7 @@ private:
 // for every slave, up to half a million rows, so it is never held parsed.
 class RowReader {
 public:
-    RowReader(std::vector<Slave> &devices, std::vector<DroppedRow> *dropped) : m_devices(devices), m_dropped(dropped) {}
+    explicit RowReader(std::vector<Slave> &devices) : m_devices(devices) {}
 
     void element(const QXmlStreamReader &reader, int depth)
     {
@@ -70,8 +70,6 @@ public:
             m_list = name == kRead ? &Slave::bacnetReadRules : name == kWrite ? &Slave::bacnetWriteRules : nullptr;
             // Each section shares texts among its own rows only.
             m_shared = SharedTexts();
-            m_write = m_list == &Slave::bacnetWriteRules;
-            m_row = 0;
         } else if (depth == 3 && m_list && reader.qualifiedName() == kRow) {
             row(reader.attributes());
         }
@@ -80,19 +78,12 @@ public:
 private:
     void row(const QXmlStreamAttributes &row)
     {
-        ++m_row;
         const int id = row.hasAttribute(QLatin1StringView("ID_PROFIBUS"))
                            ? decimalInt(row.value(QLatin1StringView("ID_PROFIBUS"))).value_or(-1)
                            : -1;
-        const auto slave = id < 0 ? m_devices.end()
-                                  : std::find_if(m_devices.begin(), m_devices.end(),
-                                                 [id](const Slave &d) { return d.address == id; });
-        if (slave == m_devices.end()) {
-            if (m_dropped)
-                m_dropped->push_back({m_write, m_row, row.value(QLatin1StringView("ID_PROFIBUS")).toString(),
-                                      row.value(QLatin1StringView("Data_Type")).toString()});
+        const auto slave = slaveOf(id);
+        if (slave == m_devices.end())
             return;
-        }
         BacnetObjectRule r;
         r.objectType = m_shared.text(0, row.value(QLatin1StringView("Data_Type")));
         r.engineeringUnit = m_shared.text(1, row.value(QLatin1StringView("Eng_Unit")));
@@ -105,11 +96,23 @@ private:
         ((*slave).*m_list).append(std::move(r));
     }
 
+    // The first slave of the address; rows of one slave follow each other.
+    std::vector<Slave>::iterator slaveOf(int id)
+    {
+        if (id < 0)
+            return m_devices.end();
+        if (id != m_lastId) {
+            m_lastId = id;
+            m_lastSlave = std::find_if(m_devices.begin(), m_devices.end(),
+                                       [id](const Slave &d) { return d.address == id; });
+        }
+        return m_lastSlave;
+    }
+
     std::vector<Slave> &m_devices;
-    std::vector<DroppedRow> *m_dropped;
+    int m_lastId = -1;
+    std::vector<Slave>::iterator m_lastSlave = m_devices.end();
     QList<BacnetObjectRule> Slave::*m_list = nullptr;
-    bool m_write = false;
-    int m_row = 0;
     SharedTexts m_shared;
 };
 
@@ -126,11 +129,11 @@ FileResult write(const QString &path, const std::vector<Slave> &devices, const V
     });
 }
 
-FileResult read(const QString &path, std::vector<Slave> &devices, std::vector<DroppedRow> *dropped)
+FileResult read(const QString &path, std::vector<Slave> &devices)
 {
     if (!QFileInfo::exists(path))
         return {};
-    RowReader rows(devices, dropped);
+    RowReader rows(devices);
     return streamXmlFile(path, [&](const QXmlStreamReader &reader, int depth) { rows.element(reader, depth); });
 }
 

@@ -44,14 +44,7 @@ FileResult write(const QString &path, const std::vector<Slave> &devices, const V
 // ID_PROFIBUS, are dropped. A missing file leaves the lists as they are; a
 // file that is not well-formed is a failure. The file is streamed, never
 // held parsed: a map of full lists is larger than the lists it fills.
-// `dropped`, when given, receives the rows left out, in file order.
-struct DroppedRow {
-    bool write = false;
-    int row = 0; // its place in its section, from 1
-    QString id;  // ID_PROFIBUS as written
-    QString dataType;
-};
-FileResult read(const QString &path, std::vector<Slave> &devices, std::vector<DroppedRow> *dropped = nullptr);
+FileResult read(const QString &path, std::vector<Slave> &devices);
 
 } // namespace bacnet_set_access
 

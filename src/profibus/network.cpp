@@ -517,7 +517,6 @@ FileResult writeProfiOpt(const QString &path, const QString &fact1, const QStrin
 void ProfibusNetwork::clear()
 {
     slaves.clear();
-    droppedBacnetRows.clear();
     watchdogFactor1 = defaultWatchdogFactor1();
     watchdogFactor2 = defaultWatchdogFactor2();
 }
@@ -550,7 +549,6 @@ FileResult ProfibusNetwork::attachBacnetLists(BacnetListsRead &&read)
         slaves[i].bacnetReadRules = std::move(read.slaves[i].bacnetReadRules);
         slaves[i].bacnetWriteRules = std::move(read.slaves[i].bacnetWriteRules);
     }
-    droppedBacnetRows = std::move(read.dropped);
     return {};
 }
 
@@ -567,7 +565,7 @@ ProfibusNetwork::BacnetListsRead readBacnetLists(const QString &path, const std:
     read.slaves.resize(addresses.size());
     for (size_t i = 0; i < addresses.size(); ++i)
         read.slaves[i].address = addresses[i];
-    read.result = bacnet_set_access::read(path, read.slaves, &read.dropped);
+    read.result = bacnet_set_access::read(path, read.slaves);
     return read;
 }
 

@@ -157,8 +157,6 @@ public:
     QString loadError() const { return m_loadError; }
 
     std::vector<Slave> slaves;
-    // The rows of BACnet_SetAccess.xml that load() left out: they name no slave.
-    std::vector<bacnet_set_access::DroppedRow> droppedBacnetRows;
     QString watchdogFactor1 = defaultWatchdogFactor1();
     QString watchdogFactor2 = defaultWatchdogFactor2();
 
@@ -176,7 +174,6 @@ private:
 struct ProfibusNetwork::BacnetListsRead {
     FileResult result;
     std::vector<Slave> slaves; // the address and the two lists of each
-    std::vector<bacnet_set_access::DroppedRow> dropped;
 };
 ProfibusNetwork::BacnetListsRead readBacnetLists(const QString &path, const std::vector<std::int32_t> &addresses);
 std::vector<std::int32_t> slaveAddresses(const std::vector<Slave> &slaves);

@@ -114,7 +114,10 @@ void compareTables(const QString &title, const KeyedTable &older, const KeyedTab
 {
     QList<std::pair<QString, QStringList>> before = keyedRows(older);
     const QString keyCaption = newer.captions.value(newer.key).trimmed();
-    for (const auto &[key, row] : keyedRows(newer)) {
+    for (const auto &keyed : keyedRows(newer)) {
+        // Named, not bound: a lambda takes them (clang 14 cannot capture a binding).
+        const QString &key = keyed.first;
+        const QStringList &row = keyed.second;
         const auto was = std::find_if(before.begin(), before.end(), [&](const auto &r) { return r.first == key; });
         if (was == before.end()) {
             lines << QStringLiteral("%1: %2 %3 added: %4").arg(title, keyCaption, key, cells(newer, row));
@@ -222,8 +225,9 @@ void compareCanFrames(const Side &side, const QString &slave, const Slave &was, 
 {
     if (!hasCanFrames(side.context.variant))
         return;
-    for (const auto &[name, direction] : {std::pair{"can-receive", can_frames::Direction::Receive},
-                                          std::pair{"can-send", can_frames::Direction::Send}}) {
+    for (const auto &[name, frames] : {std::pair{"can-receive", can_frames::Direction::Receive},
+                                       std::pair{"can-send", can_frames::Direction::Send}}) {
+        const can_frames::Direction direction = frames; // a lambda takes it
         const std::optional<map_lists::MapList> list = map_lists::find(side.context, QLatin1String(name));
         if (!list)
             continue;
