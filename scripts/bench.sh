@@ -2,10 +2,10 @@
 # Builds the release configuration with the benchmarks and prints every speed
 # figure of the project beside its goal. Each figure is the median of
 # interleaved pairs (the work, then its floor) measured in this run.
-#   scripts/bench.sh [PAIRS]    PAIRS: process pairs of the start-up figures (default 40)
+#   scripts/bench.sh [PAIRS]    PAIRS: process pairs of the start-up figures (default 100)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pairs="${1:-40}"
+pairs="${1:-100}"
 scripts/setup-deps.sh
 cmake --preset release -DGWCONFIG_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j2 >/dev/null

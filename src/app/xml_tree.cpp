@@ -96,6 +96,7 @@ bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *col
     m_childNames.clear();
     m_listItemNames.clear();
     m_names.clear();
+    m_nextNames.clear();
     m_lastName = -1;
     m_text.clear();
     // Enough that the arrays never grow on a project file: an element takes
@@ -141,9 +142,20 @@ bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *col
 
 int XmlTree::internName(QStringView name)
 {
-    if (m_lastName >= 0 && m_names[size_t(m_lastName)] == name)
+    if (m_lastName < 0) {
+        m_lastName = findName(name);
         return m_lastName;
-    m_lastName = findName(name);
+    }
+    if (m_names[size_t(m_lastName)] == name)
+        return m_lastName;
+    // The records of a file repeat one order of elements: what followed an
+    // element's name last time is likely to follow it again.
+    if (m_nextNames.size() <= size_t(m_lastName))
+        m_nextNames.resize(size_t(m_lastName) + 1, -1);
+    int &next = m_nextNames[size_t(m_lastName)];
+    if (next < 0 || m_names[size_t(next)] != name)
+        next = findName(name);
+    m_lastName = next;
     return m_lastName;
 }
 

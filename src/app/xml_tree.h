@@ -107,6 +107,7 @@ private:
     std::vector<signed char> m_listItemNames; // per name: 1 list item, 0 not, -1 not yet known
     std::vector<QString> m_names;             // of elements and attributes
     int m_lastName = -1;                      // elements repeat their predecessor's name often
+    std::vector<int> m_nextNames;             // per name: the name of the element that followed it last
     QString m_text;                           // every element's own text and attribute values, one after the other
 };
 
