@@ -100,7 +100,8 @@ public:
     // A length of range 0..high held by the child `name` of `parent`.
     int lengthIn(const XmlElement &parent, const QString &name, int high) const
     {
-        const QString text = parent.firstChildElement(name).text();
+        QString scratch;
+        const QStringView text = parent.firstChildElement(name).text(scratch);
         const std::optional<qint32> n = decimalInt(text);
         if (!n || *n < 0 || *n > high)
             raise(QStringLiteral("the element %1 holds %2, which is not a length of 0..%3")
@@ -171,8 +172,10 @@ std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd,
     for (XmlElement m = r.required(QStringLiteral("Mod_Sel")).firstChildElement(QStringLiteral("Module")); !m.isNull();
          m = m.nextSiblingElement(QStringLiteral("Module")), prm = prm.nextSiblingElement(QStringLiteral("Module"))) {
         // The older form holds the reference as the element's own text.
+        QString scratch;
+        const std::optional<std::int32_t> own = decimalInt(m.ownText());
         const std::int32_t reference =
-            decimalInt(m.ownText()).value_or(decimalInt(m.firstChildElement(QStringLiteral("Refer")).text()).value_or(0));
+            own ? *own : decimalInt(m.firstChildElement(QStringLiteral("Refer")).text(scratch)).value_or(0);
         if (reference >= kManualModuleReference) {
             GsdModule manual;
             manual.moduleReference = reference;
