@@ -10,6 +10,7 @@
 #include "compiler/compile_error.h"
 #include "compiler/general_block.h"
 #include "compiler/comm_parameters_reader.h"
+#include "maps/bacnet_access.h"
 
 namespace gw {
 
@@ -49,14 +50,6 @@ qint64 optionalAttribute(QStringView text, const QString &section, int ordinal, 
     return text.trimmed().isEmpty() ? 0 : integerAttribute(text, section, ordinal, name, low, high);
 }
 
-int typeNumber(QStringView dataType)
-{
-    const QString type = dataType.toString().toUpper();
-    const auto &names = bacnetTypeNames();
-    const auto found = std::find_if(names.begin(), names.end(), [&](const char *n) { return type == QLatin1String(n); });
-    return found == names.end() ? -1 : int(found - names.begin());
-}
-
 // A dotted address as four decimal fields of 0..255 read like every other
 // decimal field; anything else is address 0.
 std::uint32_t addressNumber(QStringView text)
@@ -75,18 +68,6 @@ std::uint32_t addressNumber(QStringView text)
 }
 
 } // namespace
-
-const std::array<const char *, kBacnetTypeCount> &bacnetTypeNames()
-{
-    static const std::array<const char *, kBacnetTypeCount> names = {
-        "ANALOG INPUT",       "ANALOG OUT",        "BINARY INPUT",           "BINARY OUT",
-        "LARGE ANALOG VALUE", "DATETIME VALUE",    "POSITIVE INTEGER VALUE", "CHARACTERSTRING VALUE",
-        "INTEGER VALUE",      "MULTI STATE INPUT", "MULTI STATE OUTPUT",     "MULTI STATE VALUE",
-        "ANALOG VALUE",       "BINARY VALUE",      "LIFE SAFETY POINT",      "LIFE SAFETY ZONE",
-        "ACCESS DOOR",        "ACCUMULATOR",
-    };
-    return names;
-}
 
 BacnetImage::BacnetImage(bool longDescriptions)
     : m_longDescriptions(longDescriptions),
@@ -151,7 +132,7 @@ private:
     {
         const size_t s = size_t(m_section);
         const int sectionRow = ++m_rows[s];
-        const int type = typeNumber(attributes.value(QLatin1StringView("Data_Type")));
+        const int type = bacnet_access::objectTypeIndex(attributes.value(QLatin1StringView("Data_Type")));
         if (type < 0)
             return;
         std::vector<MapRow> &kept = m_kept[s][size_t(type)];

@@ -22,9 +22,6 @@ inline constexpr int kBdtEntries = 10;
 inline constexpr qsizetype kBdtEntrySize = 12;
 inline constexpr std::uint32_t kBank2LoadAddress = 0x4F700;
 
-// The type names in compile order; the index is the type number.
-const std::array<const char *, kBacnetTypeCount> &bacnetTypeNames();
-
 // The BACnet side of variant 7 (bank2.bin): the broadcast distribution
 // table, the object records and the text area of their descriptions.
 class BacnetImage {

@@ -243,10 +243,15 @@ QString writeLengthFor(const QString &dataType)
 
 int objectTypeIndex(QStringView dataType)
 {
-    const QString upper = dataType.toString().toUpper();
-    for (int i = 0; i < kObjectTypeCount; ++i)
-        if (upper == QLatin1String(kObjectTypes[i]))
+    // Every row of a map names its type: a name of ASCII letters is compared
+    // without making its upper-case copy.
+    const bool ascii = std::all_of(dataType.begin(), dataType.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString upper = ascii ? QString() : dataType.toString().toUpper();
+    for (int i = 0; i < kObjectTypeCount; ++i) {
+        const QLatin1StringView name(kObjectTypes[i]);
+        if (ascii ? dataType.size() == name.size() && dataType.compare(name, Qt::CaseInsensitive) == 0 : upper == name)
             return i;
+    }
     return -1;
 }
 

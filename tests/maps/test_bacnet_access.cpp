@@ -132,6 +132,26 @@ TEST(AccessChecks, WriteTypesFillTheirLength)
             EXPECT_GE(bacnet_access::objectTypeIndex(type), 0) << type.toStdString();
 }
 
+// The gateway's type number of a name: matched on its upper-case form, so
+// any case of the letters, and a non-ASCII letter whose upper case is the
+// ASCII one, name the type; anything else names none.
+TEST(AccessChecks, ObjectTypeNumbers)
+{
+    const std::pair<QString, int> cases[] = {
+        {"ANALOG INPUT", 0},
+        {"analog input", 0},
+        {"Accumulator", 17},
+        {"mULTI sTATE vALUE", 11},
+        {QString::fromUtf8("analog \u0131nput"), 0}, // a dotless i
+        {"Analog Input ", -1},
+        {"Analog", -1},
+        {"", -1},
+        {QString::fromUtf8("Analog \u00ccnput"), -1},
+    };
+    for (const auto &[name, number] : cases)
+        EXPECT_EQ(bacnet_access::objectTypeIndex(name), number) << name.toStdString();
+}
+
 TEST(AccessChecks, ObjectCapacity)
 {
     Slave slave;
