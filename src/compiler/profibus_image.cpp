@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <array>
 #include <map>
 #include <memory>
@@ -158,54 +159,6 @@ bool moduleParametersReadable(const XmlElement &list)
     return true;
 }
 
-// The selected modules of a slave, rebuilt from the GSD catalogue.
-std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd, QStringList &warnings)
-{
-    std::vector<GsdModule> modules;
-    const XmlElement prmList = r.element(QStringLiteral("Mod_Sel_Prm"));
-    XmlElement prm = prmList.firstChildElement(QStringLiteral("Module"));
-    if (!moduleParametersReadable(prmList)) {
-        warnings << r.describe(QStringLiteral("Mod_Sel_Prm cannot be read (a module lacks Len_Data_Prm or Data_Prm); "
-                                              "every module keeps the parameter defaults of its GSD file"));
-        prm = XmlElement();
-    }
-    for (XmlElement m = r.required(QStringLiteral("Mod_Sel")).firstChildElement(QStringLiteral("Module")); !m.isNull();
-         m = m.nextSiblingElement(QStringLiteral("Module")), prm = prm.nextSiblingElement(QStringLiteral("Module"))) {
-        // The older form holds the reference as the element's own text.
-        QString scratch;
-        const std::optional<std::int32_t> own = decimalInt(m.ownText());
-        const std::int32_t reference =
-            own ? *own : decimalInt(m.firstChildElement(QStringLiteral("Refer")).text(scratch)).value_or(0);
-        if (reference >= kManualModuleReference) {
-            GsdModule manual;
-            manual.moduleReference = reference;
-            manual.name = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
-            manual.configLength = r.lengthIn(m, QStringLiteral("Len_Conf_Mod"), kConfigBytesMax);
-            for (XmlElement b = m.firstChildElement(QStringLiteral("Data_Conf_Mod")).firstChildElement();
-                 !b.isNull() && manual.config.size() < size_t(kConfigBytesMax); b = b.nextSiblingElement())
-                manual.config.push_back(r.byteIn(b, QStringLiteral("Data_Conf_Mod")));
-            modules.push_back(manual);
-            continue;
-        }
-        std::optional<GsdModule> module = gsd.copyModule(gsd.indexOfModule(reference));
-        if (!module) {
-            warnings << r.describe(QStringLiteral("the module with reference %1 is not in the GSD file %2; it is left out")
-                                       .arg(reference)
-                                       .arg(QFileInfo(gsd.filePath).fileName()));
-            continue;
-        }
-        if (!prm.isNull()) {
-            const int length = r.lengthIn(prm, QStringLiteral("Len_Data_Prm"), kGsdPrmBytes);
-            int i = 0;
-            for (XmlElement d = prm.firstChildElement(QStringLiteral("Data_Prm")).firstChildElement();
-                 !d.isNull() && i < length; d = d.nextSiblingElement())
-                module->prmBytes[i++] = r.byteIn(d, QStringLiteral("Data_Prm"));
-        }
-        modules.push_back(*module);
-    }
-    return modules;
-}
-
 // The GSD files of one compilation, each parsed once however many slaves
 // use it.
 class GsdCache {
@@ -233,10 +186,70 @@ public:
         return it->second;
     }
 
+    // The place of the first module of `gsd` with the reference, -1 for
+    // none: a slave selects up to its Max_Module modules of a large catalogue.
+    int moduleIndex(const GsdFile &gsd, std::int32_t reference)
+    {
+        QHash<std::int32_t, int> &index = m_moduleIndexes[&gsd];
+        if (index.isEmpty())
+            for (size_t i = gsd.modules.size(); i-- > 0;)
+                index.insert(gsd.modules[i].moduleReference, int(i));
+        return index.value(reference, -1);
+    }
+
 private:
     std::map<QString, std::unique_ptr<GsdFile>> m_files;
+    std::map<const GsdFile *, QHash<std::int32_t, int>> m_moduleIndexes;
     std::map<QString, bool> m_outside;
 };
+
+// The selected modules of a slave, rebuilt from the GSD catalogue.
+std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd, GsdCache &gsdFiles, QStringList &warnings)
+{
+    std::vector<GsdModule> modules;
+    const XmlElement prmList = r.element(QStringLiteral("Mod_Sel_Prm"));
+    XmlElement prm = prmList.firstChildElement(QStringLiteral("Module"));
+    if (!moduleParametersReadable(prmList)) {
+        warnings << r.describe(QStringLiteral("Mod_Sel_Prm cannot be read (a module lacks Len_Data_Prm or Data_Prm); "
+                                              "every module keeps the parameter defaults of its GSD file"));
+        prm = XmlElement();
+    }
+    for (XmlElement m = r.required(QStringLiteral("Mod_Sel")).firstChildElement(QStringLiteral("Module")); !m.isNull();
+         m = m.nextSiblingElement(QStringLiteral("Module")), prm = prm.nextSiblingElement(QStringLiteral("Module"))) {
+        // The older form holds the reference as the element's own text.
+        QString scratch;
+        const std::optional<std::int32_t> own = decimalInt(m.ownText());
+        const std::int32_t reference =
+            own ? *own : decimalInt(m.firstChildElement(QStringLiteral("Refer")).text(scratch)).value_or(0);
+        if (reference >= kManualModuleReference) {
+            GsdModule manual;
+            manual.moduleReference = reference;
+            manual.name = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
+            manual.configLength = r.lengthIn(m, QStringLiteral("Len_Conf_Mod"), kConfigBytesMax);
+            for (XmlElement b = m.firstChildElement(QStringLiteral("Data_Conf_Mod")).firstChildElement();
+                 !b.isNull() && manual.config.size() < size_t(kConfigBytesMax); b = b.nextSiblingElement())
+                manual.config.push_back(r.byteIn(b, QStringLiteral("Data_Conf_Mod")));
+            modules.push_back(manual);
+            continue;
+        }
+        std::optional<GsdModule> module = gsd.copyModule(gsdFiles.moduleIndex(gsd, reference));
+        if (!module) {
+            warnings << r.describe(QStringLiteral("the module with reference %1 is not in the GSD file %2; it is left out")
+                                       .arg(reference)
+                                       .arg(QFileInfo(gsd.filePath).fileName()));
+            continue;
+        }
+        if (!prm.isNull()) {
+            const int length = r.lengthIn(prm, QStringLiteral("Len_Data_Prm"), kGsdPrmBytes);
+            int i = 0;
+            for (XmlElement d = prm.firstChildElement(QStringLiteral("Data_Prm")).firstChildElement();
+                 !d.isNull() && i < length; d = d.nextSiblingElement())
+                module->prmBytes[i++] = r.byteIn(d, QStringLiteral("Data_Prm"));
+        }
+        modules.push_back(*module);
+    }
+    return modules;
+}
 
 // A file name of the project's GSD_File folder; never a path elsewhere.
 // An empty name names no file: the slave compiles as one whose GSD file is
@@ -326,7 +339,7 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
         s.prm[3] = static_cast<char>(kMinimumStationDelay);
         s.prm[4] = static_cast<char>((ident >> 8) & 0xFF);
         s.prm[5] = static_cast<char>(ident & 0xFF);
-        const std::vector<GsdModule> modules = selectedModules(r, *gsd, result.warnings);
+        const std::vector<GsdModule> modules = selectedModules(r, *gsd, gsdFiles, result.warnings);
         if (modules.size() > gsd->maxModules)
             r.raise(QStringLiteral("%1 modules are selected, but its GSD file %2 allows at most %3 (Max_Module)")
                         .arg(modules.size())
