@@ -1,6 +1,5 @@
 #include "app/xml_file.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -183,11 +182,8 @@ FileResult streamXmlFile(const QString &path, const std::function<void(const QXm
     QByteArray bytes;
     if (FileResult read = readWholeFile(path, bytes); !read)
         return read;
-    // Given the bytes themselves, the reader would decode them all into one
-    // string of twice their size; from a device it decodes a block at a time.
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QXmlStreamReader reader(&buffer);
+    BufferedXmlReader buffered(bytes);
+    QXmlStreamReader &reader = buffered.reader();
     OpenElements open;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBuffer>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileDevice>
@@ -56,6 +57,25 @@ FileResult readWholeFile(const QString &path, QByteArray &bytes, const FileSizeL
 // The failure for a file that is not well-formed XML, with the parser's
 // line, column and message.
 FileResult invalidXmlFile(const QString &path, int line, int column, const QString &error);
+
+// A stream reader over bytes held in memory. Given the bytes themselves,
+// QXmlStreamReader would decode them all into one string of twice their
+// size; from a device it decodes a block at a time.
+class BufferedXmlReader {
+public:
+    explicit BufferedXmlReader(const QByteArray &bytes) : m_reader(openBuffer(m_buffer, bytes)) {}
+    QXmlStreamReader &reader() { return m_reader; }
+
+private:
+    static QBuffer *openBuffer(QBuffer &buffer, const QByteArray &bytes)
+    {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return &buffer;
+    }
+    QBuffer m_buffer;
+    QXmlStreamReader m_reader;
+};
 
 // Reads a file as loadXmlFile and XmlTree::load do, refusing what they
 // refuse with the same message, without building a tree: each start

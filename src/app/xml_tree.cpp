@@ -1,6 +1,5 @@
 #include "app/xml_tree.h"
 
-#include <QBuffer>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -104,12 +103,8 @@ bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *col
     // are less than half of a file. Only what is filled is ever touched.
     m_nodes.reserve(size_t(bytes.size() / 8 + 1));
     m_text.reserve(bytes.size() / 2);
-    // Given the bytes themselves, the reader would decode them all into one
-    // string of twice their size; from a device it decodes a block at a time.
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QXmlStreamReader reader(&buffer);
+    BufferedXmlReader buffered(bytes);
+    QXmlStreamReader &reader = buffered.reader();
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:

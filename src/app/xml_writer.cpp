@@ -1,6 +1,7 @@
 #include "app/xml_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gw {
 
@@ -84,72 +85,64 @@ void XmlWriter::comment(QStringView text)
     append("-->", 3);
 }
 
-void XmlWriter::appendEscapedAttribute(QStringView value)
+namespace {
+
+// The reference that stands for character i of an attribute value; "" for
+// a character XML cannot hold, left out; nullptr for one written as it is.
+const char *attributeReference(QStringView value, qsizetype i)
 {
-    qsizetype plain = 0; // start of the run not yet written
-    const auto replace = [&](qsizetype i, QLatin1StringView reference) {
-        appendUtf8(value.sliced(plain, i - plain));
-        append(reference.data(), size_t(reference.size()));
-        plain = i + 1;
-    };
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        switch (value[i].unicode()) {
-        case u'<':
-            replace(i, QLatin1StringView("&lt;"));
-            break;
-        case u'>':
-            replace(i, QLatin1StringView("&gt;"));
-            break;
-        case u'&':
-            replace(i, QLatin1StringView("&amp;"));
-            break;
-        case u'"':
-            replace(i, QLatin1StringView("&quot;"));
-            break;
-        case u'\t':
-            replace(i, QLatin1StringView("&#9;"));
-            break;
-        case u'\n':
-            replace(i, QLatin1StringView("&#10;"));
-            break;
-        case u'\r':
-            replace(i, QLatin1StringView("&#13;"));
-            break;
-        default:
-            // Characters XML cannot hold are left out.
-            if (value[i].unicode() < 0x20 || value[i].unicode() >= 0xFFFE)
-                replace(i, QLatin1StringView(""));
-            break;
-        }
+    const char16_t c = value[i].unicode();
+    switch (c) {
+    case u'<':
+        return "&lt;";
+    case u'>':
+        return "&gt;";
+    case u'&':
+        return "&amp;";
+    case u'"':
+        return "&quot;";
+    case u'\t':
+        return "&#9;";
+    case u'\n':
+        return "&#10;";
+    case u'\r':
+        return "&#13;";
+    default:
+        return c < 0x20 || c >= 0xFFFE ? "" : nullptr;
     }
-    appendUtf8(value.sliced(plain));
 }
 
-void XmlWriter::appendEscapedText(QStringView text)
+// The same for text, where ">" needs a reference only after "]]".
+const char *textReference(QStringView text, qsizetype i)
+{
+    switch (text[i].unicode()) {
+    case u'<':
+        return "&lt;";
+    case u'&':
+        return "&amp;";
+    case u'>':
+        return i >= 2 && text[i - 1] == u']' && text[i - 2] == u']' ? "&gt;" : nullptr;
+    case u'\r':
+        return "&#xd;";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void XmlWriter::appendEscapedAttribute(QStringView value) { appendReplacing(value, attributeReference); }
+
+void XmlWriter::appendEscapedText(QStringView text) { appendReplacing(text, textReference); }
+
+void XmlWriter::appendReplacing(QStringView text, const char *(*reference)(QStringView, qsizetype))
 {
     qsizetype plain = 0; // start of the run not yet written
-    const auto replace = [&](qsizetype i, QLatin1StringView reference) {
-        appendUtf8(text.sliced(plain, i - plain));
-        append(reference.data(), size_t(reference.size()));
-        plain = i + 1;
-    };
     for (qsizetype i = 0; i < text.size(); ++i) {
-        switch (text[i].unicode()) {
-        case u'<':
-            replace(i, QLatin1StringView("&lt;"));
-            break;
-        case u'&':
-            replace(i, QLatin1StringView("&amp;"));
-            break;
-        case u'>':
-            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
-                replace(i, QLatin1StringView("&gt;"));
-            break;
-        case u'\r':
-            replace(i, QLatin1StringView("&#xd;"));
-            break;
-        default:
-            break;
+        if (const char *replacement = reference(text, i)) {
+            appendUtf8(text.sliced(plain, i - plain));
+            append(replacement, std::strlen(replacement));
+            plain = i + 1;
         }
     }
     appendUtf8(text.sliced(plain));

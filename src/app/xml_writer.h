@@ -159,6 +159,9 @@ private:
     }
     void appendEscapedText(QStringView text);
     void appendEscapedAttribute(QStringView value);
+    // `text` with each character that `reference` names a replacement for
+    // replaced by it.
+    void appendReplacing(QStringView text, const char *(*reference)(QStringView text, qsizetype i));
     void appendUtf8(QStringView text);
     void writeFullPiece();
 
