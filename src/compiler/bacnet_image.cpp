@@ -106,8 +106,7 @@ public:
     void element(const QXmlStreamReader &reader, int depth)
     {
         if (depth == 2) {
-            const QStringView name = reader.qualifiedName();
-            m_section = name == kSections[0] ? 0 : name == kSections[1] ? 1 : -1;
+            m_section = bacnet_set_access::sectionOf(reader.qualifiedName());
             if (m_section >= 0)
                 m_found[size_t(m_section)] = true;
         } else if (depth == 3 && m_section >= 0 && reader.qualifiedName() == u"row") {
@@ -118,9 +117,10 @@ public:
     // Raises CompileError for a section the file lacks.
     void requireSections() const
     {
-        for (size_t s = 0; s < kSections.size(); ++s)
+        for (size_t s = 0; s < m_found.size(); ++s)
             if (!m_found[s])
-                throw CompileError(QStringLiteral("BACnet_SetAccess.xml: the element %1 is missing").arg(kSections[s]));
+                throw CompileError(QStringLiteral("BACnet_SetAccess.xml: the element %1 is missing")
+                                       .arg(bacnet_set_access::kSectionNames[s]));
     }
 
     const std::vector<MapRow> &kept(int section, int type) const { return m_kept[size_t(section)][size_t(type)]; }
@@ -147,8 +147,6 @@ private:
                         attributes.value(QLatin1StringView("Swap")) == u"Y", sectionRow});
     }
 
-    inline static const std::array<QString, 2> kSections{QStringLiteral("BACnet_in_Read"),
-                                                         QStringLiteral("BACnet_in_Write")};
     int m_capacity;
     int m_section = -1;
     std::array<bool, 2> m_found{};
@@ -169,7 +167,7 @@ void BacnetImage::addObject(const MapRow &row, int type, bool write, int ordinal
 {
     if (m_objects >= m_capacity)
         refuseObjectCount();
-    const QString section = write ? QStringLiteral("BACnet_in_Write") : QStringLiteral("BACnet_in_Read");
+    const QString section = bacnet_set_access::kSectionNames[write ? 1 : 0];
     const int sectionRow = row.sectionRow;
     const qsizetype r = qsizetype(m_objects) * kBacnetRecordSize;
     const auto field = [&](const QString &text, const QString &name, qint64 high) {

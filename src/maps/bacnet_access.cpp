@@ -310,15 +310,6 @@ QStringList checkFailures(const QList<NumberedRule> &read, const QList<NumberedR
     return failures;
 }
 
-QList<NumberedRule> numbered(const QList<BacnetObjectRule> &rules)
-{
-    QList<NumberedRule> list;
-    int row = 0;
-    for (const BacnetObjectRule &r : rules)
-        list << NumberedRule{++row, r};
-    return list;
-}
-
 int headingText(Side side, int column)
 {
     constexpr int kReadHeadings[ColumnCount] = {414, 415, 416, 941, 417, 418, 419, 1082, 420};

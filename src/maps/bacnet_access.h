@@ -121,9 +121,6 @@ QStringList overlapWarnings(const QList<NumberedRule> &rules, Side side, int nBy
 // bytes, 1 output byte".
 QString slaveHeading(const Slave &slave);
 
-// Numbers the rules of a list 1, 2, … as the dialog's rows.
-QList<NumberedRule> numbered(const QList<BacnetObjectRule> &rules);
-
 // One slave's list as the dialog's grid holds it: up to kListRows rules, a
 // row per rule, these columns (the slave's address shown only when the
 // saved map is viewed).

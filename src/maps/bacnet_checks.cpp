@@ -19,11 +19,9 @@ using bacnet_access::Side;
 
 const QString kAccess = QStringLiteral("BACnet Access");
 
-const std::array<QString, 2> kSections{QStringLiteral("BACnet_in_Read"), QStringLiteral("BACnet_in_Write")};
-
 // A row of the map that names no slave of the network: the network editor
 // drops it on its next load, the compiler would still store it.
-QString orphanRow(const QString &section, int row, const QString &id)
+QString orphanRow(QLatin1StringView section, int row, const QString &id)
 {
     return kAccess
            + QStringLiteral(": %1 row %2 names no PROFIBUS slave of the network (ID_PROFIBUS %3)")
@@ -105,8 +103,7 @@ BacnetMapCheck::BacnetMapCheck(const std::vector<Slave> &slaves, const LanguageT
 void BacnetMapCheck::element(const QXmlStreamReader &reader, int depth)
 {
     if (depth == 2) {
-        const QStringView name = reader.qualifiedName();
-        m_section = name == kSections[0] ? 0 : name == kSections[1] ? 1 : -1;
+        m_section = bacnet_set_access::sectionOf(reader.qualifiedName());
         m_sectionRow = 0;
     } else if (depth == 3 && m_section >= 0 && reader.qualifiedName() == u"row") {
         row(reader.attributes());
@@ -167,7 +164,7 @@ void BacnetMapCheck::report(QStringList &failures, QStringList &notes) const
     }
     for (size_t section = 0; section < m_orphans.size(); ++section)
         for (const Orphan &orphan : m_orphans[section])
-            failures << orphanRow(kSections[section], orphan.row, orphan.id);
+            failures << orphanRow(bacnet_set_access::kSectionNames[section], orphan.row, orphan.id);
 }
 
 BacnetCheck bacnetChecks(const AppContext &context, XmlFileCache *cache, const BacnetMapCheck *streamed)

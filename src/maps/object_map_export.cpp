@@ -26,8 +26,7 @@ void EntryReader::element(const QXmlStreamReader &reader, int depth)
 {
     if (depth == 2) {
         // The first section of each name holds the rows; a later one is ignored.
-        const QStringView name = reader.qualifiedName();
-        const int section = name == u"BACnet_in_Read" ? 0 : name == u"BACnet_in_Write" ? 1 : -1;
+        const int section = bacnet_set_access::sectionOf(reader.qualifiedName());
         m_section = section >= 0 && !m_seen[size_t(section)] ? section : -1;
         if (section >= 0)
             m_seen[size_t(section)] = true;

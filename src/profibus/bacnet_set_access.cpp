@@ -12,8 +12,6 @@ namespace gw::bacnet_set_access {
 
 namespace {
 
-const QString kRead = QStringLiteral("BACnet_in_Read");
-const QString kWrite = QStringLiteral("BACnet_in_Write");
 const QString kRow = QStringLiteral("row");
 
 void writeSection(XmlWriter &w, QLatin1StringView name, const std::vector<Slave> &devices,
@@ -66,8 +64,8 @@ public:
     void element(const QXmlStreamReader &reader, int depth)
     {
         if (depth == 2) {
-            const QStringView name = reader.qualifiedName();
-            m_list = name == kRead ? &Slave::bacnetReadRules : name == kWrite ? &Slave::bacnetWriteRules : nullptr;
+            const int section = sectionOf(reader.qualifiedName());
+            m_list = section == 0 ? &Slave::bacnetReadRules : section == 1 ? &Slave::bacnetWriteRules : nullptr;
             // Each section shares texts among its own rows only.
             m_shared = SharedTexts();
         } else if (depth == 3 && m_list && reader.qualifiedName() == kRow) {
@@ -122,8 +120,8 @@ FileResult write(const QString &path, const std::vector<Slave> &devices, const V
 {
     return saveXmlAtomically(path, [&](XmlWriter &w) {
         w.startElement(QLatin1StringView("BACnet_to_Modbus"));
-        writeSection(w, QLatin1StringView("BACnet_in_Read"), devices, &Slave::bacnetReadRules);
-        writeSection(w, QLatin1StringView("BACnet_in_Write"), devices, &Slave::bacnetWriteRules);
+        writeSection(w, kSectionNames[0], devices, &Slave::bacnetReadRules);
+        writeSection(w, kSectionNames[1], devices, &Slave::bacnetWriteRules);
         w.endElement();
         w.comment(QStringLiteral("SW_VERSION = ") + variant.version());
     });

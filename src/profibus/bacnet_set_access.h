@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
+#include <array>
 #include <vector>
 
 #include "app/xml_file.h"
@@ -34,6 +36,15 @@ namespace gw {
 // BACnet_SetAccess.xml: the read rules of every slave, then the write rules
 // of every slave, in network order, each row carrying its slave's address.
 namespace bacnet_set_access {
+
+// The file's two sections, read rows then write rows: the element names,
+// and which of them a name is (-1 for another element).
+inline constexpr std::array<QLatin1StringView, 2> kSectionNames{QLatin1StringView("BACnet_in_Read"),
+                                                                QLatin1StringView("BACnet_in_Write")};
+inline int sectionOf(QStringView elementName)
+{
+    return elementName == kSectionNames[0] ? 0 : elementName == kSectionNames[1] ? 1 : -1;
+}
 
 // Rebuilds the whole file; the comment after the root carries the
 // variant's version.

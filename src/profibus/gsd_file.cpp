@@ -202,8 +202,9 @@ QString refText(const ParameterReference &r)
 
 GsdConfigBytes countedConfigBytes(const GsdConfigBytes &config, std::int32_t len)
 {
-    GsdConfigBytes counted(static_cast<size_t>(std::clamp<std::int32_t>(len, 0, kConfigBytesMax)), 0);
-    std::copy_n(config.begin(), std::min(counted.size(), config.size()), counted.begin());
+    GsdConfigBytes counted(countedConfigSize(len));
+    for (size_t i = 0; i < counted.size(); ++i)
+        counted[i] = countedConfigByte(config, i);
     return counted;
 }
 

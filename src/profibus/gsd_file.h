@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,12 @@ GsdIoCount countIoBytes(const GsdConfigBytes &config, std::int32_t len);
 // Bytes 0..len-1 of `config`, len bounded to 0..kConfigBytesMax, those
 // past the held bytes 0: what a module puts into its slave's configuration.
 GsdConfigBytes countedConfigBytes(const GsdConfigBytes &config, std::int32_t len);
+// Byte i of those, read in place.
+inline std::uint8_t countedConfigByte(const GsdConfigBytes &config, size_t i)
+{
+    return i < config.size() ? config[i] : 0;
+}
+inline size_t countedConfigSize(std::int32_t len) { return size_t(std::clamp<std::int32_t>(len, 0, kConfigBytesMax)); }
 
 // One Ext_User_Prm_Data_Ref line: a parameter definition placed at a byte
 // offset of the parameter bytes it belongs to.

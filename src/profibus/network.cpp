@@ -235,9 +235,8 @@ FileResult loadFailure(const QString &path, const QString &problem)
 // The bytes configBytes() gives, read in place.
 void writeConfigBytes(XmlWriter &w, const SelectedModule &m)
 {
-    const size_t count = size_t(std::clamp<int32_t>(m.configLength, 0, kConfigBytesMax));
-    for (size_t i = 0; i < count; ++i)
-        w.numberElement(QLatin1StringView("Byte_Conf"), i < m.config.size() ? m.config[i] : 0);
+    for (size_t i = 0; i < countedConfigSize(m.configLength); ++i)
+        w.numberElement(QLatin1StringView("Byte_Conf"), countedConfigByte(m.config, i));
 }
 
 } // namespace
@@ -525,14 +524,13 @@ FileResult ProfibusNetwork::load(const ProjectFiles &files, const Variant &varia
 {
     m_saveBlocked = false;
     m_loadError.clear();
-    const auto failed = [this](FileResult r) { return blockSave(std::move(r)); };
     if (QFileInfo::exists(files.network))
         if (FileResult r = readNetProfi(files.network, variant, slaves, cache); !r)
-            return failed(r);
+            return blockSave(r);
     if (QFileInfo::exists(files.masterOptions)) {
         QString fact1, fact2;
         if (FileResult r = readProfiOpt(files.masterOptions, &fact1, &fact2, cache); !r)
-            return failed(r);
+            return blockSave(r);
         watchdogFactor1 = fact1;
         watchdogFactor2 = fact2;
     }

@@ -183,7 +183,7 @@ bool NetworkDialog::load()
     const FileResult loaded = m_network.load(m_context.files, m_context.variant, nullptr,
                                              lists ? ProfibusNetwork::BacnetLists::Skipped
                                                    : ProfibusNetwork::BacnetLists::Read);
-    m_loaded = {m_network.slaves, m_network.watchdogFactor1, m_network.watchdogFactor2};
+    keepAsLoaded();
     m_loadedAddresses.clear();
     for (const Slave &d : m_network.slaves)
         m_loadedAddresses.push_back(d.address);
@@ -207,8 +207,8 @@ void NetworkDialog::startBacnetLists()
         }));
     // A reading that an earlier load waited for still reports its end.
     connect(m_listsReading.get(), &QThread::finished, this, [this, reading = ++m_listsReadings] {
-        if (reading == m_listsReadings && !finishBacnetLists())
-            done(QDialog::Rejected);
+        if (reading == m_listsReadings)
+            networkReady();
     });
     m_listsReading->start();
 }
@@ -226,8 +226,13 @@ bool NetworkDialog::finishBacnetLists()
     }
     // Nothing could change before the lists were in: they are part of the
     // network as loaded.
-    m_loaded = {m_network.slaves, m_network.watchdogFactor1, m_network.watchdogFactor2};
+    keepAsLoaded();
     return true;
+}
+
+void NetworkDialog::keepAsLoaded()
+{
+    m_loaded = {m_network.slaves, m_network.watchdogFactor1, m_network.watchdogFactor2};
 }
 
 bool NetworkDialog::networkReady()

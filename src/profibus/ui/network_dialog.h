@@ -100,6 +100,8 @@ private:
     void editCanFrames(CanFrames dialog);
     void confirm();
     void startBacnetLists();
+    // What Cancel compares the model with to know whether to ask.
+    void keepAsLoaded();
     // The model's actions: each first waits for the BACnet lists.
     bool networkReady();
 
