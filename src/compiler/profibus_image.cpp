@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -203,10 +204,51 @@ private:
     std::map<QString, bool> m_outside;
 };
 
-// The selected modules of a slave, rebuilt from the GSD catalogue.
-std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd, GsdCache &gsdFiles, QStringList &warnings)
+// Appends a module's counted configuration bytes to the slave's.
+void appendConfigBytes(QByteArray &cfg, const GsdConfigBytes &config, std::int32_t length)
 {
-    std::vector<GsdModule> modules;
+    for (size_t i = 0; i < countedConfigSize(length); ++i)
+        cfg.append(static_cast<char>(countedConfigByte(config, i)));
+}
+
+// A module defined by hand: its configuration bytes; it has no parameters.
+void appendManualModule(const SlaveReader &r, const XmlElement &m, Station &s)
+{
+    const int length = r.lengthIn(m, QStringLiteral("Len_Conf_Mod"), kConfigBytesMax);
+    GsdConfigBytes config;
+    for (XmlElement b = m.firstChildElement(QStringLiteral("Data_Conf_Mod")).firstChildElement();
+         !b.isNull() && config.size() < size_t(kConfigBytesMax); b = b.nextSiblingElement())
+        config.push_back(r.byteIn(b, QStringLiteral("Data_Conf_Mod")));
+    appendConfigBytes(s.cfg, config, length);
+}
+
+// A module of the GSD catalogue: its configuration bytes, then, unless the
+// slave's parameters are entered by hand, its parameter bytes: those of
+// Mod_Sel_Prm's module `prm` where it has them, the GSD file's after them.
+void appendCatalogueModule(const SlaveReader &r, const GsdModule &module, const XmlElement &prm, bool handEntered,
+                           Station &s)
+{
+    appendConfigBytes(s.cfg, module.config, module.configLength);
+    GsdPrmBytes bytes = module.prmBytes;
+    if (!prm.isNull()) {
+        const int length = r.lengthIn(prm, QStringLiteral("Len_Data_Prm"), kGsdPrmBytes);
+        int i = 0;
+        for (XmlElement d = prm.firstChildElement(QStringLiteral("Data_Prm")).firstChildElement();
+             !d.isNull() && i < length; d = d.nextSiblingElement())
+            bytes[size_t(i++)] = r.byteIn(d, QStringLiteral("Data_Prm"));
+    }
+    if (!handEntered)
+        s.prm.append(reinterpret_cast<const char *>(bytes.data()),
+                     std::clamp<qsizetype>(module.prmLength, 0, kGsdPrmBytes));
+}
+
+// Appends the bytes of the slave's selected modules, rebuilt from the GSD
+// catalogue, to its configuration and parameters; returns how many modules
+// it took.
+size_t appendSelectedModules(const SlaveReader &r, const GsdFile &gsd, GsdCache &gsdFiles, bool handEntered, Station &s,
+                             QStringList &warnings)
+{
+    size_t taken = 0;
     const XmlElement prmList = r.element(QStringLiteral("Mod_Sel_Prm"));
     XmlElement prm = prmList.firstChildElement(QStringLiteral("Module"));
     if (!moduleParametersReadable(prmList)) {
@@ -222,33 +264,21 @@ std::vector<GsdModule> selectedModules(const SlaveReader &r, const GsdFile &gsd,
         const std::int32_t reference =
             own ? *own : decimalInt(m.firstChildElement(QStringLiteral("Refer")).text(scratch)).value_or(0);
         if (reference >= kManualModuleReference) {
-            GsdModule manual;
-            manual.moduleReference = reference;
-            manual.name = m.firstChildElement(QStringLiteral("Desc_Mod")).text();
-            manual.configLength = r.lengthIn(m, QStringLiteral("Len_Conf_Mod"), kConfigBytesMax);
-            for (XmlElement b = m.firstChildElement(QStringLiteral("Data_Conf_Mod")).firstChildElement();
-                 !b.isNull() && manual.config.size() < size_t(kConfigBytesMax); b = b.nextSiblingElement())
-                manual.config.push_back(r.byteIn(b, QStringLiteral("Data_Conf_Mod")));
-            modules.push_back(manual);
+            appendManualModule(r, m, s);
+            ++taken;
             continue;
         }
-        std::optional<GsdModule> module = gsd.copyModule(gsdFiles.moduleIndex(gsd, reference));
-        if (!module) {
+        const int index = gsdFiles.moduleIndex(gsd, reference);
+        if (index < 0) {
             warnings << r.describe(QStringLiteral("the module with reference %1 is not in the GSD file %2; it is left out")
                                        .arg(reference)
                                        .arg(QFileInfo(gsd.filePath).fileName()));
             continue;
         }
-        if (!prm.isNull()) {
-            const int length = r.lengthIn(prm, QStringLiteral("Len_Data_Prm"), kGsdPrmBytes);
-            int i = 0;
-            for (XmlElement d = prm.firstChildElement(QStringLiteral("Data_Prm")).firstChildElement();
-                 !d.isNull() && i < length; d = d.nextSiblingElement())
-                module->prmBytes[i++] = r.byteIn(d, QStringLiteral("Data_Prm"));
-        }
-        modules.push_back(*module);
+        appendCatalogueModule(r, gsd.modules[size_t(index)], prm, handEntered, s);
+        ++taken;
     }
-    return modules;
+    return taken;
 }
 
 // A file name of the project's GSD_File folder; never a path elsewhere.
@@ -339,19 +369,12 @@ void compileSlave(const SlaveReader &r, const Variant &variant, const QString &p
         s.prm[3] = static_cast<char>(kMinimumStationDelay);
         s.prm[4] = static_cast<char>((ident >> 8) & 0xFF);
         s.prm[5] = static_cast<char>(ident & 0xFF);
-        const std::vector<GsdModule> modules = selectedModules(r, *gsd, gsdFiles, result.warnings);
-        if (modules.size() > gsd->maxModules)
+        const size_t modules = appendSelectedModules(r, *gsd, gsdFiles, handEntered, s, result.warnings);
+        if (modules > gsd->maxModules)
             r.raise(QStringLiteral("%1 modules are selected, but its GSD file %2 allows at most %3 (Max_Module)")
-                        .arg(modules.size())
+                        .arg(modules)
                         .arg(QFileInfo(gsdFile).fileName())
                         .arg(gsd->maxModules));
-        for (const GsdModule &m : modules) {
-            const GsdConfigBytes config = m.configBytes();
-            s.cfg.append(reinterpret_cast<const char *>(config.data()), qsizetype(config.size()));
-            if (!handEntered && m.moduleReference < kManualModuleReference)
-                for (int i = 0; i < m.prmLength && i < kGsdPrmBytes; ++i)
-                    s.prm.append(static_cast<char>(m.prmBytes[static_cast<size_t>(i)]));
-        }
     }
     if (s.prm.size() > kProfibusStringMax)
         r.raise(QStringLiteral("the parameter data hold %1 bytes, more than the %2 PROFIBUS allows")
