@@ -185,8 +185,8 @@ FileResult streamXmlFile(const QString &path, const std::function<void(const QXm
     BufferedXmlReader buffered(bytes);
     QXmlStreamReader &reader = buffered.reader();
     OpenElements open;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
+    QXmlStreamReader::TokenType token;
+    while (readNextToken(reader, token)) {
         if (token == QXmlStreamReader::StartElement) {
             if (!open.enter(reader))
                 break;

@@ -58,6 +58,14 @@ FileResult readWholeFile(const QString &path, QByteArray &bytes, const FileSizeL
 // line, column and message.
 FileResult invalidXmlFile(const QString &path, int line, int column, const QString &error);
 
+// The next token of `reader`; false at the end of the document or after an
+// error, where QXmlStreamReader::atEnd would be true.
+inline bool readNextToken(QXmlStreamReader &reader, QXmlStreamReader::TokenType &token)
+{
+    token = reader.readNext();
+    return token != QXmlStreamReader::Invalid && token != QXmlStreamReader::EndDocument;
+}
+
 // A stream reader over bytes held in memory. Given the bytes themselves,
 // QXmlStreamReader would decode them all into one string of twice their
 // size; from a device it decodes a block at a time.

@@ -5,9 +5,19 @@
 
 namespace gw {
 
+namespace {
+
+// Names are short and most lookups miss on the length: compared in place.
+bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
+}
+
+} // namespace
+
 QStringView XmlElement::name() const
 {
-    return isNull() ? QStringView() : QStringView(m_tree->m_names[size_t(m_tree->m_nodes[size_t(m_index)].name)]);
+    return isNull() ? QStringView() : QStringView(m_tree->nameText(m_tree->m_nodes[size_t(m_index)].name));
 }
 
 QStringView XmlElement::ownText() const
@@ -33,7 +43,7 @@ int XmlElement::findAttribute(QStringView name) const
     const std::vector<XmlTree::Attribute> &attributes = m_tree->m_attributes;
     const int first = m_tree->m_nodes[size_t(m_index)].firstAttribute;
     for (int i = first; first >= 0 && size_t(i) < attributes.size() && attributes[size_t(i)].owner == m_index; ++i)
-        if (m_tree->m_names[size_t(attributes[size_t(i)].name)] == name)
+        if (sameText(m_tree->nameText(attributes[size_t(i)].name), name))
             return i;
     return -1;
 }
@@ -60,7 +70,7 @@ bool XmlElement::hasAttribute(QStringView name) const { return findAttribute(nam
 XmlElement XmlElement::nextNamed(int from, QStringView name) const
 {
     for (int i = from; i >= 0; i = m_tree->m_nodes[size_t(i)].next)
-        if (name.isEmpty() || m_tree->m_names[size_t(m_tree->m_nodes[size_t(i)].name)] == name)
+        if (name.isEmpty() || sameText(m_tree->nameText(m_tree->m_nodes[size_t(i)].name), name))
             return XmlElement(m_tree, i);
     return {};
 }
@@ -93,20 +103,19 @@ bool XmlTree::parse(const QByteArray &bytes, QString *error, int *line, int *col
     m_attributes.clear();
     m_open.clear();
     m_childNames.clear();
-    m_listItemNames.clear();
     m_names.clear();
-    m_nextNames.clear();
     m_lastName = -1;
     m_text.clear();
     // Enough that the arrays never grow on a project file: an element takes
     // 8 bytes or more ("<Prm>1</Prm>" 12), and text and attribute values
     // are less than half of a file. Only what is filled is ever touched.
     m_nodes.reserve(size_t(bytes.size() / 8 + 1));
-    m_text.reserve(bytes.size() / 2);
+    m_text.reserve(size_t(bytes.size() / 2));
     BufferedXmlReader buffered(bytes);
     QXmlStreamReader &reader = buffered.reader();
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
+    QXmlStreamReader::TokenType token;
+    while (readNextToken(reader, token)) {
+        switch (token) {
         case QXmlStreamReader::StartElement:
             if (acceptXmlDepth(reader, int(m_open.size()) + 1))
                 startElement(reader);
@@ -141,15 +150,15 @@ int XmlTree::internName(QStringView name)
         m_lastName = findName(name);
         return m_lastName;
     }
-    if (m_names[size_t(m_lastName)] == name)
+    if (sameText(nameText(m_lastName), name))
         return m_lastName;
     // The records of a file repeat one order of elements: what followed an
     // element's name last time is likely to follow it again.
-    if (m_nextNames.size() <= size_t(m_lastName))
-        m_nextNames.resize(size_t(m_lastName) + 1, -1);
-    int &next = m_nextNames[size_t(m_lastName)];
-    if (next < 0 || m_names[size_t(next)] != name)
+    int next = m_names[size_t(m_lastName)].next;
+    if (next < 0 || !sameText(nameText(next), name)) {
         next = findName(name);
+        m_names[size_t(m_lastName)].next = next;
+    }
     m_lastName = next;
     return m_lastName;
 }
@@ -158,20 +167,10 @@ int XmlTree::findName(QStringView name)
 {
     // A project file uses a few dozen element names.
     for (size_t i = m_names.size(); i-- > 0;)
-        if (m_names[i] == name)
+        if (sameText(m_names[i].text, name))
             return int(i);
-    m_names.push_back(name.toString());
+    m_names.push_back({name.toString(), -1, isListItemElement(name)});
     return int(m_names.size() - 1);
-}
-
-bool XmlTree::isListItemName(int name)
-{
-    if (m_listItemNames.size() <= size_t(name))
-        m_listItemNames.resize(size_t(name) + 1, -1);
-    signed char &known = m_listItemNames[size_t(name)];
-    if (known < 0)
-        known = isListItemElement(m_names[size_t(name)]) ? 1 : 0;
-    return known == 1;
 }
 
 bool XmlTree::startElement(QXmlStreamReader &reader)
@@ -179,11 +178,10 @@ bool XmlTree::startElement(QXmlStreamReader &reader)
     const int index = int(m_nodes.size());
     Node node;
     node.name = internName(reader.qualifiedName()); // the tag as written, prefix included
-    if (!m_open.empty() && !isListItemName(node.name)) {
+    if (!m_open.empty() && !m_names[size_t(node.name)].listItem) {
         const auto siblings = m_childNames.begin() + qsizetype(m_open.back().firstChildName);
         if (std::find(siblings, m_childNames.end(), node.name) != m_childNames.end()) {
-            refuseRepeatedElement(reader, m_names[size_t(node.name)],
-                                  m_names[size_t(m_nodes[size_t(m_open.back().node)].name)]);
+            refuseRepeatedElement(reader, nameText(node.name), nameText(m_nodes[size_t(m_open.back().node)].name));
             return false;
         }
         m_childNames.push_back(node.name);
@@ -192,10 +190,10 @@ bool XmlTree::startElement(QXmlStreamReader &reader)
     if (!attributes.isEmpty())
         node.firstAttribute = int(m_attributes.size());
     for (const QXmlStreamAttribute &a : attributes) {
-        m_attributes.push_back({index, findName(a.qualifiedName()), m_text.size(), a.value().size()});
-        m_text += a.value();
+        m_attributes.push_back({index, findName(a.qualifiedName()), qsizetype(m_text.size()), a.value().size()});
+        appendChars(a.value());
     }
-    node.textStart = m_text.size();
+    node.textStart = qsizetype(m_text.size());
     m_nodes.push_back(node);
     if (!m_open.empty()) {
         OpenElement &parent = m_open.back();
@@ -214,21 +212,23 @@ void XmlTree::appendText(int index, QStringView text)
     Node &n = m_nodes[size_t(index)];
     // Text on both sides of a child element: move the first part to the end
     // so that the element's own text stays one piece.
-    if (n.textStart + n.textLength != m_text.size()) {
-        const QString before = m_text.mid(n.textStart, n.textLength);
-        n.textStart = m_text.size();
-        m_text += before;
+    if (size_t(n.textStart + n.textLength) != m_text.size()) {
+        const QString before = textAt(n.textStart, n.textLength).toString();
+        n.textStart = qsizetype(m_text.size());
+        appendChars(before);
     }
-    m_text += text;
+    appendChars(text);
     n.textLength += text.size();
 }
+
+void XmlTree::appendChars(QStringView text) { m_text.insert(m_text.end(), text.utf16(), text.utf16() + text.size()); }
 
 void XmlTree::appendAllText(int index, QString &out) const
 {
     // Own text comes first, then the children's: the order of the document
     // for elements that hold either text or children, as project files do.
     const Node &n = m_nodes[size_t(index)];
-    out += QStringView(m_text).mid(n.textStart, n.textLength);
+    out += textAt(n.textStart, n.textLength);
     for (int c = n.firstChild; c >= 0; c = m_nodes[size_t(c)].next)
         appendAllText(c, out);
 }

@@ -91,24 +91,30 @@ private:
         size_t firstChildName = 0;
     };
 
+    // A name of an element or attribute.
+    struct Name {
+        QString text;
+        int next = -1;         // the name of the element that followed it last
+        bool listItem = false; // isListItemElement
+    };
+
     int internName(QStringView name);
     int findName(QStringView name);
+    const QString &nameText(int name) const { return m_names[size_t(name)].text; }
     // False when it stopped the reader (an element repeated).
     bool startElement(QXmlStreamReader &reader);
-    bool isListItemName(int name);
     void appendText(int node, QStringView text);
+    void appendChars(QStringView text);
     void appendAllText(int node, QString &out) const;
-    QStringView textAt(qsizetype start, qsizetype length) const { return QStringView(m_text).mid(start, length); }
+    QStringView textAt(qsizetype start, qsizetype length) const { return {m_text.data() + start, length}; }
 
     std::vector<Node> m_nodes;
     std::vector<Attribute> m_attributes;
     std::vector<OpenElement> m_open;
-    std::vector<int> m_childNames;            // see OpenElement
-    std::vector<signed char> m_listItemNames; // per name: 1 list item, 0 not, -1 not yet known
-    std::vector<QString> m_names;             // of elements and attributes
-    int m_lastName = -1;                      // elements repeat their predecessor's name often
-    std::vector<int> m_nextNames;             // per name: the name of the element that followed it last
-    QString m_text;                           // every element's own text and attribute values, one after the other
+    std::vector<int> m_childNames; // see OpenElement
+    std::vector<Name> m_names;
+    int m_lastName = -1;          // elements repeat their predecessor's name often
+    std::vector<char16_t> m_text; // every element's own text and attribute values, one after the other
 };
 
 // The XML files of one piece of work that reads a project more than once
