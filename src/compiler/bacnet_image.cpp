@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "app/value_text.h"
@@ -82,16 +84,21 @@ std::uint32_t BacnetImage::textAreaAddress() const
     return kBank2LoadAddress + kRecordsOffset + static_cast<std::uint32_t>(m_capacity * kBacnetRecordSize);
 }
 
-// One row of the map with the attributes the record is made of, as written.
+// One row of the map with the attributes the record is made of, as written,
+// held one after the other in one string.
 struct BacnetImage::MapRow {
-    QString position;
-    QString unit;
-    QString length;
-    QString bit;
-    QString id;
-    QString mnemonic;
+    enum Field { Position, Unit, Length, Bit, Id, Mnemonic, FieldCount };
+    static constexpr std::array<std::u16string_view, FieldCount> kNames = {u"Position", u"Eng_Unit",    u"Length",
+                                                                           u"Bit",      u"ID_PROFIBUS", u"Mnemonic"};
+    QString chars;
+    std::array<qsizetype, FieldCount + 1> starts{}; // of each field in `chars`, then its end
     bool swap = false;
     int sectionRow = 0; // the row's place in its own section
+
+    QStringView field(Field f) const
+    {
+        return QStringView(chars).sliced(starts[size_t(f)], starts[size_t(f) + 1] - starts[size_t(f)]);
+    }
 };
 
 // The rows the compiler may store, taken as the file is streamed: a map of
@@ -132,19 +139,33 @@ private:
     {
         const size_t s = size_t(m_section);
         const int sectionRow = ++m_rows[s];
-        const int type = bacnet_access::objectTypeIndex(attributes.value(QLatin1StringView("Data_Type")));
+        // One pass over the attributes; a start tag never names one twice.
+        QStringView dataType, swap;
+        std::array<QStringView, MapRow::FieldCount> fields;
+        for (const QXmlStreamAttribute &a : attributes) {
+            const QStringView name = a.qualifiedName();
+            if (name == u"Data_Type")
+                dataType = a.value();
+            else if (name == u"Swap")
+                swap = a.value();
+            else if (const auto f = std::find(MapRow::kNames.begin(), MapRow::kNames.end(), name);
+                     f != MapRow::kNames.end())
+                fields[size_t(f - MapRow::kNames.begin())] = a.value();
+        }
+        const int type = bacnet_access::objectTypeIndex(dataType);
         if (type < 0)
             return;
         std::vector<MapRow> &kept = m_kept[s][size_t(type)];
         if (m_counts[s][size_t(type)]++ >= m_capacity)
             return;
-        kept.push_back({attributes.value(QLatin1StringView("Position")).toString(),
-                        attributes.value(QLatin1StringView("Eng_Unit")).toString(),
-                        attributes.value(QLatin1StringView("Length")).toString(),
-                        attributes.value(QLatin1StringView("Bit")).toString(),
-                        attributes.value(QLatin1StringView("ID_PROFIBUS")).toString(),
-                        attributes.value(QLatin1StringView("Mnemonic")).toString(),
-                        attributes.value(QLatin1StringView("Swap")) == u"Y", sectionRow});
+        MapRow &r = kept.emplace_back();
+        for (size_t f = 0; f < fields.size(); ++f) {
+            r.starts[f] = r.chars.size();
+            r.chars += fields[f];
+        }
+        r.starts.back() = r.chars.size();
+        r.swap = swap == u"Y";
+        r.sectionRow = sectionRow;
     }
 
     int m_capacity;
@@ -170,22 +191,22 @@ void BacnetImage::addObject(const MapRow &row, int type, bool write, int ordinal
     const QString section = bacnet_set_access::kSectionNames[write ? 1 : 0];
     const int sectionRow = row.sectionRow;
     const qsizetype r = qsizetype(m_objects) * kBacnetRecordSize;
-    const auto field = [&](const QString &text, const QString &name, qint64 high) {
+    const auto field = [&](QStringView text, const QString &name, qint64 high) {
         return static_cast<std::uint32_t>(integerAttribute(text, section, sectionRow, name, 0, high));
     };
-    const auto optionalField = [&](const QString &text, const QString &name, qint64 high) {
+    const auto optionalField = [&](QStringView text, const QString &name, qint64 high) {
         return static_cast<std::uint32_t>(optionalAttribute(text, section, sectionRow, name, 0, high));
     };
-    m_records.u32(r, field(row.position, QStringLiteral("Position"), 0xFFFFFFFFLL));
-    m_records.u16(r + 4, field(row.unit, QStringLiteral("Eng_Unit"), 0xFFFF));
-    m_records.u8(r + 6, optionalField(row.length, QStringLiteral("Length"), 0xFF));
+    m_records.u32(r, field(row.field(MapRow::Position), QStringLiteral("Position"), 0xFFFFFFFFLL));
+    m_records.u16(r + 4, field(row.field(MapRow::Unit), QStringLiteral("Eng_Unit"), 0xFFFF));
+    m_records.u8(r + 6, optionalField(row.field(MapRow::Length), QStringLiteral("Length"), 0xFF));
     m_records.u8(r + 7, (write ? 1u : 0u) | (row.swap ? 2u : 0u));
     m_records.u16(r + 12, static_cast<std::uint32_t>(ordinal));
-    m_records.u8(r + 14, optionalField(row.bit, QStringLiteral("Bit"), 0xFF));
-    m_records.u8(r + 15, field(row.id, QStringLiteral("ID_PROFIBUS"), 0xFF));
+    m_records.u8(r + 14, optionalField(row.field(MapRow::Bit), QStringLiteral("Bit"), 0xFF));
+    m_records.u8(r + 15, field(row.field(MapRow::Id), QStringLiteral("ID_PROFIBUS"), 0xFF));
     warnOfMissingSlave(row, section);
 
-    const QString mnemonic = row.mnemonic.left(descriptionLimit());
+    const QStringView mnemonic = row.field(MapRow::Mnemonic).left(descriptionLimit());
     if (mnemonic.isEmpty()) {
         m_records.u32(r + 8, textAreaAddress());
     } else {
@@ -199,7 +220,7 @@ void BacnetImage::addObject(const MapRow &row, int type, bool write, int ordinal
 
 void BacnetImage::warnOfMissingSlave(const MapRow &row, const QString &section)
 {
-    const std::optional<qint32> id = decimalInt(row.id);
+    const std::optional<qint32> id = decimalInt(row.field(MapRow::Id));
     if (m_slaveAddresses && id && !m_slaveAddresses->contains(*id))
         m_warnings << QStringLiteral("%1: the PROFIBUS ID %2 is not a slave of the network; the object is compiled "
                                      "but gets no data")

@@ -44,7 +44,7 @@ void ByteImage::fill(qsizetype offset, qsizetype count, std::uint8_t value)
     std::fill_n(m_bytes.begin() + offset, count, static_cast<char>(value));
 }
 
-void ByteImage::text(qsizetype offset, const QString &text, qsizetype width)
+void ByteImage::text(qsizetype offset, QStringView text, qsizetype width)
 {
     fill(offset, width, 0);
     for (qsizetype i = 0; i < text.size() && i < width; ++i)

@@ -22,7 +22,7 @@ public:
     void put(qsizetype offset, const QByteArray &bytes);
     void fill(qsizetype offset, qsizetype count, std::uint8_t value);
     // The low byte of each character, then zeros, `width` bytes in all.
-    void text(qsizetype offset, const QString &text, qsizetype width);
+    void text(qsizetype offset, QStringView text, qsizetype width);
 
     // Reads are checked like writes: an offset outside the image throws
     // std::out_of_range (offsets read from a file may point anywhere).

@@ -334,7 +334,7 @@ TEST(ByteImage, RefusesFieldsOutsideTheImage)
     b.u32(0, 0x01020304);
     EXPECT_EQ(b.bytes(), QByteArray("\x04\x03\x02\x01", 4));
     EXPECT_THROW(b.u16(3, 1), std::out_of_range);
-    EXPECT_THROW(b.text(2, "abc", 4), std::out_of_range);
+    EXPECT_THROW(b.text(2, u"abc", 4), std::out_of_range);
 }
 
 } // namespace
