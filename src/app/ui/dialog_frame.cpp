@@ -1,6 +1,7 @@
 #include "app/ui/dialog_frame.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QIconEngine>
 #include <QPainter>
@@ -38,8 +39,19 @@ QString houseStyleSheet()
 
 QFont houseFont()
 {
+    // Only installed families are named: for one that is not, the font
+    // matcher lists every fallback, a noticeable part of a window's start.
+    static const QStringList families = [] {
+        const QStringList known = QFontDatabase::families();
+        QStringList installed;
+        for (const QString &family : {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")})
+            if (known.contains(family, Qt::CaseInsensitive))
+                installed << family;
+        return installed;
+    }();
     QFont font;
-    font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    if (!families.isEmpty())
+        font.setFamilies(families);
     font.setPointSize(9);
     return font;
 }
