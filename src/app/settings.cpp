@@ -63,6 +63,12 @@ ToolSettings fromIni(const QByteArray &bytes)
     return s;
 }
 
+bool fileHolds(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
+}
+
 } // namespace
 
 QString settingsXmlPath(const QString &dirExe, const QString &baseName)
@@ -100,7 +106,13 @@ FileResult writeSettings(const QString &dirExe, const QString &baseName, const T
                       s.internetEnabled ? QStringLiteral("1") : QStringLiteral("0"));
     appendTextElement(doc, internet, QStringLiteral("ENABLE_UPDATE"),
                       s.updateCheckEnabled ? QStringLiteral("1") : QStringLiteral("0"));
-    return saveXmlFile(settingsXmlPath(dirExe, baseName), doc, AtLink::Follow); // the user's own file
+    // Written at every exit: a file that holds these settings already is
+    // left as it is. It is the user's own file and may be a link.
+    const QString path = settingsXmlPath(dirExe, baseName);
+    const QByteArray bytes = xmlFileBytes(doc);
+    if (fileHolds(path, bytes))
+        return {};
+    return saveFileAtomically(path, bytes, {}, AtLink::Follow);
 }
 
 } // namespace gw

@@ -372,14 +372,19 @@ FileResult saveFilesAtomically(const QList<FileToSave> &files)
     return {};
 }
 
-FileResult saveXmlFile(const QString &path, const QDomDocument &doc, AtLink atLink)
+QByteArray xmlFileBytes(const QDomDocument &doc)
 {
     QByteArray bytes = doc.toByteArray(-1);
     // QDom ends a comment with a line break even without indentation; the
     // files end right after their last node.
     if (bytes.endsWith('\n'))
         bytes.chop(1);
-    return saveFileAtomically(path, bytes, {}, atLink);
+    return bytes;
+}
+
+FileResult saveXmlFile(const QString &path, const QDomDocument &doc, AtLink atLink)
+{
+    return saveFileAtomically(path, xmlFileBytes(doc), {}, atLink);
 }
 
 QDomElement appendTextElement(QDomDocument &doc, QDomNode &parent, const QString &name, const QString &text)

@@ -114,8 +114,12 @@ FileResult readRowElements(const QString &path, int maxRows, const QString &list
 // and outputs the user names outside the project follow a link (AtLink).
 enum class AtLink { Replace, Follow };
 
-// Writes the document without declaration and without indentation through
-// QSaveFile: on failure the previous file stays whole.
+// The bytes of the document as the tool's files hold it: without
+// declaration and without indentation.
+QByteArray xmlFileBytes(const QDomDocument &doc);
+
+// Writes xmlFileBytes(doc) through QSaveFile: on failure the previous file
+// stays whole.
 FileResult saveXmlFile(const QString &path, const QDomDocument &doc, AtLink atLink = AtLink::Replace);
 
 // Writes bytes through QSaveFile: the file is replaced only when every byte

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
 #include "app/app_context.h"
 #include "app/settings.h"
 #include "support/temp_home.h"
@@ -32,6 +36,31 @@ TEST(Settings, WriteGivesTheExactDocument)
               "<Conf_Settings><lastproj><projectname>\\Plant A</projectname></lastproj><Settings>"
               "<IP_ADDRESS>10.0.0.7</IP_ADDRESS><LANGUAGE>Italiano</LANGUAGE><INTERNET><ENABLE_INTERNET>1"
               "</ENABLE_INTERNET><ENABLE_UPDATE>0</ENABLE_UPDATE></INTERNET></Settings></Conf_Settings>");
+    EXPECT_EQ(readSettings(home.path(), kBase), s);
+}
+
+// The settings are written at every exit; a file that holds them already is
+// not replaced, one that differs is.
+TEST(Settings, AFileHoldingTheSettingsIsLeftAsItIs)
+{
+    gw::test::TempHome home;
+    ToolSettings s;
+    s.deviceIp = "10.0.0.7";
+    ASSERT_TRUE(writeSettings(home.path(), kBase, s));
+    const QDateTime old(QDate(2020, 1, 1), QTime(12, 0));
+    const auto modified = [&] { return QFileInfo(home.file("gwcfg_pbm_eth.xml")).lastModified(); };
+    const auto age = [&] {
+        QFile file(home.file("gwcfg_pbm_eth.xml"));
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
+    };
+    ASSERT_TRUE(age());
+
+    ASSERT_TRUE(writeSettings(home.path(), kBase, s));
+    EXPECT_EQ(modified(), old);
+
+    s.deviceIp = "10.0.0.8";
+    ASSERT_TRUE(writeSettings(home.path(), kBase, s));
+    EXPECT_NE(modified(), old);
     EXPECT_EQ(readSettings(home.path(), kBase), s);
 }
 
