@@ -47,8 +47,9 @@ void ByteImage::fill(qsizetype offset, qsizetype count, std::uint8_t value)
 void ByteImage::text(qsizetype offset, QStringView text, qsizetype width)
 {
     fill(offset, width, 0);
+    char *field = m_bytes.data() + offset;
     for (qsizetype i = 0; i < text.size() && i < width; ++i)
-        u8(offset + i, text.at(i).unicode() & 0xFF);
+        field[i] = static_cast<char>(text[i].unicode() & 0xFF);
 }
 
 std::uint16_t ByteImage::u16At(qsizetype offset) const

@@ -241,17 +241,36 @@ QString writeLengthFor(const QString &dataType)
     return {};
 }
 
+namespace {
+
+// Whether ASCII `text` is the upper-case ASCII `name` but for the case of
+// its letters.
+bool sameAsciiName(QStringView text, const char *name)
+{
+    qsizetype i = 0;
+    for (; name[i] != '\0'; ++i) {
+        if (i == text.size())
+            return false;
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        if (c != char16_t(static_cast<unsigned char>(name[i])))
+            return false;
+    }
+    return i == text.size();
+}
+
+} // namespace
+
 int objectTypeIndex(QStringView dataType)
 {
     // Every row of a map names its type: a name of ASCII letters is compared
-    // without making its upper-case copy.
+    // in place, without making its upper-case copy.
     const bool ascii = std::all_of(dataType.begin(), dataType.end(), [](QChar c) { return c.unicode() < 0x80; });
     const QString upper = ascii ? QString() : dataType.toString().toUpper();
-    for (int i = 0; i < kObjectTypeCount; ++i) {
-        const QLatin1StringView name(kObjectTypes[i]);
-        if (ascii ? dataType.size() == name.size() && dataType.compare(name, Qt::CaseInsensitive) == 0 : upper == name)
+    for (int i = 0; i < kObjectTypeCount; ++i)
+        if (ascii ? sameAsciiName(dataType, kObjectTypes[i]) : upper == QLatin1StringView(kObjectTypes[i]))
             return i;
-    }
     return -1;
 }
 
