@@ -4,7 +4,6 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <array>
-#include <string_view>
 #include <vector>
 
 #include "app/value_text.h"
@@ -88,8 +87,6 @@ std::uint32_t BacnetImage::textAreaAddress() const
 // held one after the other in one string.
 struct BacnetImage::MapRow {
     enum Field { Position, Unit, Length, Bit, Id, Mnemonic, FieldCount };
-    static constexpr std::array<std::u16string_view, FieldCount> kNames = {u"Position", u"Eng_Unit",    u"Length",
-                                                                           u"Bit",      u"ID_PROFIBUS", u"Mnemonic"};
     QString chars;
     std::array<qsizetype, FieldCount + 1> starts{}; // of each field in `chars`, then its end
     bool swap = false;
@@ -139,32 +136,22 @@ private:
     {
         const size_t s = size_t(m_section);
         const int sectionRow = ++m_rows[s];
-        // One pass over the attributes; a start tag never names one twice.
-        QStringView dataType, swap;
-        std::array<QStringView, MapRow::FieldCount> fields;
-        for (const QXmlStreamAttribute &a : attributes) {
-            const QStringView name = a.qualifiedName();
-            if (name == u"Data_Type")
-                dataType = a.value();
-            else if (name == u"Swap")
-                swap = a.value();
-            else if (const auto f = std::find(MapRow::kNames.begin(), MapRow::kNames.end(), name);
-                     f != MapRow::kNames.end())
-                fields[size_t(f - MapRow::kNames.begin())] = a.value();
-        }
-        const int type = bacnet_access::objectTypeIndex(dataType);
+        const bacnet_set_access::RowAttributes a = bacnet_set_access::rowAttributes(attributes);
+        const int type = bacnet_access::objectTypeIndex(a.objectType);
         if (type < 0)
             return;
         std::vector<MapRow> &kept = m_kept[s][size_t(type)];
         if (m_counts[s][size_t(type)]++ >= m_capacity)
             return;
         MapRow &r = kept.emplace_back();
+        const std::array<QStringView, MapRow::FieldCount> fields{a.position, a.engineeringUnit, a.length, a.startBit,
+                                                                 a.id,       a.mnemonic};
         for (size_t f = 0; f < fields.size(); ++f) {
             r.starts[f] = r.chars.size();
             r.chars += fields[f];
         }
         r.starts.back() = r.chars.size();
-        r.swap = swap == u"Y";
+        r.swap = a.swap == u"Y";
         r.sectionRow = sectionRow;
     }
 

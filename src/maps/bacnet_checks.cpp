@@ -112,22 +112,18 @@ void BacnetMapCheck::element(const QXmlStreamReader &reader, int depth)
 
 void BacnetMapCheck::row(const QXmlStreamAttributes &attributes)
 {
-    using L = QLatin1StringView;
     const size_t section = size_t(m_section);
     ++m_sectionRow;
-    const QStringView dataType = attributes.value(L("Data_Type"));
-    if (bacnet_access::objectTypeIndex(dataType) >= 0)
+    const bacnet_set_access::RowAttributes a = bacnet_set_access::rowAttributes(attributes);
+    if (bacnet_access::objectTypeIndex(a.objectType) >= 0)
         ++m_storedObjects;
-    const QStringView id = attributes.value(L("ID_PROFIBUS"));
-    const int slave = slaveIndex(id);
+    const int slave = slaveIndex(a.id);
     if (slave < 0) {
-        m_orphans[section].push_back({m_sectionRow, id.toString()});
+        m_orphans[section].push_back({m_sectionRow, a.id.toString()});
         return;
     }
     SlaveLists &lists = m_lists[size_t(slave)];
-    lists.lists[section].add(++lists.rows[section],
-                             {dataType, attributes.value(L("Eng_Unit")), attributes.value(L("Position")),
-                              attributes.value(L("Bit")), attributes.value(L("Length"))});
+    lists.lists[section].add(++lists.rows[section], {a.objectType, a.engineeringUnit, a.position, a.startBit, a.length});
 }
 
 int BacnetMapCheck::slaveIndex(QStringView id)

@@ -38,19 +38,19 @@ void EntryReader::element(const QXmlStreamReader &reader, int depth)
 
 Entry EntryReader::entry(const QXmlStreamAttributes &row, const QString &direction) const
 {
-    using L = QLatin1StringView;
+    const bacnet_set_access::RowAttributes a = bacnet_set_access::rowAttributes(row);
     Entry e;
-    e.objectType = row.value(L("Data_Type")).toString();
-    const int unit = unitNumberOf(row.value(L("Eng_Unit")).toString());
+    e.objectType = a.objectType.toString();
+    const int unit = unitNumberOf(a.engineeringUnit.toString());
     e.unit = bacnet_units::unitText(unit) >= 0
                  ? unitDescription(*m_texts, unit)
                  : unitDescription(*m_texts, unit) + QStringLiteral(" (") + QString::number(unit) + QLatin1Char(')');
     e.direction = direction;
-    e.mnemonic = row.value(L("Mnemonic")).toString();
+    e.mnemonic = a.mnemonic.toString();
     e.name = e.mnemonic.left(kNameLength);
-    e.slave = row.value(L("ID_PROFIBUS")).toString();
-    e.position = row.value(L("Position")).toString();
-    e.length = row.value(L("Length")).toString();
+    e.slave = a.id.toString();
+    e.position = a.position.toString();
+    e.length = a.length.toString();
     return e;
 }
 

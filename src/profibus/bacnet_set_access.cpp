@@ -74,23 +74,21 @@ public:
     }
 
 private:
-    void row(const QXmlStreamAttributes &row)
+    void row(const QXmlStreamAttributes &attributes)
     {
-        const int id = row.hasAttribute(QLatin1StringView("ID_PROFIBUS"))
-                           ? decimalInt(row.value(QLatin1StringView("ID_PROFIBUS"))).value_or(-1)
-                           : -1;
-        const auto slave = slaveOf(id);
+        const RowAttributes row = rowAttributes(attributes);
+        const auto slave = slaveOf(decimalInt(row.id).value_or(-1));
         if (slave == m_devices.end())
             return;
         BacnetObjectRule r;
-        r.objectType = m_shared.text(0, row.value(QLatin1StringView("Data_Type")));
-        r.engineeringUnit = m_shared.text(1, row.value(QLatin1StringView("Eng_Unit")));
-        r.position = m_shared.text(2, row.value(QLatin1StringView("Position")));
-        r.startBit = m_shared.text(3, row.value(QLatin1StringView("Bit")));
-        r.length = m_shared.text(4, row.value(QLatin1StringView("Length")));
-        if (row.hasAttribute(QLatin1StringView("Swap")))
-            r.swapBytes = m_shared.text(5, row.value(QLatin1StringView("Swap")));
-        r.mnemonic = row.value(QLatin1StringView("Mnemonic")).toString();
+        r.objectType = m_shared.text(0, row.objectType);
+        r.engineeringUnit = m_shared.text(1, row.engineeringUnit);
+        r.position = m_shared.text(2, row.position);
+        r.startBit = m_shared.text(3, row.startBit);
+        r.length = m_shared.text(4, row.length);
+        if (row.hasSwap)
+            r.swapBytes = m_shared.text(5, row.swap);
+        r.mnemonic = row.mnemonic.toString();
         ((*slave).*m_list).append(std::move(r));
     }
 
@@ -115,6 +113,34 @@ private:
 };
 
 } // namespace
+
+RowAttributes rowAttributes(const QXmlStreamAttributes &attributes)
+{
+    // A start tag never names an attribute twice: the reader refuses it.
+    RowAttributes row;
+    for (const QXmlStreamAttribute &a : attributes) {
+        const QStringView name = a.qualifiedName();
+        const QStringView value = a.value();
+        if (name == u"Data_Type")
+            row.objectType = value;
+        else if (name == u"Eng_Unit")
+            row.engineeringUnit = value;
+        else if (name == u"ID_PROFIBUS")
+            row.id = value;
+        else if (name == u"Position")
+            row.position = value;
+        else if (name == u"Bit")
+            row.startBit = value;
+        else if (name == u"Length")
+            row.length = value;
+        else if (name == u"Swap") {
+            row.swap = value;
+            row.hasSwap = true;
+        } else if (name == u"Mnemonic")
+            row.mnemonic = value;
+    }
+    return row;
+}
 
 FileResult write(const QString &path, const std::vector<Slave> &devices, const Variant &variant)
 {

@@ -46,6 +46,22 @@ inline int sectionOf(QStringView elementName)
     return elementName == kSectionNames[0] ? 0 : elementName == kSectionNames[1] ? 1 : -1;
 }
 
+// The attributes of one row as written, read in one pass: views into the
+// streaming reader, valid while it stands on the row. A missing attribute
+// is a null view.
+struct RowAttributes {
+    QStringView objectType;      // Data_Type
+    QStringView engineeringUnit; // Eng_Unit
+    QStringView id;              // ID_PROFIBUS
+    QStringView position;        // Position
+    QStringView startBit;        // Bit
+    QStringView length;          // Length
+    QStringView swap;            // Swap
+    QStringView mnemonic;        // Mnemonic
+    bool hasSwap = false;
+};
+RowAttributes rowAttributes(const QXmlStreamAttributes &attributes);
+
 // Rebuilds the whole file; the comment after the root carries the
 // variant's version.
 FileResult write(const QString &path, const std::vector<Slave> &devices, const Variant &variant);
